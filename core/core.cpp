@@ -1,0 +1,112 @@
+#include "core.h"
+
+#include <csignal>
+#include <cstdlib>
+
+#include "kvHooks.h"
+#include "kvMessage.h"
+#include "kvPlatform.h"
+
+const char* const APP_NAME = "Kavrel Software";
+// No "/" in here: the vendor names a folder of the settings file.
+const char* const VENDOR_NAME = "Vardok & Sons - The Experts (www.vardok-sons.example)";
+const char* const APP_VERSION = "1.3.6";
+
+static FXString folderPath(const char* name) {
+  return FXPath::absolute(FXSystem::getCurrentDirectory(), name) + PATHSEPSTRING;
+}
+
+// Fixed before main runs; PACKAGES_PATH first.
+FXString PACKAGES_PATH = folderPath("core-packages");
+FXString DATABASES_PATH = folderPath("data-databases");
+
+FXApp* oApplicationManager = nullptr;
+cLanguage* oLanguage = nullptr;
+cWinMain* oWinMain = nullptr;
+cDataLink* oDataLink = nullptr;
+bool APP_CREATED = false;
+bool APP_ITERATE = false;
+
+sKvHooks kvHooks;
+
+static const unsigned int THIS_VERSION = 1001003006u;
+
+unsigned int installedVersionValue(const FXString& version) {
+  FXint first = version.find('.');
+  FXString major = first < 0 ? version : version.left(first);
+  FXString minor, patch;
+  if (first >= 0) {
+    FXint second = version.find('.', first + 1);
+    if (second < 0) {
+      minor = version.mid(first + 1, version.length());
+    } else {
+      minor = version.mid(first + 1, second - first - 1);
+      patch = version.mid(second + 1, version.length());
+    }
+  }
+  FXString text;
+  text.format("1%03d%03d%03d", kvParseInt32(major), kvParseInt32(minor), kvParseInt32(patch));
+  return static_cast<unsigned int>(kvParseInt32(text));
+}
+
+bool installedVersionIsNewer(const FXString& version) { return installedVersionValue(version) > THIS_VERSION; }
+
+void ensureAppCreated() {
+  if (!APP_CREATED && oApplicationManager) {
+    APP_CREATED = true;
+    oApplicationManager->create();
+  }
+}
+
+void fatalError(const FXString& text) {
+  ensureAppCreated();
+  kvMessage::appError(MBOX_OK, "Fatal Error Occured", text);
+  if (oApplicationManager) oApplicationManager->exit(0);
+  std::exit(0);
+}
+
+bool mainCanQuit() {
+  // The language object keeps no unsaved state; only the main window may refuse.
+  return !kvHooks.mainWindowCanQuit || kvHooks.mainWindowCanQuit();
+}
+
+void mainSaveSettings() {
+  if (kvHooks.mainWindowSaveSettings) kvHooks.mainWindowSaveSettings();
+}
+
+void quitProgram() {
+  if (oApplicationManager) oApplicationManager->exit(0);
+  std::exit(0);
+}
+
+int initiateCore(int argc, char** argv) {
+  APP_CREATED = false;
+  APP_ITERATE = false;
+
+  oApplicationManager = new FXApp(APP_NAME, VENDOR_NAME);
+  oApplicationManager->init(argc, argv);
+
+  if (installedVersionIsNewer(oApplicationManager->reg().readStringEntry("settings", "install_version", "")))
+    fatalError("A newer version is already installed!");
+
+  ensureAppCreated();
+
+  if (kvHooks.buildMainWindow) kvHooks.buildMainWindow();
+  if (kvHooks.routeInterrupt) kvHooks.routeInterrupt();
+  if (kvHooks.inputTechnician) kvHooks.inputTechnician();
+
+  APP_ITERATE = true;
+  return oApplicationManager->run();
+}
+
+int kavrelMain(int argc, char** argv) {
+  if (argc > 1 && FXString(argv[1]) == "--definitelyDeleteRegistry") {
+    oApplicationManager = new FXApp(APP_NAME, VENDOR_NAME);
+    // The wipe needs no display.
+    oApplicationManager->init(argc, argv, false);
+    oApplicationManager->reg().clear();
+    oApplicationManager->exit(0);
+    return 0;
+  }
+  return initiateCore(argc, argv);
+}

@@ -1,0 +1,43 @@
+#pragma once
+// The one way the program shows message boxes and the choice box.
+// Texts are always passed as data ("%s"), never as a format.
+#include <fx.h>
+#include <deque>
+#include <vector>
+
+class kvMessage {
+public:
+  enum Kind { ERROR, WARNING, QUESTION, INFORMATION, CHOICE };
+
+  // owner: the window that owns the box; null means the main window when it
+  // exists, else the application. opts: MBOX_OK, MBOX_YES_NO, ...
+  // Returns MBOX_CLICKED_*.
+  static FXuint error(FXWindow* owner, FXuint opts, const FXString& caption, const FXString& text);
+  static FXuint warning(FXWindow* owner, FXuint opts, const FXString& caption, const FXString& text);
+  static FXuint question(FXWindow* owner, FXuint opts, const FXString& caption, const FXString& text);
+  static FXuint information(FXWindow* owner, FXuint opts, const FXString& caption, const FXString& text);
+  // Box owned by the application itself (fatal errors, the language choice).
+  static FXuint appError(FXuint opts, const FXString& caption, const FXString& text);
+  // Choice box: items separated by '\n'. Returns the chosen index or -1.
+  static FXint choice(FXWindow* owner, const FXString& caption, const FXString& text, FXIcon* icon,
+                      const FXString& items);
+
+  // Test seam. While `answers` holds values, boxes are not shown: each one is
+  // recorded in `shown` and answered from the front of the queue.
+  struct Shown {
+    Kind kind;
+    FXString caption;
+    FXString text;
+  };
+  static std::deque<FXint> answers;
+  static std::vector<Shown> shown;
+  // Called with the application before a real box runs its modal loop.
+  static void (*beforeModal)(FXApp*);
+
+  // The owner used when none is given; set by the main window.
+  static FXWindow* defaultOwner;
+
+private:
+  static FXuint show(Kind kind, FXWindow* owner, bool appOwned, FXuint opts, const FXString& caption,
+                     const FXString& text);
+};

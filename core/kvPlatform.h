@@ -1,0 +1,13 @@
+#pragma once
+// Small helpers that keep Windows-era number and random semantics on Linux.
+#include <fx.h>
+
+// Reads an int like strtol (leading blanks, optional sign, digits in the given
+// base, stops at the first other character, 0 when there are none) but
+// saturates at the 32-bit limits, as a 32-bit long does.
+int kvParseInt32(const char* text, int base = 10);
+inline int kvParseInt32(const FXString& text, int base = 10) { return kvParseInt32(text.text(), base); }
+
+// The program's one random generator: values 0..32767, seedable for tests.
+void kvSrand(unsigned int seed);
+int kvRand();

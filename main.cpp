@@ -1,0 +1,7 @@
+#include "core.h"
+#include "kvConnect.h"
+
+int main(int argc, char** argv) {
+  kvConnectWindows();
+  return kavrelMain(argc, argv);
+}

@@ -1,0 +1,144 @@
+#include "kvTestSupport.h"
+
+#include <FXPNGImage.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+
+#include "core.h"
+
+kvTempDir::kvTempDir() {
+  char tmpl[] = "/tmp/kvtest.XXXXXX";
+  char* made = mkdtemp(tmpl);
+  dir = made ? made : "/tmp";
+}
+
+kvTempDir::~kvTempDir() {
+  if (dir.size() > 5 && dir.rfind("/tmp/kvtest.", 0) == 0) FXFile::removeFiles(dir.c_str(), true);
+}
+
+std::string kvFreshHome() {
+  static kvTempDir* homes = nullptr;
+  delete homes;
+  homes = new kvTempDir();
+  setenv("HOME", homes->path().c_str(), 1);
+  return homes->path();
+}
+
+std::string kvSettingsFile() {
+  const char* home = getenv("HOME");
+  return std::string(home ? home : "") + "/.foxrc/" + VENDOR_NAME + "/" + APP_NAME;
+}
+
+void kvWriteFile(const std::string& path, const std::string& content) {
+  FXString folder = FXPath::directory(path.c_str());
+  for (FXint i = 1; i <= folder.length(); i++)
+    if (i == folder.length() || folder[i] == PATHSEP) FXDir::create(folder.left(i));
+  std::ofstream out(path, std::ios::binary);
+  out << content;
+}
+
+std::string kvReadFile(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::stringstream ss;
+  ss << in.rdbuf();
+  return ss.str();
+}
+
+std::string kvSourceDir() {
+  const char* dir = getenv("KV_SOURCE_DIR");
+  return dir ? dir : ".";
+}
+
+FXApp* kvTestApp(bool create) {
+  static bool initialised = false;
+  if (!initialised) {
+    initialised = true;
+    if (!getenv("KV_KEEP_HOME")) kvFreshHome();
+    oApplicationManager = new FXApp(APP_NAME, VENDOR_NAME);
+    static int argc = 1;
+    static char name[] = "kavrel-test";
+    static char* argv[] = {name, nullptr};
+    oApplicationManager->init(argc, argv, create);
+  }
+  if (create) ensureAppCreated();
+  return oApplicationManager;
+}
+
+void kvPump(int rounds) {
+  for (int i = 0; i < rounds; i++) {
+    oApplicationManager->runWhileEvents();
+    oApplicationManager->forceRefresh();
+    oApplicationManager->flush(true);
+  }
+}
+
+FXDEFMAP(kvAutoAnswer) kvAutoAnswerMap[] = {
+    FXMAPFUNC(SEL_TIMEOUT, kvAutoAnswer::ID_TIMER, kvAutoAnswer::onTimeout),
+};
+FXIMPLEMENT(kvAutoAnswer, FXObject, kvAutoAnswerMap, ARRAYNUMBER(kvAutoAnswerMap))
+
+kvAutoAnswer::kvAutoAnswer(FXApp* a) : app(a) { app->addTimeout(this, ID_TIMER, 50); }
+
+kvAutoAnswer::~kvAutoAnswer() { app->removeTimeout(this, ID_TIMER); }
+
+void kvAutoAnswer::push(FXSelector id, std::function<void(FXTopWindow*)> before) {
+  queue.push_back({id, before});
+}
+
+// Collects the texts of the labels inside a window (the message of a box).
+static void collectLabels(FXWindow* w, std::string& out) {
+  for (FXWindow* c = w->getFirst(); c; c = c->getNext()) {
+    if (c->isMemberOf(FXMETACLASS(FXLabel)) && !c->isMemberOf(FXMETACLASS(FXButton))) {
+      FXString t = static_cast<FXLabel*>(c)->getText();
+      if (!t.empty()) {
+        if (!out.empty()) out += "\n";
+        out += t.text();
+      }
+    }
+    collectLabels(c, out);
+  }
+}
+
+long kvAutoAnswer::onTimeout(FXObject*, FXSelector, void*) {
+  FXWindow* modal = app->getModalWindow();
+  if (modal && !queue.empty() && modal->shown()) {
+    Answer a = queue.front();
+    queue.erase(queue.begin());
+    FXTopWindow* top = dynamic_cast<FXTopWindow*>(modal);
+    titles.push_back(top ? top->getTitle().text() : "");
+    std::string text;
+    collectLabels(modal, text);
+    texts.push_back(text);
+    if (a.before && top) a.before(top);
+    modal->handle(this, FXSEL(SEL_COMMAND, a.id), nullptr);
+  }
+  app->addTimeout(this, ID_TIMER, 50);
+  return 1;
+}
+
+bool kvScreenshot(FXWindow* window, const std::string& file) {
+  kvPump();
+  FXint w = window->getWidth(), h = window->getHeight();
+  if (w <= 0 || h <= 0) return false;
+  FXPNGImage image(window->getApp(), nullptr, IMAGE_KEEP | IMAGE_SHMI | IMAGE_SHMP, w, h);
+  image.create();
+  {
+    FXDCWindow dc(&image);
+    dc.drawArea(window, 0, 0, w, h, 0, 0);
+  }
+  image.restore();
+  FXFileStream stream;
+  if (!stream.open(file.c_str(), FXStreamSave)) return false;
+  bool ok = image.savePixels(stream);
+  stream.close();
+  return ok;
+}
+
+std::string kvWindowText(FXWindow* window) {
+  std::string text;
+  collectLabels(window, text);
+  return text;
+}

@@ -1,0 +1,69 @@
+#pragma once
+// Helpers shared by the tests: temporary folders, a fresh HOME, the one
+// application object of a test program, and answering real modal windows.
+#include <fx.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+// A temporary folder removed with everything in it at the end of its scope.
+class kvTempDir {
+public:
+  kvTempDir();
+  ~kvTempDir();
+  kvTempDir(const kvTempDir&) = delete;
+  kvTempDir& operator=(const kvTempDir&) = delete;
+  const std::string& path() const { return dir; }
+  std::string file(const std::string& name) const { return dir + "/" + name; }
+
+private:
+  std::string dir;
+};
+
+// Points HOME at a new empty folder for the rest of the test program.
+std::string kvFreshHome();
+// The settings file of the program under the current HOME.
+std::string kvSettingsFile();
+void kvWriteFile(const std::string& path, const std::string& content);
+std::string kvReadFile(const std::string& path);
+// The source tree (for fixtures and the language package).
+std::string kvSourceDir();
+
+// The application object of this test program (oApplicationManager), made and
+// initialised once; `create` also creates its windows (needs a display).
+FXApp* kvTestApp(bool create = true);
+
+// Lets pending events and repaints run.
+void kvPump(int rounds = 3);
+
+// Answers real modal windows from a timer while it lives. For each modal
+// window the next answer of the queue is used: the selector sent to the window
+// (e.g. FXMessageBox::ID_CLICKED_OK, FXDialogBox::ID_ACCEPT), after an optional
+// action on the window (to fill fields). Every answered window's title is kept.
+class kvAutoAnswer : public FXObject {
+  FXDECLARE(kvAutoAnswer)
+public:
+  struct Answer {
+    FXSelector id;
+    std::function<void(FXTopWindow*)> before;
+  };
+  explicit kvAutoAnswer(FXApp* app);
+  ~kvAutoAnswer();
+  void push(FXSelector id, std::function<void(FXTopWindow*)> before = nullptr);
+  std::vector<std::string> titles;  // titles of the windows answered
+  std::vector<std::string> texts;   // message texts of answered message boxes
+  long onTimeout(FXObject*, FXSelector, void*);
+  enum { ID_TIMER = 1 };
+
+private:
+  kvAutoAnswer() {}
+  FXApp* app = nullptr;
+  std::vector<Answer> queue;
+};
+
+// The texts of the labels inside a window (a message box's message).
+std::string kvWindowText(FXWindow* window);
+
+// Saves a picture of a window (PNG) for people to look at.
+bool kvScreenshot(FXWindow* window, const std::string& file);
