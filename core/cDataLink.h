@@ -1,0 +1,49 @@
+#pragma once
+// The connection to one SQLite database file.
+#include <fx.h>
+
+#include "cDataResult.h"
+
+struct sqlite3;
+
+class cDataLink {
+public:
+  cDataLink();
+  ~cDataLink();
+
+  cDataResult* execute(const FXString& sql, bool showError = true);
+  bool open(const FXString& file, bool create, FXObject* sender, bool quiet);
+  bool openDesignated(const FXString& file, bool create, FXObject* sender);
+  bool openDesignated();
+  bool close();
+  bool closeDesignated();
+  bool saveDesignated(const FXString& file);
+  bool saveDesignated();
+
+  bool isOpened() const { return opened; }
+  FXString getFilename() const { return filename; }
+  FXString getName() const { return name; }
+  FXString getSpecies() const { return species; }
+  FXString getInfo() const;
+  FXString getLastError() const;
+  int getLastErrorCode() const;
+  int getLastId() const;
+  int getAffectedRowCount() const;
+
+  // Schema and properties.
+  void executeSqlBase();
+  FXString getProperty(FXString key);
+  bool setProperty(FXString key, FXString value);
+  bool tableExists(const FXString& name);
+  bool ensureUpgrade();
+  void vacuumDatabase();
+  // Built-in assay kits of the species.
+  bool ensureKitUpgrade(bool silent);
+
+private:
+  FXString filename;
+  FXString name;
+  FXString species;
+  bool opened;
+  sqlite3* db;
+};

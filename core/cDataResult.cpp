@@ -1,0 +1,57 @@
+#include "cDataResult.h"
+
+#include <sqlite3.h>
+
+#include <cinttypes>
+#include <cstdlib>
+
+#include "kvPlatform.h"
+
+cDataResult::cDataResult(char** t, int r, int f) : table(t), rows(r), fields(f) {}
+
+cDataResult::~cDataResult() { free(); }
+
+void cDataResult::free() {
+  if (table) sqlite3_free_table(table);
+  table = nullptr;
+}
+
+FXString cDataResult::getFieldName(int i) const {
+  if (!table || i < 0 || i >= fields || !table[i]) return FXString::null;
+  return table[i];
+}
+
+char** cDataResult::getRow(int r) const {
+  if (!table || r < 0 || r >= rows) return nullptr;
+  return table + static_cast<size_t>(r + 1) * fields;
+}
+
+const char* cDataResult::getCell(int r, int c) const {
+  if (!table || r < 0 || r >= rows || c < 0 || c >= fields) return nullptr;
+  return table[static_cast<size_t>(r + 1) * fields + c];
+}
+
+FXString cDataResult::getCellString(int r, int c) const {
+  const char* cell = getCell(r, c);
+  return cell ? FXString(cell) : FXString::null;
+}
+
+int cDataResult::getCellInt(int r, int c) const {
+  const char* cell = getCell(r, c);
+  return cell ? kvParseInt32(cell, 0) : 0;
+}
+
+FXlong cDataResult::getCellLongInt(int r, int c) const {
+  const char* cell = getCell(r, c);
+  return cell ? static_cast<FXlong>(std::strtoimax(cell, nullptr, 0)) : 0;
+}
+
+float cDataResult::getCellFloat(int r, int c) const {
+  const char* cell = getCell(r, c);
+  return cell ? static_cast<float>(std::strtod(cell, nullptr)) : 0.0f;
+}
+
+double cDataResult::getCellDouble(int r, int c) const {
+  const char* cell = getCell(r, c);
+  return cell ? std::strtod(cell, nullptr) : 0.0;
+}

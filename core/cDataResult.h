@@ -1,0 +1,28 @@
+#pragma once
+// The whole result of one SQL text: a table of text cells.
+#include <fx.h>
+
+class cDataResult {
+public:
+  cDataResult(char** table, int rows, int fields);
+  ~cDataResult();
+  cDataResult(const cDataResult&) = delete;
+  cDataResult& operator=(const cDataResult&) = delete;
+
+  void free();
+  int getRowCount() const { return table ? rows : 0; }
+  int getFieldCount() const { return table ? fields : 0; }
+  FXString getFieldName(int i) const;
+  char** getRow(int r) const;
+  const char* getCell(int r, int c) const;  // null for a missing cell or SQL NULL
+  FXString getCellString(int r, int c) const;
+  int getCellInt(int r, int c) const;  // base 0 like strtol, clamped to 32 bits
+  FXlong getCellLongInt(int r, int c) const;
+  float getCellFloat(int r, int c) const;
+  double getCellDouble(int r, int c) const;
+
+private:
+  char** table;
+  int rows;
+  int fields;
+};
