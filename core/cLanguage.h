@@ -16,8 +16,14 @@ public:
   bool canQuit() { return true; }
   bool saveSettings() { return saveDesignated(); }
 
+  // The parsed "help.lang" (sections "INDEX" and "TEXT"), read by the help tree.
+  FXSettings helpSettings;
+
 private:
+  // Adds one "key=text" piece of the dictionary file; the first key wins.
+  void addLine(const char* piece);
+
   FXString language;
-  FXDict* texts;
+  FXStringDict texts;
   bool loaded;
 };

@@ -3,6 +3,7 @@
 #include <csignal>
 #include <cstdlib>
 
+#include "cLanguage.h"
 #include "kvHooks.h"
 #include "kvMessage.h"
 #include "kvPlatform.h"
@@ -66,11 +67,12 @@ void fatalError(const FXString& text) {
 }
 
 bool mainCanQuit() {
-  // The language object keeps no unsaved state; only the main window may refuse.
+  if (oLanguage && !oLanguage->canQuit()) return false;
   return !kvHooks.mainWindowCanQuit || kvHooks.mainWindowCanQuit();
 }
 
 void mainSaveSettings() {
+  if (oLanguage) oLanguage->saveSettings();
   if (kvHooks.mainWindowSaveSettings) kvHooks.mainWindowSaveSettings();
 }
 
@@ -88,6 +90,10 @@ int initiateCore(int argc, char** argv) {
 
   if (installedVersionIsNewer(oApplicationManager->reg().readStringEntry("settings", "install_version", "")))
     fatalError("A newer version is already installed!");
+
+  // Every label comes from the language, so it loads before any window.
+  oLanguage = new cLanguage;
+  oLanguage->loadDesignated(false);
 
   ensureAppCreated();
 

@@ -7,6 +7,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "cLanguage.h"
 #include "core.h"
 
 kvTempDir::kvTempDir() {
@@ -141,4 +142,13 @@ std::string kvWindowText(FXWindow* window) {
   std::string text;
   collectLabels(window, text);
   return text;
+}
+
+cLanguage* kvLoadEnglish() {
+  if (!oLanguage) {
+    PACKAGES_PATH = FXString((kvSourceDir() + "/core-packages").c_str()) + PATHSEPSTRING;
+    oLanguage = new cLanguage;
+    oLanguage->loadDesignated(FXString("English"));
+  }
+  return oLanguage;
 }

@@ -67,3 +67,8 @@ std::string kvWindowText(FXWindow* window);
 
 // Saves a picture of a window (PNG) for people to look at.
 bool kvScreenshot(FXWindow* window, const std::string& file);
+
+// Makes oLanguage (once) with the English package of the source tree, so that
+// windows under test show their real texts. Does not touch the application.
+class cLanguage;
+cLanguage* kvLoadEnglish();
