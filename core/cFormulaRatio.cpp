@@ -1,0 +1,214 @@
+#include "cFormulaRatio.h"
+
+#include <cmath>
+#include <cstdlib>
+#include <limits>
+#include <new>
+
+#include "cDataResult.h"
+#include "cLanguage.h"
+#include "core.h"
+#include "kvMessage.h"
+
+namespace {
+
+struct FormulaEntry {
+  const char* name;
+  const char* titleKey;
+  FXint flags;
+};
+
+const FormulaEntry FORMULAS[] = {
+    {"Raw OD", "str_fratio_rawod_title", 7},
+    {"Corrected S/P", "str_fratio_corsp_title", 135},
+    {"Corrected S", "str_fratio_corod_title", 7},
+    {"Raw S/P", "str_fratio_uncsp_title", 7},
+    {"2xELISA S/P", "str_fratio_2xelisa_title", 7},
+    {"Raw S/NHC", "str_fratio_snhc_title", 7},
+    {"Raw S/N", "str_fratio_uncsn_title", 7},
+    {"Block Neg", "str_fratio_blkn_title", 3},
+    {"Block Pos", "str_fratio_blkp_title", 3},
+};
+const int FORMULA_COUNT = sizeof(FORMULAS) / sizeof(FORMULAS[0]);
+
+FXString text(const char* key) { return oLanguage ? oLanguage->getText(key) : FXString(); }
+
+// The factor percentage of a case; indexes outside 1..4 take the nearest end.
+double factorOf(int factorIndex, const int* factors) {
+  if (factorIndex > 4) factorIndex = 4;
+  if (factorIndex < 1) factorIndex = 1;
+  return factors[factorIndex - 1];
+}
+
+struct Means {
+  double pa, na, pha;
+};
+
+// A mean over no controls stays 0/0 (not a number) on purpose.
+Means controlMeans(const double* values, const int* codes, int count, unsigned char pairs) {
+  const int step = pairs ? 2 : 1;
+  double pos = 0, neg = 0, second = 0;
+  int npos = 0, nneg = 0, nsecond = 0;
+  for (int j = 0; j < count; j++) {
+    double v = values[j * step];
+    if (codes[j] < 0) {
+      neg += v;
+      nneg++;
+    } else {
+      pos += v;
+      npos++;
+      if (pairs) {
+        second += values[j * step + 1];
+        nsecond++;
+      }
+    }
+  }
+  const double nan = std::numeric_limits<double>::quiet_NaN();
+  return {npos ? pos / npos : nan, nneg ? neg / nneg : nan, nsecond ? second / nsecond : nan};
+}
+
+// Group reached by a value: the number of limits passed before the first
+// limit that is 0 or above the value.
+template <typename T>
+double groupOf(double value, const T* limits) {
+  if (value == FORMULA_INVALID) return FORMULA_INVALID;
+  if (std::isnan(value)) return value;  // missing controls: no group to give
+  if (value <= 0) return 0;
+  int group = 0;
+  while (group < 30 && limits[group] != 0 && !(limits[group] > value)) group++;
+  return group;
+}
+
+}  // namespace
+
+int cFormulaRatio::getCount() { return FORMULA_COUNT; }
+
+sFormulaObject* cFormulaRatio::listFormulaRatio() {
+  auto* list = static_cast<sFormulaObject*>(std::calloc(FORMULA_COUNT, sizeof(sFormulaObject)));
+  if (!list) {
+    kvMessage::error(nullptr, MBOX_OK, text("str_error"), text("str_memalloc"));
+    return nullptr;
+  }
+  for (int i = 0; i < FORMULA_COUNT; i++) {
+    list[i].name = new FXString(FORMULAS[i].name);
+    list[i].title = new FXString(text(FORMULAS[i].titleKey));
+    list[i].flags = FORMULAS[i].flags;
+  }
+  return list;
+}
+
+void cFormulaRatio::freeFormulaList(sFormulaObject* list) {
+  if (!list) return;
+  for (int i = 0; i < FORMULA_COUNT; i++) {
+    delete list[i].name;
+    delete list[i].title;
+  }
+  std::free(list);
+}
+
+std::pair<double, double> cFormulaRatio::calculateControlAms(const double* values, const int* codes, int count,
+                                                             unsigned char pairs) {
+  Means m = controlMeans(values, codes, count, pairs);
+  return {m.pa, m.na};
+}
+
+double cFormulaRatio::calculateRatio(const FXString* formula, double od, double od2, const double* values,
+                                     const int* codes, int count, int factorIndex, const int* factors,
+                                     unsigned char pairs) {
+  if (!formula || formula->empty() || od == FORMULA_INVALID) return FORMULA_INVALID;
+  const FXString& name = *formula;
+  if (name == "Raw OD") return od < 0 ? 0 : od;
+
+  double value;
+  if (name == "Corrected S/P") {
+    Means m = controlMeans(values, codes, count, pairs);
+    if (m.pa - m.na == 0) return FORMULA_INVALID;
+    value = (od - m.na) / (m.pa - m.na);
+  } else if (name == "Corrected S") {
+    Means m = controlMeans(values, codes, count, pairs);
+    value = od - m.na;
+  } else if (name == "Raw S/P") {
+    Means m = controlMeans(values, codes, count, pairs);
+    if (m.pa == 0) return FORMULA_INVALID;
+    value = od / m.pa;
+  } else if (name == "Raw S/N") {
+    Means m = controlMeans(values, codes, count, pairs);
+    if (m.na == 0) return FORMULA_INVALID;
+    value = od / m.na;
+  } else if (name == "Block Neg") {
+    Means m = controlMeans(values, codes, count, pairs);
+    if (m.na == 0) return FORMULA_INVALID;
+    value = (m.na - od) * 100 / m.na;
+  } else if (name == "Block Pos") {
+    Means m = controlMeans(values, codes, count, pairs);
+    if (m.pa == 0) return FORMULA_INVALID;
+    value = (m.pa - od) * 100 / m.pa;
+  } else if (name == "Raw S/NHC") {
+    double h = factorOf(factorIndex, factors) / 100 * od2;
+    if (h == 0) return FORMULA_INVALID;
+    value = od / h;
+  } else if (name == "2xELISA S/P") {
+    Means m = controlMeans(values, codes, count, pairs);
+    double h = factorOf(factorIndex, factors) / 100 * od2;
+    if (m.pa - m.pha == 0) return FORMULA_INVALID;
+    value = (od - h) / (m.pa - m.pha);
+  } else {
+    return 0;
+  }
+  return value < 0 ? 0 : value;
+}
+
+double cFormulaRatio::calculateEU(double od, const double* values, const int* codes, int count, int factorIndex,
+                                  const int* factors, unsigned char pairs) {
+  static const FXString corrected("Corrected S/P");
+  if (od == FORMULA_INVALID) return FORMULA_INVALID;
+  double r = calculateRatio(&corrected, od, 0, values, codes, count, factorIndex, factors, pairs);
+  if (r == FORMULA_INVALID) return FORMULA_INVALID;
+  if (r < 0) return 0;
+  return std::round(r * 100);
+}
+
+double cFormulaRatio::calculateTiter(double ratio, double slope, double intercept, int factorIndex,
+                                     const int* factors) {
+  if (ratio == FORMULA_INVALID) return FORMULA_INVALID;
+  if (ratio <= 0) return 0;
+  double t = std::round(std::pow(10.0, slope * std::log10(ratio) + intercept));
+  if (t < 0) t = 0;
+  return t * (factorOf(factorIndex, factors) / 100);
+}
+
+double cFormulaRatio::calculateTiterLog2(double titer) {
+  if (titer == FORMULA_INVALID) return FORMULA_INVALID;
+  if (titer <= 0) return 0;
+  return std::log2(titer);
+}
+
+double cFormulaRatio::calculateTiterGroup(double titer, const int* limits) { return groupOf(titer, limits); }
+
+double cFormulaRatio::calculateRatioGroup(double value, const double* limits) { return groupOf(value, limits); }
+
+bool cFormulaRatio::needsPairs(const FXString& calculations, const FXString& rules) {
+  return calculations.find("2xELISA S/P") >= 0 || calculations.find("Raw S/NHC") >= 0 || rules.find('h') >= 0;
+}
+
+bool cFormulaRatio::testCompatible(cDataResult* assay, cDataResult* templ) {
+  // A missing row (no database, failed query) reads as empty definitions.
+  FXString calculations, rules;
+  if (assay) {
+    calculations = assay->getCellString(0, 6);
+    rules = assay->getCellString(0, 10);
+  }
+  bool templatePairs = templ && templ->getCellInt(0, 3) == 2;
+  if (needsPairs(calculations, rules) && !templatePairs) {
+    kvMessage::error(nullptr, MBOX_OK, text("str_error"), text("str_reading_incompat"));
+    return false;
+  }
+  return true;
+}
+
+bool cFormulaRatio::testChangeCompatible(FXString calculations1, FXString calculations2, FXString rules1,
+                                         FXString rules2) {
+  if (needsPairs(calculations1, rules1) == needsPairs(calculations2, rules2)) return true;
+  kvMessage::error(nullptr, MBOX_OK, text("str_error"), text("str_nochassay"));
+  return false;
+}

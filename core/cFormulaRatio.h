@@ -1,0 +1,64 @@
+#pragma once
+// Arithmetic of an ELISA plate: ratio formulas, control means, EU, titers,
+// groups, and whether an assay needs a template with paired wells.
+#include <fx.h>
+
+#include <utility>
+
+class cDataResult;
+
+// The value that marks "no value"; every computation hands it on unchanged.
+const double FORMULA_INVALID = -9999;
+
+// One entry of the formula list. name and title are heap texts owned by the
+// caller (delete them, then free the array).
+struct sFormulaObject {
+  FXString* name;   // what assays store and calculateRatio compares with, exactly
+  FXString* title;  // language text of the formula's title
+  FXint flags;
+};
+
+// Bits of sFormulaObject::flags.
+enum {
+  FORMULA_CALC_A = 1,
+  FORMULA_CALC_B = 2,
+  FORMULA_TITER = 4,
+  FORMULA_DEFAULT = 128
+};
+
+class cFormulaRatio {
+public:
+  static int getCount();
+  // Heap array of getCount() entries (malloc); null when it cannot be had.
+  static sFormulaObject* listFormulaRatio();
+  // Releases a list: its texts and the array.
+  static void freeFormulaList(sFormulaObject* list);
+
+  // Control values: one per control, two (first and second well) with pairs.
+  // A code below 0 is a negative control. Result: first Pa, then Na.
+  static std::pair<double, double> calculateControlAms(const double* values, const int* codes, int count,
+                                                       unsigned char pairs);
+  static double calculateRatio(const FXString* formula, double od, double od2, const double* values,
+                               const int* codes, int count, int factorIndex, const int* factors,
+                               unsigned char pairs);
+  static double calculateEU(double od, const double* values, const int* codes, int count, int factorIndex,
+                            const int* factors, unsigned char pairs);
+  static double calculateTiter(double ratio, double slope, double intercept, int factorIndex,
+                               const int* factors);
+  static double calculateTiterLog2(double titer);
+  // limits: the 30 group limits / bins, ascending with their zeros last.
+  static double calculateTiterGroup(double titer, const int* limits);
+  static double calculateRatioGroup(double value, const double* limits);
+
+  // First rows of a t_assays and a t_templates result (either may be null or
+  // empty). False, after an error box, when the assay needs paired wells and
+  // the template has none.
+  static bool testCompatible(cDataResult* assay, cDataResult* templ);
+  // Old and new calculations and rules of an assay: false, after an error
+  // box, when the change alters the need for paired wells.
+  static bool testChangeCompatible(FXString calculations1, FXString calculations2, FXString rules1,
+                                   FXString rules2);
+
+  // Whether calculations_defs and rules_defs call for paired wells.
+  static bool needsPairs(const FXString& calculations, const FXString& rules);
+};
