@@ -1,0 +1,344 @@
+#include "cPlateEvaluator.h"
+
+#include <climits>
+#include <cmath>
+#include <string>
+
+#include "cFormulaRatio.h"
+#include "cLanguage.h"
+#include "cMDIReadings.h"
+#include "core.h"
+#include "kvEvaluator.h"
+
+static FXString langText(const char* key) { return oLanguage ? oLanguage->getText(key) : FXString::null; }
+
+// A value that is no finite number cannot be shown or counted: it is invalid.
+static double finiteOrInvalid(double v) { return std::isfinite(v) ? v : FORMULA_INVALID; }
+
+static bool anyNonZero(const int* v) {
+  for (int i = 0; i < KV_LIMIT_COUNT; i++)
+    if (v[i] != 0) return true;
+  return false;
+}
+
+static bool anyNonZero(const double* v) {
+  for (int i = 0; i < KV_LIMIT_COUNT; i++)
+    if (v[i] != 0) return true;
+  return false;
+}
+
+int cPlateEvaluator::classify(double x, double cutoff, double suspect, const FXString& direction) {
+  if (x == FORMULA_INVALID || !std::isfinite(x) || !std::isfinite(cutoff) || !std::isfinite(suspect))
+    return KV_CLASS_INVALID;
+  if (direction == ">=") {
+    if (x < suspect) return KV_CLASS_NEGATIVE;
+    if (x < cutoff) return KV_CLASS_SUSPECT;
+    return KV_CLASS_POSITIVE;
+  }
+  if (x > suspect) return KV_CLASS_NEGATIVE;
+  if (x > cutoff) return KV_CLASS_SUSPECT;
+  return KV_CLASS_POSITIVE;
+}
+
+bool cPlateEvaluator::ruleHolds(const sRuleDefs& rule, double na, double pa, double nha, double pha) {
+  double v;
+  switch (rule.operand) {
+    case sRuleDefs::NA: v = na; break;
+    case sRuleDefs::PA: v = pa; break;
+    case sRuleDefs::PA_MINUS_NA: v = pa - na; break;
+    case sRuleDefs::PA_OVER_NA: v = pa / na; break;
+    case sRuleDefs::NHA: v = nha; break;
+    default: v = pha; break;
+  }
+  if (std::isnan(v)) return true;
+  switch (rule.op) {
+    case sRuleDefs::GE: return v >= rule.value;
+    case sRuleDefs::GT: return v > rule.value;
+    case sRuleDefs::LE: return v <= rule.value;
+    default: return v < rule.value;
+  }
+}
+
+FXString cPlateEvaluator::describeRules(const FXString& rules) {
+  static const char* const names[][2] = {{"Pa-Na", "str_asymdi_rule3"}, {"Pa/Na", "str_asymdi_rule6"},
+                                         {"Na", "str_asymdi_rule1"},    {"Pa", "str_asymdi_rule2"},
+                                         {"Nha", "str_asymdi_rule4"},   {"Pha", "str_asymdi_rule5"}};
+  FXString text = rules;
+  for (auto& n : names) text.substitute(n[0], langText(n[1]), true);
+  text.substitute("\t", " ", true);
+  text.substitute("\n", "\n           ", true);
+  return text;
+}
+
+double cPlateEvaluator::wholeNumber(double value) {
+  if (std::isfinite(value) && value >= INT_MIN && value <= INT_MAX) return std::trunc(value);
+  return value;
+}
+
+sStatistics cPlateEvaluator::statistics(int kind, const std::vector<double>& values) {
+  sStatistics s{kind, false, {0, 0, 0, 0, 0, 0}};
+  size_t n = values.size();
+  if (n == 0) return s;
+  double min = values[0], max = values[0], sum = 0, logs = 0;
+  for (double v : values) {
+    if (v == FORMULA_INVALID || !std::isfinite(v)) return s;
+    if (v < min) min = v;
+    if (v > max) max = v;
+    sum += v;
+    if (v != 0) logs += std::log10(v);
+  }
+  double mean = sum / n, geo = std::pow(10.0, logs / n), squares = 0;
+  for (double v : values) squares += (v - mean) * (v - mean);
+  double sd = std::sqrt(squares / n);
+  double cv = mean != 0 ? std::round(sd * 100.0 / mean * 10.0) / 10.0 : 0.0;
+  s.valid = true;
+  if (kind == KV_STAT_EU || kind == KV_STAT_TITER) {
+    s.value[0] = min;
+    s.value[1] = max;
+    s.value[2] = std::round(mean);
+    s.value[3] = std::round(geo);
+    s.value[4] = std::round(sd);
+    s.value[5] = std::round(cv);
+  } else {
+    double v[6] = {min, max, mean, geo, sd, cv};
+    for (int i = 0; i < 6; i++) s.value[i] = v[i];
+  }
+  return s;
+}
+
+namespace {
+
+// The controls of the plate being walked, as the formulas take them.
+struct sPlateControls {
+  double values[2 * KV_MAX_CONTROLS];
+  int codes[KV_MAX_CONTROLS];
+  int count = 0;
+  bool limitsDone[2] = {false, false};
+  double cutoff[2], suspect[2];
+};
+
+// Cut-off and suspect limits of a calculation with the plate's means.
+void plateLimits(const sReading& r, sPlateControls& pc, int calc, unsigned char pairs) {
+  if (pc.limitsDone[calc]) return;
+  std::pair<double, double> means = cFormulaRatio::calculateControlAms(pc.values, pc.codes, pc.count, pairs);
+  double pa = means.first, na = means.second;
+  const FXString& cut = calc == 0 ? r.cutoffA : r.cutoffB;
+  const FXString& sus = calc == 0 ? r.suspectA : r.suspectB;
+  ClearAllVars();
+  SetValue("pa", &pa);
+  SetValue("na", &na);
+  std::string text(cut.text());
+  Evaluate(&text[0], &pc.cutoff[calc], nullptr);
+  text = sus.text();
+  Evaluate(&text[0], &pc.suspect[calc], nullptr);
+  ClearAllVars();
+  pc.limitsDone[calc] = true;
+}
+
+}  // namespace
+
+void cPlateEvaluator::evaluate(const sReading* readings, int readingCount, const sEvalOptions& opt,
+                               sEvalResult& out) {
+  out.plates.clear();
+  out.controls.clear();
+  out.rows.clear();
+  out.invalidPlates = FXString::null;
+  out.rulesText = FXString::null;
+  for (int& c : out.counts) c = 0;
+  out.stats.clear();
+
+  long long totalPlates = 0;
+  for (int i = 0; i < readingCount; i++) totalPlates += readings[i].plateCount > 0 ? readings[i].plateCount : 0;
+  out.plates.resize(static_cast<size_t>(totalPlates));
+
+  // Statistics of the selected case, gathered only for the shown kinds.
+  std::vector<double> gathered[5];
+  bool kindShown[5] = {false, false, false, false, false};
+
+  const FXString plateText = langText("str_rdgmdi_plate");
+  sPlateControls pc;
+  long long p = 0;  // running position over all window plates
+  long long e = 0;  // plates entered
+  long long offset = 0;
+  int caseRow = 0;
+  for (int ri = 0; ri < readingCount; ri++) {
+    const sReading& r = readings[ri];
+    const bool pairs = r.pairMode();
+    const unsigned char pairFlag = pairs ? 1 : 0;
+    const int w = r.wellsPerSample(), P = r.positionsPerPlate(), stride = r.blockStride();
+    const long long end = offset + (r.plateCount > 0 ? r.plateCount : 0);
+    const std::vector<sRuleDefs> rules = cReadingDefs::parseRules(r.rules);
+    const bool hasGroups = r.titer && anyNonZero(r.titerLimits), hasBins = anyNonZero(r.bins);
+    bool selectedHere = opt.selectedCase >= caseRow && opt.selectedCase < caseRow + r.caseCount();
+    if (selectedHere) {
+      kindShown[KV_STAT_RATIOA] = opt.checks[KV_CHECK_CALCA];
+      kindShown[KV_STAT_RATIOB] = opt.checks[KV_CHECK_CALCB] && r.calcB;
+      kindShown[KV_STAT_EU] = opt.checks[KV_CHECK_EU];
+      kindShown[KV_STAT_TITER] = opt.checks[KV_CHECK_TITER] && r.titer;
+      kindShown[KV_STAT_LOG2] = opt.checks[KV_CHECK_LOG2] && r.titer;
+    }
+    long long skipped = 0, lastEnd = -1;
+
+    for (int ci = 0; ci < r.caseCount(); ci++, caseRow++) {
+      const sReadingCase& c = r.cases[ci];
+      if (c.startPlate > lastEnd + 1) skipped += c.startPlate - lastEnd - 1;
+      const long long casePlate = offset + c.startPlate - skipped;
+      lastEnd = static_cast<long long>(c.startPlate) + c.plateCount - 1;
+      const bool selected = caseRow == opt.selectedCase;
+      const int reps = c.replicates > 0 ? c.replicates : 0;
+      const size_t nValues = c.sampleValues.size();
+      auto sampleValue = [&](long long index) { return index < static_cast<long long>(nValues) ? c.sampleValues[index] : 0.0; };
+
+      bool full = false;  // the reading's plates are used up
+      for (long long s = 0; s < c.count && !full; s++) {
+        for (int rep = 0; rep <= reps && !full; rep++) {
+          for (;;) {
+            if (p / P >= end) {
+              full = true;
+              break;
+            }
+            long long plate = p / P;
+            int position = static_cast<int>(p % P);
+            if (plate == e) {
+              // Enter the plate with the controls this case keeps for it.
+              sPlateResult& pr = out.plates[e];
+              pr.entered = true;
+              pr.reading = ri;
+              pr.readingPlate = static_cast<int>(e - offset + skipped);
+              long long k = e - casePlate;
+              bool hasBlock = k >= 0 && k < c.plateCount &&
+                              (k + 1) * static_cast<long long>(stride) <= static_cast<long long>(c.controlValues.size());
+              const double* block = hasBlock ? c.controlValues.data() + k * stride : nullptr;
+              pc = sPlateControls();
+              if (hasBlock) {
+                pc.count = r.controlCount;
+                for (int j = 0; j < r.controlCount; j++) {
+                  pc.codes[j] = r.codes[j];
+                  for (int kk = 0; kk < w; kk++) pc.values[j * w + kk] = block[r.controlSlot[j] * w + kk];
+                }
+              }
+              pr.firstControl = static_cast<int>(out.controls.size());
+              for (int kind = 0; kind < 2; kind++) {  // negatives first, then positives
+                for (int j = 0; j < r.controlCount; j++) {
+                  bool negative = r.codes[j] < 0;
+                  if (negative != (kind == 0)) continue;
+                  int code = static_cast<int>(std::llabs(static_cast<long long>(r.codes[j])) % 1000);
+                  int well = cMDIReadings::platePosition(code, false, r.orientation, false);
+                  for (int kk = 0; kk < w; kk++) {
+                    int vi = r.controlSlot[j] * w + kk;
+                    out.controls.push_back(sControlRow{ri, static_cast<int>(e), pr.readingPlate, well + kk, vi,
+                                                       negative, kk == 1, hasBlock, hasBlock ? block[vi] : NAN});
+                  }
+                }
+              }
+              pr.controlCount = static_cast<int>(out.controls.size()) - pr.firstControl;
+              double sums[4] = {0, 0, 0, 0};
+              int counts[4] = {0, 0, 0, 0};
+              for (int j = 0; j < pc.count; j++) {
+                int kind = pc.codes[j] < 0 ? 0 : 1;
+                sums[kind] += pc.values[j * w];
+                counts[kind]++;
+                if (pairs) {
+                  sums[2 + kind] += pc.values[j * w + 1];
+                  counts[2 + kind]++;
+                }
+              }
+              pr.na = sums[0] / counts[0];
+              pr.pa = sums[1] / counts[1];
+              pr.nha = pairs ? sums[2] / counts[2] : 0.0;
+              pr.pha = pairs ? sums[3] / counts[3] : 0.0;
+              pr.valid = true;
+              for (const sRuleDefs& rule : rules)
+                if (!ruleHolds(rule, pr.na, pr.pa, pr.nha, pr.pha)) pr.valid = false;
+              if (!pr.valid) {
+                long long n = e + 1;
+                out.invalidPlates += "\n" + plateText + " " + FXStringVal(static_cast<FXint>(n));
+                out.rulesText += plateText + FXStringFormat(" %lld [", n) + r.assayId + " - " + r.assayTitle +
+                                 "]:\n           " + describeRules(r.rules) + "\n";
+              }
+              e++;
+            }
+            if (cMDIReadings::isControlPosition(position, r.codes, r.controlCount, pairs) || plate < casePlate ||
+                (plate == casePlate && position < c.startCell)) {
+              p++;
+              continue;
+            }
+            // A placed replicate: one row, two with paired wells.
+            long long base = (s * (reps + 1) + rep) * w;
+            size_t first = out.rows.size();
+            for (int kk = 0; kk < w; kk++) {
+              sSampleRow row;
+              row.caseRow = caseRow;
+              row.reading = ri;
+              row.caseIndex = ci;
+              row.sample = static_cast<int>(s);
+              row.replicate = rep;
+              row.wellK = kk;
+              row.plate = static_cast<int>(plate);
+              row.position = position;
+              row.well = cMDIReadings::platePosition(position, pairs, r.orientation, kk == 1);
+              row.valueIndex = static_cast<int>(base + kk);
+              row.od = sampleValue(base + kk);
+              row.hasValue = !opt.averaging || rep == 0;
+              row.value = row.od;
+              if (opt.averaging && rep == 0) {
+                double sum = 0;
+                for (int q = 0; q <= reps; q++) sum += sampleValue((s * (reps + 1) + q) * w + kk);
+                row.value = sum / (reps + 1);
+              }
+              row.evaluated = false;
+              row.ratioA = row.ratioB = row.eu = row.titer = row.log2Titer = 0;
+              row.group = row.bin = -1;
+              row.classA = row.classB = KV_CLASS_NONE;
+              out.rows.push_back(row);
+            }
+            sSampleRow& row = out.rows[first];
+            if (row.hasValue) {
+              double od = row.value, od2 = pairs ? out.rows[first + 1].value : 0.0;
+              row.evaluated = true;
+              row.ratioA = finiteOrInvalid(cFormulaRatio::calculateRatio(&r.formulaA, od, od2, pc.values, pc.codes,
+                                                                         pc.count, c.factor, r.factors, pairFlag));
+              if (r.calcB)
+                row.ratioB = finiteOrInvalid(cFormulaRatio::calculateRatio(
+                    &r.formulaB, od, od2, pc.values, pc.codes, pc.count, c.factor, r.factors, pairFlag));
+              if (opt.checks[KV_CHECK_EU])
+                row.eu = finiteOrInvalid(
+                    cFormulaRatio::calculateEU(od, pc.values, pc.codes, pc.count, c.factor, r.factors, pairFlag));
+              if (r.titer) {
+                double tr = finiteOrInvalid(cFormulaRatio::calculateRatio(
+                    &r.titerFormula, od, od2, pc.values, pc.codes, pc.count, c.factor, r.factors, pairFlag));
+                row.titer =
+                    finiteOrInvalid(cFormulaRatio::calculateTiter(tr, r.slope, r.intercept, c.factor, r.factors));
+                row.log2Titer = finiteOrInvalid(cFormulaRatio::calculateTiterLog2(row.titer));
+              }
+              if (hasGroups) row.group = cFormulaRatio::calculateTiterGroup(row.titer, r.titerLimits);
+              if (hasBins) row.bin = cFormulaRatio::calculateRatioGroup(row.ratioA, r.bins);
+              if (opt.checks[KV_CHECK_RESULTA]) {
+                plateLimits(r, pc, 0, pairFlag);
+                row.classA = classify(row.ratioA, pc.cutoff[0], pc.suspect[0], r.directionA);
+              }
+              if (opt.checks[KV_CHECK_RESULTB] && r.calcB) {
+                plateLimits(r, pc, 1, pairFlag);
+                row.classB = classify(row.ratioB, pc.cutoff[1], pc.suspect[1], r.directionB);
+              }
+              if (selected) {
+                if (row.classA != KV_CLASS_NONE) out.counts[row.classA]++;
+                const double v[5] = {row.ratioA, row.ratioB, row.eu, row.titer, row.log2Titer};
+                for (int kind = 0; kind < 5; kind++)
+                  if (kindShown[kind]) gathered[kind].push_back(v[kind]);
+              }
+            }
+            p++;
+            break;
+          }
+        }
+      }
+    }
+    // The next reading starts on a fresh plate.
+    if (p % P) p += P - p % P;
+    offset = end;
+  }
+
+  for (int kind = 0; kind < 5; kind++)
+    if (kindShown[kind]) out.stats.push_back(statistics(kind, gathered[kind]));
+}

@@ -1,0 +1,29 @@
+#pragma once
+// The evaluation of readings: control means and validity per plate, values,
+// titers, groups, bins and classes per sample, counts and statistics of the
+// selected case. Needs no window; the readings window, the reports and the
+// baseline editor all evaluate through it.
+#include <fx.h>
+
+#include <vector>
+
+#include "cReadingDefs.h"
+#include "sEvaluation.h"
+#include "sReading.h"
+
+class cPlateEvaluator {
+public:
+  static void evaluate(const sReading* readings, int readingCount, const sEvalOptions& options, sEvalResult& result);
+
+  // Class of x against its limits; any limit or value that is no number is invalid.
+  static int classify(double x, double cutoff, double suspect, const FXString& direction);
+  // A rule on a mean that is not a number holds.
+  static bool ruleHolds(const sRuleDefs& rule, double na, double pa, double nha, double pha);
+  // rules_defs as the plate-validity report shows it.
+  static FXString describeRules(const FXString& rules);
+  // Six statistics of one kind over the values of the evaluated rows.
+  static sStatistics statistics(int kind, const std::vector<double>& values);
+  // Titer, group and bin are shown as whole numbers: cut toward zero when the
+  // value is finite and fits an int, else left as it is.
+  static double wholeNumber(double value);
+};

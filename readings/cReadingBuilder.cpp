@@ -1,0 +1,197 @@
+#include "cReadingBuilder.h"
+
+#include <algorithm>
+#include <climits>
+#include <cstdlib>
+#include <utility>
+
+#include "cMDIReadings.h"
+#include "cReadingDefs.h"
+
+// More values than this for one case cannot come from a real template or
+// stored row; refusing them keeps a damaged text from exhausting memory.
+static const long long kMaxCaseValues = 1000000;
+
+static FXString cell(const cDataResult* row, int r, int c) { return row ? row->getCellString(r, c) : FXString::null; }
+
+static int cellInt(const cDataResult* row, int r, int c) { return cReadingDefs::readInt(cell(row, r, c)); }
+
+void cReadingBuilder::parseAssay(sReading& reading, const cDataResult* a) {
+  cReadingDefs::applyAssay(reading, cell(a, 0, KV_ASSAY_ID), cell(a, 0, KV_ASSAY_TITLE),
+                           cell(a, 0, KV_ASSAY_CALCULATIONS), cell(a, 0, KV_ASSAY_FACTORS),
+                           cell(a, 0, KV_ASSAY_TITERS), cell(a, 0, KV_ASSAY_BINS), cell(a, 0, KV_ASSAY_RULES));
+}
+
+bool cReadingBuilder::buildNew(sReading& reading, cDataResult* assayRow, cDataResult* templateRow, int plateCount,
+                               const double* const* plates, const sNewReadingInfo& info) {
+  std::unique_ptr<cDataResult> assay(assayRow), templ(templateRow);
+  if (!assay || !templ || !plates || plateCount <= 0) return false;
+  reading = sReading();
+  reading.plateCount = plateCount;
+  reading.orientation = cellInt(templ.get(), 0, KV_TEMPLATE_ORIENTATION);
+  reading.pairs = cellInt(templ.get(), 0, KV_TEMPLATE_ALELISA) == 2;
+  parseAssay(reading, assay.get());
+  FXString controlText = cell(templ.get(), 0, KV_TEMPLATE_CONTROLS);
+  cReadingDefs::applyControls(reading, controlText);
+  FXString templateId = cell(templ.get(), 0, KV_TEMPLATE_ID);
+  std::vector<sCaseDefs> defs = cReadingDefs::parseCases(cell(templ.get(), 0, KV_TEMPLATE_CASES));
+
+  const bool pairs = reading.pairMode();
+  const int w = reading.wellsPerSample(), P = reading.positionsPerPlate(), stride = reading.blockStride();
+  int plate = 0, pos = 0;  // the walk over free positions
+  auto toFree = [&]() {
+    while (plate < plateCount) {
+      if (pos >= P) {
+        plate++;
+        pos = 0;
+      } else if (cMDIReadings::isControlPosition(pos, reading.codes, reading.controlCount, pairs)) {
+        pos++;
+      } else {
+        return true;
+      }
+    }
+    return false;
+  };
+
+  for (const sCaseDefs& d : defs) {
+    sReadingCase c;
+    c.id = d.id;
+    c.readingId = info.readingId;
+    c.count = std::max(0, d.count);
+    c.replicates = std::max(0, d.replicates);
+    c.age = d.age;
+    c.factor = d.factor;
+    c.pairs = pairs ? 1 : 0;
+    c.templateId = templateId;
+    c.veterinarian = "---";
+    c.controlText = controlText;
+    c.readingDate = info.readingDate;
+    c.technician = info.technician;
+    c.reason = "---";
+    c.lot = info.lot;
+    c.expDate = info.expDate;
+    c.spType = "---";
+    c.bleedDate = d.bleedDate;
+    c.population = d.population;
+    if (!info.breeds || !info.breeds(c.population, c.breed1, c.breed2)) c.breed1 = c.breed2 = info.noBreed;
+    c.readingIndex = 0;
+
+    long long n = static_cast<long long>(c.count) * (c.replicates + 1);
+    if (n * w > kMaxCaseValues) return false;
+    c.sampleValues.assign(static_cast<size_t>(n * w), 0.0);
+    int lastPlate = -1;
+    bool started = false;
+    for (long long k = 0; k < n && toFree(); k++, pos++) {
+      if (!started) {
+        c.startPlate = plate;
+        c.startCell = pos;
+        started = true;
+      }
+      if (plate != lastPlate) {
+        c.plateCount++;
+        c.controlValues.resize(c.controlValues.size() + stride);
+        cMDIReadings::appendControls(c.controlValues.data() + c.controlValues.size() - stride, plates[plate],
+                                     reading.storedCodes, reading.storedCodeCount, reading.orientation, pairs);
+        lastPlate = plate;
+      }
+      const double* ods = plates[plate];
+      double od = ods[cMDIReadings::platePosition(pos, pairs, reading.orientation, false)];
+      c.sampleValues[k * w] = od < 0 ? 0.0 : od;
+      if (pairs) {
+        double od2 = ods[cMDIReadings::platePosition(pos, true, reading.orientation, true)];
+        c.sampleValues[k * w + 1] = od2 < 0 ? 0.0 : od2;
+      }
+    }
+    if (!started) {  // no sample, or no room left on the plates given
+      c.startPlate = std::min(plate, plateCount - 1);
+      c.startCell = plate < plateCount ? pos : 0;
+    }
+    reading.cases.push_back(std::move(c));
+  }
+  reading.assayRow = std::move(assay);
+  reading.templateRow = std::move(templ);
+  return true;
+}
+
+void cReadingBuilder::readValues(const FXString& line, long long count, std::vector<double>& values) {
+  values.assign(static_cast<size_t>(std::max(0LL, count)), 0.0);
+  const char* s = line.text();
+  for (long long i = 0; i < count; i++) {
+    while (*s == ' ') s++;
+    if (!*s) break;
+    char* end = nullptr;
+    double v = static_cast<double>(std::strtof(s, &end));
+    if (end == s) {  // not a number: reads as 0, go on after it
+      while (*s && *s != ' ') s++;
+    } else {
+      values[i] = v;
+      s = end;
+    }
+  }
+}
+
+bool cReadingBuilder::buildLoaded(sReading& reading, const cDataResult* rows, cDataResult* assayRow,
+                                  cDataResult* templateRow, int readingIndex, const kvBreedLookup& breeds) {
+  std::unique_ptr<cDataResult> assay(assayRow), templ(templateRow);
+  if (!rows || rows->getRowCount() == 0) return false;
+  reading = sReading();
+  reading.orientation = cellInt(rows, 0, KV_CASE_ORIENTATION);
+  reading.pairs = cellInt(rows, 0, KV_CASE_ALELISA) == 2;
+  parseAssay(reading, assay.get());
+  reading.assayId = cell(rows, 0, KV_CASE_ASSAY);
+  cReadingDefs::applyControls(reading, cell(rows, 0, KV_CASE_CONTROLS));
+  const int w = reading.wellsPerSample(), stride = reading.blockStride();
+  const FXString templateId = cell(rows, 0, KV_CASE_TEMPLATE);
+  const FXString lot = cell(rows, 0, KV_CASE_LOT), expDate = cell(rows, 0, KV_CASE_EXPDATE);
+
+  std::vector<std::pair<long long, long long>> spans;
+  for (int r = 0; r < rows->getRowCount(); r++) {
+    sReadingCase c;
+    c.startCell = cellInt(rows, r, KV_CASE_STARTCELL);
+    c.startPlate = cellInt(rows, r, KV_CASE_STARTPLATE);
+    c.plateCount = std::max(0, cellInt(rows, r, KV_CASE_PLATECOUNT));
+    c.id = cell(rows, r, KV_CASE_ID);
+    c.count = std::max(0, cellInt(rows, r, KV_CASE_COUNT));
+    c.replicates = std::max(0, cellInt(rows, r, KV_CASE_REPLICATES));
+    c.factor = cellInt(rows, r, KV_CASE_FACTOR);
+    c.age = cell(rows, r, KV_CASE_AGE);
+    c.veterinarian = cell(rows, r, KV_CASE_VETERINARIAN);
+    c.controlText = cell(rows, r, KV_CASE_CONTROLS);
+    c.readingDate = cell(rows, r, KV_CASE_READINGDATE);
+    c.technician = cell(rows, r, KV_CASE_TECHNICIAN);
+    c.reason = cell(rows, r, KV_CASE_REASON);
+    c.spType = cell(rows, r, KV_CASE_SPTYPE);
+    c.bleedDate = cell(rows, r, KV_CASE_BLEEDDATE);
+    c.comments = cell(rows, r, KV_CASE_COMMENTS);
+    c.population = cell(rows, r, KV_CASE_POPULATION);
+    c.readingId = cell(rows, r, KV_CASE_READING);
+    c.templateId = templateId;
+    c.lot = lot;
+    c.expDate = expDate;
+    c.pairs = reading.pairMode() ? 1 : 0;
+    c.readingIndex = readingIndex;
+    if (!breeds || !breeds(c.population, c.breed1, c.breed2)) c.breed1 = c.breed2 = FXString::null;
+
+    long long controls = static_cast<long long>(c.plateCount) * stride;
+    long long samples = static_cast<long long>(c.count) * (c.replicates + 1) * w;
+    if (controls > kMaxCaseValues || samples > kMaxCaseValues) return false;
+    FXString data = cell(rows, r, KV_CASE_DATA);
+    int lf = data.find('\n');
+    readValues(lf < 0 ? data : data.left(lf), controls, c.controlValues);
+    readValues(lf < 0 ? FXString::null : data.mid(lf + 1, data.length()), samples, c.sampleValues);
+    if (c.plateCount > 0) spans.emplace_back(c.startPlate, static_cast<long long>(c.startPlate) + c.plateCount);
+    reading.cases.push_back(std::move(c));
+  }
+  // Distinct plates held by the loaded cases.
+  std::sort(spans.begin(), spans.end());
+  long long plates = 0, end = LLONG_MIN;
+  for (auto& s : spans) {
+    long long from = std::max(s.first, end);
+    if (s.second > from) plates += s.second - from;
+    end = std::max(end, s.second);
+  }
+  reading.plateCount = static_cast<int>(std::min<long long>(plates, INT_MAX));
+  reading.assayRow = std::move(assay);
+  reading.templateRow = std::move(templ);
+  return true;
+}

@@ -1,0 +1,80 @@
+#pragma once
+// What one evaluation of a set of readings gives: everything the readings
+// window, the reports and the baseline editor show of plates and samples.
+#include <fx.h>
+
+#include <vector>
+
+// The twelve calculation columns, in menu order.
+enum {
+  KV_CHECK_CALCA, KV_CHECK_CALCB, KV_CHECK_EU, KV_CHECK_TITER, KV_CHECK_LOG2, KV_CHECK_TITERGROUPS, KV_CHECK_BINS,
+  KV_CHECK_AGE, KV_CHECK_BREED1, KV_CHECK_BREED2, KV_CHECK_RESULTA, KV_CHECK_RESULTB, KV_CHECK_COUNT
+};
+
+// Result classes; KV_CLASS_NONE where no class was computed.
+enum { KV_CLASS_NONE = -1, KV_CLASS_NEGATIVE = 0, KV_CLASS_SUSPECT, KV_CLASS_POSITIVE, KV_CLASS_INVALID };
+
+// Kinds of statistics, in column order.
+enum { KV_STAT_RATIOA, KV_STAT_RATIOB, KV_STAT_EU, KV_STAT_TITER, KV_STAT_LOG2 };
+
+struct sEvalOptions {
+  int selectedCase = -1;  // row over all readings' cases; -1 none
+  bool checks[KV_CHECK_COUNT] = {true, false, false, false, false, false, false, false, false, false, true, false};
+  bool averaging = true;
+};
+
+// One control well of an entered plate.
+struct sControlRow {
+  int reading;
+  int plate;        // window plate
+  int readingPlate; // plate within its reading
+  int well;         // row-major 0..95
+  int valueIndex;   // within the plate's block of control values
+  bool negative;
+  bool second;      // second well of a pair
+  bool hasValue;    // false when the case keeps no controls for this plate
+  double value;
+};
+
+struct sPlateResult {
+  bool entered = false;  // some sample of the window lies on it
+  int reading = -1;
+  int readingPlate = -1;
+  double na = 0, pa = 0, nha = 0, pha = 0;  // not a number when that kind is missing
+  bool valid = true;
+  int firstControl = 0, controlCount = 0;   // rows in sEvalResult::controls
+};
+
+// One well of a placed replicate. A row "evaluated" carries the computed values.
+struct sSampleRow {
+  int caseRow;     // over all readings
+  int reading;
+  int caseIndex;   // within its reading
+  int sample, replicate, wellK;  // wellK 0 first, 1 second well of a pair
+  int plate;       // window plate
+  int position;    // on the plate, in fill order
+  int well;        // row-major 0..95
+  int valueIndex;  // into the case's sample values
+  double od;
+  bool hasValue;   // false for later replicates when averaging
+  double value;
+  bool evaluated;
+  double ratioA, ratioB, eu, titer, log2Titer, group, bin;  // -9999 invalid; group/bin -1 none
+  int classA, classB;
+};
+
+struct sStatistics {
+  int kind;
+  bool valid;        // false: every row shows the invalid text
+  double value[6];   // min, max, mean, geometric mean, SD, CV (percent)
+};
+
+struct sEvalResult {
+  std::vector<sPlateResult> plates;  // one per window plate
+  std::vector<sControlRow> controls;
+  std::vector<sSampleRow> rows;
+  FXString invalidPlates;  // "\n<plate> n" per invalid plate
+  FXString rulesText;
+  int counts[4] = {0, 0, 0, 0};  // by class of the selected case
+  std::vector<sStatistics> stats;
+};
