@@ -1,0 +1,62 @@
+#pragma once
+// The grid of every table in the program: the toolkit table with a colour per
+// cell, an editable flag per cell, a switch for selection, a tool tip of its
+// own, and painting into any device context (printing).
+#include <fx.h>
+
+#include "cColorTableItem.h"
+
+class cColorTable : public FXTable {
+  FXDECLARE(cColorTable)
+
+protected:
+  bool selectable = true;
+  FXString tipText;
+
+  cColorTable() {}
+  virtual void drawCell(FXDC& dc, FXint sr, FXint er, FXint sc, FXint ec);
+  virtual FXTableItem* createItem(const FXString& text, FXIcon* icon, void* ptr);
+  // The item of a cell, made (empty) when the cell has none.
+  cColorTableItem* itemAt(FXint r, FXint c);
+  // Clears the text of the editable cells of the selection (cut, delete).
+  void clearSelectedText();
+  void paintTable(FXDC& dc, FXint x, FXint y, FXint w, FXint h);
+
+private:
+  cColorTable(const cColorTable&);
+  cColorTable& operator=(const cColorTable&);
+
+public:
+  long onPaint(FXObject* sender, FXSelector sel, void* ptr);
+  long onCmdQueryTip(FXObject* sender, FXSelector sel, void* ptr);
+  long onCmdCancelInput(FXObject* sender, FXSelector sel, void* ptr);
+  long onCmdCutSel(FXObject* sender, FXSelector sel, void* ptr);
+  long onCmdDeleteSel(FXObject* sender, FXSelector sel, void* ptr);
+  long onCmdPasteSel(FXObject* sender, FXSelector sel, void* ptr);
+
+public:
+  cColorTable(FXComposite* p, FXObject* tgt = NULL, FXSelector sel = 0, FXuint opts = 0, FXint x = 0, FXint y = 0,
+              FXint w = 0, FXint h = 0, FXint pl = DEFAULT_MARGIN, FXint pr = DEFAULT_MARGIN,
+              FXint pt = DEFAULT_MARGIN, FXint pb = DEFAULT_MARGIN);
+
+  // Text of a cell; makes the item of an empty cell, repaints only on a change
+  // and never notifies the target.
+  void setItemText(FXint r, FXint c, const FXString& text);
+  void* getItemData(FXint r, FXint c) const;
+  cColorTableItem* getItem(FXint r, FXint c) const;
+
+  // Background of one cell (white for an empty cell).
+  void setCellColor(FXint r, FXint c, FXColor color);
+  FXColor getCellColor(FXint r, FXint c) const;
+
+  virtual void setCellEditable(FXint r, FXint c, bool editable);
+  virtual bool getCellEditable(FXint r, FXint c) const;
+  virtual void setSelectable(bool on);
+  virtual bool getSelectable() const;
+  virtual void setTipText(const FXString& text);
+  FXString getTipText() const { return tipText; }
+
+  virtual void startInput(FXint r, FXint c);
+  virtual void removeRange(FXint startrow, FXint endrow, FXint startcol, FXint endcol, FXbool notify = FALSE);
+  virtual FXbool selectRange(FXint startrow, FXint endrow, FXint startcol, FXint endcol, FXbool notify = FALSE);
+};
