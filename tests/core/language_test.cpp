@@ -1,0 +1,267 @@
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "cLanguage.h"
+#include "core.h"
+#include "kvMessage.h"
+#include "kvTestSupport.h"
+
+namespace {
+
+// A working directory with its own "core-packages", as the program sees it
+// when started there.
+class PackageDir {
+public:
+  PackageDir() {
+    kvTestApp(false);
+    kvFreshHome();
+    oApplicationManager->reg().clear();
+    char* cwd = getcwd(nullptr, 0);
+    before = cwd;
+    std::free(cwd);
+    savedPath = PACKAGES_PATH;
+    EXPECT_EQ(chdir(dir.path().c_str()), 0);
+    PACKAGES_PATH = FXString(dir.file("core-packages").c_str()) + PATHSEPSTRING;
+    FXDir::create(dir.file("core-packages").c_str());
+    kvMessage::answers.clear();
+    kvMessage::shown.clear();
+  }
+  ~PackageDir() {
+    if (chdir(before.c_str()) != 0) std::perror("chdir");
+    PACKAGES_PATH = savedPath;
+    kvMessage::answers.clear();
+  }
+  // A package folder; `complete` gives it both files.
+  void package(const std::string& folder, bool complete = true, const std::string& strings = "") {
+    std::string base = dir.file("core-packages/" + folder);
+    FXDir::create(base.c_str());
+    if (!complete) {
+      kvWriteFile(base + "/strings.lang", "str_name=" + folder + "\n");
+      return;
+    }
+    kvWriteFile(base + "/strings.lang", strings.empty() ? "str_name=" + folder.substr(1) + "\n" : strings);
+    kvWriteFile(base + "/help.lang", "[INDEX]\ne1_=Start\n\n[TEXT]\nt1_=Page\n");
+  }
+  std::string stored() const {
+    std::string file = kvReadFile(kvSettingsFile());
+    size_t at = file.find("language=");
+    if (at == std::string::npos) return "<none>";
+    at += 9;
+    return file.substr(at, file.find('\n', at) - at);
+  }
+  kvTempDir dir;
+
+private:
+  std::string before;
+  FXString savedPath;
+};
+
+bool helpLoaded(cLanguage& lang) { return lang.helpSettings.find("INDEX") != nullptr; }
+
+// Records the last box of a dying process in a file the test reads afterwards.
+std::string boxFile;
+void writeLastBox() {
+  FILE* f = std::fopen(boxFile.c_str(), "w");
+  if (!f) return;
+  if (!kvMessage::shown.empty())
+    std::fprintf(f, "%s|%s", kvMessage::shown.back().caption.text(), kvMessage::shown.back().text.text());
+  std::fclose(f);
+}
+
+}  // namespace
+
+TEST(LanguageDictionary, ParsesLinesAsStoredAndExpandsEscapes) {
+  PackageDir pd;
+  std::string longLine = "str_long=" + std::string(1014, 'a') + "str_split=" + std::string(467, 'r');
+  ASSERT_EQ(longLine.size(), 1500u);
+  pd.package("lEnglish", true,
+             "str_dup=one\n"
+             "str_dup=two\n"
+             "  str_blank  =   two words   \n"
+             "str_eq=x=y\n"
+             "str_alone\n"
+             "\n"
+             "=str_noKey\n"
+             "str_crlf=dos\r\n"
+             "str_tabs=\t\ttabbed\t\n"
+             "str_nl=first\\nsecond\n"
+             "str_bs=a\\\\b\n"
+             "str_bsn=x\\\\ny\n"
+             "str_tab=a\\tb\n"
+             "# str_comment=not a comment\n" +
+                 longLine + "\n" + "str_after=still read\n");
+  cLanguage lang;
+  ASSERT_TRUE(lang.loadDesignated(FXString("English")));
+
+  struct Case {
+    const char* key;
+    std::string text;
+  } cases[] = {
+      {"str_dup", "one"},
+      {"str_blank", "two words"},
+      {"str_eq", "x=y"},
+      {"str_alone", ""},
+      {"str_noKey", ""},
+      {"str_crlf", "dos"},
+      {"str_tabs", "tabbed"},
+      {"str_nl", "first\nsecond"},
+      {"str_bs", "a\\b"},
+      // The doubled backslash is halved first, so it still ends the line.
+      {"str_bsn", "x\ny"},
+      {"str_tab", "a\tb"},
+      // No comment syntax: the "#" is part of the key.
+      {"# str_comment", "not a comment"},
+      {"str_long", std::string(1014, 'a')},
+      {"str_split", std::string(467, 'r')},
+      {"str_after", "still read"},
+      {"STR_DUP", ""},
+      {"str_missing", ""},
+  };
+  for (const auto& c : cases) EXPECT_EQ(std::string(lang.getText(c.key).text()), c.text) << c.key;
+  EXPECT_EQ(std::string(lang.getLanguage().text()), "English");
+  EXPECT_EQ(pd.stored(), "English");
+  EXPECT_TRUE(helpLoaded(lang));
+}
+
+TEST(LanguageDictionary, ReloadReplacesTheTextsAndGetTextLoadsOnDemand) {
+  PackageDir pd;
+  pd.package("lEnglish", true, "str_name=English\nstr_only_en=yes\n");
+  pd.package("lSpanish", true, "str_name=Spanish\n");
+  oApplicationManager->reg().writeStringEntry("settings", "language", "Spanish");
+
+  cLanguage lang;
+  EXPECT_EQ(std::string(lang.getText("str_name").text()), "Spanish");  // stored choice, no box
+  EXPECT_TRUE(kvMessage::shown.empty());
+
+  lang.loadDesignated(FXString("English"));
+  EXPECT_EQ(std::string(lang.getText("str_only_en").text()), "yes");
+  lang.loadDesignated(FXString("Spanish"));
+  EXPECT_EQ(std::string(lang.getText("str_name").text()), "Spanish");
+  EXPECT_EQ(std::string(lang.getText("str_only_en").text()), "");
+}
+
+TEST(LanguageChoice, OffersCompleteLowerCaseFoldersInByteOrder) {
+  struct Case {
+    const char* name;
+    std::vector<std::pair<std::string, bool>> folders;  // folder, complete
+    bool ask;
+    std::vector<FXint> answers;  // -1: Cancel
+    int boxes;
+    std::string language;  // current and stored afterwards
+    bool loaded;           // the package was read (not only stored)
+  } cases[] = {
+      {"second of three", {{"lSpanish", true}, {"lEnglish", true}, {"lfrancais", true}}, false, {1}, 1, "Spanish", true},
+      {"lower case after upper", {{"lSpanish", true}, {"lEnglish", true}, {"lfrancais", true}}, true, {2}, 1,
+       "francais", false},
+      {"incomplete not offered", {{"lAlpha", false}, {"lBeta", true}, {"lGamma", true}}, false, {1}, 1, "Gamma", true},
+      {"box for a single complete one", {{"lAlpha", false}, {"lBeta", true}}, true, {0}, 1, "Beta", false},
+      {"one package, no box", {{"lEnglish", true}}, false, {}, 0, "English", true},
+      {"one package, no box when asked", {{"lEnglish", true}}, true, {}, 0, "English", true},
+      {"upper-case L ignored", {{"lEnglish", true}, {"LSpanish", true}}, true, {}, 0, "English", true},
+      {"cancel when asked", {{"lEnglish", true}, {"lSpanish", true}}, true, {-1}, 1, "English", false},
+      {"cancel at start asks again", {{"lEnglish", true}, {"lSpanish", true}}, false, {-1, 1}, 2, "Spanish", false},
+      {"cancel twice at start", {{"lEnglish", true}, {"lSpanish", true}}, false, {-1, -1}, 2, "English", false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    PackageDir pd;
+    for (const auto& f : c.folders) pd.package(f.first, f.second);
+    kvWriteFile(pd.dir.file("core-packages/lfile"), "a file, not a package");
+    kvMessage::answers.assign(c.answers.begin(), c.answers.end());
+
+    cLanguage lang;
+    EXPECT_TRUE(lang.loadDesignated(c.ask));
+    ASSERT_EQ(static_cast<int>(kvMessage::shown.size()), c.boxes);
+    for (const auto& box : kvMessage::shown) {
+      EXPECT_EQ(box.kind, kvMessage::CHOICE);
+      EXPECT_EQ(std::string(box.caption.text()), "Languages");
+      EXPECT_EQ(std::string(box.text.text()), "Please choose a language.\nClick \"Cancel\" for english default.");
+    }
+    EXPECT_EQ(std::string(lang.getLanguage().text()), c.language);
+    EXPECT_EQ(pd.stored(), c.language);
+    EXPECT_EQ(helpLoaded(lang), c.loaded);
+    // The first lookup reads the stored package.
+    EXPECT_EQ(std::string(lang.getText("str_name").text()), c.language);
+  }
+}
+
+TEST(LanguageSettings, EveryStoreIsWrittenAtOnce) {
+  PackageDir pd;
+  pd.package("lEnglish");
+  pd.package("lSpanish");
+  cLanguage lang;
+  lang.loadDesignated(FXString("English"));
+  EXPECT_EQ(pd.stored(), "English");
+
+  lang.saveDesignated(FXString("Spanish"));
+  EXPECT_EQ(pd.stored(), "Spanish");
+  EXPECT_EQ(std::string(lang.getText("str_name").text()), "English");  // takes effect at the next start
+
+  // Quitting stores the current name again, whatever the registry holds now.
+  oApplicationManager->reg().writeStringEntry("settings", "language", "Other");
+  oLanguage = &lang;
+  EXPECT_TRUE(mainCanQuit());
+  mainSaveSettings();
+  oLanguage = nullptr;
+  EXPECT_EQ(pd.stored(), "Spanish");
+}
+
+TEST(LanguageSettings, SaveBeforeAnyLoadLoadsFirst) {
+  PackageDir pd;
+  pd.package("lEnglish");
+  cLanguage lang;
+  EXPECT_TRUE(lang.saveDesignated());
+  EXPECT_TRUE(helpLoaded(lang));
+  EXPECT_EQ(pd.stored(), "English");
+}
+
+TEST(LanguageFatal, MissingPackagesEndTheProgramWithLiteralTexts) {
+  struct Case {
+    const char* name;
+    std::vector<std::pair<std::string, bool>> folders;
+    std::vector<std::string> extraFiles;  // relative to the package root
+    const char* storedLanguage;
+    std::vector<FXint> answers;  // choice answers before the box of the fatal error
+    std::string text;            // "@" stands for the packages folder
+  } cases[] = {
+      {"no package at all", {}, {}, "", {}, "Specified language not found: "},
+      {"single incomplete package", {{"lEnglish", false}}, {}, "", {}, "Specified language not found: "},
+      {"stored package removed", {{"lEnglish", true}}, {}, "German", {}, "Specified language not found: German"},
+      {"cancel twice without English", {{"lFrench", true}, {"lSpanish", true}}, {}, "", {-1, -1},
+       "Specified language not found: English"},
+      {"help file missing", {{"lEnglish", false}}, {}, "English", {}, "Could not parse help file:\n\n@lEnglish/help.lang"},
+      {"dictionary missing", {}, {"lEnglish/help.lang"}, "English", {},
+       "Could not open language files:\n\n@lEnglish/strings.lang\n@lEnglish/strings.lang"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    PackageDir pd;
+    for (const auto& f : c.folders) pd.package(f.first, f.second);
+    for (const auto& f : c.extraFiles) kvWriteFile(pd.dir.file("core-packages/" + f), "[INDEX]\n");
+    oApplicationManager->reg().writeStringEntry("settings", "language", c.storedLanguage);
+    boxFile = pd.dir.file("boxes.txt");
+
+    EXPECT_EXIT(
+        {
+          APP_CREATED = true;  // no display here: the facade answers the box
+          kvMessage::answers.assign(c.answers.begin(), c.answers.end());
+          kvMessage::answers.push_back(MBOX_CLICKED_OK);
+          std::atexit(writeLastBox);
+          cLanguage lang;
+          lang.loadDesignated(false);
+          lang.getText("str_name");
+          std::exit(3);
+        },
+        ::testing::ExitedWithCode(0), "");
+
+    std::string text = c.text;
+    std::string root = pd.dir.file("core-packages/");
+    for (size_t at; (at = text.find('@')) != std::string::npos;) text.replace(at, 1, root);
+    EXPECT_EQ(kvReadFile(boxFile), "Fatal Error Occured|" + text);
+  }
+}
