@@ -1,0 +1,134 @@
+#include "cChartLayout.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "kvPlatform.h"
+
+bool cChartLayout::hasValue(double v) {
+  return v != NO_VALUE && std::isfinite(v) && v <= MAX_VALUE;
+}
+
+void cChartLayout::scale(const std::vector<double>& values, int& maximum, int& step) {
+  double top = 0;
+  if (!values.empty() && hasValue(values[0])) top = std::max(0.0, std::trunc(values[0]));
+  for (double v : values)
+    if (hasValue(v) && v > top) top = std::ceil(v);
+  int m = static_cast<int>(top);
+  if (m <= 0) m = 1;
+  int t = 1;
+  while (m / t >= 10) t *= 10;
+  if (m % t) m = (m / t + 1) * t;
+  maximum = m;
+  step = t;
+}
+
+int cChartLayout::valueFontPoints(int width, int height, int slots) {
+  double u = std::sqrt(static_cast<double>(width) * height / (std::max(slots, 1) * 1.4));
+  int ui = std::isfinite(u) ? static_cast<int>(std::min(u, 1e6)) : 40;
+  ui = std::max(40, std::min(100, ui));
+  return ui / 10;
+}
+
+static int titleBase(int width) { return std::max(50, std::min(70, (width - 5) / 10)); }
+
+int cChartLayout::titleFontPoints(int width) { return static_cast<int>(titleBase(width) * 1.9 / 10); }
+
+int cChartLayout::axisFontPoints(int width) { return static_cast<int>(titleBase(width) * 1.3 / 10); }
+
+std::vector<cChartLayout::Row> cChartLayout::legendRows(const std::vector<int>& entryWidths, int plotWidth) {
+  std::vector<Row> out;
+  for (int w : entryWidths) {
+    if (out.empty() || (out.back().count > 0 && out.back().width + w > plotWidth &&
+                        static_cast<int>(out.size()) < MAX_LEGEND_ROWS))
+      out.push_back({0, 0});
+    out.back().width += w;
+    out.back().count++;
+  }
+  return out;
+}
+
+bool cChartLayout::suffixColor(const FXString& text, FXColor& colour) {
+  if (text.find('\n') < 0) return false;
+  FXString rest = text.after('\n');
+  if (rest.empty()) return false;
+  int r = kvParseInt32(rest.section('\t', 0)) & 0xFF;
+  int g = kvParseInt32(rest.section('\t', 1)) & 0xFF;
+  int b = kvParseInt32(rest.after('\t', 2)) & 0xFF;
+  colour = FXRGB(r, g, b);
+  return true;
+}
+
+FXString cChartLayout::shownText(const FXString& text) {
+  FXint at = text.find('\n');
+  return at < 0 ? text : text.left(at);
+}
+
+FXColor cChartLayout::lighter(FXColor c, int add) {
+  return FXRGB(std::min(255, FXREDVAL(c) + add), std::min(255, FXGREENVAL(c) + add),
+               std::min(255, FXBLUEVAL(c) + add));
+}
+
+FXColor cChartLayout::darker3(FXColor c) {
+  return FXRGB((FXREDVAL(c) - 3) & 0xFF, (FXGREENVAL(c) - 3) & 0xFF, (FXBLUEVAL(c) - 3) & 0xFF);
+}
+
+FXColor cChartLayout::gradientColor(FXColor colour, FXColor light, int i, int steps) {
+  // Computed from the ends rather than summed step by step, so the foot is
+  // exactly the item's colour.
+  double f = steps > 0 ? static_cast<double>(i - 1) / steps : 0.0;
+  auto mix = [f](int c, int l) { return static_cast<int>(c + (l - c) * f) & 0xFF; };
+  return FXRGB(mix(FXREDVAL(colour), FXREDVAL(light)), mix(FXGREENVAL(colour), FXGREENVAL(light)),
+               mix(FXBLUEVAL(colour), FXBLUEVAL(light)));
+}
+
+cChartLayout::Result cChartLayout::compute(const sChartLayoutInput& in, cChartMetrics& metrics) {
+  const int n = static_cast<int>(in.values.size());
+  rows.clear();
+  slotCount = 0;
+  if (n == 0) return EMPTY;
+  scale(in.values, maximum, step);
+  clusters = std::max(1, in.clusters);
+  const int W = in.width, H = in.height, b = in.border;
+  const FXString maxText = FXStringVal(maximum);
+  int N = n;
+  for (;;) {
+    valuePoints = valueFontPoints(W, H, N);
+    titlePoints = titleFontPoints(W);
+    axisPoints = axisFontPoints(W);
+    metrics.makeFonts(valuePoints, titlePoints, axisPoints);
+    titleHeight = in.title.empty() ? 0 : metrics.textHeight(cChartMetrics::TITLE, in.title);
+    vTitleHeight = metrics.textHeight(cChartMetrics::AXIS, in.vAxisTitle);
+    hTitleHeight = metrics.textHeight(cChartMetrics::AXIS, in.hAxisTitle);
+    valueLabelWidth = metrics.textWidth(cChartMetrics::VALUE, maxText);
+    valueTextHeight = metrics.textHeight(cChartMetrics::VALUE, maxText);
+    legendLine = metrics.textHeight(cChartMetrics::LEGEND, maxText);
+    plotWidth = W - 2 * b - valueLabelWidth - vTitleHeight - 38;
+    legendHeight = 0;
+    rows.clear();
+    if (in.showLegend && !in.legend.empty()) {
+      legendHeight = 15;
+      std::vector<int> widths;
+      for (const FXString& text : in.legend)
+        widths.push_back(metrics.textWidth(cChartMetrics::LEGEND, text) + legendLine + 9);
+      rows = legendRows(widths, plotWidth);
+      legendHeight += static_cast<int>(rows.size()) * static_cast<int>(legendLine * 1.4);
+    }
+    plotLeft = b + valueLabelWidth + vTitleHeight + 28;
+    plotTop = b + 38 + titleHeight;
+    plotHeight = H - 2 * b - legendHeight - valueTextHeight - hTitleHeight - titleHeight - 53;
+    if (plotHeight / N <= 60) break;
+    N = plotHeight / 61 + 1;  // the smallest count with at most 60 pixels a slot
+  }
+  slotTotal = N;
+  slotCount = N / clusters;
+  if (slotCount == 0) return EMPTY;
+  if (plotWidth < 1 || plotHeight < 1) return TOO_SMALL;
+  pixelsPerStep = static_cast<double>(plotHeight) / (maximum / step);
+  pixelsPerUnit = pixelsPerStep / step;
+  slotWidth = static_cast<double>(plotWidth) / slotCount;
+  gap = slotWidth / 10;
+  groupWidth = slotWidth - 2 * gap;
+  barWidth = groupWidth / clusters;
+  return READY;
+}

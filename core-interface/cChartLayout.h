@@ -1,0 +1,83 @@
+#pragma once
+// The chart's layout as plain arithmetic, so it can be checked without a
+// display: the text measurements come through cChartMetrics.
+#include <fx.h>
+
+#include <vector>
+
+// Fonts and text sizes seen by the layout.
+class cChartMetrics {
+public:
+  enum Font { VALUE, TITLE, AXIS, LEGEND };
+  virtual ~cChartMetrics() {}
+  // Makes the value, title and axis-title fonts of one layout pass (points).
+  virtual void makeFonts(int valuePoints, int titlePoints, int axisPoints) = 0;
+  virtual int textWidth(Font font, const FXString& text) = 0;
+  virtual int textHeight(Font font, const FXString& text) = 0;
+};
+
+// What the layout reads of a chart.
+struct sChartLayoutInput {
+  int width = 0, height = 0, border = 0;
+  int clusters = 1;
+  std::vector<double> values;  // by key "0".."n-1"; -1000 for a missing key
+  FXString title, hAxisTitle, vAxisTitle;
+  bool showLegend = true;
+  std::vector<FXString> legend;  // shown texts of the legend strings, by key
+};
+
+class cChartLayout {
+public:
+  static constexpr double NO_VALUE = -1000.0;
+  // Largest value the integer scale can take: its maximum, rounded up to a
+  // whole step, still fits in an int.
+  static constexpr double MAX_VALUE = 2e9;
+  static constexpr int MAX_LEGEND_ROWS = 20;
+
+  enum Result {
+    EMPTY,      // nothing to chart: no items, or more clusters than slots
+    TOO_SMALL,  // the plot area is less than a pixel: canvas only
+    READY
+  };
+
+  // False for -1000, non-finite values and values the scale cannot hold.
+  static bool hasValue(double v);
+  // Axis maximum and tick step of a series of values (negatives count as 0).
+  static void scale(const std::vector<double>& values, int& maximum, int& step);
+  static int valueFontPoints(int width, int height, int slots);
+  static int titleFontPoints(int width);
+  static int axisFontPoints(int width);
+
+  struct Row {
+    int width;
+    int count;
+  };
+  // Legend entries packed into rows no wider than the plot.
+  static std::vector<Row> legendRows(const std::vector<int>& entryWidths, int plotWidth);
+
+  // Colour suffix "text\nR\tG\tB": the colour, when the part after the first
+  // line feed is not empty.
+  static bool suffixColor(const FXString& text, FXColor& colour);
+  static FXString shownText(const FXString& text);
+  static FXColor lighter(FXColor colour, int add);
+  static FXColor darker3(FXColor colour);
+  // Colour of step i (steps .. 1) of a gradient from near `light` down to `colour`.
+  static FXColor gradientColor(FXColor colour, FXColor light, int i, int steps);
+
+  Result compute(const sChartLayoutInput& in, cChartMetrics& metrics);
+
+  // Results, read by the drawing.
+  int maximum = 1, step = 1;  // M, t
+  double pixelsPerStep = 0, pixelsPerUnit = 0;
+  double slotWidth = 0;  // SW
+  int slotCount = 0;     // s
+  int slotTotal = 0;     // N
+  int clusters = 1;      // K
+  int valueLabelWidth = 0, valueTextHeight = 0;
+  int legendHeight = 0, vTitleHeight = 0, hTitleHeight = 0, titleHeight = 0;
+  int legendLine = 0;  // L
+  std::vector<Row> rows;
+  int plotLeft = 0, plotTop = 0, plotWidth = 0, plotHeight = 0;
+  double gap = 0, groupWidth = 0, barWidth = 0;
+  int valuePoints = 0, titlePoints = 0, axisPoints = 0;
+};

@@ -1,0 +1,105 @@
+#pragma once
+// Chart of a series of values as points, lines or bars, drawn on the screen
+// or, through the printer paint call, into any device context.
+#include <fx.h>
+
+#include "cChartLayout.h"
+#include "sChartObject.h"
+
+enum { CHART_POINTS = 0, CHART_LINES = 0x1000, CHART_BARS = 0x2000 };
+
+class cVChart : public FXFrame {
+  FXDECLARE(cVChart)
+protected:
+  cVChart() {}
+
+public:
+  cVChart(FXComposite* parent, FXuint type, FXuint opts = FRAME_NONE, FXint x = 0, FXint y = 0,
+          FXint w = 0, FXint h = 0);
+  virtual ~cVChart();
+  virtual void create();
+
+  long onPaint(FXObject* sender, FXSelector sel, void* data);
+  long onEvtRedir(FXObject* sender, FXSelector sel, void* data);
+
+  void setTitle(const FXString& text) { title = text; }
+  void setHAxisTitle(const FXString& text) { hAxisTitle = text; }
+  void setVAxisTitle(const FXString& text) { vAxisTitle = text; }
+  FXString getTitle() const { return title; }
+  FXString getHAxisTitle() const { return hAxisTitle; }
+  FXString getVAxisTitle() const { return vAxisTitle; }
+  void setType(FXuint t) { chartType = t; }
+  FXuint getType() const { return chartType; }
+  // Items keyed "0", "1", ... (sChartObject*, owned by the chart).
+  FXDict* dataSet() { return data; }
+  // Legend texts keyed "0", "1", ...
+  FXStringDict* legendStrings() { return legend; }
+
+  void setCanvasColor(FXColor c) { canvasColor = c; }
+  void setAxesColor(FXColor c) { axesColor = c; }
+  void setGridColor(FXColor c) { gridColor = c; }
+  void setDataColor(FXColor c) { dataColor = c; }
+  void setValuesColor(FXColor c) { valuesColor = c; }
+  FXColor getCanvasColor() const { return canvasColor; }
+  FXColor getAxesColor() const { return axesColor; }
+  FXColor getGridColor() const { return gridColor; }
+  FXColor getDataColor() const { return dataColor; }
+  FXColor getValuesColor() const { return valuesColor; }
+  void setShowValues(bool on) { showValues = on; }
+  void setShowGrid(bool on) { showGrid = on; }
+  void setShowLegend(bool on) { showLegend = on; }
+  bool getShowValues() const { return showValues; }
+  bool getShowGrid() const { return showGrid; }
+  bool getShowLegend() const { return showLegend; }
+  void setClusterCount(int k) { clusters = k < 1 ? 1 : k; }
+  int getClusterCount() const { return clusters; }
+
+  // The value label: v rounded to 3 decimals, "%g".
+  static FXString sampleVal(double v);
+  // Black-and-white fill of a box; a box under one pixel draws nothing.
+  void fillRectPattern(FXDC& dc, int x, int y, int w, int h, FXColor colour);
+
+  // Lays the chart out; false when there is nothing to chart.
+  bool compute(FXDC& dc);
+  void drawCanvas(FXDC& dc);
+  void drawAxes(FXDC& dc);
+  void drawData(FXDC& dc);
+
+  // The last layout (read by tests and by the drawing).
+  const cChartLayout& layout() const { return lay; }
+
+private:
+  friend class cChartFontMetrics;
+  const sChartObject* item(int key) const;
+  FXColor itemColor(const sChartObject* it) const { return it->color ? it->color : dataColor; }
+  bool patternFill(FXDC& dc) const;
+  void drawLegend(FXDC& dc);
+  void drawValueLabels(FXDC& dc);
+  // Writes a text down the middle of the plot, one character per line.
+  void drawDown(FXDC& dc, FXFont* font, const FXString& text, int centreX, int step);
+  void fillBox(FXDC& dc, int x, int y, int w, int h);
+  void drawString(FXDC& dc, int x, int y, const FXString& text);
+
+  FXuint chartType = CHART_POINTS;
+  bool printing = false;
+  FXString title;
+  FXString vAxisTitle;
+  FXString hAxisTitle;
+  FXColor canvasColor = FXRGB(255, 255, 255);
+  FXColor axesColor = FXRGB(0, 0, 0);
+  FXColor gridColor = FXRGB(190, 190, 190);
+  FXColor valuesColor = FXRGB(100, 100, 100);
+  FXColor dataColor = FXRGB(0, 100, 0);
+  bool showValues = true;
+  bool showGrid = true;
+  bool showLegend = true;
+  FXDict* data = nullptr;
+  FXStringDict* legend = nullptr;
+  FXFont* valueFont = nullptr;
+  FXFont* titleFont = nullptr;
+  FXFont* legendFont = nullptr;
+  FXFont* axisFont = nullptr;
+  int clusters = 1;
+  cChartLayout lay;
+  cChartLayout::Result state = cChartLayout::EMPTY;
+};

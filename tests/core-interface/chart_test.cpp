@@ -1,0 +1,324 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+
+#include "cChartLayout.h"
+#include "cVChart.h"
+
+namespace {
+
+// Text sizes without a display: every character of a font is as wide as the
+// font's char width, every text of a font as high as its height.
+struct FakeMetrics : cChartMetrics {
+  int charWidth[4] = {6, 10, 7, 5};  // value, title, axis, legend
+  int height[4] = {10, 20, 12, 8};
+  int passes = 0;
+  int lastValuePoints = 0, lastTitlePoints = 0, lastAxisPoints = 0;
+  void makeFonts(int v, int t, int a) override {
+    passes++;
+    lastValuePoints = v;
+    lastTitlePoints = t;
+    lastAxisPoints = a;
+  }
+  int textWidth(Font f, const FXString& text) override { return text.length() * charWidth[f]; }
+  int textHeight(Font f, const FXString&) override { return height[f]; }
+};
+
+sChartLayoutInput input(int w, int h, std::vector<double> values) {
+  sChartLayoutInput in;
+  in.width = w;
+  in.height = h;
+  in.border = 0;
+  in.values = values;
+  in.showLegend = false;
+  return in;
+}
+
+const double NaN = std::numeric_limits<double>::quiet_NaN();
+const double Inf = std::numeric_limits<double>::infinity();
+
+}  // namespace
+
+TEST(ChartScale, MaximumAndStepFromValues) {
+  struct Case {
+    std::vector<double> values;
+    int maximum, step;
+  } cases[] = {
+      {{0.5, 3.7, 12}, 20, 10},
+      {{100}, 100, 100},
+      {{101}, 200, 100},
+      {{0, 0, 0}, 1, 1},
+      {{9}, 9, 1},
+      {{9.2}, 10, 10},
+      {{3.0}, 3, 1},
+      {{99.5}, 100, 100},
+      {{1234}, 2000, 1000},
+      {{-3, 2.2}, 3, 1},           // negatives count as 0, also as the first item
+      {{-7.5}, 1, 1},
+      {{-1000, -1000}, 1, 1},      // every item without value: axis 0..1
+      {{-1000, 4.5}, 5, 1},
+      // Non-finite values and values beyond the integer scale have no value.
+      {{NaN, 5}, 5, 1},
+      {{Inf, 7, -Inf}, 7, 1},
+      {{3e9, 4}, 4, 1},
+      {{2e9}, 2000000000, 1000000000},
+      {{1.5e9, 12}, 2000000000, 1000000000},
+  };
+  for (const Case& c : cases) {
+    int m = 0, t = 0;
+    cChartLayout::scale(c.values, m, t);
+    EXPECT_EQ(m, c.maximum) << ::testing::PrintToString(c.values);
+    EXPECT_EQ(t, c.step) << ::testing::PrintToString(c.values);
+  }
+}
+
+TEST(ChartScale, WhatCountsAsAValue) {
+  EXPECT_TRUE(cChartLayout::hasValue(0));
+  EXPECT_TRUE(cChartLayout::hasValue(-999.999));
+  EXPECT_TRUE(cChartLayout::hasValue(2e9));
+  EXPECT_FALSE(cChartLayout::hasValue(-1000));
+  EXPECT_FALSE(cChartLayout::hasValue(NaN));
+  EXPECT_FALSE(cChartLayout::hasValue(Inf));
+  EXPECT_FALSE(cChartLayout::hasValue(2.0000001e9));
+}
+
+TEST(ChartFonts, ValueFontBySizeAndCount) {
+  struct Case {
+    int w, h, slots, points;
+  } cases[] = {
+      {400, 300, 1, 10},   // large: capped at 100
+      {400, 300, 100, 4},  // many items: floor of 40
+      {600, 400, 20, 9},   // sqrt(240000 / 28) = 92.6
+      {600, 400, 30, 7},   // sqrt(240000 / 42) = 75.6
+      {200, 120, 0, 10},   // a zero count is taken as one
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(cChartLayout::valueFontPoints(c.w, c.h, c.slots), c.points) << c.w << "x" << c.h << "/" << c.slots;
+}
+
+TEST(ChartFonts, TitleFontsByWidth) {
+  struct Case {
+    int w, title, axis;
+  } cases[] = {
+      {200, 9, 6},    // v held at 50
+      {505, 9, 6},    // v = 50
+      {605, 11, 7},   // v = 60
+      {705, 13, 9},   // v = 70
+      {3000, 13, 9},  // v held at 70
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(cChartLayout::titleFontPoints(c.w), c.title) << c.w;
+    EXPECT_EQ(cChartLayout::axisFontPoints(c.w), c.axis) << c.w;
+  }
+}
+
+TEST(ChartLegend, EntriesPackIntoRowsNoWiderThanThePlot) {
+  using Row = cChartLayout::Row;
+  struct Case {
+    std::vector<int> widths;
+    int plot;
+    std::vector<std::pair<int, int>> rows;  // width, count
+  } cases[] = {
+      {{}, 100, {}},
+      {{40, 40, 20}, 100, {{100, 3}}},              // exactly the plot width fits
+      {{40, 40, 21}, 100, {{80, 2}, {21, 1}}},
+      {{150, 30, 30}, 100, {{150, 1}, {60, 2}}},    // too wide alone: a row of its own
+      {{30, 150, 30}, 100, {{30, 1}, {150, 1}, {30, 1}}},
+      {{10, 10}, -5, {{10, 1}, {10, 1}}},
+  };
+  for (const Case& c : cases) {
+    std::vector<Row> rows = cChartLayout::legendRows(c.widths, c.plot);
+    ASSERT_EQ(rows.size(), c.rows.size()) << ::testing::PrintToString(c.widths);
+    for (size_t i = 0; i < rows.size(); i++) {
+      EXPECT_EQ(rows[i].width, c.rows[i].first);
+      EXPECT_EQ(rows[i].count, c.rows[i].second);
+    }
+  }
+}
+
+TEST(ChartLegend, TwentiethRowTakesTheRest) {
+  std::vector<int> widths(30, 80);
+  std::vector<cChartLayout::Row> rows = cChartLayout::legendRows(widths, 100);
+  ASSERT_EQ(rows.size(), 20u);
+  EXPECT_EQ(rows[18].count, 1);
+  EXPECT_EQ(rows[19].count, 11);
+  EXPECT_EQ(rows[19].width, 880);
+}
+
+TEST(ChartColours, SuffixGivesColourAndShownText) {
+  struct Case {
+    const char* text;
+    bool coloured;
+    FXColor colour;
+    const char* shown;
+  } cases[] = {
+      {"Ref\n255\t0\t0", true, FXRGB(255, 0, 0), "Ref"},
+      {"\n0\t128\t255", true, FXRGB(0, 128, 255), ""},
+      {"plain", false, 0, "plain"},
+      {"", false, 0, ""},
+      {"cut\n", false, 0, "cut"},                             // nothing after the line feed
+      {"wide\n300\t-1\t256", true, FXRGB(44, 255, 0), "wide"},  // low 8 bits
+      {"more\n1\t2\t3\t4", true, FXRGB(1, 2, 3), "more"},
+      {"red only\n90", true, FXRGB(90, 0, 0), "red only"},
+  };
+  for (const Case& c : cases) {
+    FXColor got = 0;
+    EXPECT_EQ(cChartLayout::suffixColor(c.text, got), c.coloured) << c.text;
+    if (c.coloured) EXPECT_EQ(got, c.colour) << c.text;
+    EXPECT_STREQ(cChartLayout::shownText(c.text).text(), c.shown);
+  }
+}
+
+TEST(ChartColours, LightDarkAndGradientSteps) {
+  EXPECT_EQ(cChartLayout::lighter(FXRGB(0, 100, 200), 120), FXRGB(120, 220, 255));
+  EXPECT_EQ(cChartLayout::lighter(FXRGB(0, 100, 200), 150), FXRGB(150, 250, 255));
+  EXPECT_EQ(cChartLayout::darker3(FXRGB(255, 255, 255)), FXRGB(252, 252, 252));
+  EXPECT_EQ(cChartLayout::darker3(FXRGB(0, 2, 3)), FXRGB(253, 255, 0));  // low 8 bits
+
+  // A bar of height 4 from RGB(0,100,200) (light RGB(120,220,255)): the top
+  // step is one step below the light colour, the foot the item colour itself.
+  const FXColor c = FXRGB(0, 100, 200), light = cChartLayout::lighter(c, 120);
+  struct Step {
+    int i;
+    FXColor colour;
+  } steps[] = {
+      {4, FXRGB(90, 190, 241)},
+      {3, FXRGB(60, 160, 227)},
+      {2, FXRGB(30, 130, 213)},
+      {1, c},
+  };
+  for (const Step& s : steps) EXPECT_EQ(cChartLayout::gradientColor(c, light, s.i, 4), s.colour) << s.i;
+  // Many steps still end exactly on the item colour.
+  const FXColor odd = FXRGB(101, 37, 203);
+  EXPECT_EQ(cChartLayout::gradientColor(odd, cChartLayout::lighter(odd, 120), 1, 333), odd);
+}
+
+TEST(ChartSampleVal, RoundsToThreeDecimals) {
+  struct Case {
+    double v;
+    const char* text;
+  } cases[] = {
+      {1.23456, "1.235"}, {0.0005, "0.001"}, {1234567, "1.23457e+06"},
+      {2, "2"},           {0.1, "0.1"},      {-0.0015, "-0.002"},
+  };
+  for (const Case& c : cases) EXPECT_STREQ(cVChart::sampleVal(c.v).text(), c.text) << c.v;
+}
+
+TEST(ChartLayout, WorkedExample) {
+  sChartLayoutInput in = input(400, 300, {0.5, 3.7, 12});
+  in.border = 2;
+  in.title = "T";
+  in.vAxisTitle = "V";
+  in.hAxisTitle = "H";
+  FakeMetrics m;
+  cChartLayout lay;
+  ASSERT_EQ(lay.compute(in, m), cChartLayout::READY);
+  EXPECT_EQ(lay.maximum, 20);
+  EXPECT_EQ(lay.step, 10);
+  EXPECT_EQ(lay.valueLabelWidth, 12);  // "20"
+  EXPECT_EQ(lay.plotLeft, 2 + 12 + 12 + 28);
+  EXPECT_EQ(lay.plotTop, 2 + 38 + 20);
+  EXPECT_EQ(lay.plotWidth, 400 - 4 - 12 - 12 - 38);
+  EXPECT_EQ(lay.plotHeight, 300 - 4 - 10 - 12 - 20 - 53);  // 201
+  // 201 / 3 = 67 pixels a slot is too many: the slot total becomes 4.
+  EXPECT_EQ(lay.slotTotal, 4);
+  EXPECT_EQ(lay.slotCount, 4);
+  EXPECT_EQ(m.passes, 2);
+  EXPECT_EQ(m.lastValuePoints, 10);
+  EXPECT_EQ(m.lastTitlePoints, 9);
+  EXPECT_EQ(m.lastAxisPoints, 6);
+  EXPECT_DOUBLE_EQ(lay.pixelsPerStep, 100.5);
+  EXPECT_DOUBLE_EQ(lay.pixelsPerUnit, 10.05);
+  EXPECT_DOUBLE_EQ(lay.slotWidth, 83.5);
+  EXPECT_DOUBLE_EQ(lay.gap, 8.35);
+  EXPECT_DOUBLE_EQ(lay.barWidth, 66.8);
+  EXPECT_EQ(lay.legendHeight, 0);
+}
+
+TEST(ChartLayout, LegendRowsTakeHeightFromThePlot) {
+  sChartLayoutInput in = input(400, 400, {1, 2});
+  in.showLegend = true;
+  // Entry widths: 5 per character + L (8) + 9; the plot is 400 - 6 - 12 - 38 = 344 wide.
+  in.legend = {FXString('a', 60), FXString('b', 20), FXString('c', 20)};
+  FakeMetrics m;
+  cChartLayout lay;
+  ASSERT_EQ(lay.compute(in, m), cChartLayout::READY);
+  EXPECT_EQ(lay.plotWidth, 344);
+  ASSERT_EQ(lay.rows.size(), 2u);
+  EXPECT_EQ(lay.rows[0].count, 1);
+  EXPECT_EQ(lay.rows[0].width, 317);
+  EXPECT_EQ(lay.rows[1].count, 2);
+  EXPECT_EQ(lay.legendHeight, 15 + 2 * 11);  // rows * trunc(8 * 1.4)
+  EXPECT_EQ(lay.plotHeight, 400 - 37 - 10 - 12 - 53);
+
+  in.showLegend = false;
+  ASSERT_EQ(lay.compute(in, m), cChartLayout::READY);
+  EXPECT_EQ(lay.legendHeight, 0);
+  EXPECT_TRUE(lay.rows.empty());
+}
+
+TEST(ChartLayout, SlotsAndClusters) {
+  struct Case {
+    int height;  // plot height is height - 75 with the fake metrics
+    int items, clusters;
+    cChartLayout::Result result;
+    int slotTotal, slotCount;
+  } cases[] = {
+      {375, 3, 1, cChartLayout::READY, 5, 5},  // plot 300: three bars in the first of five slots
+      {375, 3, 0, cChartLayout::READY, 5, 5},  // a cluster count below one counts as one
+      {375, 4, 2, cChartLayout::READY, 5, 2},
+      {375, 3, 5, cChartLayout::READY, 5, 1},
+      {375, 3, 6, cChartLayout::EMPTY, 5, 0},  // more clusters than slots: nothing to chart
+      {195, 3, 3, cChartLayout::READY, 3, 1},  // plot 120: no extra slots
+      {195, 3, 4, cChartLayout::EMPTY, 3, 0},
+      {375, 0, 1, cChartLayout::EMPTY, 0, 0},
+  };
+  for (const Case& c : cases) {
+    sChartLayoutInput in = input(400, c.height, std::vector<double>(c.items, 1.0));
+    in.clusters = c.clusters;
+    FakeMetrics m;
+    cChartLayout lay;
+    EXPECT_EQ(lay.compute(in, m), c.result) << c.items << " items, " << c.clusters << " clusters";
+    if (c.items == 0) continue;
+    EXPECT_EQ(lay.slotTotal, c.slotTotal);
+    EXPECT_EQ(lay.slotCount, c.slotCount);
+    if (c.result == cChartLayout::READY) {
+      EXPECT_LE(lay.plotHeight / lay.slotTotal, 60);
+      EXPECT_DOUBLE_EQ(lay.barWidth * lay.clusters + 2 * lay.gap, lay.slotWidth);
+    }
+  }
+}
+
+// A short chart with a few legend rows used to get a plot height of zero or
+// less, and the tick loop then never ended.
+TEST(ChartLayout, PlotUnderOnePixelIsTooSmall) {
+  struct Case {
+    const char* what;
+    int width, height, valueCharWidth, legendEntries;
+    cChartLayout::Result result;
+  } cases[] = {
+      {"legend rows eat the plot", 300, 130, 6, 30, cChartLayout::TOO_SMALL},
+      {"plot height exactly 0", 300, 63, 6, 0, cChartLayout::TOO_SMALL},
+      {"plot height 1", 300, 64, 6, 0, cChartLayout::READY},
+      {"value labels eat the width", 200, 300, 80, 0, cChartLayout::TOO_SMALL},
+      {"plot width exactly 0", 200, 300, 54, 0, cChartLayout::TOO_SMALL},
+      {"plot width 1", 201, 300, 54, 0, cChartLayout::READY},
+  };
+  for (const Case& c : cases) {
+    sChartLayoutInput in = input(c.width, c.height, {0.5, 99});
+    in.showLegend = c.legendEntries > 0;
+    in.legend.assign(c.legendEntries, FXString("Case"));
+    FakeMetrics m;
+    m.charWidth[cChartMetrics::VALUE] = c.valueCharWidth;
+    m.height[cChartMetrics::AXIS] = 0;
+    cChartLayout lay;
+    EXPECT_EQ(lay.compute(in, m), c.result) << c.what;
+    if (c.result == cChartLayout::READY) {
+      EXPECT_GE(lay.plotWidth, 1) << c.what;
+      EXPECT_GE(lay.plotHeight, 1) << c.what;
+      EXPECT_GT(lay.pixelsPerStep, 0) << c.what;
+      EXPECT_GT(lay.slotWidth, 0) << c.what;
+    }
+  }
+}
