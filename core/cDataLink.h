@@ -10,7 +10,11 @@ class cDataLink {
 public:
   cDataLink();
   ~cDataLink();
+  cDataLink(const cDataLink&) = delete;
+  cDataLink& operator=(const cDataLink&) = delete;
 
+  // Runs a whole SQL text (one or more statements) as one unit: a failing
+  // text leaves nothing of itself behind. Null when closed or failed.
   cDataResult* execute(const FXString& sql, bool showError = true);
   bool open(const FXString& file, bool create, FXObject* sender, bool quiet);
   bool openDesignated(const FXString& file, bool create, FXObject* sender);
@@ -31,7 +35,7 @@ public:
   int getAffectedRowCount() const;
 
   // Schema and properties.
-  void executeSqlBase();
+  bool executeSqlBase();
   FXString getProperty(FXString key);
   bool setProperty(FXString key, FXString value);
   bool tableExists(const FXString& name);
@@ -40,10 +44,15 @@ public:
   // Built-in assay kits of the species.
   bool ensureKitUpgrade(bool silent);
 
+  // Lower-case species word of a database file name (Lab.kvpoultry: poultry).
+  static FXString speciesOfFile(const FXString& file);
+
 private:
   FXString filename;
   FXString name;
   FXString species;
   bool opened;
   sqlite3* db;
+  FXString lastError;
+  int lastErrorCode;
 };

@@ -4,6 +4,7 @@
 #include <cstdlib>
 
 #include "cLanguage.h"
+#include "cDataLink.h"
 #include "kvHooks.h"
 #include "kvMessage.h"
 #include "kvPlatform.h"
@@ -99,6 +100,8 @@ int initiateCore(int argc, char** argv) {
 
   if (kvHooks.buildMainWindow) kvHooks.buildMainWindow();
   if (kvHooks.routeInterrupt) kvHooks.routeInterrupt();
+  oDataLink = new cDataLink;
+  oDataLink->openDesignated();
   if (kvHooks.inputTechnician) kvHooks.inputTechnician();
 
   APP_ITERATE = true;

@@ -1,0 +1,266 @@
+#include "cDataLink.h"
+
+#include <sqlite3.h>
+#include <unistd.h>
+
+#include "cLanguage.h"
+#include "core.h"
+#include "kvHooks.h"
+#include "kvMessage.h"
+#include "kvSchema.h"
+#include "kvSql.h"
+
+static FXString tr(const char* key) { return oLanguage ? oLanguage->getText(key) : FXString::null; }
+
+// Lower-cases A to Z only, as SQLite's lower() does.
+static FXString lowerAscii(const FXString& text) {
+  FXString s = text;
+  for (FXint i = 0; i < s.length(); i++)
+    if (s[i] >= 'A' && s[i] <= 'Z') s[i] = static_cast<FXchar>(s[i] - 'A' + 'a');
+  return s;
+}
+
+// VACUUM cannot run inside a transaction.
+static bool isVacuum(const FXString& sql) {
+  FXString s = sql;
+  s.trim();
+  if (s.length() > 0 && s[s.length() - 1] == ';') s.trunc(s.length() - 1);
+  s.trim();
+  return comparecase(s, "VACUUM") == 0;
+}
+
+cDataLink::cDataLink() : opened(false), db(nullptr), lastErrorCode(0) {}
+
+cDataLink::~cDataLink() {}
+
+FXString cDataLink::speciesOfFile(const FXString& file) {
+  FXString ext = FXPath::extension(FXPath::name(file));
+  return lowerAscii(ext.length() > 2 ? ext.mid(2, ext.length() - 2) : FXString::null);
+}
+
+cDataResult* cDataLink::execute(const FXString& sql, bool showError) {
+  if (!opened || !db) return nullptr;
+  // Each text runs inside its own savepoint: when a later statement fails, the
+  // earlier ones are undone, so a retry or a give-up never leaves half a text.
+  const bool unit = !isVacuum(sql);
+  for (;;) {
+    char** table = nullptr;
+    int rows = 0, fields = 0;
+    char* err = nullptr;
+    int rc = SQLITE_OK;
+    if (unit) rc = sqlite3_exec(db, "SAVEPOINT kv_text;", nullptr, nullptr, &err);
+    if (rc == SQLITE_OK) rc = sqlite3_get_table(db, sql.text(), &table, &rows, &fields, &err);
+    // Releasing the outermost savepoint commits; a failed commit is a failed text.
+    if (rc == SQLITE_OK && unit) rc = sqlite3_exec(db, "RELEASE kv_text;", nullptr, nullptr, &err);
+    lastErrorCode = sqlite3_errcode(db);
+    lastError = sqlite3_errmsg(db);
+    if (rc == SQLITE_OK) return new cDataResult(table, rows, fields);
+
+    FXString message = err ? FXString(err) : lastError;
+    sqlite3_free(err);
+    if (table) sqlite3_free_table(table);
+    if (unit) {
+      // Undone before any box: nothing stays open during the box's event loop.
+      sqlite3_exec(db, "ROLLBACK TO kv_text;", nullptr, nullptr, nullptr);
+      sqlite3_exec(db, "RELEASE kv_text;", nullptr, nullptr, nullptr);
+    }
+    if (!showError) return nullptr;
+    FXString text;
+    text.format("[%s]\n\n%s", message.text(), tr("str_sqlerror").text());
+    if (kvMessage::error(nullptr, MBOX_YES_NO, tr("str_error"), text) == MBOX_CLICKED_NO) return nullptr;
+  }
+}
+
+bool cDataLink::open(const FXString& file, bool create, FXObject* sender, bool quiet) {
+  if (file.empty()) return true;
+
+  if (opened) {
+    if (file == filename) return true;
+    if (kvMessage::question(nullptr, MBOX_YES_NO, tr("str_question"), tr("str_changedb")) != MBOX_CLICKED_YES)
+      return false;
+    // A window that stays open would go on saving into whichever database is
+    // open: when one refuses, the switch is abandoned and this one stays.
+    if (kvHooks.closeAllWindows && !kvHooks.closeAllWindows(sender)) return false;
+    if (!close()) return false;
+  }
+
+  const bool isNew = !FXStat::exists(file);
+  if (isNew && !create) {
+    kvMessage::error(nullptr, MBOX_OK, tr("str_error"), tr("str_opendberror"));
+    return false;
+  }
+  if (!isNew && FXStat::isFile(file) && access(file.text(), W_OK) != 0) {
+    if (!quiet || sender) kvMessage::error(nullptr, MBOX_OK, tr("str_error"), tr("str_dbro"));
+    return false;
+  }
+
+  sqlite3* handle = nullptr;
+  const int flags = SQLITE_OPEN_READWRITE | (isNew ? SQLITE_OPEN_CREATE : 0);
+  if (sqlite3_open_v2(file.text(), &handle, flags, nullptr) != SQLITE_OK) {
+    FXString text;
+    text.format("%s (%s)\n\n%s", handle ? sqlite3_errmsg(handle) : "out of memory", file.text(),
+                tr(isNew ? "str_newdberror" : "str_opendberror").text());
+    sqlite3_close(handle);
+    kvMessage::warning(nullptr, MBOX_OK, tr("str_error"), text);
+    return false;
+  }
+
+  const FXString oldFilename = filename, oldSpecies = species;
+  db = handle;
+  opened = true;
+  species = speciesOfFile(file);
+
+  if (!isNew) {
+    // A file that is not a database fails this query and so counts as another species.
+    if (lowerAscii(getProperty("database_species")) != species) {
+      if (!quiet) {
+        FXString text;
+        text.format("%s\n\n%s", file.text(), tr("str_invdberror").text());
+        kvMessage::warning(nullptr, MBOX_OK, tr("str_error"), text);
+      }
+      sqlite3_close(db);
+      db = nullptr;
+      opened = false;
+      species = oldSpecies;
+      return false;
+    }
+  }
+
+  filename = file;
+
+  if (isNew && !executeSqlBase()) {
+    // A file without its tables would be refused at every later open.
+    FXString text;
+    text.format("%s (%s)\n\n%s", lastError.text(), file.text(), tr("str_newdberror").text());
+    sqlite3_close(db);
+    db = nullptr;
+    opened = false;
+    filename = oldFilename;
+    species = oldSpecies;
+    FXFile::remove(file);
+    if (FXStat::isFile(file + "-journal")) FXFile::remove(file + "-journal");
+    kvMessage::warning(nullptr, MBOX_OK, tr("str_error"), text);
+    return false;
+  }
+
+  name = getProperty("database_name");
+
+  if (kvHooks.refreshCaseBrowser) kvHooks.refreshCaseBrowser();
+  if (kvHooks.researchCaseBrowser) kvHooks.researchCaseBrowser();
+  return true;
+}
+
+bool cDataLink::openDesignated(const FXString& file, bool create, FXObject* sender) {
+  if (!open(file, create, sender, false)) return false;
+
+  const unsigned int version = installedVersionValue(getProperty("database_version"));
+  if (version > KV_DB_VERSION_VALUE) {
+    kvMessage::error(nullptr, MBOX_OK, tr("str_error"), tr("str_dbnew_version"));
+    close();
+    saveDesignated(FXString::null);
+    return false;
+  }
+  if (version < KV_DB_VERSION_VALUE) {
+    if (kvMessage::question(nullptr, MBOX_YES_NO, tr("str_question"), tr("str_upgrade_db")) != MBOX_CLICKED_YES) {
+      close();
+      saveDesignated(FXString::null);
+      return false;
+    }
+    ensureUpgrade();
+  }
+
+  saveDesignated();
+  vacuumDatabase();
+  if (name == "Demo Database") kvMessage::warning(nullptr, MBOX_OK, tr("str_error"), tr("str_demodatabase"));
+  ensureKitUpgrade(false);
+  return true;
+}
+
+bool cDataLink::openDesignated() {
+  if (!oApplicationManager) return true;
+  FXString recent = oApplicationManager->reg().readStringEntry("settings", "recent_db", "");
+  if (recent.empty()) return true;
+  return openDesignated(DATABASES_PATH + FXPath::name(recent), false, nullptr);
+}
+
+bool cDataLink::close() {
+  if (!opened || !db) return false;
+  if (sqlite3_close(db) != SQLITE_OK) return false;
+  db = nullptr;
+  opened = false;
+  name = FXString::null;
+  return true;
+}
+
+bool cDataLink::closeDesignated() {
+  if (!close()) return false;
+  saveDesignated(FXString::null);
+  return true;
+}
+
+bool cDataLink::saveDesignated(const FXString& file) {
+  if (!oApplicationManager) return false;
+  oApplicationManager->reg().writeStringEntry("settings", "recent_db", FXPath::name(file).text());
+  oApplicationManager->reg().write();
+  return true;
+}
+
+bool cDataLink::saveDesignated() {
+  if (!opened) return false;
+  return saveDesignated(filename);
+}
+
+FXString cDataLink::getInfo() const { return opened ? FXString(sqlite3_libversion()) : FXString::null; }
+
+FXString cDataLink::getLastError() const { return opened ? lastError : FXString::null; }
+
+int cDataLink::getLastErrorCode() const { return opened ? lastErrorCode : 0; }
+
+int cDataLink::getLastId() const {
+  return opened && db ? static_cast<int>(sqlite3_last_insert_rowid(db)) : -1;
+}
+
+int cDataLink::getAffectedRowCount() const { return opened && db ? sqlite3_changes(db) : 0; }
+
+bool cDataLink::executeSqlBase() {
+  cDataResult* r = execute(kvSchemaSql(), false);
+  delete r;
+  return r != nullptr;
+}
+
+FXString cDataLink::getProperty(FXString key) {
+  cDataResult* r = execute("SELECT value FROM t_properties WHERE property='" + key + "';");
+  if (!r) return FXString::null;
+  FXString value = r->getCellString(0, 0);
+  delete r;
+  return value;
+}
+
+bool cDataLink::setProperty(FXString key, FXString value) {
+  if (!opened) return false;
+  const FXString k = kvQuote(key), v = kvQuote(value);
+  cDataResult* found = execute("SELECT value FROM t_properties WHERE property=" + k + ";");
+  if (!found) return false;
+  const bool exists = found->getRowCount() > 0;
+  delete found;
+  cDataResult* changed = execute(exists ? "UPDATE t_properties SET value=" + v + " WHERE property=" + k + ";"
+                                        : "INSERT INTO t_properties VALUES(" + k + "," + v + ");");
+  if (!changed) return false;
+  delete changed;
+  return getAffectedRowCount() == 1;
+}
+
+bool cDataLink::tableExists(const FXString& table) {
+  cDataResult* r = execute("SELECT oid FROM sqlite_master WHERE type='table' AND name='" + table + "';");
+  if (!r) return false;
+  const bool exists = r->getRowCount() > 0;
+  delete r;
+  return exists;
+}
+
+bool cDataLink::ensureUpgrade() {
+  if (getProperty("database_version") == "0.1") setProperty("database_version", KV_DB_VERSION);
+  return true;
+}
+
+void cDataLink::vacuumDatabase() { delete execute("VACUUM;", true); }

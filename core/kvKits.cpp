@@ -1,0 +1,3 @@
+#include "cDataLink.h"
+
+bool cDataLink::ensureKitUpgrade(bool) { return true; }

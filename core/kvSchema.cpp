@@ -1,0 +1,43 @@
+#include "kvSchema.h"
+
+const char* const KV_DB_VERSION = "1.0";
+
+// Untyped columns without keys or defaults: every value is stored as the
+// statement gives it, and files made by every version read the same way.
+static const char* const TABLES[] = {
+    "CREATE TABLE t_properties (property, value);",
+    "CREATE TABLE t_baselines (id, solid, params_defs, comments);",
+    "CREATE TABLE t_templates (id, date, orientation, alelisa, controls_defs, cases_defs);",
+    "CREATE TABLE t_assays (id, title, solid, filterA, filterB, factors_defs, calculations_defs, titers_defs, "
+    "bins_defs, comments, rules_defs);",
+    "CREATE TABLE t_vaccines (id, title, solid, assays_defs, comments);",
+    "CREATE TABLE t_gncases (id, reading_oid, readingDate, technician, reason, veterinarian_oid, assay_oid, lot, "
+    "expirationDate, spType, bleedDate, replicates, factor, population_oid, age, count, template_oid, orientation, "
+    "alelisa, startPlate, startCell, plateCount, controls_defs, data_defs, comments);",
+    "CREATE TABLE t_gnpopulations (id, predId_defs, birthDate, breed1, breed2, owner_oid, grower_oid, vaccine_oid, "
+    "unit, location, sublocation, comments);",
+    "CREATE TABLE t_veterinarians (id, laboratory, solid, address, city, state, zip, phone, fax, email, comments);",
+    "CREATE TABLE t_owners (id, ctperson, solid, address, city, state, zip, phone, fax, email, comments);",
+    "CREATE TABLE t_growers (id, ctperson, solid, address, city, state, zip, phone, fax, email, comments);",
+    "CREATE TABLE t_breeds (id, title, solid, comments);",
+};
+
+static FXString buildSchema() {
+  FXString sql;
+  for (const char* t : TABLES) sql += FXString(t) + "\n";
+  sql += FXString("INSERT INTO t_properties VALUES('database_version','") + KV_DB_VERSION + "');\n";
+  for (int i = 0; i < 10; i++) {
+    FXString reserved;
+    reserved.format(
+        "CREATE TABLE t_reserved%d (id, solid, data0, data1, data2, data3, data4, data5, data6, data7, data8, "
+        "data9, comments);\n",
+        i);
+    sql += reserved;
+  }
+  return sql;
+}
+
+const FXString& kvSchemaSql() {
+  static const FXString sql = buildSchema();
+  return sql;
+}
