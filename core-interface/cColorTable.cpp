@@ -254,17 +254,21 @@ long cColorTable::onCmdPasteSel(FXObject*, FXSelector, void*) {
   FXTablePos at = isAnythingSelected() ? selection.fm : current;
   if (at.row < 0 || at.col < 0 || nrows <= at.row || ncols <= at.col) return 1;
 
+  // Text forms carry TABs between cells; CSV (commas) only when nothing else is offered.
   FXString text;
-  if (!getDNDData(FROM_CLIPBOARD, csvType, text) && !getDNDData(FROM_CLIPBOARD, utf8Type, text)) {
-    if (getDNDData(FROM_CLIPBOARD, utf16Type, text)) {
-      FXUTF16LECodec unicode;
-      text = unicode.mb2utf(text);
-    } else if (getDNDData(FROM_CLIPBOARD, stringType, text)) {
-      FX88591Codec latin;
-      text = latin.mb2utf(text);
-    } else {
-      return 1;
-    }
+  FXchar separator = '\t';
+  if (getDNDData(FROM_CLIPBOARD, utf8Type, text)) {
+    // as it is
+  } else if (getDNDData(FROM_CLIPBOARD, utf16Type, text)) {
+    FXUTF16LECodec unicode;
+    text = unicode.mb2utf(text);
+  } else if (getDNDData(FROM_CLIPBOARD, stringType, text)) {
+    FX88591Codec latin;
+    text = latin.mb2utf(text);
+  } else if (getDNDData(FROM_CLIPBOARD, csvType, text)) {
+    separator = ',';
+  } else {
+    return 1;
   }
   text.substitute("\r", "");
   if (text.empty()) return 1;
@@ -280,7 +284,7 @@ long cColorTable::onCmdPasteSel(FXObject*, FXSelector, void*) {
       FXint c = at.col;
       FXint cb = beg;
       while (cb <= eol) {
-        FXint tab = text.find('\t', cb);
+        FXint tab = text.find(separator, cb);
         if (tab < 0 || tab > eol) tab = eol;
         if (c < ncols) {
           if (r > lastRow) lastRow = r;
@@ -369,6 +373,7 @@ long cColorTable::onPaint(FXObject* sender, FXSelector sel, void* ptr) {
     FXDC& dc = *static_cast<FXDC*>(ptr);
     dc.clearClipRectangle();
     paintTable(dc, 0, 0, width, height);
+    dc.clearClipRectangle();  // the next widget of the page starts unclipped
     return 1;
   }
   FXEvent* event = static_cast<FXEvent*>(ptr);

@@ -152,3 +152,35 @@ cLanguage* kvLoadEnglish() {
   }
   return oLanguage;
 }
+
+// Copies the window including its children (the toolkit clips them away by default).
+static bool grabTree(FXWindow* window, FXImage& image) {
+  FXint w = window->getWidth(), h = window->getHeight();
+  if (w <= 0 || h <= 0) return false;
+  image.create();
+  {
+    FXDCWindow dc(&image);
+    dc.clipChildren(FALSE);
+    dc.drawArea(window, 0, 0, w, h, 0, 0);
+  }
+  image.restore();
+  return true;
+}
+
+std::vector<FXColor> kvWindowPixels(FXWindow* window) {
+  kvPump();
+  FXImage image(window->getApp(), nullptr, IMAGE_KEEP, window->getWidth(), window->getHeight());
+  if (!grabTree(window, image)) return {};
+  return std::vector<FXColor>(image.getData(), image.getData() + window->getWidth() * window->getHeight());
+}
+
+bool kvScreenshotTree(FXWindow* window, const std::string& file) {
+  kvPump();
+  FXPNGImage image(window->getApp(), nullptr, IMAGE_KEEP, window->getWidth(), window->getHeight());
+  if (!grabTree(window, image)) return false;
+  FXFileStream stream;
+  if (!stream.open(file.c_str(), FXStreamSave)) return false;
+  bool ok = image.savePixels(stream);
+  stream.close();
+  return ok;
+}

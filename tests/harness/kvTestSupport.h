@@ -72,3 +72,9 @@ bool kvScreenshot(FXWindow* window, const std::string& file);
 // windows under test show their real texts. Does not touch the application.
 class cLanguage;
 cLanguage* kvLoadEnglish();
+
+// The pixels a window shows with its child windows drawn in, row by row
+// (width × height); empty when the window has no size.
+std::vector<FXColor> kvWindowPixels(FXWindow* window);
+// Like kvScreenshot, with the child windows drawn in: a whole window or dialog.
+bool kvScreenshotTree(FXWindow* window, const std::string& file);
