@@ -1,0 +1,310 @@
+#include <cmath>
+
+#include "cPlateEvaluator.h"
+#include "cReadingBuilder.h"
+#include "readingsTestSupport.h"
+
+namespace {
+
+const char* const kControls = "3\n-1000\t-1\t2\t3\t-100";  // A1, B1 negative; C1, D1 positive
+
+sReading newReading(cDataResult* assay, cDataResult* templ, sPlates& plates) {
+  sNewReadingInfo info;
+  info.readingId = "1";
+  sReading r;
+  EXPECT_TRUE(cReadingBuilder::buildNew(r, assay, templ, static_cast<int>(plates.ods.size()), plates.ptrs.data(),
+                                        info));
+  return r;
+}
+
+sEvalOptions options(int selected, std::initializer_list<int> checks, bool averaging = true) {
+  sEvalOptions o;
+  o.selectedCase = selected;
+  for (bool& c : o.checks) c = false;
+  for (int c : checks) o.checks[c] = true;
+  o.averaging = averaging;
+  return o;
+}
+
+std::vector<const sSampleRow*> evaluatedRows(const sEvalResult& res, int caseRow) {
+  std::vector<const sSampleRow*> rows;
+  for (const sSampleRow& r : res.rows)
+    if (r.caseRow == caseRow && r.evaluated) rows.push_back(&r);
+  return rows;
+}
+
+struct sExpect {
+  double value, ratio, titer;
+  int group, bin, cls;
+};
+
+void expectRow(const sSampleRow& row, const sExpect& e, double log2Titer, int i) {
+  EXPECT_DOUBLE_EQ(row.value, e.value) << i;
+  EXPECT_NEAR(row.ratioA, e.ratio, 1e-12) << i;
+  EXPECT_EQ(row.titer, e.titer) << i;
+  EXPECT_NEAR(row.log2Titer, log2Titer, 1e-12) << i;
+  EXPECT_EQ(row.group, e.group) << i;
+  EXPECT_EQ(row.bin, e.bin) << i;
+  EXPECT_EQ(row.classA, e.cls) << i;
+}
+
+void expectStats(const sStatistics& s, int kind, std::initializer_list<double> values) {
+  EXPECT_EQ(s.kind, kind);
+  EXPECT_TRUE(s.valid);
+  int i = 0;
+  for (double v : values) {
+    EXPECT_NEAR(s.value[i], v, 1e-9) << "kind " << kind << " row " << i;
+    i++;
+  }
+}
+
+}  // namespace
+
+TEST(WorkedPlates, SalmonellaTyphimuriumWithReplicates) {
+  sPlates p(1);
+  for (auto [w, od] : std::initializer_list<std::pair<const char*, double>>{
+           {"A1", 0.08}, {"B1", 0.12}, {"C1", 1.05}, {"D1", 0.95}, {"E1", 0.40}, {"F1", 0.50}, {"G1", 0.20},
+           {"H1", 0.22}, {"A2", 1.30}, {"B2", 1.10}, {"C2", 0.60}, {"D2", 0.05}})
+    p.set(0, w, od);
+  // C1: 3 samples with one replicate each, factor 1; C2: 2 samples, factor 2.
+  sReading r = newReading(kitRow(kitST()),
+                          templateRow("T", 1, 1, kControls, "2\nC1\t3\tP1\t\t5-2\t1\t1\nC2\t2\tP2\t\t6-0\t0\t2"), p);
+  sEvalResult res;
+  cPlateEvaluator::evaluate(&r, 1, options(0, {KV_CHECK_CALCA, KV_CHECK_TITER, KV_CHECK_LOG2, KV_CHECK_RESULTA}),
+                            res);
+
+  ASSERT_EQ(res.plates.size(), 1u);
+  const sPlateResult& plate = res.plates[0];
+  EXPECT_TRUE(plate.entered);
+  EXPECT_DOUBLE_EQ(plate.na, 0.1);
+  EXPECT_DOUBLE_EQ(plate.pa, 1.0);
+  EXPECT_EQ(plate.nha, 0.0);
+  EXPECT_TRUE(plate.valid);
+  EXPECT_EQ(text(res.invalidPlates), "");
+  EXPECT_EQ(text(res.rulesText), "");
+  // Control rows: negatives first, each kind in code order.
+  ASSERT_EQ(plate.controlCount, 4);
+  int wells[] = {0, 12, 24, 36};
+  double ods[] = {0.08, 0.12, 1.05, 0.95};
+  for (int i = 0; i < 4; i++) {
+    const sControlRow& c = res.controls[plate.firstControl + i];
+    EXPECT_EQ(c.well, wells[i]);
+    EXPECT_EQ(c.valueIndex, i);
+    EXPECT_EQ(c.negative, i < 2);
+    EXPECT_TRUE(c.hasValue);
+    EXPECT_DOUBLE_EQ(c.value, ods[i]);
+  }
+
+  // Every placed replicate is a row; with averaging replicate 0 carries the mean.
+  ASSERT_EQ(res.rows.size(), 8u);
+  int rowWells[] = {48, 60, 72, 84, 1, 13, 25, 37};
+  for (int i = 0; i < 8; i++) EXPECT_EQ(res.rows[i].well, rowWells[i]) << i;
+  EXPECT_FALSE(res.rows[1].hasValue);
+  EXPECT_FALSE(res.rows[1].evaluated);
+  EXPECT_DOUBLE_EQ(res.rows[1].od, 0.50);
+
+  // Cut-off 0.35*(Pa-Na)+Na = 0.415, suspect 0.2*(Pa-Na)+Na = 0.28.
+  std::vector<const sSampleRow*> c1 = evaluatedRows(res, 0);
+  ASSERT_EQ(c1.size(), 3u);
+  sExpect e1[] = {{0.45, 0.38888888888888884, 366, 1, 2, KV_CLASS_SUSPECT},
+                  {0.21000000000000002, 0.12222222222222223, 125, 0, 0, KV_CLASS_NEGATIVE},
+                  {1.2000000000000002, 1.2222222222222223, 1059, 3, 6, KV_CLASS_POSITIVE}};
+  for (int i = 0; i < 3; i++) expectRow(*c1[i], e1[i], std::log2(e1[i].titer), i);
+  std::vector<const sSampleRow*> c2 = evaluatedRows(res, 1);
+  ASSERT_EQ(c2.size(), 2u);
+  expectRow(*c2[0], {0.60, 0.5555555555555556, 1018, 3, 2, KV_CLASS_POSITIVE}, std::log2(1018.0), 0);
+  expectRow(*c2[1], {0.05, 0.0, 0, 0, 0, KV_CLASS_NEGATIVE}, 0.0, 1);
+
+  EXPECT_EQ(res.counts[KV_CLASS_POSITIVE], 1);
+  EXPECT_EQ(res.counts[KV_CLASS_SUSPECT], 1);
+  EXPECT_EQ(res.counts[KV_CLASS_NEGATIVE], 1);
+  EXPECT_EQ(res.counts[KV_CLASS_INVALID], 0);
+  ASSERT_EQ(res.stats.size(), 3u);
+  expectStats(res.stats[0], KV_STAT_RATIOA, {0.12222222222222223, 1.2222222222222223, 0.5777777777777778,
+                                             0.3872950640832072, 0.46851485871795595, 81.1});
+  expectStats(res.stats[1], KV_STAT_TITER, {125, 1059, 517, 365, 396, 77});
+  expectStats(res.stats[2], KV_STAT_LOG2, {6.965784284662087, 10.048486873992337, 8.509990332312823,
+                                           8.415831119429324, 1.2585145377016729, 14.8});
+
+  // Without averaging every replicate is evaluated on its own OD.
+  cPlateEvaluator::evaluate(&r, 1, options(0, {KV_CHECK_CALCA, KV_CHECK_RESULTA}, false), res);
+  c1 = evaluatedRows(res, 0);
+  ASSERT_EQ(c1.size(), 6u);
+  int classes[] = {KV_CLASS_SUSPECT, KV_CLASS_POSITIVE, KV_CLASS_NEGATIVE,
+                   KV_CLASS_NEGATIVE, KV_CLASS_POSITIVE, KV_CLASS_POSITIVE};
+  for (int i = 0; i < 6; i++) EXPECT_EQ(c1[i]->classA, classes[i]) << i;
+  EXPECT_NEAR(c1[0]->ratioA, 0.33333333333333337, 1e-12);
+  EXPECT_EQ(res.counts[KV_CLASS_POSITIVE], 3);
+  EXPECT_EQ(res.counts[KV_CLASS_NEGATIVE], 2);
+}
+
+TEST(WorkedPlates, PairedWellsConfirmation) {
+  sPlates p(1);
+  for (auto [w, od] : std::initializer_list<std::pair<const char*, double>>{
+           {"A1", 0.10}, {"A2", 0.06}, {"B1", 0.14}, {"B2", 0.10}, {"C1", 1.00}, {"C2", 0.20}, {"D1", 0.90},
+           {"D2", 0.10}, {"E1", 0.60}, {"E2", 0.12}, {"F1", 0.30}, {"F2", 0.10}, {"G1", 2.40}, {"G2", 0.20}})
+    p.set(0, w, od);
+  // One case of 3 samples, factor 2 (200 %): h = 2 x second well.
+  sReading r = newReading(kitRow(kitPTRMC()), templateRow("TP", 1, 2, kControls, "1\nK1\t3\tP1\t\t\t0\t2"), p);
+  sEvalResult res;
+  cPlateEvaluator::evaluate(&r, 1, options(0, {KV_CHECK_CALCA, KV_CHECK_BINS, KV_CHECK_RESULTA}), res);
+
+  const sPlateResult& plate = res.plates[0];
+  EXPECT_NEAR(plate.na, 0.12, 1e-12);
+  EXPECT_NEAR(plate.nha, 0.08, 1e-12);
+  EXPECT_NEAR(plate.pa, 0.95, 1e-12);
+  EXPECT_NEAR(plate.pha, 0.15, 1e-12);
+  EXPECT_TRUE(plate.valid);  // Na < 0.25, Pa/Na = 7.9 > 5
+  ASSERT_EQ(plate.controlCount, 8);
+  int cw[] = {0, 1, 12, 13, 24, 25, 36, 37};
+  for (int i = 0; i < 8; i++) {
+    const sControlRow& c = res.controls[plate.firstControl + i];
+    EXPECT_EQ(c.well, cw[i]) << i;
+    EXPECT_EQ(c.second, i % 2 == 1) << i;
+    EXPECT_EQ(c.valueIndex, i) << i;  // the block holds A1 A2 B1 B2 C1 C2 D1 D2
+  }
+
+  ASSERT_EQ(res.rows.size(), 6u);
+  int wells[] = {48, 49, 60, 61, 72, 73};
+  for (int i = 0; i < 6; i++) {
+    EXPECT_EQ(res.rows[i].well, wells[i]) << i;
+    EXPECT_EQ(res.rows[i].wellK, i % 2) << i;
+    EXPECT_EQ(res.rows[i].evaluated, i % 2 == 0) << i;  // the second well only lends od2
+  }
+  double ratios[] = {0.45, 0.125, 2.5};
+  int bins[] = {1, 0, 2};
+  int classes[] = {KV_CLASS_POSITIVE, KV_CLASS_NEGATIVE, KV_CLASS_POSITIVE};
+  for (int i = 0; i < 3; i++) {
+    const sSampleRow& row = res.rows[2 * i];
+    EXPECT_NEAR(row.ratioA, ratios[i], 1e-12) << i;
+    EXPECT_EQ(row.bin, bins[i]) << i;
+    EXPECT_EQ(row.group, -1) << i;  // no titers
+    EXPECT_EQ(row.classA, classes[i]) << i;
+  }
+  EXPECT_EQ(res.counts[KV_CLASS_POSITIVE], 2);
+  EXPECT_EQ(res.counts[KV_CLASS_NEGATIVE], 1);
+  ASSERT_EQ(res.stats.size(), 1u);
+  EXPECT_NEAR(res.stats[0].value[0], 0.125, 1e-12);
+  EXPECT_NEAR(res.stats[0].value[1], 2.5, 1e-12);
+}
+
+TEST(WorkedPlates, BlockingHorizontalWithASampleOnTheCutOff) {
+  sPlates p(1);
+  for (auto [w, od] : std::initializer_list<std::pair<const char*, double>>{
+           {"A1", 0.75}, {"A2", 1.25}, {"A3", 0.10}, {"A4", 0.20}, {"A5", 0.5}, {"A6", 0.5625}, {"A7", 0.25},
+           {"A8", 0.625}, {"A9", 1.5}, {"A10", 0.0}})
+    p.set(0, w, od);
+  sReading r = newReading(kitRow(kitAIVB()), templateRow("TH", 2, 1, kControls, "1\nB1\t6\tP1\t\t\t0\t1"), p);
+  sEvalResult res;
+  cPlateEvaluator::evaluate(&r, 1, options(0, {KV_CHECK_CALCA, KV_CHECK_TITER, KV_CHECK_BINS, KV_CHECK_RESULTA}),
+                            res);
+  EXPECT_DOUBLE_EQ(res.plates[0].na, 1.0);
+  EXPECT_DOUBLE_EQ(res.plates[0].pa, 0.15);
+  EXPECT_TRUE(res.plates[0].valid);  // Na > 0.5
+  int cw[] = {0, 1, 2, 3};
+  for (int i = 0; i < 4; i++) EXPECT_EQ(res.controls[i].well, cw[i]);
+
+  // (Na - od) x 100 / Na against cut-off 50 and suspect 40.
+  std::vector<const sSampleRow*> rows = evaluatedRows(res, 0);
+  ASSERT_EQ(rows.size(), 6u);
+  double ratios[] = {50, 43.75, 75, 37.5, 0, 100};
+  int bins[] = {2, 1, 4, 0, 0, 6};
+  int classes[] = {KV_CLASS_POSITIVE, KV_CLASS_SUSPECT, KV_CLASS_POSITIVE,
+                   KV_CLASS_NEGATIVE, KV_CLASS_NEGATIVE, KV_CLASS_POSITIVE};
+  for (int i = 0; i < 6; i++) {
+    EXPECT_EQ(rows[i]->well, 4 + i) << i;
+    EXPECT_EQ(rows[i]->ratioA, ratios[i]) << i;
+    EXPECT_EQ(rows[i]->bin, bins[i]) << i;
+    EXPECT_EQ(rows[i]->classA, classes[i]) << i;
+  }
+  EXPECT_EQ(res.counts[KV_CLASS_POSITIVE], 3);
+  EXPECT_EQ(res.counts[KV_CLASS_SUSPECT], 1);
+  EXPECT_EQ(res.counts[KV_CLASS_NEGATIVE], 2);
+  ASSERT_EQ(res.stats.size(), 1u);  // the titer is not gathered for an assay without titers
+  expectStats(res.stats[0], KV_STAT_RATIOA,
+              {0, 100, 51.041666666666664, 29.163530556058724, 31.128234994758195, 61.0});
+}
+
+TEST(WorkedPlates, TwoPlatesTheSecondFailingItsRules) {
+  useEnglish();
+  sPlates p(2);
+  p.set(0, "A1", 0.125);
+  p.set(0, "B1", 0.125);
+  p.set(0, "C1", 1.0);
+  p.set(0, "D1", 1.25);
+  p.set(1, "A1", 0.25);
+  p.set(1, "B1", 0.25);
+  p.set(1, "C1", 0.75);
+  p.set(1, "D1", 0.75);
+  // Case A1 fills positions 4..93 of plate 1, case A2 the last two and
+  // three more on plate 2.
+  double a1[90];
+  for (double& v : a1) v = 0.625;
+  a1[0] = 0.1;
+  a1[1] = 0.25;
+  a1[89] = 1.125;
+  for (int s = 0; s < 90; s++) {
+    int pos = 4 + s, well = pos / 8 + (pos % 8) * 12;
+    p.ods[0][well] = a1[s];
+  }
+  p.set(0, "G12", 0.625);
+  p.set(0, "H12", 1.125);
+  p.set(1, "E1", 0.5);
+  p.set(1, "F1", 0.25);
+  p.set(1, "G1", 1.0);
+  sReading r = newReading(kitRow(kitAEV()),
+                          templateRow("T", 1, 1, kControls, "2\nA1\t90\tP1\t\t\t0\t1\nA2\t5\tP2\t\t\t0\t1"), p);
+  sEvalResult res;
+  cPlateEvaluator::evaluate(
+      &r, 1,
+      options(1, {KV_CHECK_CALCA, KV_CHECK_TITER, KV_CHECK_LOG2, KV_CHECK_TITERGROUPS, KV_CHECK_BINS,
+                  KV_CHECK_RESULTA}),
+      res);
+
+  ASSERT_EQ(res.plates.size(), 2u);
+  EXPECT_DOUBLE_EQ(res.plates[0].na, 0.125);
+  EXPECT_DOUBLE_EQ(res.plates[0].pa, 1.125);
+  EXPECT_TRUE(res.plates[0].valid);
+  EXPECT_DOUBLE_EQ(res.plates[1].na, 0.25);
+  EXPECT_DOUBLE_EQ(res.plates[1].pa, 0.75);
+  EXPECT_FALSE(res.plates[1].valid);  // Pa - Na = 0.5, below 0.7
+  EXPECT_EQ(res.plates[1].readingPlate, 1);
+  EXPECT_EQ(text(res.invalidPlates), "\nPlate 2");
+  EXPECT_EQ(text(res.rulesText),
+            "Plate 2 [AEV.qmv - Avian Encephalomeyelitis Virus]:\n"
+            "           Negative control mean < 0.4\n"
+            "           Positive minus negative control mean >= 0.7\n");
+
+  const sExpect half{0.625, 0.5, 2565, 3, 5, KV_CLASS_POSITIVE};
+  std::vector<const sSampleRow*> rows = evaluatedRows(res, 0);
+  ASSERT_EQ(rows.size(), 90u);
+  expectRow(*rows[0], {0.1, 0, 0, 0, 0, KV_CLASS_NEGATIVE}, 0, 0);
+  expectRow(*rows[1], {0.25, 0.125, 302, 0, 0, KV_CLASS_NEGATIVE}, 8.238404739325079, 1);
+  for (int i = 2; i < 89; i++) expectRow(*rows[i], half, 11.324743110494417, i);
+  expectRow(*rows[89], {1.125, 1.0, 7478, 6, 10, KV_CLASS_POSITIVE}, 12.868436755858168, 89);
+
+  // A2 starts on plate 1 with its controls and goes on with those of plate 2.
+  rows = evaluatedRows(res, 1);
+  ASSERT_EQ(rows.size(), 5u);
+  int plates[] = {0, 0, 1, 1, 1};
+  int wells[] = {83, 95, 48, 60, 72};
+  for (int i = 0; i < 5; i++) {
+    EXPECT_EQ(rows[i]->plate, plates[i]) << i;
+    EXPECT_EQ(rows[i]->well, wells[i]) << i;
+  }
+  expectRow(*rows[0], half, 11.324743110494417, 0);
+  expectRow(*rows[1], {1.125, 1.0, 7478, 6, 10, KV_CLASS_POSITIVE}, 12.868436755858168, 1);
+  expectRow(*rows[2], {0.5, 0.5, 2565, 3, 5, KV_CLASS_POSITIVE}, 11.324743110494417, 2);
+  expectRow(*rows[3], {0.25, 0.0, 0, 0, 0, KV_CLASS_NEGATIVE}, 0, 3);
+  expectRow(*rows[4], {1.0, 1.5, 13986, 9, 15, KV_CLASS_POSITIVE}, 13.771695789850023, 4);
+
+  EXPECT_EQ(res.counts[KV_CLASS_POSITIVE], 4);
+  EXPECT_EQ(res.counts[KV_CLASS_NEGATIVE], 1);
+  EXPECT_EQ(res.counts[KV_CLASS_SUSPECT], 0);
+  ASSERT_EQ(res.stats.size(), 3u);
+  expectStats(res.stats[0], KV_STAT_RATIOA, {0, 1.5, 0.7, 0.8218759147586129, 0.5099019513592785, 72.8});
+  expectStats(res.stats[1], KV_STAT_TITER, {0, 13986, 5319, 928, 4965, 93});
+  expectStats(res.stats[2], KV_STAT_LOG2, {0, 13.771695789850023, 9.857923753339405, 7.435565203568597,
+                                           5.017221917990264, 50.9});
+  oLanguage = nullptr;
+}
