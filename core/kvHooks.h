@@ -5,6 +5,11 @@
 #include <fx.h>
 #include <functional>
 
+class cSortList;
+
+// A case selection handler: receives the cases chosen in the case browser.
+typedef void (*kvCaseReceiver)(FXMDIClient* client, FXPopup* menu, cSortList& selection);
+
 struct sKvHooks {
   // Start-up: build and create the main window (sets oWinMain).
   std::function<void()> buildMainWindow;
@@ -23,6 +28,37 @@ struct sKvHooks {
   std::function<void()> refreshDatabaseWindow;
   std::function<void()> refreshCaseBrowser;
   std::function<void()> researchCaseBrowser;
+  // Windows of later folders opened by the main window's commands, in its
+  // document area with its window menu. The main window has already applied
+  // the open-database rule where a command needs it.
+  std::function<void(FXMDIClient*, FXPopup*, bool manual)> startReading;  // chooser, then the reading
+  // The case browser handing its selection to `receiver` (null: the chosen
+  // cases open as readings), titled for `purpose` (may be empty).
+  std::function<void(FXMDIClient*, FXPopup*, kvCaseReceiver receiver, const FXString& purpose)> openCaseBrowser;
+  std::function<void(FXMDIClient*, FXPopup*)> openTemplateList;
+  std::function<void(FXMDIClient*, FXPopup*)> openAssayList;
+  std::function<void(FXMDIClient*, FXPopup*)> openVaccineList;
+  std::function<void(FXMDIClient*, FXPopup*)> openBaselineList;
+  std::function<void(FXMDIClient*, FXPopup*)> openVeterinarianList;
+  std::function<void(FXMDIClient*, FXPopup*)> openOwnerList;
+  std::function<void(FXMDIClient*, FXPopup*)> openGrowerList;
+  std::function<void(FXMDIClient*, FXPopup*)> openBreedList;
+  std::function<void(FXMDIClient*, FXPopup*)> openReaderSettings;
+  // The properties dialog of a database file (name, owner, comments).
+  std::function<void(const FXString& file)> editDatabaseProperties;
+  // The database window's own new-database command (when it is open).
+  std::function<void()> newDatabase;
+  std::function<void()> importCases;
+  // Receivers of the case browser: the case export and the eight reports.
+  kvCaseReceiver exportCases = nullptr;
+  kvCaseReceiver reportCaseAnalysis = nullptr;
+  kvCaseReceiver reportCaseCompare = nullptr;
+  kvCaseReceiver reportCaseCombine = nullptr;
+  kvCaseReceiver reportCaseSbs = nullptr;
+  kvCaseReceiver reportTotalCounts = nullptr;
+  kvCaseReceiver reportTiterBreakdown = nullptr;
+  kvCaseReceiver reportVaccineHistory = nullptr;
+  kvCaseReceiver reportVaccineDate = nullptr;
 };
 
 extern sKvHooks kvHooks;

@@ -153,6 +153,38 @@ cLanguage* kvLoadEnglish() {
   return oLanguage;
 }
 
+long kvCommand(FXObject* target, FXSelector id, void* data) {
+  return target->handle(nullptr, FXSEL(SEL_COMMAND, id), data);
+}
+
+long kvKey(FXWindow* window, FXuint keysym, FXuint state) {
+  FXEvent ev;
+  ev.type = SEL_KEYPRESS;
+  ev.code = keysym;
+  ev.state = state;
+  // No release follows: the press may destroy the window (a splash).
+  return window->handle(window, FXSEL(SEL_KEYPRESS, 0), &ev);
+}
+
+long kvClick(FXWindow* window, FXint x, FXint y) {
+  FXEvent ev;
+  ev.type = SEL_LEFTBUTTONPRESS;
+  ev.code = LEFTBUTTON;
+  ev.win_x = x;
+  ev.win_y = y;
+  ev.click_count = 1;
+  return window->handle(window, FXSEL(SEL_LEFTBUTTONPRESS, 0), &ev);
+}
+
+bool kvWaitFor(const std::function<bool()>& done, int ms) {
+  FXlong end = FXThread::time() + static_cast<FXlong>(ms) * 1000000;
+  while (!done()) {
+    if (FXThread::time() > end) return false;
+    if (!oApplicationManager->runOneEvent(false)) FXThread::sleep(2000000);
+  }
+  return true;
+}
+
 // Copies the window including its children (the toolkit clips them away by default).
 static bool grabTree(FXWindow* window, FXImage& image) {
   FXint w = window->getWidth(), h = window->getHeight();
@@ -178,6 +210,27 @@ bool kvScreenshotTree(FXWindow* window, const std::string& file) {
   kvPump();
   FXPNGImage image(window->getApp(), nullptr, IMAGE_KEEP, window->getWidth(), window->getHeight());
   if (!grabTree(window, image)) return false;
+  FXFileStream stream;
+  if (!stream.open(file.c_str(), FXStreamSave)) return false;
+  bool ok = image.savePixels(stream);
+  stream.close();
+  return ok;
+}
+
+bool kvScreenGrab(FXWindow* window, const std::string& file) {
+  kvPump();
+  FXint w = window->getWidth(), h = window->getHeight();
+  if (w <= 0 || h <= 0) return false;
+  FXint x = 0, y = 0;
+  window->translateCoordinatesTo(x, y, window->getRoot(), 0, 0);
+  FXPNGImage image(window->getApp(), nullptr, IMAGE_KEEP | IMAGE_SHMI | IMAGE_SHMP, w, h);
+  image.create();
+  {
+    FXDCWindow dc(&image);
+    dc.clipChildren(false);
+    dc.drawArea(window->getRoot(), x, y, w, h, 0, 0);
+  }
+  image.restore();
   FXFileStream stream;
   if (!stream.open(file.c_str(), FXStreamSave)) return false;
   bool ok = image.savePixels(stream);

@@ -73,8 +73,29 @@ bool kvScreenshot(FXWindow* window, const std::string& file);
 class cLanguage;
 cLanguage* kvLoadEnglish();
 
+// Sends a command message to a window, as a menu entry or button does.
+long kvCommand(FXObject* target, FXSelector id, void* data = nullptr);
+// A key press delivered to a window; `state` holds modifier masks.
+long kvKey(FXWindow* window, FXuint keysym, FXuint state = 0);
+// A left-button press at (x, y) inside a window.
+long kvClick(FXWindow* window, FXint x = 1, FXint y = 1);
+// Runs events until `done` answers true or `ms` milliseconds have passed.
+bool kvWaitFor(const std::function<bool()>& done, int ms = 5000);
+// The first window of class T inside `root` (depth first), or null.
+template <class T>
+T* kvFindChild(FXWindow* root) {
+  for (FXWindow* c = root ? root->getFirst() : nullptr; c; c = c->getNext()) {
+    if (T* hit = dynamic_cast<T*>(c)) return hit;
+    if (T* inner = kvFindChild<T>(c)) return inner;
+  }
+  return nullptr;
+}
+
 // The pixels a window shows with its child windows drawn in, row by row
 // (width × height); empty when the window has no size.
 std::vector<FXColor> kvWindowPixels(FXWindow* window);
 // Like kvScreenshot, with the child windows drawn in: a whole window or dialog.
 bool kvScreenshotTree(FXWindow* window, const std::string& file);
+// Saves what the screen shows where a window is, its child windows included
+// (kvScreenshot copies the window alone, so child windows come out black).
+bool kvScreenGrab(FXWindow* window, const std::string& file);

@@ -1,0 +1,104 @@
+#include "cMDIChild.h"
+
+#include "cWinMain.h"
+#include "core.h"
+
+FXDEFMAP(cMDIChild) cMDIChildMap[] = {
+    FXMAPFUNC(SEL_PAINT, 0, cMDIChild::onPaint),
+    FXMAPFUNC(SEL_COMMAND, FXMDIChild::ID_MDI_CLOSE, cMDIChild::onClose),
+    FXMAPFUNC(SEL_COMMAND, FXMDIChild::ID_MDI_MENUCLOSE, cMDIChild::onClose),
+    FXMAPFUNC(SEL_CLOSE, cMDIChild::ID_CLOSEALL, cMDIChild::onClose),
+    FXMAPFUNCS(SEL_CONFIGURE, 0, 65535, cMDIChild::onUpdWindow),
+};
+FXIMPLEMENT(cMDIChild, FXMDIChild, cMDIChildMap, ARRAYNUMBER(cMDIChildMap))
+
+FXint cMDIChild::mdicnt = 0;
+
+cMDIChild::cMDIChild(FXMDIClient* client, const FXString& title, FXIcon* icon, FXPopup* menu, FXuint options,
+                     FXint x, FXint y, FXint w, FXint h)
+    : FXMDIChild(client, title, icon, menu, options, x, y, w, h) {
+  mdiMenu = menu;
+  minWidth = w;
+  mdiClient = client;
+  minHeight = h;
+  // An outline follows the pointer; the window moves once, at the end.
+  setTracking(false);
+  registryKey = title;
+  if (oWinMain) oWinMain->addWindow(title, this);
+  setShadowColor(FXRGB(80, 80, 80));
+  mdicnt++;
+}
+
+cMDIChild::~cMDIChild() {
+  // Only our own entry: another window may hold the title by now.
+  if (oWinMain && oWinMain->getWindow(registryKey) == this) oWinMain->removeWindow(registryKey);
+}
+
+void cMDIChild::create() {
+  FXMDIChild::create();
+  FXint k = cascadeOffset(mdicnt);
+  move(k, k);
+}
+
+bool cMDIChild::canClose() { return true; }
+
+long cMDIChild::onClose(FXObject* sender, FXSelector, void*) {
+  // The window that asks everyone to close (the database window switching
+  // databases) answers for itself and closes afterwards; the walk goes on.
+  if (sender == this) return 1;
+  if (!canClose()) return 0;
+  close(false);
+  return 1;
+}
+
+long cMDIChild::onUpdWindow(FXObject*, FXSelector, void*) {
+  if ((getWidth() < minWidth || getHeight() < minHeight) && !isMinimized() && !isMaximized())
+    resize(FXMAX(getWidth(), minWidth), FXMAX(getHeight(), minHeight));
+  return 1;
+}
+
+FXString cMDIChild::fitTitle(FXFont* font, const FXString& title, FXint available) {
+  if (font->getTextWidth(title) <= available) return title;
+  FXint limit = available - font->getTextWidth("...", 3);
+  FXint len = title.length();
+  while (len > 0 && font->getTextWidth(title.text(), len) > limit) len--;
+  if (len == 0) return title.left(title.inc(0));
+  return title.left(len) + "...";
+}
+
+long cMDIChild::onPaint(FXObject*, FXSelector, void* ptr) {
+  FXEvent* ev = static_cast<FXEvent*>(ptr);
+  bool outline = (mode & DRAG_INVERTED) != 0;
+  if (outline) drawRubberBox(newx, newy, neww, newh);
+  {
+    FXDCWindow dc(this, ev);
+    dc.setForeground(baseColor);
+    dc.fillRectangle(ev->rect.x, ev->rect.y, ev->rect.w, ev->rect.h);
+    if (!isMaximized()) {
+      FXint th = FXMAX3(font->getFontHeight(), windowbtn->getDefaultHeight(), deletebtn->getDefaultHeight());
+      FXint band = isMinimized() ? th + 3 : th + 4;
+      dc.setForeground(hiliteColor);
+      dc.fillRectangle(0, 0, width - 1, 1);
+      dc.fillRectangle(0, 0, 1, height - 1);
+      dc.setForeground(FXRGB(100, 100, 100));
+      dc.fillRectangle(0, height - 1, width, 1);
+      dc.fillRectangle(width - 1, 0, 1, height);
+      if (isActive())
+        dc.setForeground(hasFocus() ? titleBackColor : shadowColor);
+      else
+        dc.setForeground(backColor);
+      dc.fillRectangle(3, 3, width - 6, band);
+      if (!title.empty()) {
+        FXint x = windowbtn->getDefaultWidth() + 9;
+        FXint y = font->getFontAscent() + (band - font->getFontHeight()) / 2 + 3;
+        FXint avail = width - windowbtn->getWidth() - 3 * deletebtn->getWidth() - 24;
+        FXString text = fitTitle(font, title, avail);
+        dc.setFont(font);
+        dc.setForeground(isActive() ? titleColor : borderColor);
+        dc.drawText(x, y, text);
+      }
+    }
+  }
+  if (outline) drawRubberBox(newx, newy, neww, newh);
+  return 1;
+}

@@ -1,0 +1,50 @@
+#pragma once
+// Base of every document and list window inside the main window's document
+// area: keeps a minimum size, cascades new windows, registers itself under its
+// title and asks canClose on every close path.
+#include <fx.h>
+
+class cMDIChild : public FXMDIChild {
+  FXDECLARE(cMDIChild)
+protected:
+  cMDIChild() {}
+
+public:
+  // Message id of the close request sent by the main window's close-all walk.
+  enum { ID_CLOSEALL = 65 };
+
+  cMDIChild(FXMDIClient* client, const FXString& title, FXIcon* icon, FXPopup* menu, FXuint options, FXint x,
+            FXint y, FXint w, FXint h);
+  virtual ~cMDIChild();
+
+  virtual void create();
+  // Whether the window may close now; windows with unsaved work override it.
+  virtual bool canClose();
+
+  long onPaint(FXObject*, FXSelector, void*);
+  long onClose(FXObject*, FXSelector, void*);
+  long onUpdWindow(FXObject*, FXSelector, void*);
+
+  FXint getMinWidth() const { return minWidth; }
+  FXint getMinHeight() const { return minHeight; }
+  FXMDIClient* getMdiClient() const { return mdiClient; }
+  FXPopup* getMdiMenu() const { return mdiMenu; }
+
+  // Windows constructed so far (never decreases); places new windows.
+  static FXint getWindowCount() { return mdicnt; }
+  // The cascade position of the k-th window constructed (counting from 1).
+  static FXint cascadeOffset(FXint count) { return (count % 10) * 15; }
+  // The title text as painted in `available` pixels: cut with "..." when too
+  // wide; the first character alone when not even that fits.
+  static FXString fitTitle(FXFont* font, const FXString& title, FXint available);
+
+protected:
+  FXint minWidth = 0;
+  FXint minHeight = 0;
+  FXMDIClient* mdiClient = nullptr;
+  FXPopup* mdiMenu = nullptr;
+
+private:
+  FXString registryKey;  // the construction title, the key of our registry entry
+  static FXint mdicnt;
+};

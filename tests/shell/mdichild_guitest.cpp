@@ -1,0 +1,365 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "cMDIChild.h"
+#include "cSplashWindow.h"
+#include "cWinMain.h"
+#include "core.h"
+#include "kvResources.h"
+#include "kvTestSupport.h"
+#include <fxkeys.h>
+
+// A document window whose close answer a test decides, counting the asks.
+class cTestChild : public cMDIChild {
+public:
+  cTestChild(FXMDIClient* client, const FXString& title, FXint w = 300, FXint h = 200)
+      : cMDIChild(client, title, nullptr, oWinMain->getMdiMenu(), 0, 0, 0, w, h) {}
+  bool canClose() override {
+    asked++;
+    return allow;
+  }
+  bool allow = true;
+  int asked = 0;
+};
+
+class DocumentWindow : public ::testing::Test {
+protected:
+  void SetUp() override {
+    kvTestApp();
+    kvFreshHome();
+    win = new cWinMain(oApplicationManager, APP_NAME);
+    oWinMain = win;
+    win->create();
+    win->onSplashHide(nullptr, 0, nullptr);
+    kvPump();
+  }
+  void TearDown() override {
+    delete win;
+    kvPump();
+  }
+  cTestChild* open(const FXString& title, FXint w = 300, FXint h = 200) {
+    cTestChild* child = new cTestChild(win->getMdiClient(), title, w, h);
+    child->create();
+    child->show();
+    win->getMdiClient()->setActiveChild(child, false);
+    return child;
+  }
+  bool isOpen(FXWindow* window) {
+    for (FXWindow* w = win->getMdiClient()->getFirst(); w; w = w->getNext())
+      if (w == window) return true;
+    return false;
+  }
+  cWinMain* win = nullptr;
+};
+
+// The count is process-wide: these are the first windows of this process.
+TEST_F(DocumentWindow, CascadesByCountModuloTen) {
+  std::vector<cTestChild*> windows;
+  for (int i = 1; i <= 12; i++) {
+    FXString title;
+    title.format("Window %d", i);
+    windows.push_back(open(title));
+  }
+  EXPECT_EQ(windows[0]->getX(), 15);
+  EXPECT_EQ(windows[0]->getY(), 15);
+  EXPECT_EQ(windows[8]->getX(), 135);
+  EXPECT_EQ(windows[9]->getX(), 0);
+  EXPECT_EQ(windows[9]->getY(), 0);
+  EXPECT_EQ(windows[11]->getX(), 30);
+  EXPECT_EQ(windows[11]->getY(), 30);
+}
+
+TEST_F(DocumentWindow, GrowsBackOnlyInTheDimensionTooSmall) {
+  cTestChild* child = open("Sized", 300, 200);
+  child->resize(120, 260);
+  child->handle(child, FXSEL(SEL_CONFIGURE, 0), nullptr);
+  EXPECT_EQ(child->getWidth(), 300);
+  EXPECT_EQ(child->getHeight(), 260);
+  child->resize(400, 50);
+  child->handle(child, FXSEL(SEL_CONFIGURE, 0), nullptr);
+  EXPECT_EQ(child->getWidth(), 400);
+  EXPECT_EQ(child->getHeight(), 200);
+}
+
+TEST_F(DocumentWindow, MaximisedOrMinimisedWindowIsLeftAlone) {
+  // Larger than the document area, so the maximised size is below the minimum.
+  cTestChild* child = open("Big", 2000, 1500);
+  child->maximize();
+  child->handle(child, FXSEL(SEL_CONFIGURE, 0), nullptr);
+  EXPECT_LT(child->getWidth(), 2000);
+  child->restore();
+  child->minimize();
+  FXint w = child->getWidth();
+  child->handle(child, FXSEL(SEL_CONFIGURE, 0), nullptr);
+  EXPECT_EQ(child->getWidth(), w);
+  EXPECT_LT(w, 2000);
+}
+
+struct ClosePath {
+  const char* name;
+  // Sends the close request the way one of the toolkit's controls does.
+  std::function<long(cWinMain*, cTestChild*)> send;
+};
+
+class ClosePaths : public DocumentWindow, public ::testing::WithParamInterface<ClosePath> {};
+
+TEST_P(ClosePaths, AskCanCloseAndKeepARefusingWindow) {
+  cTestChild* refusing = open("Unsaved");
+  refusing->allow = false;
+  if (std::string(GetParam().name) == "window bar") refusing->maximize();
+  GetParam().send(win, refusing);
+  EXPECT_EQ(refusing->asked, 1);
+  EXPECT_TRUE(isOpen(refusing));
+
+  refusing->allow = true;
+  GetParam().send(win, refusing);
+  EXPECT_EQ(refusing->asked, 2);
+  EXPECT_FALSE(isOpen(refusing));
+  EXPECT_FALSE(win->isWindow("Unsaved"));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    EveryCloseControl, ClosePaths,
+    ::testing::Values(
+        ClosePath{"title bar",
+                  [](cWinMain*, cTestChild* c) {
+                    return c->handle(nullptr, FXSEL(SEL_COMMAND, FXMDIChild::ID_MDI_CLOSE), nullptr);
+                  }},
+        ClosePath{"windows menu",
+                  [](cWinMain* m, cTestChild*) {
+                    return m->getMdiClient()->handle(nullptr, FXSEL(SEL_COMMAND, FXMDIClient::ID_MDI_CLOSE), nullptr);
+                  }},
+        ClosePath{"window bar",
+                  [](cWinMain* m, cTestChild*) {
+                    return m->getMdiClient()->handle(nullptr, FXSEL(SEL_COMMAND, FXMDIClient::ID_MDI_MENUCLOSE),
+                                                     nullptr);
+                  }},
+        ClosePath{"close all", [](cWinMain* m, cTestChild*) { return (long)m->closeAllWindows(nullptr); }}),
+    [](const ::testing::TestParamInfo<ClosePath>& info) {
+      std::string n = info.param.name;
+      for (char& ch : n)
+        if (ch == ' ') ch = '_';
+      return n;
+    });
+
+TEST_F(DocumentWindow, RegistryEntryGoesWithTheWindowWhateverItsTitle) {
+  cTestChild* editor = open("T-0001");
+  EXPECT_EQ(win->getWindow("T-0001"), editor);
+  // A second window of the same title does not take the entry over.
+  cTestChild* twin = open("T-0001");
+  EXPECT_EQ(win->getWindow("T-0001"), editor);
+  twin->handle(nullptr, FXSEL(SEL_COMMAND, FXMDIChild::ID_MDI_CLOSE), nullptr);
+  EXPECT_EQ(win->getWindow("T-0001"), editor);
+
+  editor->setTitle("T-0002");  // an editor retitled after a save
+  EXPECT_EQ(win->getWindow("T-0001"), editor);
+  EXPECT_FALSE(win->isWindow("T-0002"));
+  editor->handle(nullptr, FXSEL(SEL_COMMAND, FXMDIChild::ID_MDI_CLOSE), nullptr);
+  EXPECT_FALSE(win->isWindow("T-0001"));
+  EXPECT_FALSE(win->isWindow("T-0002"));
+}
+
+TEST_F(DocumentWindow, RegistryEntryOfAnotherWindowIsNotRemoved) {
+  cTestChild* first = open("List");
+  win->removeWindow("List");
+  cTestChild* second = open("List");
+  EXPECT_EQ(win->getWindow("List"), second);
+  first->handle(nullptr, FXSEL(SEL_COMMAND, FXMDIChild::ID_MDI_CLOSE), nullptr);
+  EXPECT_EQ(win->getWindow("List"), second);
+}
+
+// The database window asks everyone to close before switching databases.
+TEST_F(DocumentWindow, SenderStaysAndTheWalkGoesOnPastIt) {
+  cTestChild* before = open("Before");
+  cTestChild* sender = open("Databases");
+  cTestChild* after = open("After");
+  EXPECT_TRUE(win->closeAllWindows(sender));
+  EXPECT_FALSE(isOpen(before));
+  EXPECT_TRUE(isOpen(sender));
+  EXPECT_FALSE(isOpen(after));
+  EXPECT_EQ(sender->asked, 0);
+}
+
+TEST_F(DocumentWindow, CloseAllIsFalseWhenAWindowOtherThanTheSenderStays) {
+  cTestChild* sender = open("Databases");
+  cTestChild* first = open("First");
+  cTestChild* refusing = open("Refusing");
+  cTestChild* last = open("Last");
+  refusing->allow = false;
+  EXPECT_FALSE(win->closeAllWindows(sender));
+  EXPECT_TRUE(isOpen(sender));
+  EXPECT_FALSE(isOpen(first));
+  EXPECT_TRUE(isOpen(refusing));
+  // The first refusal ends the walk.
+  EXPECT_TRUE(isOpen(last));
+  EXPECT_EQ(last->asked, 0);
+}
+
+struct CutCase {
+  const char* name;
+  FXint extra;  // pixels added to (or, negative, taken from) a reference width
+  bool whole;
+};
+
+TEST_F(DocumentWindow, TitleIsCutWithDotsToTheAvailableWidth) {
+  cTestChild* child = open("Cut");
+  FXFont* font = child->getFont();
+  const FXString title = "Assay ELISA-2 (poultry, lot 4711)";
+  const FXint full = font->getTextWidth(title);
+  const FXint dots = font->getTextWidth("...", 3);
+
+  EXPECT_EQ(cMDIChild::fitTitle(font, title, full), title);
+  EXPECT_EQ(cMDIChild::fitTitle(font, title, full + 20), title);
+
+  for (FXint avail : {full - 1, full / 2, dots + font->getTextWidth("As")}) {
+    FXString shown = cMDIChild::fitTitle(font, title, avail);
+    ASSERT_GE(shown.length(), 4) << avail;
+    EXPECT_EQ(shown.right(3), "...") << avail;
+    FXString kept = shown.left(shown.length() - 3);
+    EXPECT_EQ(title.left(kept.length()), kept) << avail;
+    EXPECT_LE(font->getTextWidth(shown), avail) << avail;
+    // One more character would not have fitted.
+    EXPECT_GT(font->getTextWidth(title.left(kept.length() + 1)) + dots, avail) << avail;
+  }
+  // Too narrow for one character and the dots: the first character alone.
+  EXPECT_EQ(cMDIChild::fitTitle(font, title, dots), "A");
+  EXPECT_EQ(cMDIChild::fitTitle(font, title, 0), "A");
+}
+
+// Painted for people to look at: a cut title beside a whole one.
+TEST_F(DocumentWindow, NarrowWindowPaintsItsTitleBand) {
+  open("Plate Templates", 220, 120);
+  cTestChild* narrow = open("A very long title that cannot fit into a narrow window", 160, 100);
+  narrow->move(240, 30);
+  kvWaitFor([] { return false; }, 500);
+  EXPECT_TRUE(kvScreenGrab(win->getMdiClient(), "document-windows.png"));
+}
+
+// ------------------------------------------------------------------ splash
+
+class Splash : public ::testing::Test {
+protected:
+  void SetUp() override {
+    kvTestApp();
+    owner = new FXMainWindow(oApplicationManager, "Owner", nullptr, nullptr, DECOR_ALL, 0, 0, 300, 200);
+    owner->create();
+    owner->show(PLACEMENT_SCREEN);
+  }
+  void TearDown() override { delete owner; }
+  cSplashWindow* show(FXuint delay) {
+    FXIcon* picture = new FXBMPIcon(oApplicationManager, data_splash, FXRGB(192, 192, 192), IMAGE_ALPHACOLOR);
+    cSplashWindow* splash = new cSplashWindow(owner, picture, SPLASH_OWNS_ICON | SPLASH_DESTROY, delay);
+    splash->hiddenFlag = &gone;
+    splash->create();
+    splash->show(PLACEMENT_OWNER);
+    kvPump();
+    return splash;
+  }
+  static bool splashExists() {
+    for (FXWindow* w = oApplicationManager->getRootWindow()->getFirst(); w; w = w->getNext())
+      if (dynamic_cast<cSplashWindow*>(w)) return true;
+    return false;
+  }
+  FXMainWindow* owner = nullptr;
+  bool gone = false;
+};
+
+TEST_F(Splash, HidesAtOnceOnAKeyOrAClick) {
+  for (int how = 0; how < 2; how++) {
+    gone = false;
+    cSplashWindow* splash = show(60000);
+    ASSERT_TRUE(splashExists());
+    if (how == 0)
+      kvKey(splash, KEY_space);
+    else
+      kvClick(splash, 10, 10);
+    EXPECT_TRUE(gone) << how;
+    EXPECT_FALSE(splashExists()) << how;
+    // The owner goes on; the application was not told to quit.
+    EXPECT_TRUE(owner->shown());
+  }
+}
+
+TEST_F(Splash, HidesAfterItsDelay) {
+  show(150);
+  EXPECT_FALSE(gone);
+  EXPECT_TRUE(kvWaitFor([&] { return gone; }, 5000));
+  EXPECT_FALSE(splashExists());
+}
+
+// ------------------------------------------------------------------ pictures
+
+struct Picture {
+  const char* name;
+  const unsigned char* data;
+  FXint width;  // 0: any size
+  FXint height;
+};
+
+#define PICTURE(n, w, h) \
+  Picture { #n, n, w, h }
+
+static const Picture pictures[] = {
+    PICTURE(data_app_icon, 32, 32),         PICTURE(data_app_mini, 16, 16),
+    PICTURE(data_browse_cases, 16, 16),     PICTURE(data_browse_readings, 16, 16),
+    PICTURE(data_browse_templates, 16, 16), PICTURE(data_calendar, 16, 16),
+    PICTURE(data_chart_bar, 16, 16),        PICTURE(data_chart_line, 16, 16),
+    PICTURE(data_chart_point, 16, 16),      PICTURE(data_db_properties, 16, 16),
+    PICTURE(data_export, 16, 16),           PICTURE(data_help, 16, 16),
+    PICTURE(data_import, 16, 16),           PICTURE(data_inputs, 16, 16),
+    PICTURE(data_manual_reading, 16, 16),   PICTURE(data_new_db, 16, 16),
+    PICTURE(data_new_template, 16, 16),     PICTURE(data_open_db, 16, 16),
+    PICTURE(data_reports_ca, 16, 16),       PICTURE(data_reports_cca, 16, 16),
+    PICTURE(data_reports_mca, 16, 16),      PICTURE(data_reports_pot, 16, 16),
+    PICTURE(data_reports_vacc, 16, 16),     PICTURE(data_reports_vacd, 16, 16),
+    PICTURE(data_settings_printer, 16, 16), PICTURE(data_settings_readers, 16, 16),
+    PICTURE(data_species_bovine, 32, 32),   PICTURE(data_species_equine, 32, 32),
+    PICTURE(data_species_others, 32, 32),   PICTURE(data_species_ovine, 32, 29),
+    PICTURE(data_species_poultry, 32, 32),  PICTURE(data_species_swine, 32, 32),
+    PICTURE(data_splash, 400, 240),         PICTURE(data_start_reading, 16, 16),
+    PICTURE(data_tool_close, 12, 12),       PICTURE(data_tool_hide, 16, 16),
+    PICTURE(data_tool_show, 16, 16),
+};
+
+TEST(Pictures, EveryCompiledPictureLoadsAtItsSize) {
+  kvTestApp();
+  for (const Picture& p : pictures) {
+    FXString name = p.name;
+    FXImage* image = name == "data_splash" ? static_cast<FXImage*>(new FXBMPIcon(oApplicationManager, p.data))
+                                           : static_cast<FXImage*>(new FXGIFIcon(oApplicationManager, p.data));
+    EXPECT_GT(image->getWidth(), 0) << p.name;
+    EXPECT_GT(image->getHeight(), 0) << p.name;
+    EXPECT_EQ(image->getWidth(), p.width) << p.name;
+    EXPECT_EQ(image->getHeight(), p.height) << p.name;
+    delete image;
+  }
+}
+
+TEST(Pictures, IconCornersAreTransparent) {
+  kvTestApp();
+  // Icons are drawn on the transparent colour: a corner shows the menu behind.
+  for (const char* n : {"data_app_icon", "data_help", "data_species_swine"}) {
+    const Picture* p = nullptr;
+    for (const Picture& q : pictures)
+      if (FXString(q.name) == n) p = &q;
+    ASSERT_NE(p, nullptr);
+    FXGIFIcon icon(oApplicationManager, p->data);
+    EXPECT_EQ(FXALPHAVAL(icon.getPixel(0, 0)), 0) << n;
+  }
+}
+
+TEST(Pictures, EveryImageFileHasARow) {
+  FXString folder = FXString(kvSourceDir().c_str()) + "/resources/images";
+  FXString* files = nullptr;
+  FXint count = FXDir::listFiles(files, folder, "*.gif,*.bmp", FXDir::NoDirs);
+  ASSERT_GT(count, 0);
+  for (FXint i = 0; i < count; i++) {
+    FXString stem = FXPath::title(files[i]);
+    bool found = false;
+    for (const Picture& p : pictures) found = found || stem == p.name;
+    EXPECT_TRUE(found) << stem.text();
+  }
+  delete[] files;
+}
