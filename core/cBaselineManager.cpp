@@ -1,0 +1,52 @@
+#include "cBaselineManager.h"
+
+#include "cRecordFamily.h"
+#include "kvSql.h"
+
+static const sRecordMember baselines = {
+    "t_baselines",
+    {"id", "solid", "params_defs", "comments"},
+    1,
+    "id",
+    "SELECT id,solid FROM t_baselines;",
+    "baselines",
+    "str_bslmdi_vactitle",
+    KV_EDITOR_BASELINE,
+    508,
+    388,
+    false,
+    false,
+    {},
+    {},
+    sRecordMember::REMOVE_WHEN_RAN,
+    false,
+};
+
+static sIdCounter basNr{"baselines"};
+
+static void fillBaseline(sBaselineObject& e, const cDataResult& rows, int r) {
+  e.id = rows.getCellString(r, 0);
+  e.solid = rows.getCellInt(r, 1);
+}
+
+int cBaselineManager::getBaselineCount() { return cRecordFamily::count(baselines); }
+sBaselineObject* cBaselineManager::listBaselines() { return cRecordFamily::list(baselines, fillBaseline); }
+bool cBaselineManager::baselineExists(const FXString& id) { return cRecordFamily::exists(baselines, id); }
+bool cBaselineManager::idBaselineId(const FXString& id) { return cRecordFamily::exists(baselines, id); }
+bool cBaselineManager::baselineSolid(const FXString& id) { return cRecordFamily::solid(baselines, id); }
+FXString cBaselineManager::getNewID() { return cRecordFamily::newId(baselines, basNr); }
+FXString cBaselineManager::newBaseline(FXMDIClient* client, FXPopup* windowMenu) {
+  return cRecordFamily::newRecord(baselines, basNr, client, windowMenu);
+}
+FXString cBaselineManager::editBaseline(FXMDIClient* client, FXPopup* windowMenu, const FXString& id) {
+  return cRecordFamily::editRecord(baselines, client, windowMenu, id);
+}
+cDataResult* cBaselineManager::getBaseline(const FXString& id) { return cRecordFamily::get(baselines, id); }
+bool cBaselineManager::addBaseline(FXString id, FXString params_defs, FXString comments) {
+  return cRecordFamily::add(baselines, {kvQuote(id), kvQuote(params_defs), kvQuote(comments)});
+}
+bool cBaselineManager::setBaseline(FXString oldId, FXString newId, FXString params_defs, FXString comments) {
+  return cRecordFamily::set(baselines, oldId, {kvQuote(newId), kvQuote(params_defs), kvQuote(comments)});
+}
+FXString cBaselineManager::duplicateBaseline(const FXString& id) { return cRecordFamily::duplicate(baselines, id); }
+bool cBaselineManager::removeBaseline(const FXString& id) { return cRecordFamily::remove(baselines, id); }

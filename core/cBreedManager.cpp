@@ -1,0 +1,46 @@
+#include "cBreedManager.h"
+
+#include "kvSql.h"
+
+static const sRecordMember breeds = {
+    "t_breeds",
+    {"id", "title", "solid", "comments"},
+    2,
+    "id",
+    "SELECT id,title,solid FROM t_breeds;",
+    "breeds",
+    "str_bremdi_bretitle",
+    KV_EDITOR_BREED,
+    300,
+    240,
+    true,
+    true,
+    {{"t_gnpopulations", "breed1"}, {"t_gnpopulations", "breed2"}},
+    {{"t_gnpopulations", "breed1"}, {"t_gnpopulations", "breed2"}},
+    sRecordMember::REMOVE_WHEN_ROW_WENT,
+    false,
+};
+
+static sIdCounter breNr{"breeds"};
+
+int cBreedManager::getBreedCount() { return cRecordFamily::count(breeds); }
+sRecordObject* cBreedManager::listBreeds() { return cRecordFamily::list(breeds, cRecordFamily::fillRecord); }
+bool cBreedManager::breedExists(const FXString& id) { return cRecordFamily::exists(breeds, id); }
+bool cBreedManager::breedSolid(const FXString& id) { return cRecordFamily::solid(breeds, id); }
+bool cBreedManager::breedNeeded(const FXString& id) { return cRecordFamily::needed(breeds, id); }
+FXString cBreedManager::getNewID() { return cRecordFamily::newId(breeds, breNr); }
+FXString cBreedManager::newBreed(FXMDIClient* client, FXPopup* windowMenu) {
+  return cRecordFamily::newRecord(breeds, breNr, client, windowMenu);
+}
+FXString cBreedManager::editBreed(FXMDIClient* client, FXPopup* windowMenu, const FXString& id) {
+  return cRecordFamily::editRecord(breeds, client, windowMenu, id);
+}
+cDataResult* cBreedManager::getBreed(const FXString& id) { return cRecordFamily::get(breeds, id); }
+bool cBreedManager::addBreed(FXString id, FXString title, FXString comments) {
+  return cRecordFamily::add(breeds, {kvQuote(id), kvQuote(title), kvQuote(comments)});
+}
+bool cBreedManager::setBreed(FXString oldId, FXString newId, FXString title, FXString comments) {
+  return cRecordFamily::set(breeds, oldId, {kvQuote(newId), kvQuote(title), kvQuote(comments)});
+}
+FXString cBreedManager::duplicateBreed(const FXString& id) { return cRecordFamily::duplicate(breeds, id); }
+bool cBreedManager::removeBreed(const FXString& id) { return cRecordFamily::remove(breeds, id); }

@@ -1,0 +1,199 @@
+#include "cCaseManager.h"
+
+#include <new>
+
+#include "cDataLink.h"
+#include "cRecordFamily.h"
+#include "core.h"
+#include "kvMessage.h"
+#include "kvSql.h"
+
+static sIdCounter csNr{"cases"};
+
+static FXString key(const FXString& id, const FXString& assayId) {
+  return " WHERE id=" + kvQuote(id) + " AND assay_oid=" + kvQuote(assayId);
+}
+
+static FXString quotedNumber(int v) { return FXString().format("'%d'", v); }
+
+static bool hasRow(const cRecordFamily::Row& r) { return r && r->getRowCount() > 0; }
+
+// Runs a change on a link; true when it changed exactly one row.
+static bool changeOne(cDataLink* link, const FXString& sql) {
+  if (!link || !link->isOpened()) return false;
+  cRecordFamily::Row r(link->execute(sql, true));
+  return r && link->getAffectedRowCount() == 1;
+}
+
+static FXString where(const FXString& condition) {
+  return condition.empty() ? FXString::null : " WHERE " + condition;
+}
+
+bool cCaseManager::caseExists(const FXString& id, const FXString& assayId) {
+  return hasRow(cRecordFamily::run("SELECT bleedDate FROM t_gncases" + key(id, assayId) + ";"));
+}
+
+FXString cCaseManager::getNewID(FXString assayId) {
+  return cRecordFamily::nextId(csNr, cRecordFamily::text("str_csmdi_title"), [&assayId](const FXString& id) {
+    FXString sql = "SELECT id FROM t_gncases WHERE id=" + kvQuote(id);
+    if (!assayId.empty()) sql += " AND assay_oid=" + kvQuote(assayId);
+    return hasRow(cRecordFamily::run(sql + ";"));
+  });
+}
+
+FXString cCaseManager::getNewID() { return getNewID(FXString::null); }
+
+int cCaseManager::getCaseCount(const FXString& condition) {
+  cRecordFamily::Row r = cRecordFamily::run("SELECT COUNT(id) FROM t_gncases" + where(condition) + ";");
+  return r ? r->getCellInt(0, 0) : 0;
+}
+
+sCaseObject* cCaseManager::listCases(const FXString& condition, int* count) {
+  if (count) *count = 0;
+  cRecordFamily::Row r = cRecordFamily::run(
+      "SELECT id,readingDate,assay_oid,population_oid,population_oid,count,template_oid,age FROM t_gncases" +
+      where(condition) + ";");
+  if (!hasRow(r)) return nullptr;
+  const int n = r->getRowCount();
+  sCaseObject* cases = new (std::nothrow) sCaseObject[n];
+  if (!cases) {
+    cRecordFamily::memoryError();
+    return nullptr;
+  }
+  if (count) *count = n;
+  for (int i = 0; i < n; i++) {
+    cases[i].id = r->getCellString(i, 0);
+    cases[i].readingDate = r->getCellString(i, 1);
+    cases[i].assayId = r->getCellString(i, 2);
+    cases[i].populationId = r->getCellString(i, 3);
+    cases[i].populationShown = r->getCellString(i, 4);
+    cases[i].count = r->getCellInt(i, 5);
+    cases[i].templateId = r->getCellString(i, 6);
+    cases[i].age = r->getCellString(i, 7);
+  }
+  return cases;
+}
+
+bool cCaseManager::addCase(cDataLink* link, FXString id, FXString reading_oid, FXString readingDate,
+                           FXString technician, FXString reason, FXString veterinarian_oid, FXString assay_oid,
+                           FXString lot, FXString expirationDate, FXString spType, FXString bleedDate,
+                           int replicates, int factor, FXString population_oid, FXString age, int count,
+                           FXString template_oid, int orientation, int alelisa, int startPlate, int startCell,
+                           int plateCount, FXString controls_defs, FXString data_defs, FXString comments) {
+  const FXString values[] = {kvQuote(id),
+                             kvQuote(reading_oid),
+                             kvQuote(readingDate),
+                             kvQuote(technician),
+                             kvQuote(reason),
+                             kvQuote(veterinarian_oid),
+                             kvQuote(assay_oid),
+                             kvQuote(lot),
+                             kvQuote(expirationDate),
+                             kvQuote(spType),
+                             kvQuote(bleedDate),
+                             quotedNumber(replicates),
+                             quotedNumber(factor),
+                             kvQuote(population_oid),
+                             kvQuote(age),
+                             quotedNumber(count),
+                             kvQuote(template_oid),
+                             quotedNumber(orientation),
+                             quotedNumber(alelisa),
+                             quotedNumber(startPlate),
+                             quotedNumber(startCell),
+                             quotedNumber(plateCount),
+                             kvQuote(controls_defs),
+                             kvQuote(data_defs),
+                             kvQuote(comments)};
+  FXString sql = "INSERT INTO t_gncases VALUES(";
+  for (size_t i = 0; i < sizeof(values) / sizeof(values[0]); i++) sql += (i ? "," : "") + values[i];
+  return changeOne(link, sql + ");");
+}
+
+bool cCaseManager::addCase(FXString id, FXString reading_oid, FXString readingDate, FXString technician,
+                           FXString reason, FXString veterinarian_oid, FXString assay_oid, FXString lot,
+                           FXString expirationDate, FXString spType, FXString bleedDate, int replicates, int factor,
+                           FXString population_oid, FXString age, int count, FXString template_oid, int orientation,
+                           int alelisa, int startPlate, int startCell, int plateCount, FXString controls_defs,
+                           FXString data_defs, FXString comments) {
+  return addCase(oDataLink, id, reading_oid, readingDate, technician, reason, veterinarian_oid, assay_oid, lot,
+                 expirationDate, spType, bleedDate, replicates, factor, population_oid, age, count, template_oid,
+                 orientation, alelisa, startPlate, startCell, plateCount, controls_defs, data_defs, comments);
+}
+
+bool cCaseManager::setCase(FXString oldId, FXString assayId, FXString newId, FXString reason,
+                           FXString veterinarianId, FXString spType, FXString bleedDate, FXString populationId,
+                           FXString age, FXString comments) {
+  return changeOne(oDataLink, "UPDATE t_gncases SET id=" + kvQuote(newId) + ", reason=" + kvQuote(reason) +
+                                  ", veterinarian_oid=" + kvQuote(veterinarianId) + ", spType=" + kvQuote(spType) +
+                                  ", bleedDate=" + kvQuote(bleedDate) + ", population_oid=" +
+                                  kvQuote(populationId) + ", age=" + kvQuote(age) + ", comments=" +
+                                  kvQuote(comments) + key(oldId, assayId) + ";");
+}
+
+bool cCaseManager::setCase(FXString oldId, FXString oldAssayId, FXString id, FXString reading_oid,
+                           FXString readingDate, FXString technician, FXString reason, FXString veterinarian_oid,
+                           FXString assay_oid, FXString lot, FXString expirationDate, FXString spType,
+                           FXString bleedDate, int replicates, int factor, FXString population_oid, FXString age,
+                           int count, FXString template_oid, int orientation, int alelisa, int startPlate,
+                           int startCell, int plateCount, FXString controls_defs, FXString data_defs,
+                           FXString comments) {
+  const struct {
+    const char* column;
+    FXString value;
+  } sets[] = {{"id", kvQuote(id)},
+              {"reading_oid", kvQuote(reading_oid)},
+              {"readingDate", kvQuote(readingDate)},
+              {"technician", kvQuote(technician)},
+              {"reason", kvQuote(reason)},
+              {"veterinarian_oid", kvQuote(veterinarian_oid)},
+              {"assay_oid", kvQuote(assay_oid)},
+              {"lot", kvQuote(lot)},
+              {"expirationDate", kvQuote(expirationDate)},
+              {"spType", kvQuote(spType)},
+              {"bleedDate", kvQuote(bleedDate)},
+              {"replicates", quotedNumber(replicates)},
+              {"factor", quotedNumber(factor)},
+              {"population_oid", kvQuote(population_oid)},
+              {"age", kvQuote(age)},
+              {"count", quotedNumber(count)},
+              {"template_oid", kvQuote(template_oid)},
+              {"orientation", quotedNumber(orientation)},
+              {"alelisa", quotedNumber(alelisa)},
+              {"startPlate", quotedNumber(startPlate)},
+              {"startCell", quotedNumber(startCell)},
+              {"plateCount", quotedNumber(plateCount)},
+              {"controls_defs", kvQuote(controls_defs)},
+              {"data_defs", kvQuote(data_defs)},
+              {"comments", kvQuote(comments)}};
+  FXString sql = "UPDATE t_gncases SET ";
+  for (size_t i = 0; i < sizeof(sets) / sizeof(sets[0]); i++)
+    sql += FXString(i ? ", " : "") + sets[i].column + "=" + sets[i].value;
+  return changeOne(oDataLink, sql + key(oldId, oldAssayId) + ";");
+}
+
+cDataResult* cCaseManager::getCase(FXString id, FXString assayId) {
+  return cRecordFamily::run("SELECT * FROM t_gncases" + key(id, assayId) + ";").release();
+}
+
+bool cCaseManager::removeCase(const FXString& id, const FXString& assayId) {
+  if (!cRecordFamily::databaseOpen()) return false;
+  // The population of this very case: another assay's case of the same id
+  // may belong to another population.
+  cRecordFamily::Row found = cRecordFamily::run("SELECT population_oid FROM t_gncases" + key(id, assayId) + ";");
+  if (!found) return false;
+  const FXString population = found->getCellString(0, 0);
+  if (!cRecordFamily::run("DELETE FROM t_gncases" + key(id, assayId) + ";")) return false;
+  if (population.empty()) return true;
+  cRecordFamily::Row left =
+      cRecordFamily::run("SELECT oid FROM t_gncases WHERE population_oid=" + kvQuote(population) + ";");
+  if (!left) return false;
+  if (left->getRowCount() == 0) {
+    const FXString question = cRecordFamily::text("str_erasepopsolo1") + " " + population + "\n\n" +
+                              cRecordFamily::text("str_erasepopsolo2");
+    if (kvMessage::question(nullptr, MBOX_YES_NO, cRecordFamily::text("str_question"), question) ==
+        MBOX_CLICKED_YES)
+      cRecordFamily::run("DELETE FROM t_gnpopulations WHERE id=" + kvQuote(population) + ";");
+  }
+  return true;
+}

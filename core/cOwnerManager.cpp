@@ -1,0 +1,46 @@
+#include "cOwnerManager.h"
+
+#include "kvSql.h"
+
+static const sRecordMember owners = {
+    "t_owners",
+    {"id", "ctperson", "solid", "address", "city", "state", "zip", "phone", "fax", "email", "comments"},
+    2,
+    "id",
+    "SELECT id,ctperson,solid FROM t_owners;",
+    "owners",
+    "str_ownmdi_owntitle",
+    KV_EDITOR_OWNER,
+    300,
+    570,
+    true,
+    true,
+    {{"t_gnpopulations", "owner_oid"}},
+    {{"t_gnpopulations", "owner_oid"}},
+    sRecordMember::REMOVE_WHEN_ROW_WENT,
+    false,
+};
+
+static sIdCounter ownNr{"owners"};
+
+int cOwnerManager::getOwnerCount() { return cRecordFamily::count(owners); }
+sRecordObject* cOwnerManager::listOwners() { return cRecordFamily::list(owners, cRecordFamily::fillRecord); }
+bool cOwnerManager::ownerExists(const FXString& id) { return cRecordFamily::exists(owners, id); }
+bool cOwnerManager::ownerSolid(const FXString& id) { return cRecordFamily::solid(owners, id); }
+bool cOwnerManager::ownerNeeded(const FXString& id) { return cRecordFamily::needed(owners, id); }
+FXString cOwnerManager::getNewID() { return cRecordFamily::newId(owners, ownNr); }
+FXString cOwnerManager::newOwner(FXMDIClient* client, FXPopup* windowMenu) {
+  return cRecordFamily::newRecord(owners, ownNr, client, windowMenu);
+}
+FXString cOwnerManager::editOwner(FXMDIClient* client, FXPopup* windowMenu, const FXString& id) {
+  return cRecordFamily::editRecord(owners, client, windowMenu, id);
+}
+cDataResult* cOwnerManager::getOwner(const FXString& id) { return cRecordFamily::get(owners, id); }
+bool cOwnerManager::addOwner(FXString id, FXString ctperson, FXString address, FXString city, FXString state, FXString zip, FXString phone, FXString fax, FXString email, FXString comments) {
+  return cRecordFamily::add(owners, {kvQuote(id), kvQuote(ctperson), kvQuote(address), kvQuote(city), kvQuote(state), kvQuote(zip), kvQuote(phone), kvQuote(fax), kvQuote(email), kvQuote(comments)});
+}
+bool cOwnerManager::setOwner(FXString oldId, FXString newId, FXString ctperson, FXString address, FXString city, FXString state, FXString zip, FXString phone, FXString fax, FXString email, FXString comments) {
+  return cRecordFamily::set(owners, oldId, {kvQuote(newId), kvQuote(ctperson), kvQuote(address), kvQuote(city), kvQuote(state), kvQuote(zip), kvQuote(phone), kvQuote(fax), kvQuote(email), kvQuote(comments)});
+}
+FXString cOwnerManager::duplicateOwner(const FXString& id) { return cRecordFamily::duplicate(owners, id); }
+bool cOwnerManager::removeOwner(const FXString& id) { return cRecordFamily::remove(owners, id); }

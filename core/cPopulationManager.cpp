@@ -1,0 +1,126 @@
+#include "cPopulationManager.h"
+
+#include <cctype>
+
+#include "cDataLink.h"
+#include "cRecordFamily.h"
+#include "cSpeciesManager.h"
+#include "core.h"
+#include "kvPlatform.h"
+#include "kvSql.h"
+
+static sIdCounter poNr{"populations"};
+
+static bool hasRow(const cRecordFamily::Row& r) { return r && r->getRowCount() > 0; }
+
+bool cPopulationManager::populationExists(const FXString& id) {
+  if (!cRecordFamily::databaseOpen()) return false;
+  if (id == "---") return true;
+  return hasRow(cRecordFamily::run("SELECT birthDate FROM t_gnpopulations WHERE id=" + kvQuote(id) + ";"));
+}
+
+FXString cPopulationManager::getNewID() {
+  return cRecordFamily::nextId(poNr, cRecordFamily::text("str_pomdi_id"), populationExists);
+}
+
+cDataResult* cPopulationManager::getPopulation(FXString id) {
+  return cRecordFamily::run("SELECT * FROM t_gnpopulations WHERE id=" + kvQuote(id) + ";").release();
+}
+
+// Reads "%d-%d-%d": three integers, each after optional blanks and a sign,
+// separated by single minus signs; what follows is ignored.
+static bool readDate(const FXString& text, long long part[3]) {
+  const char* p = text.text();
+  for (int i = 0; i < 3; i++) {
+    if (i > 0) {
+      if (*p != '-') return false;
+      p++;
+    }
+    while (isspace(static_cast<unsigned char>(*p))) p++;
+    const char* start = p;
+    if (*p == '+' || *p == '-') p++;
+    if (!isdigit(static_cast<unsigned char>(*p))) return false;
+    while (isdigit(static_cast<unsigned char>(*p))) p++;
+    part[i] = kvParseInt32(FXString(start, static_cast<FXint>(p - start)));
+  }
+  return true;
+}
+
+// Days since 1970-01-01 of a calendar date; months and days out of range
+// roll over as in the C library's normalisation. No time zone is involved.
+static long long dayNumber(long long year, long long month, long long day) {
+  if (year < 1900) year += 1900;  // a small year counts from 1900
+  long long m0 = month - 1;
+  const long long carry = m0 >= 0 ? m0 / 12 : -((11 - m0) / 12);
+  year += carry;
+  m0 -= 12 * carry;
+  const long long y = m0 < 2 ? year - 1 : year;  // March-based year
+  const long long era = (y >= 0 ? y : y - 399) / 400;
+  const long long yoe = y - era * 400;
+  const long long mp = (m0 + 10) % 12;  // March = 0
+  const long long doy = (153 * mp + 2) / 5;
+  const long long doe = yoe * 365 + yoe / 4 - yoe / 100 + doy;
+  return era * 146097 + doe - 719468 + (day - 1);
+}
+
+FXString cPopulationManager::getPopulationAge(const FXString& populationId, const FXString& bleedDate) {
+  if (!cRecordFamily::databaseOpen()) return FXString::null;
+  cRecordFamily::Row r =
+      cRecordFamily::run("SELECT birthDate FROM t_gnpopulations WHERE id=" + kvQuote(populationId) + ";");
+  if (!hasRow(r)) return FXString::null;
+  long long born[3], bled[3];
+  if (!readDate(r->getCellString(0, 0), born) || !readDate(bleedDate, bled)) return FXString::null;
+  long long age = dayNumber(bled[0], bled[1], bled[2]) - dayNumber(born[0], born[1], born[2]);
+  if (age < 0) return FXString::null;
+  const int format = cSpeciesManager::getAgeFormat(oDataLink->getSpecies());
+  if (format == 5) age /= 7;  // whole weeks, in groups of five
+  return FXString().format("%lld-%lld", age / format, age % format);
+}
+
+static bool addTo(cDataLink* link, const FXString& sql) {
+  if (!link || !link->isOpened()) return false;
+  cRecordFamily::Row r(link->execute(sql, true));
+  return r && link->getAffectedRowCount() == 1;
+}
+
+bool cPopulationManager::addPopulation(cDataLink* link, FXString id, FXString predId_defs, FXString birthDate,
+                                       FXString breed1, FXString breed2, FXString owner_oid, FXString grower_oid,
+                                       FXString vaccine_oid, FXString unit, FXString location,
+                                       FXString sublocation, FXString comments) {
+  return addTo(link, "INSERT INTO t_gnpopulations VALUES(" + kvQuote(id) + "," + kvQuote(predId_defs) + "," +
+                         kvQuote(birthDate) + "," + kvQuote(breed1) + "," + kvQuote(breed2) + "," +
+                         kvQuote(owner_oid) + "," + kvQuote(grower_oid) + "," + kvQuote(vaccine_oid) + "," +
+                         kvQuote(unit) + "," + kvQuote(location) + "," + kvQuote(sublocation) + "," +
+                         kvQuote(comments) + ");");
+}
+
+bool cPopulationManager::addPopulation(FXString id, FXString predId_defs, FXString birthDate, FXString breed1,
+                                       FXString breed2, FXString owner_oid, FXString grower_oid,
+                                       FXString vaccine_oid, FXString unit, FXString location,
+                                       FXString sublocation, FXString comments) {
+  return addPopulation(oDataLink, id, predId_defs, birthDate, breed1, breed2, owner_oid, grower_oid, vaccine_oid,
+                       unit, location, sublocation, comments);
+}
+
+bool cPopulationManager::setPopulation(FXString oldId, FXString predIdDefs, FXString newId, FXString birthDate,
+                                       FXString breed1, FXString breed2, FXString ownerId, FXString growerId,
+                                       FXString vaccineId, FXString unit, FXString location,
+                                       FXString sublocation, FXString comments) {
+  if (!cRecordFamily::databaseOpen()) return false;
+  // One text, stored whole or not at all: when the population cannot be
+  // written, its cases stay where they are. A population that simply is not
+  // there still hands its cases to the new id. Its UPDATE comes last so that
+  // the changed-row count is its own.
+  cRecordFamily::Row r = cRecordFamily::run(
+      "UPDATE t_gncases SET population_oid=" + kvQuote(newId) + " WHERE population_oid=" + kvQuote(oldId) +
+      ";UPDATE t_gnpopulations SET id=" + kvQuote(newId) + ", predId_defs=" + kvQuote(predIdDefs) +
+      ", birthDate=" + kvQuote(birthDate) + ", breed1=" + kvQuote(breed1) + ", breed2=" + kvQuote(breed2) +
+      ", owner_oid=" + kvQuote(ownerId) + ", grower_oid=" + kvQuote(growerId) + ", vaccine_oid=" +
+      kvQuote(vaccineId) + ", unit=" + kvQuote(unit) + ", location=" + kvQuote(location) + ", sublocation=" +
+      kvQuote(sublocation) + ", comments=" + kvQuote(comments) + " WHERE id=" + kvQuote(oldId) + ";");
+  return r && oDataLink->getAffectedRowCount() == 1;
+}
+
+bool cPopulationManager::removePopulation(const FXString& id) {
+  return static_cast<bool>(cRecordFamily::run("DELETE FROM t_gnpopulations WHERE id=" + kvQuote(id) + ";"));
+}

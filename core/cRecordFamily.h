@@ -1,0 +1,111 @@
+#pragma once
+// The operations shared by the record managers of templates, assays,
+// baselines and the directory tables, driven by each member's description.
+#include <fx.h>
+
+#include <functional>
+#include <memory>
+#include <new>
+#include <vector>
+
+#include "cDataResult.h"
+#include "kvHooks.h"
+
+class cDataLink;
+
+// One list entry of owners, growers, veterinarians, vaccination programs and
+// breeds: the id, the member's second column and the built-in flag.
+struct sRecordObject {
+  FXString id;
+  FXString second;
+  int solid = 0;
+};
+
+// A column of another table that holds a record's id.
+struct sRecordRef {
+  const char* table;
+  const char* column;
+};
+
+struct sRecordMember {
+  const char* table;
+  std::vector<const char*> columns;  // in table order, "id" first
+  int solidColumn;                   // index of "solid", -1 when the table has none
+  const char* existsColumn;          // what the existence test selects
+  const char* listSql;
+  const char* counterKey;  // settings section "oids"
+  const char* titleKey;    // language text of new ids
+  kvEditorKind editor;
+  FXint editorWidth;
+  FXint editorHeight;
+  bool noneExists;  // the existence test says yes for "---"
+  bool noneSolid;   // the built-in test says yes for "---"
+  std::vector<sRecordRef> needs;
+  std::vector<sRecordRef> renames;
+  enum RemoveRule { REMOVE_WHEN_RAN, REMOVE_WHEN_ROW_WENT } removeRule;
+  bool duplicateResetsSolid;  // a copy is a user record
+};
+
+// The id counter of one kind of record, read from "oids" on first use.
+struct sIdCounter {
+  const char* key;
+  int value = 1;
+  bool loaded = false;
+};
+
+class cRecordFamily {
+public:
+  using Row = std::unique_ptr<cDataResult>;
+
+  // An open program database.
+  static bool databaseOpen();
+  // Runs one text on the program's database with errors shown.
+  static Row run(const FXString& sql);
+  // The language text of a key (empty without a language).
+  static FXString text(const char* key);
+  // Next id "<title> #n" from a counter, skipping ids the test finds.
+  static FXString nextId(sIdCounter& counter, const FXString& title,
+                         const std::function<bool(const FXString&)>& exists);
+  static int count(const sRecordMember& m);
+  static bool exists(const sRecordMember& m, const FXString& id);
+  static bool solid(const sRecordMember& m, const FXString& id);
+  static bool needed(const sRecordMember& m, const FXString& id);
+  static FXString newId(const sRecordMember& m, sIdCounter& counter);
+  static FXString newRecord(const sRecordMember& m, sIdCounter& counter, FXMDIClient* client, FXPopup* menu);
+  static FXString editRecord(const sRecordMember& m, FXMDIClient* client, FXPopup* menu, const FXString& id);
+  static cDataResult* get(const sRecordMember& m, const FXString& id);
+  // values: SQL literals of every column but solid, in table order.
+  static bool add(const sRecordMember& m, const std::vector<FXString>& values, cDataLink* link = nullptr,
+                  const FXString& solidLiteral = "'0'");
+  // More statements of a set: given the old and the new id as stored and a
+  // condition that holds only while the record is there to change, appends
+  // them to `sql`; false gives the set up.
+  using Extra = std::function<bool(const FXString& oldId, const FXString& newId, const FXString& guard,
+                                   FXString& sql)>;
+  // values: SQL literals of every column but solid, the new id first as
+  // Q(new id). The UPDATE, the renames of references and `more` are stored
+  // together or not at all; `changed` tells whether the record changed, so
+  // open windows may be told.
+  static bool set(const sRecordMember& m, const FXString& oldId, const std::vector<FXString>& values,
+                  const Extra& more = nullptr, bool* changed = nullptr);
+  static FXString duplicate(const sRecordMember& m, const FXString& id);
+  static bool remove(const sRecordMember& m, const FXString& id);
+
+  // Count, then one entry per row of the member's list query.
+  template <class T>
+  static T* list(const sRecordMember& m, void (*fill)(T&, const cDataResult&, int)) {
+    if (!databaseOpen()) return nullptr;
+    int n = count(m);
+    T* entries = new (std::nothrow) T[n > 0 ? n : 0];
+    if (!entries) {
+      memoryError();
+      return nullptr;
+    }
+    Row rows = run(m.listSql);
+    if (rows)
+      for (int r = 0; r < rows->getRowCount() && r < n; r++) fill(entries[r], *rows, r);
+    return entries;
+  }
+  static void fillRecord(sRecordObject& e, const cDataResult& rows, int r);
+  static void memoryError();
+};

@@ -1,0 +1,20 @@
+#pragma once
+// The six animal species a database can belong to.
+#include <fx.h>
+
+struct sSpeciesObject {
+  FXString name;
+  const unsigned char* icon = nullptr;  // GIF picture
+  int ageFormat = 7;                    // minor units in one major unit of an age
+};
+
+class cSpeciesManager {
+public:
+  static int getSpeciesCount();
+  // The species in their fixed order; the caller deletes the array.
+  static sSpeciesObject* getSpeciesList();
+  // Age format of a species named in any letter case; 7 for an unknown name.
+  static int getAgeFormat(const FXString& species);
+  // Extra SQL for a new database of the species (none for any species).
+  static FXString getSpeciesSqlBase(const FXString& species);
+};

@@ -1,0 +1,137 @@
+#include "cTemplateManager.h"
+
+#include "CaseChange.h"
+#include "cRecordFamily.h"
+#include "kvMessage.h"
+#include "kvPlatform.h"
+#include "kvSql.h"
+
+static const sRecordMember templates = {
+    "t_templates",
+    {"id", "date", "orientation", "alelisa", "controls_defs", "cases_defs"},
+    -1,
+    "date",
+    "SELECT id,date FROM t_templates;",
+    "templates",
+    "str_tplmdi_title",
+    KV_EDITOR_TEMPLATE,
+    678,
+    507,
+    false,
+    false,
+    {},
+    {{"t_gncases", "template_oid"}},
+    sRecordMember::REMOVE_WHEN_RAN,
+    false,
+};
+
+static sIdCounter tplNr{"templates"};
+
+static FXString number(int v) { return FXString().format("%d", v); }
+
+static void fillTemplate(sTemplateObject& e, const cDataResult& rows, int r) {
+  e.id = rows.getCellString(r, 0);
+  e.date = rows.getCellString(r, 1);
+}
+
+int cTemplateManager::getTemplateCount() { return cRecordFamily::count(templates); }
+sTemplateObject* cTemplateManager::listTemplates() { return cRecordFamily::list(templates, fillTemplate); }
+bool cTemplateManager::templateExists(const FXString& id) { return cRecordFamily::exists(templates, id); }
+FXString cTemplateManager::getNewID() { return cRecordFamily::newId(templates, tplNr); }
+
+FXString cTemplateManager::newTemplate(FXMDIClient* client, FXPopup* windowMenu) {
+  if (!cRecordFamily::databaseOpen()) {
+    kvMessage::error(nullptr, MBOX_OK, cRecordFamily::text("str_error"), cRecordFamily::text("str_nodb"));
+    if (kvHooks.openDatabaseWindow) kvHooks.openDatabaseWindow();
+    return FXString::null;
+  }
+  return cRecordFamily::newRecord(templates, tplNr, client, windowMenu);
+}
+
+FXString cTemplateManager::editTemplate(FXMDIClient* client, FXPopup* windowMenu, const FXString& id) {
+  return cRecordFamily::editRecord(templates, client, windowMenu, id);
+}
+
+cDataResult* cTemplateManager::getTemplate(FXString id) { return cRecordFamily::get(templates, id); }
+
+bool cTemplateManager::addTemplate(FXString id, FXString date, int orientation, int alelisa,
+                                   FXString controls_defs, FXString cases_defs) {
+  return cRecordFamily::add(templates, {kvQuote(id), kvQuote(date), number(orientation), number(alelisa),
+                                        kvQuote(controls_defs), kvQuote(cases_defs)});
+}
+
+bool cTemplateManager::setTemplate(FXString oldId, FXString newId, FXString date, int orientation, int alelisa,
+                                   FXString controls_defs, FXString cases_defs) {
+  bool changed = false;
+  bool result = cRecordFamily::set(templates, oldId,
+                                   {kvQuote(newId), kvQuote(date), number(orientation), number(alelisa),
+                                    kvQuote(controls_defs), kvQuote(cases_defs)},
+                                   nullptr, &changed);
+  if (changed && kvHooks.templateChanged) {
+    CaseChange change;
+    change.setText(0, kvClean(oldId));
+    change.setText(1, kvClean(newId));
+    kvHooks.templateChanged(change);
+  }
+  return result;
+}
+
+FXString cTemplateManager::duplicateTemplate(const FXString& id) { return cRecordFamily::duplicate(templates, id); }
+bool cTemplateManager::removeTemplate(const FXString& id) { return cRecordFamily::remove(templates, id); }
+
+// The template's row; a warning when it cannot be read at all.
+static cRecordFamily::Row readTemplate(const FXString& id) {
+  cRecordFamily::Row row(cTemplateManager::getTemplate(id));
+  if (!row)
+    kvMessage::warning(nullptr, MBOX_OK, cRecordFamily::text("str_warning"), cRecordFamily::text("str_opentpl"));
+  return row;
+}
+
+int cTemplateManager::getWellCount(const FXString& id) {
+  cRecordFamily::Row row = readTemplate(id);
+  if (!row) return 0;
+  const int alelisa = row->getCellInt(0, 3);
+  const FXString defs = row->getCellString(0, 5);
+  const int lines = kvParseInt32(defs.section('\n', 0));
+  long long positions = 0;
+  for (int i = 1; i <= lines; i++) {
+    const FXString line = defs.section('\n', i);
+    const long long samples = kvParseInt32(line.section('\t', 1));
+    const long long replicates = kvParseInt32(line.section('\t', 5));
+    positions += samples * (replicates + 1);
+  }
+  const long long wells = positions * alelisa;
+  return wells > 2147483647LL ? 2147483647 : wells < -2147483647LL ? -2147483647 : static_cast<int>(wells);
+}
+
+int cTemplateManager::getControlCount(const FXString& id) {
+  cRecordFamily::Row row = readTemplate(id);
+  if (!row) return 0;
+  const int alelisa = row->getCellInt(0, 3);
+  const FXString defs = row->getCellString(0, 4);
+  int controls = 0;
+  switch (kvParseInt32(defs.section('\n', 0))) {
+    case 1: controls = 4; break;
+    case 2: controls = 6; break;
+    case 3: {
+      const FXString codes = defs.after('\n');
+      for (FXint i = 0; i < codes.contains('\t') + 1; i++) {
+        const int code = kvParseInt32(codes.section('\t', i));
+        if (code == 0 || code == -100) break;
+        controls++;
+      }
+      break;
+    }
+    default: break;
+  }
+  return controls * alelisa;
+}
+
+int cTemplateManager::getPlateCount(const FXString& id) {
+  const int controls = getControlCount(id);
+  const int wells = getWellCount(id);
+  const int room = 96 - controls;
+  // A plate of controls alone holds no sample: no number of plates will do.
+  if (room <= 0 || wells <= 0) return 0;
+  return wells / room + (wells % room ? 1 : 0);
+}

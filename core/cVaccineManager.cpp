@@ -1,0 +1,46 @@
+#include "cVaccineManager.h"
+
+#include "kvSql.h"
+
+static const sRecordMember vaccines = {
+    "t_vaccines",
+    {"id", "title", "solid", "assays_defs", "comments"},
+    2,
+    "id",
+    "SELECT id,title,solid FROM t_vaccines;",
+    "vaccines",
+    "str_vacmdi_vactitle",
+    KV_EDITOR_VACCINE,
+    629,
+    407,
+    true,
+    false,
+    {{"t_gnpopulations", "vaccine_oid"}},
+    {{"t_gnpopulations", "vaccine_oid"}},
+    sRecordMember::REMOVE_WHEN_ROW_WENT,
+    false,
+};
+
+static sIdCounter vacNr{"vaccines"};
+
+int cVaccineManager::getVaccineCount() { return cRecordFamily::count(vaccines); }
+sRecordObject* cVaccineManager::listVaccines() { return cRecordFamily::list(vaccines, cRecordFamily::fillRecord); }
+bool cVaccineManager::vaccineExists(const FXString& id) { return cRecordFamily::exists(vaccines, id); }
+bool cVaccineManager::vaccineSolid(const FXString& id) { return cRecordFamily::solid(vaccines, id); }
+bool cVaccineManager::vaccineNeeded(const FXString& id) { return cRecordFamily::needed(vaccines, id); }
+FXString cVaccineManager::getNewID() { return cRecordFamily::newId(vaccines, vacNr); }
+FXString cVaccineManager::newVaccine(FXMDIClient* client, FXPopup* windowMenu) {
+  return cRecordFamily::newRecord(vaccines, vacNr, client, windowMenu);
+}
+FXString cVaccineManager::editVaccine(FXMDIClient* client, FXPopup* windowMenu, const FXString& id) {
+  return cRecordFamily::editRecord(vaccines, client, windowMenu, id);
+}
+cDataResult* cVaccineManager::getVaccine(const FXString& id) { return cRecordFamily::get(vaccines, id); }
+bool cVaccineManager::addVaccine(FXString id, FXString title, FXString assays_defs, FXString comments) {
+  return cRecordFamily::add(vaccines, {kvQuote(id), kvQuote(title), kvQuote(assays_defs), kvQuote(comments)});
+}
+bool cVaccineManager::setVaccine(FXString oldId, FXString newId, FXString title, FXString assays_defs, FXString comments) {
+  return cRecordFamily::set(vaccines, oldId, {kvQuote(newId), kvQuote(title), kvQuote(assays_defs), kvQuote(comments)});
+}
+FXString cVaccineManager::duplicateVaccine(const FXString& id) { return cRecordFamily::duplicate(vaccines, id); }
+bool cVaccineManager::removeVaccine(const FXString& id) { return cRecordFamily::remove(vaccines, id); }

@@ -1,0 +1,310 @@
+// Cases and populations on real database files; ages under several zones.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <ctime>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "cCaseManager.h"
+#include "cDataLink.h"
+#include "cLanguage.h"
+#include "cPopulationManager.h"
+#include "cSpeciesManager.h"
+#include "core.h"
+#include "kvHooks.h"
+#include "kvMessage.h"
+#include "kvTestDatabase.h"
+
+namespace {
+
+FXString T(const char* key) { return oLanguage->getText(key); }
+
+class CasePopulation : public ::testing::Test {
+protected:
+  void SetUp() override {
+    kvTestApp(false);
+    kvTestLanguage();
+    kvHooks = sKvHooks();
+    kvMessage::answers.clear();
+    kvMessage::shown.clear();
+  }
+  void TearDown() override { kvMessage::answers.clear(); }
+
+  static bool addCase(const FXString& id, const FXString& assay, const FXString& population,
+                      const FXString& comments = "") {
+    return cCaseManager::addCase(id, "R1", "2008-02-01", "Tech", "Routine", "V1", assay, "LOT", "2009-01-01", "Serum",
+                                 "2008-01-20", 1, 2, population, "2-5", 24, "T1", 1, 1, 0, 12, 1, "1", "0.1\t0.2",
+                                 comments);
+  }
+  static bool addPopulation(const FXString& id, const FXString& birthDate = "2008-01-01") {
+    return cPopulationManager::addPopulation(id, "", birthDate, "B1", "---", "O1", "G1", "VP1", "U", "L", "S", "");
+  }
+};
+
+TEST_F(CasePopulation, CasesAreKnownByIdAndAssay) {
+  kvTestDatabase db;
+  ASSERT_TRUE(addCase("S1", "A1", "P1"));
+  ASSERT_TRUE(addCase("S1", "B1", "P1"));
+  EXPECT_TRUE(cCaseManager::caseExists("S1", "A1"));
+  EXPECT_TRUE(cCaseManager::caseExists(" S1 ", "B1"));
+  EXPECT_FALSE(cCaseManager::caseExists("S1", "C1"));
+  std::unique_ptr<cDataResult> row(cCaseManager::getCase("S1", "B1"));
+  ASSERT_TRUE(row);
+  ASSERT_EQ(row->getRowCount(), 1);
+  EXPECT_EQ(row->getFieldCount(), 25);
+  EXPECT_EQ(row->getCellString(0, 6), "B1");
+  // Numbers go in as their decimal text.
+  EXPECT_EQ(db.rows("SELECT replicates,typeof(replicates),count,plateCount FROM t_gncases LIMIT 1;"),
+            std::vector<std::string>{"1|text|24|1"});
+  std::unique_ptr<cDataResult> none(cCaseManager::getCase("S1", "C1"));
+  ASSERT_TRUE(none);
+  EXPECT_EQ(none->getRowCount(), 0);
+}
+
+TEST_F(CasePopulation, NewCaseIdsSkipTheAssaysIds) {
+  kvTestDatabase db;
+  const FXString title = T("str_csmdi_title");
+  ASSERT_TRUE(addCase(title + " #2", "A1", "P1"));
+  ASSERT_TRUE(addCase(title + " #3", "B1", "P1"));
+  // Ids of assay A1 are skipped, those of other assays may be given.
+  EXPECT_EQ(cCaseManager::getNewID("A1"), title + " #3");
+  EXPECT_EQ(oApplicationManager->reg().readIntEntry("oids", "cases", -1), 3);
+  // Without an assay, ids of every assay are skipped.
+  ASSERT_TRUE(addCase(title + " #4", "B1", "P1"));
+  EXPECT_EQ(cCaseManager::getNewID(), title + " #5");
+  const FXString population = T("str_pomdi_id");
+  ASSERT_TRUE(addPopulation(population + " #2"));
+  EXPECT_EQ(cPopulationManager::getNewID(), population + " #3");
+  EXPECT_EQ(oApplicationManager->reg().readIntEntry("oids", "populations", -1), 3);
+}
+
+TEST_F(CasePopulation, CountAndListByCondition) {
+  kvTestDatabase db;
+  int count = -1;
+  EXPECT_EQ(cCaseManager::listCases("", &count), nullptr);
+  EXPECT_EQ(count, 0);
+  ASSERT_TRUE(addCase("S1", "A1", "P1"));
+  ASSERT_TRUE(addCase("S2", "A1", "P2"));
+  ASSERT_TRUE(addCase("S3", "B1", "P2"));
+  EXPECT_EQ(cCaseManager::getCaseCount(""), 3);
+  EXPECT_EQ(cCaseManager::getCaseCount("assay_oid='A1'"), 2);
+  sCaseObject* cases = cCaseManager::listCases("population_oid='P2'", &count);
+  ASSERT_NE(cases, nullptr);
+  ASSERT_EQ(count, 2);
+  EXPECT_EQ(cases[0].id, "S2");
+  EXPECT_EQ(cases[0].readingDate, "2008-02-01");
+  EXPECT_EQ(cases[0].assayId, "A1");
+  EXPECT_EQ(cases[0].populationId, "P2");
+  EXPECT_EQ(cases[0].populationShown, "P2");
+  EXPECT_EQ(cases[0].age, "2-5");
+  EXPECT_EQ(cases[0].templateId, "T1");
+  EXPECT_EQ(cases[0].count, 24);
+  EXPECT_EQ(cases[1].id, "S3");
+  delete[] cases;
+  EXPECT_EQ(cCaseManager::listCases("id='none'", &count), nullptr);
+  EXPECT_EQ(count, 0);
+}
+
+TEST_F(CasePopulation, SetCaseBothForms) {
+  kvTestDatabase db;
+  ASSERT_TRUE(addCase("S1", "A1", "P1"));
+  ASSERT_TRUE(addCase("S1", "B1", "P1"));
+  EXPECT_TRUE(cCaseManager::setCase("S1", "A1", "S9", "Export", "V2", "Plasma", "2008-03-01", "P2", "3-0", "it's"));
+  EXPECT_EQ(db.rows("SELECT id,reason,veterinarian_oid,spType,bleedDate,population_oid,age,comments,lot "
+                    "FROM t_gncases WHERE assay_oid='A1';"),
+            std::vector<std::string>{"S9|Export|V2|Plasma|2008-03-01|P2|3-0|its|LOT"});
+  EXPECT_EQ(db.cell("SELECT id FROM t_gncases WHERE assay_oid='B1';"), "S1");
+  EXPECT_FALSE(cCaseManager::setCase("S1", "C1", "S9", "", "", "", "", "", "", ""));
+  EXPECT_TRUE(cCaseManager::setCase("S9", "A1", "S8", "R2", "D2", "T2", "X", "V3", "C1", "L2", "E2", "Sp", "B2", 3,
+                                    4, "P3", "1-1", 12, "T2", 2, 2, 1, 5, 2, "1", "0.5", "c"));
+  EXPECT_EQ(db.rows("SELECT * FROM t_gncases WHERE assay_oid='C1';"),
+            std::vector<std::string>{"S8|R2|D2|T2|X|V3|C1|L2|E2|Sp|B2|3|4|P3|1-1|12|T2|2|2|1|5|2|1|0.5|c"});
+}
+
+TEST_F(CasePopulation, RemovingTheLastCaseOffersItsPopulation) {
+  kvTestDatabase db;
+  ASSERT_TRUE(addPopulation("P1"));
+  ASSERT_TRUE(addPopulation("P2"));
+  ASSERT_TRUE(addCase("S1", "A1", "P1"));
+  ASSERT_TRUE(addCase("S2", "A1", "P1"));
+  ASSERT_TRUE(addCase("S1", "B1", "P2"));
+  // Another case of P1 is left: no question.
+  EXPECT_TRUE(cCaseManager::removeCase("S2", "A1"));
+  EXPECT_TRUE(kvMessage::shown.empty());
+  // The last case of P1 (S1 of assay B1 belongs to P2): asked once; No keeps P1.
+  kvMessage::answers.push_back(MBOX_CLICKED_NO);
+  EXPECT_TRUE(cCaseManager::removeCase("S1", "A1"));
+  ASSERT_EQ(kvMessage::shown.size(), 1u);
+  EXPECT_EQ(kvMessage::shown[0].kind, kvMessage::QUESTION);
+  EXPECT_EQ(kvMessage::shown[0].caption, T("str_question"));
+  EXPECT_EQ(kvMessage::shown[0].text, T("str_erasepopsolo1") + " P1\n\n" + T("str_erasepopsolo2"));
+  EXPECT_TRUE(cPopulationManager::populationExists("P1"));
+  EXPECT_FALSE(cCaseManager::caseExists("S1", "A1"));
+  EXPECT_TRUE(cCaseManager::caseExists("S1", "B1"));
+  // Yes removes the population.
+  kvMessage::answers.push_back(MBOX_CLICKED_YES);
+  EXPECT_TRUE(cCaseManager::removeCase("S1", "B1"));
+  EXPECT_EQ(kvMessage::shown.size(), 2u);
+  EXPECT_FALSE(cPopulationManager::populationExists("P2"));
+  EXPECT_TRUE(cPopulationManager::populationExists("P1"));
+}
+
+TEST_F(CasePopulation, RemoveCaseReportsADeleteThatDidNotRun) {
+  kvTestDatabase db;
+  ASSERT_TRUE(addPopulation("P1"));
+  ASSERT_TRUE(addCase("S1", "A1", "P1"));
+  ASSERT_TRUE(db.exec("CREATE TRIGGER refuse BEFORE DELETE ON t_gncases BEGIN SELECT RAISE(ABORT,'no'); END;"));
+  kvMessage::answers.push_back(MBOX_CLICKED_NO);
+  EXPECT_FALSE(cCaseManager::removeCase("S1", "A1"));
+  ASSERT_EQ(kvMessage::shown.size(), 1u);
+  EXPECT_EQ(kvMessage::shown[0].kind, kvMessage::ERROR);  // the SQL error, no question
+  EXPECT_TRUE(cCaseManager::caseExists("S1", "A1"));
+  EXPECT_TRUE(cPopulationManager::populationExists("P1"));
+  // A case without a population is simply removed.
+  ASSERT_TRUE(db.exec("DROP TRIGGER refuse;"));
+  ASSERT_TRUE(addCase("S2", "A1", ""));
+  EXPECT_TRUE(cCaseManager::removeCase("S2", "A1"));
+  EXPECT_TRUE(cCaseManager::removeCase("none", "A1"));
+  EXPECT_EQ(kvMessage::shown.size(), 1u);
+}
+
+TEST_F(CasePopulation, SetPopulationMovesItsCases) {
+  kvTestDatabase db;
+  ASSERT_TRUE(addPopulation("P1"));
+  ASSERT_TRUE(addCase("S1", "A1", "P1"));
+  ASSERT_TRUE(addCase("S2", "B1", "P1"));
+  ASSERT_TRUE(addCase("S3", "B1", "PX"));
+  EXPECT_TRUE(cPopulationManager::setPopulation("P1", "P0", "P2", "2008-01-02", "B1", "B2", "O2", "G2", "VP2", "U2",
+                                                "L2", "S2", "it's"));
+  EXPECT_EQ(db.rows("SELECT * FROM t_gnpopulations;"),
+            std::vector<std::string>{"P2|P0|2008-01-02|B1|B2|O2|G2|VP2|U2|L2|S2|its"});
+  EXPECT_EQ(db.rows("SELECT id,population_oid FROM t_gncases ORDER BY id;"),
+            (std::vector<std::string>{"S1|P2", "S2|P2", "S3|PX"}));
+  // No population under the old id: false, yet its cases move.
+  EXPECT_FALSE(cPopulationManager::setPopulation("PX", "", "PY", "", "", "", "", "", "", "", "", "", ""));
+  EXPECT_EQ(db.cell("SELECT population_oid FROM t_gncases WHERE id='S3';"), "PY");
+  EXPECT_FALSE(cPopulationManager::populationExists("PY"));
+}
+
+TEST_F(CasePopulation, APopulationThatCannotBeWrittenKeepsItsCases) {
+  kvTestDatabase db;
+  ASSERT_TRUE(addPopulation("P1"));
+  ASSERT_TRUE(addCase("S1", "A1", "P1"));
+  ASSERT_TRUE(
+      db.exec("CREATE TRIGGER refuse BEFORE UPDATE ON t_gnpopulations BEGIN SELECT RAISE(ABORT,'no'); END;"));
+  kvMessage::answers.push_back(MBOX_CLICKED_NO);
+  EXPECT_FALSE(cPopulationManager::setPopulation("P1", "", "P2", "2008-01-01", "", "", "", "", "", "", "", "", ""));
+  EXPECT_EQ(db.cell("SELECT population_oid FROM t_gncases;"), "P1");
+  EXPECT_TRUE(cPopulationManager::populationExists("P1"));
+}
+
+TEST_F(CasePopulation, PopulationExistsAndRemove) {
+  {
+    kvTestDatabase db;
+    EXPECT_TRUE(cPopulationManager::populationExists("---"));
+    EXPECT_FALSE(cPopulationManager::populationExists("P1"));
+    ASSERT_TRUE(addPopulation(" P'1 "));
+    EXPECT_TRUE(cPopulationManager::populationExists("P1"));
+    std::unique_ptr<cDataResult> row(cPopulationManager::getPopulation("P1"));
+    ASSERT_TRUE(row);
+    EXPECT_EQ(row->getFieldCount(), 12);
+    EXPECT_TRUE(cPopulationManager::removePopulation("P1"));
+    EXPECT_FALSE(cPopulationManager::populationExists("P1"));
+    EXPECT_TRUE(cPopulationManager::removePopulation("P1"));
+  }
+  EXPECT_FALSE(cPopulationManager::populationExists("---"));
+  EXPECT_FALSE(cPopulationManager::removePopulation("P1"));
+  EXPECT_FALSE(cCaseManager::removeCase("S1", "A1"));
+  EXPECT_FALSE(addCase("S1", "A1", "P1"));
+  EXPECT_FALSE(addPopulation("P1"));
+  EXPECT_EQ(cCaseManager::getCaseCount(""), 0);
+  EXPECT_EQ(cPopulationManager::getPopulationAge("P1", "2008-01-01"), "");
+}
+
+// Ages do not move with the time zone, across any daylight-saving change.
+class PopulationAge : public CasePopulation, public ::testing::WithParamInterface<const char*> {
+protected:
+  void SetUp() override {
+    CasePopulation::SetUp();
+    const char* tz = getenv("TZ");
+    hadZone = tz != nullptr;
+    if (tz) savedZone = tz;
+    setenv("TZ", GetParam(), 1);
+    tzset();
+  }
+  void TearDown() override {
+    if (hadZone)
+      setenv("TZ", savedZone.c_str(), 1);
+    else
+      unsetenv("TZ");
+    tzset();
+    CasePopulation::TearDown();
+  }
+  bool hadZone = false;
+  std::string savedZone;
+};
+
+struct AgeCase {
+  const char* birth;
+  const char* bleed;
+  const char* poultry;  // weeks-days
+  const char* bovine;   // groups of five weeks-weeks
+};
+
+const AgeCase ageCases[] = {
+    {"2008-01-01", "2008-01-18", "2-3", "0-2"},
+    {"2008-01-01", "2008-01-01", "0-0", "0-0"},
+    {"2008-01-01", "2007-12-31", "", ""},
+    {"2008-01-01", "2008-02-19", "7-0", "1-2"},
+    {"2008-01-01", "2008-02-25", "7-6", "1-2"},
+    {"2008-01-01", "2008-03-11", "10-0", "2-0"},
+    // Across spring and autumn clock changes in Europe and America.
+    {"2008-03-01", "2008-04-01", "4-3", "0-4"},
+    {"2008-03-30", "2008-03-31", "0-1", "0-0"},
+    {"2008-03-09", "2008-03-16", "1-0", "0-1"},
+    {"2008-10-01", "2008-11-05", "5-0", "1-0"},
+    {"2008-10-26", "2008-10-27", "0-1", "0-0"},
+    {"2007-01-01", "2008-01-01", "52-1", "10-2"},
+    {"2008-02-28", "2008-03-01", "0-2", "0-0"},
+    // A year below 1900 counts from 1900.
+    {"108-01-01", "2008-01-18", "2-3", "0-2"},
+    {"2008-01-01", "108-01-18", "2-3", "0-2"},
+    // Out-of-range days and months roll over.
+    {"2008-01-01", "2008-01-32", "4-3", "0-4"},
+    {"2008-01-01", "2008-13-01", "52-2", "10-2"},
+    {"2008-01-01", " 2008-1-8 and more", "1-0", "0-1"},
+    // Texts that are no date.
+    {"2008-01-01", "", "", ""},
+    {"2008-01-01", "2008/01/18", "", ""},
+    {"2008-01-01", "2008-01", "", ""},
+    {"", "2008-01-18", "", ""},
+};
+
+TEST_P(PopulationAge, InTheSpeciesFormat) {
+  for (const char* species : {"poultry", "bovine"}) {
+    kvTestDatabase db(species);
+    ASSERT_TRUE(db.opened());
+    int n = 0;
+    for (const AgeCase& c : ageCases) {
+      const std::string id = "P" + std::to_string(n++);
+      ASSERT_TRUE(addPopulation(id.c_str(), c.birth));
+      const FXString age = cPopulationManager::getPopulationAge(id.c_str(), c.bleed);
+      EXPECT_EQ(age, std::string(species) == "poultry" ? c.poultry : c.bovine)
+          << species << " born " << c.birth << " bled " << c.bleed;
+    }
+    EXPECT_EQ(cPopulationManager::getPopulationAge("none", "2008-01-18"), "");
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Zones, PopulationAge,
+                         ::testing::Values("UTC", "Europe/Berlin", "America/New_York", "Europe/Dublin"),
+                         [](const ::testing::TestParamInfo<const char*>& info) {
+                           std::string name = info.param;
+                           for (char& ch : name)
+                             if (ch == '/') ch = '_';
+                           return name;
+                         });
+
+}  // namespace

@@ -1,0 +1,60 @@
+#include "kvTestDatabase.h"
+
+#include "cDataLink.h"
+#include "cLanguage.h"
+#include "core.h"
+
+kvTestDatabase::kvTestDatabase(const std::string& species, const std::string& name) {
+  kvTestApp(false);
+  path = dir.file(name + ".kv" + species);
+  own = new cDataLink;
+  own->open(path.c_str(), true, nullptr, true);
+  previous = oDataLink;
+  oDataLink = own;
+}
+
+kvTestDatabase::~kvTestDatabase() {
+  if (oDataLink == own) oDataLink = previous;
+  own->close();
+  delete own;
+}
+
+bool kvTestDatabase::opened() const { return own->isOpened(); }
+
+bool kvTestDatabase::exec(const std::string& sql) {
+  cDataResult* r = own->execute(sql.c_str(), false);
+  delete r;
+  return r != nullptr;
+}
+
+std::vector<std::string> kvTestDatabase::rows(const std::string& sql) {
+  std::vector<std::string> out;
+  cDataResult* r = own->execute(sql.c_str(), false);
+  if (!r) return out;
+  for (int i = 0; i < r->getRowCount(); i++) {
+    std::string row;
+    for (int c = 0; c < r->getFieldCount(); c++) {
+      if (c) row += "|";
+      const char* cell = r->getCell(i, c);
+      row += cell ? cell : "NULL";
+    }
+    out.push_back(row);
+  }
+  delete r;
+  return out;
+}
+
+std::string kvTestDatabase::cell(const std::string& sql) {
+  cDataResult* r = own->execute(sql.c_str(), false);
+  std::string out = r ? r->getCellString(0, 0).text() : "";
+  delete r;
+  return out;
+}
+
+void kvTestLanguage() {
+  if (oLanguage) return;
+  kvTestApp(false);
+  PACKAGES_PATH = FXString((kvSourceDir() + "/core-packages").c_str()) + PATHSEPSTRING;
+  oLanguage = new cLanguage;
+  oLanguage->loadDesignated(FXString("English"));
+}

@@ -1,0 +1,39 @@
+#pragma once
+// A real database file in a temporary folder, open as the program's database
+// (oDataLink) for the life of the object.
+#include <fx.h>
+
+#include <string>
+#include <vector>
+
+#include "kvTestSupport.h"
+
+class cDataLink;
+
+class kvTestDatabase {
+public:
+  // Creates "<name>.kv<species>" through cDataLink::open(file, true, ...).
+  explicit kvTestDatabase(const std::string& species = "poultry", const std::string& name = "Test");
+  ~kvTestDatabase();
+  kvTestDatabase(const kvTestDatabase&) = delete;
+  kvTestDatabase& operator=(const kvTestDatabase&) = delete;
+
+  bool opened() const;
+  const std::string& file() const { return path; }
+  cDataLink* link() const { return own; }
+  // Runs SQL without boxes; false when it failed.
+  bool exec(const std::string& sql);
+  // Rows of a query, cells joined by "|" (an SQL NULL reads "NULL").
+  std::vector<std::string> rows(const std::string& sql);
+  // The first cell of a query, empty when there is none.
+  std::string cell(const std::string& sql);
+
+private:
+  kvTempDir dir;
+  std::string path;
+  cDataLink* own = nullptr;
+  cDataLink* previous = nullptr;
+};
+
+// Loads the English language package of the source tree as oLanguage (once).
+void kvTestLanguage();
