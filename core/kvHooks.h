@@ -5,10 +5,37 @@
 #include <fx.h>
 #include <functional>
 
+struct CaseChange;
 class cSortList;
 
 // A case selection handler: receives the cases chosen in the case browser.
 typedef void (*kvCaseReceiver)(FXMDIClient* client, FXPopup* menu, cSortList& selection);
+
+// The record editors the managers open (new or existing record).
+enum kvEditorKind {
+  KV_EDITOR_TEMPLATE,
+  KV_EDITOR_ASSAY,
+  KV_EDITOR_BASELINE,
+  KV_EDITOR_OWNER,
+  KV_EDITOR_GROWER,
+  KV_EDITOR_VETERINARIAN,
+  KV_EDITOR_VACCINE,
+  KV_EDITOR_BREED
+};
+
+// How a manager wants an editor opened: the editor of `kind` is constructed on
+// `client` with `id` as its title, no icon, `menu` as window menu, MDI tracking,
+// at 0,0 with the given size, created and focused; for an existing record
+// (isNew false) its load operation is called with `id` before the focus.
+struct sEditorRequest {
+  kvEditorKind kind;
+  FXMDIClient* client;
+  FXPopup* menu;
+  FXString id;
+  bool isNew;
+  FXint width;
+  FXint height;
+};
 
 struct sKvHooks {
   // Start-up: build and create the main window (sets oWinMain).
@@ -28,6 +55,18 @@ struct sKvHooks {
   std::function<void()> refreshDatabaseWindow;
   std::function<void()> refreshCaseBrowser;
   std::function<void()> researchCaseBrowser;
+  // Record managers: open an editor window.
+  std::function<void(const sEditorRequest&)> openEditor;
+  // A stored template changed (slots 0 and 1: old and new id): every open
+  // readings window gets onRefreshTpl, in the dictionary's order.
+  std::function<void(CaseChange&)> templateChanged;
+  // A stored assay changed (slots 0, 1: old and new id, 5: new title, 9: the
+  // stored row): first every open readings window gets onRefreshAsy, then every
+  // open vaccination-program window, each dictionary in its order.
+  std::function<void(CaseChange&)> assayChanged;
+  // The GIF picture of a species by its index in the species table (pictures
+  // are compiled into the program above the core).
+  std::function<const unsigned char*(int index)> speciesPicture;
   // Windows of later folders opened by the main window's commands, in its
   // document area with its window menu. The main window has already applied
   // the open-database rule where a command needs it.
