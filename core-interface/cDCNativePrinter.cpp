@@ -1,0 +1,459 @@
+#include "cDCNativePrinter.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cmath>
+#include <cstdio>
+#include <vector>
+
+#include "kvPrintSystem.h"
+
+namespace {
+
+int nearest(double v) { return static_cast<int>(std::lround(v)); }
+
+// Lists of up to 128 elements are mapped on the stack, longer ones in a copy
+// made for the call.
+template <typename T, typename Map, typename Draw>
+void mapped(const T* items, FXuint n, Map map, Draw draw) {
+  T fixed[128];
+  std::vector<T> heap;
+  T* out = fixed;
+  if (n > 128) {
+    heap.resize(n);
+    out = heap.data();
+  }
+  for (FXuint i = 0; i < n; i++) out[i] = map(items[i]);
+  draw(out, n);
+}
+
+}  // namespace
+
+cDCNativePrinter::cDCNativePrinter(FXApp* app) : FXDC(app) {}
+
+cDCNativePrinter::~cDCNativePrinter() { release(); }
+
+void cDCNativePrinter::release() {
+  delete inner;  // closes an unfinished file
+  inner = nullptr;
+  if (tempFd >= 0) close(tempFd);
+  tempFd = -1;
+  if (!tempFile.empty()) unlink(tempFile.text());
+  tempFile = FXString::null;
+}
+
+FXint cDCNativePrinter::mx(FXint x) const { return nearest((x + originX) * scaleX); }
+FXint cDCNativePrinter::my(FXint y) const { return nearest((y + originY) * scaleY); }
+FXint cDCNativePrinter::sw(FXint w) const { return nearest(w * scaleX); }
+FXint cDCNativePrinter::sh(FXint h) const { return nearest(h * scaleY); }
+
+bool cDCNativePrinter::beginPrint(FXPrinter& job) {
+  release();
+  error = FXString::null;
+  color = (job.flags & PRINT_COLOR) != 0;
+  monochrome = !color;
+  toFile = (job.flags & PRINT_DEST_FILE) != 0;
+  inner = new cDCPrint(getApp());
+  if (toFile) {
+    if (!inner->beginPrint(job)) {
+      error = "cannot write " + job.name;
+      release();
+      return false;
+    }
+  } else {
+    // The printer gets the same PostScript, written first to a file only this
+    // user can read.
+    FXString dir = FXSystem::getTempDirectory();
+    if (dir.empty()) dir = "/tmp";
+    FXString pattern = dir + PATHSEPSTRING "kavrel-print-XXXXXX";
+    std::vector<char> name(pattern.text(), pattern.text() + pattern.length() + 1);
+    tempFd = mkstemp(name.data());
+    if (tempFd < 0) {
+      error = "cannot create a temporary file";
+      release();
+      return false;
+    }
+    tempFile = name.data();
+    FXPrinter file = job;
+    file.name = FXStringFormat("/proc/self/fd/%d", tempFd);
+    file.flags |= PRINT_DEST_FILE;
+    if (!inner->beginPrint(file)) {
+      error = "cannot write " + tempFile;
+      release();
+      return false;
+    }
+    printerName = job.name;
+    media = job.mediasize == 1 ? "Letter" : "A4";
+  }
+  // PostScript in points, whichever the target.
+  dpiX = dpiY = 72;
+  scaleX = scaleY = 1.0;
+  fontScale = 1.0;
+  originX = originY = 0;
+  setForeground(FXRGB(0, 0, 0));
+  setBackground(FXRGB(255, 255, 255));
+  return true;
+}
+
+void cDCNativePrinter::setHorzUnitsInch(float units) { scaleX = dpiX / units; }
+
+void cDCNativePrinter::setVertUnitsInch(float units) {
+  scaleY = dpiY / units;
+  fontScale = 72 / units;
+}
+
+bool cDCNativePrinter::beginPage(FXuint page) {
+  originX = originY = 0;
+  if (!inner) return false;
+  if (inner->failed() || !inner->beginPage(page)) {
+    // Nothing more can reach the paper: the job ends here.
+    error = "write failed";
+    release();
+    return false;
+  }
+  return true;
+}
+
+bool cDCNativePrinter::endPage() { return inner && inner->endPage(); }
+
+bool cDCNativePrinter::endPrint() {
+  if (!inner) return false;
+  const bool written = inner->endPrint();
+  delete inner;
+  inner = nullptr;
+  bool ok = written;
+  if (!written) error = "write failed";
+  if (ok && !toFile) {
+    sPrintJob job;
+    job.printer = printerName;
+    job.file = tempFile;
+    job.title = "Document";
+    job.media = media;
+    job.color = color;
+    ok = kvPrintSystem::submit && kvPrintSystem::submit(job, error);
+  }
+  release();
+  return ok;
+}
+
+FXFont* cDCNativePrinter::getFont() { return inner ? inner->getFont() : font; }
+
+FXColor cDCNativePrinter::greyOf(FXColor c) {
+  const FXuint r = FXREDVAL(c), g = FXGREENVAL(c), b = FXBLUEVAL(c);
+  if (r > 250 && g > 250 && b > 250) return FXRGB(255, 255, 255);
+  const FXuint grey = (r / 30 + g / 30 + b / 30) * 10;
+  return FXRGB(grey, grey, grey);
+}
+
+void cDCNativePrinter::drawPoint(FXint x, FXint y) {
+  if (inner) inner->drawPoint(mx(x), my(y));
+}
+
+void cDCNativePrinter::drawPoints(const FXPoint* points, FXuint npoints) {
+  if (!inner) return;
+  mapped(points, npoints, [this](const FXPoint& p) { return FXPoint(mx(p.x), my(p.y)); },
+         [this](const FXPoint* p, FXuint n) { inner->drawPoints(p, n); });
+}
+
+// The relative forms: the first point is a position, the others offsets.
+void cDCNativePrinter::drawPointsRel(const FXPoint* points, FXuint npoints) {
+  if (!inner) return;
+  bool first = true;
+  mapped(points, npoints,
+         [this, &first](const FXPoint& p) {
+           FXPoint q = first ? FXPoint(mx(p.x), my(p.y)) : FXPoint(sw(p.x), sh(p.y));
+           first = false;
+           return q;
+         },
+         [this](const FXPoint* p, FXuint n) { inner->drawPointsRel(p, n); });
+}
+
+void cDCNativePrinter::drawLine(FXint x1, FXint y1, FXint x2, FXint y2) {
+  if (inner) inner->drawLine(mx(x1), my(y1), mx(x2), my(y2));
+}
+
+void cDCNativePrinter::drawLines(const FXPoint* points, FXuint npoints) {
+  if (!inner) return;
+  mapped(points, npoints, [this](const FXPoint& p) { return FXPoint(mx(p.x), my(p.y)); },
+         [this](const FXPoint* p, FXuint n) { inner->drawLines(p, n); });
+}
+
+void cDCNativePrinter::drawLinesRel(const FXPoint* points, FXuint npoints) {
+  if (!inner) return;
+  bool first = true;
+  mapped(points, npoints,
+         [this, &first](const FXPoint& p) {
+           FXPoint q = first ? FXPoint(mx(p.x), my(p.y)) : FXPoint(sw(p.x), sh(p.y));
+           first = false;
+           return q;
+         },
+         [this](const FXPoint* p, FXuint n) { inner->drawLinesRel(p, n); });
+}
+
+void cDCNativePrinter::drawLineSegments(const FXSegment* segments, FXuint nsegments) {
+  if (!inner) return;
+  mapped(segments, nsegments,
+         [this](const FXSegment& s) {
+           FXSegment t;
+           t.x1 = mx(s.x1);
+           t.y1 = my(s.y1);
+           t.x2 = mx(s.x2);
+           t.y2 = my(s.y2);
+           return t;
+         },
+         [this](const FXSegment* s, FXuint n) { inner->drawLineSegments(s, n); });
+}
+
+void cDCNativePrinter::drawRectangle(FXint x, FXint y, FXint w, FXint h) {
+  if (inner) inner->drawRectangle(mx(x), my(y), sw(w), sh(h));
+}
+
+void cDCNativePrinter::drawRectangles(const FXRectangle* rectangles, FXuint nrectangles) {
+  if (!inner) return;
+  mapped(rectangles, nrectangles,
+         [this](const FXRectangle& r) { return FXRectangle(mx(r.x), my(r.y), sw(r.w), sh(r.h)); },
+         [this](const FXRectangle* r, FXuint n) { inner->drawRectangles(r, n); });
+}
+
+void cDCNativePrinter::drawArc(FXint x, FXint y, FXint w, FXint h, FXint ang1, FXint ang2) {
+  if (inner) inner->drawArc(mx(x), my(y), sw(w), sh(h), ang1, ang2);
+}
+
+static FXArc mapArc(const cDCNativePrinter& dc, const FXArc& a, FXint x, FXint y, FXint w, FXint h) {
+  (void)dc;
+  FXArc r;
+  r.x = x;
+  r.y = y;
+  r.w = w;
+  r.h = h;
+  r.a = a.a;
+  r.b = a.b;
+  return r;
+}
+
+void cDCNativePrinter::drawArcs(const FXArc* arcs, FXuint narcs) {
+  if (!inner) return;
+  mapped(arcs, narcs, [this](const FXArc& a) { return mapArc(*this, a, mx(a.x), my(a.y), sw(a.w), sh(a.h)); },
+         [this](const FXArc* a, FXuint n) { inner->drawArcs(a, n); });
+}
+
+void cDCNativePrinter::fillRectangle(FXint x, FXint y, FXint w, FXint h) {
+  if (inner) inner->fillRectangle(mx(x), my(y), sw(w), sh(h));
+}
+
+void cDCNativePrinter::fillRectangles(const FXRectangle* rectangles, FXuint nrectangles) {
+  if (!inner) return;
+  mapped(rectangles, nrectangles,
+         [this](const FXRectangle& r) { return FXRectangle(mx(r.x), my(r.y), sw(r.w), sh(r.h)); },
+         [this](const FXRectangle* r, FXuint n) { inner->fillRectangles(r, n); });
+}
+
+void cDCNativePrinter::fillArc(FXint x, FXint y, FXint w, FXint h, FXint ang1, FXint ang2) {
+  if (inner) inner->fillArc(mx(x), my(y), sw(w), sh(h), ang1, ang2);
+}
+
+void cDCNativePrinter::fillArcs(const FXArc* arcs, FXuint narcs) {
+  if (!inner) return;
+  mapped(arcs, narcs, [this](const FXArc& a) { return mapArc(*this, a, mx(a.x), my(a.y), sw(a.w), sh(a.h)); },
+         [this](const FXArc* a, FXuint n) { inner->fillArcs(a, n); });
+}
+
+void cDCNativePrinter::fillPolygon(const FXPoint* points, FXuint npoints) {
+  if (!inner) return;
+  mapped(points, npoints, [this](const FXPoint& p) { return FXPoint(mx(p.x), my(p.y)); },
+         [this](const FXPoint* p, FXuint n) { inner->fillPolygon(p, n); });
+}
+
+void cDCNativePrinter::fillConcavePolygon(const FXPoint* points, FXuint npoints) {
+  if (!inner) return;
+  mapped(points, npoints, [this](const FXPoint& p) { return FXPoint(mx(p.x), my(p.y)); },
+         [this](const FXPoint* p, FXuint n) { inner->fillConcavePolygon(p, n); });
+}
+
+void cDCNativePrinter::fillComplexPolygon(const FXPoint* points, FXuint npoints) {
+  if (!inner) return;
+  mapped(points, npoints, [this](const FXPoint& p) { return FXPoint(mx(p.x), my(p.y)); },
+         [this](const FXPoint* p, FXuint n) { inner->fillComplexPolygon(p, n); });
+}
+
+void cDCNativePrinter::fillPolygonRel(const FXPoint* points, FXuint npoints) {
+  if (!inner) return;
+  bool first = true;
+  mapped(points, npoints,
+         [this, &first](const FXPoint& p) {
+           FXPoint q = first ? FXPoint(mx(p.x), my(p.y)) : FXPoint(sw(p.x), sh(p.y));
+           first = false;
+           return q;
+         },
+         [this](const FXPoint* p, FXuint n) { inner->fillPolygonRel(p, n); });
+}
+
+void cDCNativePrinter::fillConcavePolygonRel(const FXPoint* points, FXuint npoints) {
+  fillPolygonRel(points, npoints);
+}
+
+void cDCNativePrinter::fillComplexPolygonRel(const FXPoint* points, FXuint npoints) {
+  if (!inner) return;
+  bool first = true;
+  mapped(points, npoints,
+         [this, &first](const FXPoint& p) {
+           FXPoint q = first ? FXPoint(mx(p.x), my(p.y)) : FXPoint(sw(p.x), sh(p.y));
+           first = false;
+           return q;
+         },
+         [this](const FXPoint* p, FXuint n) { inner->fillComplexPolygonRel(p, n); });
+}
+
+void cDCNativePrinter::drawHashBox(FXint x, FXint y, FXint w, FXint h, FXint b) {
+  if (inner) inner->drawHashBox(mx(x), my(y), sw(w), sh(h), sw(b));
+}
+
+// Screen-only or unused by the printed widgets: nothing reaches the paper.
+void cDCNativePrinter::drawRoundRectangle(FXint, FXint, FXint, FXint, FXint, FXint) {}
+void cDCNativePrinter::drawEllipse(FXint, FXint, FXint, FXint) {}
+void cDCNativePrinter::fillRoundRectangle(FXint, FXint, FXint, FXint, FXint, FXint) {}
+void cDCNativePrinter::fillChord(FXint, FXint, FXint, FXint, FXint, FXint) {}
+void cDCNativePrinter::fillChords(const FXArc*, FXuint) {}
+void cDCNativePrinter::fillEllipse(FXint, FXint, FXint, FXint) {}
+void cDCNativePrinter::drawFocusRectangle(FXint, FXint, FXint, FXint) {}
+void cDCNativePrinter::drawArea(const FXDrawable*, FXint, FXint, FXint, FXint, FXint, FXint, FXint, FXint) {}
+void cDCNativePrinter::drawText(FXint, FXint, const FXString&) {}
+void cDCNativePrinter::drawImageText(FXint, FXint, const FXString&) {}
+void cDCNativePrinter::setClipRegion(const FXRegion&) {}
+void cDCNativePrinter::clipChildren(FXbool) {}
+FXColor cDCNativePrinter::readPixel(FXint, FXint) { return 0; }
+
+void cDCNativePrinter::drawArea(const FXDrawable* source, FXint sx, FXint sy, FXint swidth, FXint sheight, FXint dx,
+                                FXint dy) {
+  if (inner) inner->drawArea(source, sx, sy, swidth, sheight, mx(dx), my(dy));
+}
+
+// Pictures keep their own pixel size.
+void cDCNativePrinter::drawImage(const FXImage* image, FXint dx, FXint dy) {
+  if (inner) inner->drawImage(image, mx(dx), my(dy));
+}
+
+void cDCNativePrinter::drawBitmap(const FXBitmap* bitmap, FXint dx, FXint dy) {
+  if (inner) inner->drawBitmap(bitmap, mx(dx), my(dy));
+}
+
+void cDCNativePrinter::drawIcon(const FXIcon* icon, FXint dx, FXint dy) {
+  if (inner) inner->drawIcon(icon, mx(dx), my(dy));
+}
+
+void cDCNativePrinter::drawIconShaded(const FXIcon* icon, FXint dx, FXint dy) {
+  if (inner) inner->drawIconShaded(icon, mx(dx), my(dy));
+}
+
+void cDCNativePrinter::drawIconSunken(const FXIcon* icon, FXint dx, FXint dy) {
+  if (inner) inner->drawIconSunken(icon, mx(dx), my(dy));
+}
+
+// PostScript text takes its size from the font, in points: no rescaling.
+void cDCNativePrinter::drawText(FXint x, FXint y, const FXchar* string, FXuint length) {
+  if (inner) inner->drawText(mx(x), my(y), string, length);
+}
+
+void cDCNativePrinter::drawImageText(FXint x, FXint y, const FXchar* string, FXuint length) {
+  if (inner) inner->drawImageText(mx(x), my(y), string, length);
+}
+
+void cDCNativePrinter::setForeground(FXColor clr) {
+  fg = clr;
+  if (inner) inner->setForeground(monochrome ? greyOf(clr) : clr);
+}
+
+void cDCNativePrinter::setBackground(FXColor clr) {
+  bg = clr;
+  if (inner) inner->setBackground(clr);
+}
+
+void cDCNativePrinter::setDashes(FXuint dashoffset, const FXchar* dashlist, FXuint n) {
+  dashlen = n < sizeof(dashpat) ? n : sizeof(dashpat);
+  for (FXuint i = 0; i < dashlen; i++) dashpat[i] = dashlist[i];
+  dashoff = dashoffset;
+  if (inner) inner->setDashes(dashoffset, dashlist, n);
+}
+
+void cDCNativePrinter::setLineWidth(FXuint linewidth) {
+  width = linewidth;
+  if (inner) inner->setLineWidth(nearest(linewidth * scaleX));
+}
+
+void cDCNativePrinter::setLineCap(FXCapStyle capstyle) {
+  cap = capstyle;
+  if (inner) inner->setLineCap(capstyle);
+}
+
+void cDCNativePrinter::setLineJoin(FXJoinStyle joinstyle) {
+  join = joinstyle;
+  if (inner) inner->setLineJoin(joinstyle);
+}
+
+void cDCNativePrinter::setLineStyle(FXLineStyle linestyle) {
+  style = linestyle;
+  if (inner) inner->setLineStyle(linestyle);
+}
+
+void cDCNativePrinter::setFillStyle(FXFillStyle fillstyle) {
+  fill = fillstyle;
+  if (inner) inner->setFillStyle(fillstyle);
+}
+
+void cDCNativePrinter::setFillRule(FXFillRule fillrule) {
+  rule = fillrule;
+  if (inner) inner->setFillRule(fillrule);
+}
+
+void cDCNativePrinter::setFunction(FXFunction func) {
+  rop = func;
+  if (inner) inner->setFunction(func);
+}
+
+void cDCNativePrinter::setTile(FXImage* image, FXint dx, FXint dy) {
+  tile = image;
+  if (inner) inner->setTile(image, dx, dy);
+}
+
+void cDCNativePrinter::setStipple(FXBitmap* bitmap, FXint dx, FXint dy) {
+  stipple = bitmap;
+  if (inner) inner->setStipple(bitmap, dx, dy);
+}
+
+void cDCNativePrinter::setStipple(FXStipplePattern pat, FXint dx, FXint dy) {
+  pattern = pat;
+  if (inner) inner->setStipple(pat, dx, dy);
+}
+
+// The base members keep the caller's coordinates: getClipRectangle is not
+// virtual and widgets read it back.
+void cDCNativePrinter::setClipRectangle(FXint x, FXint y, FXint w, FXint h) {
+  clip = FXRectangle(x, y, w, h);
+  if (inner) inner->setClipRectangle(mx(x), my(y), sw(w), sh(h));
+}
+
+void cDCNativePrinter::setClipRectangle(const FXRectangle& rectangle) {
+  setClipRectangle(rectangle.x, rectangle.y, rectangle.w, rectangle.h);
+}
+
+void cDCNativePrinter::clearClipRectangle() {
+  clip = FXRectangle(0, 0, 32767, 32767);
+  if (inner) inner->clearClipRectangle();
+}
+
+void cDCNativePrinter::setClipMask(FXBitmap* bitmap, FXint dx, FXint dy) {
+  mask = bitmap;
+  if (inner) inner->setClipMask(bitmap, dx, dy);
+}
+
+void cDCNativePrinter::clearClipMask() {
+  mask = nullptr;
+  if (inner) inner->clearClipMask();
+}
+
+void cDCNativePrinter::setFont(FXFont* fnt) {
+  font = fnt;
+  if (inner) inner->setFont(fnt);
+}

@@ -1,0 +1,551 @@
+#include "cDCPrint.h"
+
+#include <cmath>
+#include <cstdarg>
+#include <cstdio>
+#include <vector>
+
+namespace {
+
+FILE* fileOf(void* p) { return static_cast<FILE*>(p); }
+
+// One channel as a PostScript colour component.
+double channel(FXuint v) { return v / 255.0; }
+
+// The next character of a UTF-8 text; a byte that starts no valid sequence is
+// taken as a Latin-1 character of its own (texts from old files).
+FXuint nextChar(const unsigned char* s, FXuint n, FXuint& i) {
+  const unsigned char c = s[i];
+  const FXuint extra = (c >= 0xF0 && c <= 0xF4) ? 3 : (c >= 0xE0 && c < 0xF0) ? 2 : (c >= 0xC2 && c < 0xE0) ? 1 : 0;
+  if (extra == 0 || i + extra >= n) {
+    i++;
+    return c;
+  }
+  FXuint code = c & (0x3F >> extra);
+  for (FXuint k = 1; k <= extra; k++) {
+    const unsigned char t = s[i + k];
+    if ((t & 0xC0) != 0x80) {
+      i++;
+      return c;
+    }
+    code = (code << 6) | (t & 0x3F);
+  }
+  i += extra + 1;
+  return code;
+}
+
+}  // namespace
+
+cDCPrint::cDCPrint(FXApp* app) : FXDCPrint(app) {}
+
+cDCPrint::~cDCPrint() {
+  // Abandoned: close what was begun; the toolkit's destructor does not.
+  if (open && psout) fclose(fileOf(psout));
+  psout = nullptr;
+}
+
+FXbool cDCPrint::beginPrint(FXPrinter& job) {
+  // Always the toolkit's file branch: its printer branch runs a shell command.
+  FXPrinter frame = job;
+  frame.flags = (job.flags | PRINT_DEST_FILE) & ~PRINT_LANDSCAPE;
+  // The bounding box is the whole paper: drawing is placed by the caller.
+  frame.leftmargin = frame.rightmargin = frame.topmargin = frame.bottommargin = 0;
+  if (!FXDCPrint::beginPrint(frame)) {
+    psout = nullptr;
+    return FALSE;
+  }
+  open = true;
+  writeFailed = false;
+  paperHeight = job.mediaheight;
+  top = job.mediaheight - job.topmargin;
+  return TRUE;
+}
+
+bool cDCPrint::failed() const { return writeFailed || (open && psout && ferror(fileOf(psout))); }
+
+FXbool cDCPrint::endPrint() {
+  if (!open) return FALSE;
+  closeClip();
+  // The toolkit's ending writes the trailer and closes the file without
+  // looking at errors: everything before it must have reached the file.
+  FILE* f = fileOf(psout);
+  if (fflush(f) != 0 || ferror(f)) writeFailed = true;
+  FXbool ok = FXDCPrint::endPrint();
+  open = false;
+  psout = nullptr;
+  return ok && !writeFailed;
+}
+
+FXbool cDCPrint::beginPage(FXuint page) {
+  if (!open) return FALSE;
+  FXbool ok = FXDCPrint::beginPage(page);
+  pageFonts.clear();
+  clipOpen = false;
+  // A spooler may keep pages apart with save/restore: state goes again per page.
+  emitState();
+  return ok && !failed();
+}
+
+FXbool cDCPrint::endPage() {
+  if (!open) return FALSE;
+  closeClip();
+  return FXDCPrint::endPage() && !failed();
+}
+
+void cDCPrint::emitColor(FXColor c) {
+  outf("%g %g %g setrgbcolor\n", channel(FXREDVAL(c)), channel(FXGREENVAL(c)), channel(FXBLUEVAL(c)));
+}
+
+void cDCPrint::emitState() {
+  if (!open) return;
+  emitColor(fg);
+  outf("%u setlinewidth\n", width < 1 ? 1u : width);
+  outf("%d setlinecap\n", cap == CAP_ROUND ? 1 : cap == CAP_PROJECTING ? 2 : 0);
+  outf("%d setlinejoin\n", join == JOIN_ROUND ? 1 : join == JOIN_BEVEL ? 2 : 0);
+  if (style != LINE_SOLID && dashlen > 0) {
+    outf("[");
+    for (FXuint i = 0; i < dashlen; i++) outf("%d ", (int)(unsigned char)dashpat[i]);
+    outf("] %u setdash\n", dashoff);
+  } else {
+    outf("[] 0 setdash\n");
+  }
+}
+
+void cDCPrint::closeClip() {
+  if (!clipOpen) return;
+  outf("grestore\n");
+  clipOpen = false;
+  emitState();
+}
+
+double cDCPrint::strokeOffset() const { return (width <= 1 || (width & 1)) ? 0.5 : 0.0; }
+
+void cDCPrint::drawPoint(FXint x, FXint y) { fillRectangle(x, y, 1, 1); }
+
+void cDCPrint::drawPoints(const FXPoint* points, FXuint npoints) {
+  for (FXuint i = 0; i < npoints; i++) fillRectangle(points[i].x, points[i].y, 1, 1);
+}
+
+void cDCPrint::drawPointsRel(const FXPoint* points, FXuint npoints) {
+  FXint x = 0, y = 0;
+  for (FXuint i = 0; i < npoints; i++) {
+    x += points[i].x;
+    y += points[i].y;
+    fillRectangle(x, y, 1, 1);
+  }
+}
+
+void cDCPrint::drawLine(FXint x1, FXint y1, FXint x2, FXint y2) {
+  if (!open) return;
+  const double o = strokeOffset();
+  outf("newpath %g %g moveto %g %g lineto stroke\n", x1 + o, Y(y1 + o), x2 + o, Y(y2 + o));
+}
+
+void cDCPrint::pathOf(const FXPoint* points, FXuint npoints, bool relative, double off) {
+  FXint x = 0, y = 0;
+  outf("newpath");
+  for (FXuint i = 0; i < npoints; i++) {
+    if (relative && i > 0) {
+      x += points[i].x;
+      y += points[i].y;
+    } else {
+      x = points[i].x;
+      y = points[i].y;
+    }
+    outf(" %g %g %s", x + off, Y(y + off), i == 0 ? "moveto" : "lineto");
+    if (i % 8 == 7) outf("\n");
+  }
+}
+
+void cDCPrint::drawLines(const FXPoint* points, FXuint npoints) {
+  if (!open || npoints < 2) return;
+  pathOf(points, npoints, false, strokeOffset());
+  outf(" stroke\n");
+}
+
+void cDCPrint::drawLinesRel(const FXPoint* points, FXuint npoints) {
+  if (!open || npoints < 2) return;
+  pathOf(points, npoints, true, strokeOffset());
+  outf(" stroke\n");
+}
+
+void cDCPrint::drawLineSegments(const FXSegment* segments, FXuint nsegments) {
+  for (FXuint i = 0; i < nsegments; i++) drawLine(segments[i].x1, segments[i].y1, segments[i].x2, segments[i].y2);
+}
+
+void cDCPrint::drawRectangle(FXint x, FXint y, FXint w, FXint h) {
+  if (!open || w < 0 || h < 0) return;
+  const double o = strokeOffset();
+  outf("%g %g %d %d rectstroke\n", x + o, Y(y + h + o), w, h);
+}
+
+void cDCPrint::drawRectangles(const FXRectangle* rectangles, FXuint nrectangles) {
+  for (FXuint i = 0; i < nrectangles; i++) drawRectangle(rectangles[i].x, rectangles[i].y, rectangles[i].w, rectangles[i].h);
+}
+
+// Never passed on by the printer context.
+void cDCPrint::drawRoundRectangle(FXint, FXint, FXint, FXint, FXint, FXint) {}
+void cDCPrint::fillRoundRectangle(FXint, FXint, FXint, FXint, FXint, FXint) {}
+void cDCPrint::fillChord(FXint, FXint, FXint, FXint, FXint, FXint) {}
+void cDCPrint::fillChords(const FXArc*, FXuint) {}
+
+void cDCPrint::arcPath(FXint x, FXint y, FXint w, FXint h, FXint ang1, FXint ang2, bool pie) {
+  // Angles in 64ths of a degree, counter-clockwise as seen: the same turn in
+  // PostScript once y points up.
+  const double a1 = ang1 / 64.0, a2 = (ang1 + ang2) / 64.0;
+  const double o = pie ? 0.0 : strokeOffset();
+  outf("newpath matrix currentmatrix %g %g translate %g %g scale ", x + w / 2.0 + o, Y(y + h / 2.0 + o),
+       w > 0 ? w / 2.0 : 0.01, h > 0 ? h / 2.0 : 0.01);
+  if (pie) outf("0 0 moveto ");
+  outf("0 0 1 %g %g %s ", a1, a2, ang2 >= 0 ? "arc" : "arcn");
+  if (pie) outf("closepath ");
+  outf("setmatrix %s\n", pie ? "fill" : "stroke");
+}
+
+void cDCPrint::drawArc(FXint x, FXint y, FXint w, FXint h, FXint ang1, FXint ang2) {
+  if (!open) return;
+  arcPath(x, y, w, h, ang1, ang2, false);
+}
+
+void cDCPrint::drawArcs(const FXArc* arcs, FXuint narcs) {
+  for (FXuint i = 0; i < narcs; i++) drawArc(arcs[i].x, arcs[i].y, arcs[i].w, arcs[i].h, arcs[i].a, arcs[i].b);
+}
+
+void cDCPrint::drawEllipse(FXint x, FXint y, FXint w, FXint h) { drawArc(x, y, w, h, 0, 360 * 64); }
+
+void cDCPrint::fillArc(FXint x, FXint y, FXint w, FXint h, FXint ang1, FXint ang2) {
+  if (!open) return;
+  arcPath(x, y, w, h, ang1, ang2, true);
+}
+
+void cDCPrint::fillArcs(const FXArc* arcs, FXuint narcs) {
+  for (FXuint i = 0; i < narcs; i++) fillArc(arcs[i].x, arcs[i].y, arcs[i].w, arcs[i].h, arcs[i].a, arcs[i].b);
+}
+
+void cDCPrint::fillEllipse(FXint x, FXint y, FXint w, FXint h) { fillArc(x, y, w, h, 0, 360 * 64); }
+
+void cDCPrint::fillRectangle(FXint x, FXint y, FXint w, FXint h) {
+  // Exactly the w by h pixels from (x, y), as on the screen.
+  if (!open || w <= 0 || h <= 0) return;
+  outf("%d %g %d %d rectfill\n", x, Y(y + h), w, h);
+}
+
+void cDCPrint::fillRectangles(const FXRectangle* rectangles, FXuint nrectangles) {
+  for (FXuint i = 0; i < nrectangles; i++) fillRectangle(rectangles[i].x, rectangles[i].y, rectangles[i].w, rectangles[i].h);
+}
+
+void cDCPrint::fillPolygon(const FXPoint* points, FXuint npoints) {
+  if (!open || npoints < 3) return;
+  pathOf(points, npoints, false, 0);
+  outf(" closepath fill\n");
+}
+
+void cDCPrint::fillConcavePolygon(const FXPoint* points, FXuint npoints) { fillPolygon(points, npoints); }
+
+void cDCPrint::fillComplexPolygon(const FXPoint* points, FXuint npoints) {
+  if (!open || npoints < 3) return;
+  pathOf(points, npoints, false, 0);
+  outf(" closepath %s\n", rule == RULE_EVEN_ODD ? "eofill" : "fill");
+}
+
+void cDCPrint::fillPolygonRel(const FXPoint* points, FXuint npoints) {
+  if (!open || npoints < 3) return;
+  pathOf(points, npoints, true, 0);
+  outf(" closepath fill\n");
+}
+
+void cDCPrint::fillConcavePolygonRel(const FXPoint* points, FXuint npoints) { fillPolygonRel(points, npoints); }
+
+void cDCPrint::fillComplexPolygonRel(const FXPoint* points, FXuint npoints) {
+  if (!open || npoints < 3) return;
+  pathOf(points, npoints, true, 0);
+  outf(" closepath %s\n", rule == RULE_EVEN_ODD ? "eofill" : "fill");
+}
+
+void cDCPrint::drawHashBox(FXint x, FXint y, FXint w, FXint h, FXint b) {
+  // The screen's stippled border, as solid strips.
+  if (w <= 0 || h <= 0 || b <= 0) return;
+  fillRectangle(x, y, w - b, b);
+  fillRectangle(x + w - b, y, b, h - b);
+  fillRectangle(x + b, y + h - b, w - b, b);
+  fillRectangle(x, y + b, b, h - b);
+}
+
+// Pixels of another drawable live on the display; they are not printed.
+void cDCPrint::drawArea(const FXDrawable*, FXint, FXint, FXint, FXint, FXint, FXint) {}
+void cDCPrint::drawArea(const FXDrawable*, FXint, FXint, FXint, FXint, FXint, FXint, FXint, FXint) {}
+
+const FXColor* cDCPrint::pixelsOf(const FXImage* image) {
+  if (!image || image->getWidth() <= 0 || image->getHeight() <= 0) return nullptr;
+  if (!image->getData() && image->id()) const_cast<FXImage*>(image)->restore();
+  return image->getData();
+}
+
+// Runs of equal colour, row by row: exact at any resolution and needs no
+// image operators with transparency.
+void cDCPrint::pixels(const FXColor* data, FXint w, FXint h, FXint dx, FXint dy, FXColor transparent, bool keyed,
+                      bool useAlpha, bool shapeOnly, FXColor shapeColor) {
+  if (!open || !data) return;
+  const FXColor rgb = FXRGB(255, 255, 255);
+  bool any = false;
+  FXColor current = 0;
+  for (FXint y = 0; y < h; y++) {
+    FXint x = 0;
+    while (x < w) {
+      const FXColor p = data[y * w + x];
+      const bool clear = (keyed && (p & rgb) == (transparent & rgb)) || (useAlpha && FXALPHAVAL(p) == 0);
+      if (clear) {
+        x++;
+        continue;
+      }
+      FXint e = x + 1;
+      while (e < w) {
+        const FXColor q = data[y * w + e];
+        const bool qclear = (keyed && (q & rgb) == (transparent & rgb)) || (useAlpha && FXALPHAVAL(q) == 0);
+        if (qclear || (!shapeOnly && (q & rgb) != (p & rgb))) break;
+        e++;
+      }
+      const FXColor c = shapeOnly ? shapeColor : p;
+      if (!any || (c & rgb) != (current & rgb)) {
+        emitColor(c);
+        current = c;
+        any = true;
+      }
+      outf("%d %g %d 1 rectfill\n", dx + x, Y(dy + y + 1), e - x);
+      x = e;
+    }
+  }
+  if (any) emitColor(fg);
+}
+
+void cDCPrint::drawImage(const FXImage* image, FXint dx, FXint dy) {
+  const FXColor* data = pixelsOf(image);
+  if (data) pixels(data, image->getWidth(), image->getHeight(), dx, dy, 0, false, false, false, 0);
+}
+
+void cDCPrint::drawBitmap(const FXBitmap* bitmap, FXint dx, FXint dy) {
+  if (!open || !bitmap || !bitmap->getData()) return;
+  const FXint w = bitmap->getWidth(), h = bitmap->getHeight(), bytes = (w + 7) >> 3;
+  const FXuchar* bits = bitmap->getData();
+  for (FXint y = 0; y < h; y++) {
+    FXint x = 0;
+    while (x < w) {
+      if (!(bits[y * bytes + (x >> 3)] & (1 << (x & 7)))) {
+        x++;
+        continue;
+      }
+      FXint e = x + 1;
+      while (e < w && (bits[y * bytes + (e >> 3)] & (1 << (e & 7)))) e++;
+      fillRectangle(dx + x, dy + y, e - x, 1);
+      x = e;
+    }
+  }
+}
+
+void cDCPrint::drawIcon(const FXIcon* icon, FXint dx, FXint dy) {
+  const FXColor* data = pixelsOf(icon);
+  if (!data) return;
+  const FXuint opts = icon->getOptions();
+  const bool opaque = (opts & IMAGE_OPAQUE) != 0;
+  const bool keyed = !opaque && (opts & (IMAGE_ALPHACOLOR | IMAGE_ALPHAGUESS));
+  const bool alpha = !opaque && !keyed;
+  pixels(data, icon->getWidth(), icon->getHeight(), dx, dy, icon->getTransparentColor(), keyed, alpha, false, 0);
+}
+
+void cDCPrint::drawIconShaded(const FXIcon* icon, FXint dx, FXint dy) { drawIcon(icon, dx, dy); }
+
+void cDCPrint::drawIconSunken(const FXIcon* icon, FXint dx, FXint dy) {
+  // The icon's shape embossed: highlight one point down and right, shadow on top.
+  const FXColor* data = pixelsOf(icon);
+  if (!data) return;
+  const FXuint opts = icon->getOptions();
+  const bool opaque = (opts & IMAGE_OPAQUE) != 0;
+  const bool keyed = !opaque && (opts & (IMAGE_ALPHACOLOR | IMAGE_ALPHAGUESS));
+  const bool alpha = !opaque && !keyed;
+  const FXint w = icon->getWidth(), h = icon->getHeight();
+  const FXColor t = icon->getTransparentColor();
+  pixels(data, w, h, dx + 1, dy + 1, t, keyed, alpha, true, FXRGB(255, 255, 255));
+  pixels(data, w, h, dx, dy, t, keyed, alpha, true, FXRGB(128, 128, 128));
+}
+
+FXString cDCPrint::postScriptFont(const FXFont* f) {
+  FXString face = f ? f->getName() : FXString("helvetica");
+  FXString family;
+  if (face == "times") {
+    family = "Times";
+  } else {
+    FXString lower = face;
+    for (FXint i = 0; i < lower.length(); i++)
+      if (lower[i] >= 'A' && lower[i] <= 'Z') lower[i] = lower[i] - 'A' + 'a';
+    if (lower == "times new roman") family = "Times";
+    else if (lower == "helvetica") family = "Helvetica";
+    else if (lower == "courier" || lower == "courier new") family = "Courier";
+    else family = "Helvetica";
+  }
+  const FXuint weight = f ? f->getWeight() : (FXuint)FXFont::Normal;
+  const FXuint slant = f ? f->getSlant() : (FXuint)FXFont::Straight;
+  const bool bold = weight >= FXFont::Bold;
+  const bool italic = slant == FXFont::Italic, oblique = slant == FXFont::Oblique;
+  FXString name = family;
+  if (bold && italic) name += "-BoldItalic";
+  else if (bold && oblique) name += "-BoldOblique";
+  else if (bold) name += "-Bold";
+  else if (italic) name += "-Italic";
+  else if (oblique) name += "-Oblique";
+  if (name == "Times") name += "-Roman";
+  return name;
+}
+
+FXString cDCPrint::postScriptString(const FXchar* text, FXuint length) {
+  FXString out;
+  const unsigned char* s = reinterpret_cast<const unsigned char*>(text);
+  FXuint i = 0;
+  while (i < length) {
+    FXuint c = nextChar(s, length, i);
+    if (c > 0xFF) c = '?';
+    if (c == '\\' || c == '(' || c == ')') {
+      out += '\\';
+      out += (FXchar)c;
+    } else if (c < 0x20 || c >= 0x7F) {
+      out += FXStringFormat("\\%03o", c);
+    } else {
+      out += (FXchar)c;
+    }
+  }
+  return out;
+}
+
+// The standard fonts know only ASCII by default: each is defined once per
+// page again with the Latin-1 encoding.
+FXString cDCPrint::latinFont(const FXString& name) {
+  const FXString latin = name + "-Latin1";
+  if (pageFonts.insert(name.text()).second) {
+    outf("/%s /%s findfont dup length dict begin {1 index /FID ne {def} {pop pop} ifelse} forall "
+         "/Encoding ISOLatin1Encoding def currentdict end definefont pop\n",
+         latin.text(), name.text());
+  }
+  return latin;
+}
+
+void cDCPrint::drawText(FXint x, FXint y, const FXString& string) { drawText(x, y, string.text(), string.length()); }
+
+void cDCPrint::drawText(FXint x, FXint y, const FXchar* string, FXuint length) {
+  if (!open || !string || length == 0) return;
+  FXFont* f = FXDC::font;
+  int size = f ? (int)(f->getSize() * 0.1) : 10;
+  if (size < 1 && f) size = (int)(f->getActualSize() * 0.1);
+  if (size < 1) size = 1;
+  const FXString name = latinFont(postScriptFont(f));
+  outf("(%s) %g %g %d /%s drawText\n", postScriptString(string, length).text(), (double)x, Y(y), size, name.text());
+}
+
+void cDCPrint::drawImageText(FXint x, FXint y, const FXString& string) {
+  drawImageText(x, y, string.text(), string.length());
+}
+
+void cDCPrint::drawImageText(FXint x, FXint y, const FXchar* string, FXuint length) {
+  if (!open || !string) return;
+  FXFont* f = FXDC::font;
+  if (f) {
+    const FXColor keep = fg;
+    setForeground(bg);
+    fillRectangle(x, y - f->getFontAscent(), f->getTextWidth(string, length), f->getFontHeight());
+    setForeground(keep);
+  }
+  drawText(x, y, string, length);
+}
+
+void cDCPrint::setForeground(FXColor clr) {
+  fg = clr;
+  if (open) emitColor(clr);
+}
+
+void cDCPrint::setBackground(FXColor clr) { bg = clr; }
+
+void cDCPrint::setDashes(FXuint dashoffset, const FXchar* dashlist, FXuint n) {
+  dashlen = n < sizeof(dashpat) ? n : sizeof(dashpat);
+  for (FXuint i = 0; i < dashlen; i++) dashpat[i] = dashlist[i];
+  dashoff = dashoffset;
+  if (open) emitState();
+}
+
+void cDCPrint::setLineWidth(FXuint linewidth) {
+  width = linewidth;
+  if (open) outf("%u setlinewidth\n", width < 1 ? 1u : width);
+}
+
+void cDCPrint::setLineCap(FXCapStyle capstyle) {
+  cap = capstyle;
+  if (open) emitState();
+}
+
+void cDCPrint::setLineJoin(FXJoinStyle joinstyle) {
+  join = joinstyle;
+  if (open) emitState();
+}
+
+void cDCPrint::setLineStyle(FXLineStyle linestyle) {
+  style = linestyle;
+  if (open) emitState();
+}
+
+void cDCPrint::setFillStyle(FXFillStyle fillstyle) { fill = fillstyle; }
+void cDCPrint::setFillRule(FXFillRule fillrule) { rule = fillrule; }
+void cDCPrint::setFunction(FXFunction func) { rop = func; }
+
+void cDCPrint::setTile(FXImage* image, FXint dx, FXint dy) {
+  tile = image;
+  tx = dx;
+  ty = dy;
+}
+
+void cDCPrint::setStipple(FXBitmap* bitmap, FXint dx, FXint dy) {
+  stipple = bitmap;
+  tx = dx;
+  ty = dy;
+}
+
+void cDCPrint::setStipple(FXStipplePattern pat, FXint dx, FXint dy) {
+  pattern = pat;
+  tx = dx;
+  ty = dy;
+}
+
+void cDCPrint::setClipRectangle(FXint x, FXint y, FXint w, FXint h) {
+  clip.x = x;
+  clip.y = y;
+  clip.w = w;
+  clip.h = h;
+  if (!open) return;
+  // A clip only narrows in PostScript: go back to the page's state first.
+  if (clipOpen) outf("grestore\n");
+  outf("gsave %d %g %d %d rectclip\n", x, Y(y + (h > 0 ? h : 0)), w > 0 ? w : 0, h > 0 ? h : 0);
+  clipOpen = true;
+  emitState();
+}
+
+void cDCPrint::setClipRectangle(const FXRectangle& r) { setClipRectangle(r.x, r.y, r.w, r.h); }
+
+void cDCPrint::clearClipRectangle() {
+  clip.x = clip.y = 0;
+  clip.w = clip.h = 32767;
+  closeClip();
+}
+
+void cDCPrint::setClipMask(FXBitmap* bitmap, FXint dx, FXint dy) {
+  mask = bitmap;
+  cx = dx;
+  cy = dy;
+}
+
+void cDCPrint::clearClipMask() {
+  mask = nullptr;
+  cx = cy = 0;
+}
+
+void cDCPrint::setFont(FXFont* fnt) {
+  FXDC::font = fnt;
+  FXDCPrint::font = fnt;
+}
+
+void cDCPrint::clipChildren(FXbool) {}
