@@ -10,7 +10,7 @@
 #include "kvSchema.h"
 #include "kvSql.h"
 
-static FXString tr(const char* key) { return oLanguage ? oLanguage->getText(key) : FXString::null; }
+static FXString langText(const char* key) { return oLanguage ? oLanguage->getText(key) : FXString::null; }
 
 // Lower-cases A to Z only, as SQLite's lower() does.
 static FXString lowerAscii(const FXString& text) {
@@ -66,8 +66,8 @@ cDataResult* cDataLink::execute(const FXString& sql, bool showError) {
     }
     if (!showError) return nullptr;
     FXString text;
-    text.format("[%s]\n\n%s", message.text(), tr("str_sqlerror").text());
-    if (kvMessage::error(nullptr, MBOX_YES_NO, tr("str_error"), text) == MBOX_CLICKED_NO) return nullptr;
+    text.format("[%s]\n\n%s", message.text(), langText("str_sqlerror").text());
+    if (kvMessage::error(nullptr, MBOX_YES_NO, langText("str_error"), text) == MBOX_CLICKED_NO) return nullptr;
   }
 }
 
@@ -76,7 +76,7 @@ bool cDataLink::open(const FXString& file, bool create, FXObject* sender, bool q
 
   if (opened) {
     if (file == filename) return true;
-    if (kvMessage::question(nullptr, MBOX_YES_NO, tr("str_question"), tr("str_changedb")) != MBOX_CLICKED_YES)
+    if (kvMessage::question(nullptr, MBOX_YES_NO, langText("str_question"), langText("str_changedb")) != MBOX_CLICKED_YES)
       return false;
     // A window that stays open would go on saving into whichever database is
     // open: when one refuses, the switch is abandoned and this one stays.
@@ -86,11 +86,11 @@ bool cDataLink::open(const FXString& file, bool create, FXObject* sender, bool q
 
   const bool isNew = !FXStat::exists(file);
   if (isNew && !create) {
-    kvMessage::error(nullptr, MBOX_OK, tr("str_error"), tr("str_opendberror"));
+    kvMessage::error(nullptr, MBOX_OK, langText("str_error"), langText("str_opendberror"));
     return false;
   }
   if (!isNew && FXStat::isFile(file) && access(file.text(), W_OK) != 0) {
-    if (!quiet || sender) kvMessage::error(nullptr, MBOX_OK, tr("str_error"), tr("str_dbro"));
+    if (!quiet || sender) kvMessage::error(nullptr, MBOX_OK, langText("str_error"), langText("str_dbro"));
     return false;
   }
 
@@ -99,9 +99,9 @@ bool cDataLink::open(const FXString& file, bool create, FXObject* sender, bool q
   if (sqlite3_open_v2(file.text(), &handle, flags, nullptr) != SQLITE_OK) {
     FXString text;
     text.format("%s (%s)\n\n%s", handle ? sqlite3_errmsg(handle) : "out of memory", file.text(),
-                tr(isNew ? "str_newdberror" : "str_opendberror").text());
+                langText(isNew ? "str_newdberror" : "str_opendberror").text());
     sqlite3_close(handle);
-    kvMessage::warning(nullptr, MBOX_OK, tr("str_error"), text);
+    kvMessage::warning(nullptr, MBOX_OK, langText("str_error"), text);
     return false;
   }
 
@@ -115,8 +115,8 @@ bool cDataLink::open(const FXString& file, bool create, FXObject* sender, bool q
     if (lowerAscii(getProperty("database_species")) != species) {
       if (!quiet) {
         FXString text;
-        text.format("%s\n\n%s", file.text(), tr("str_invdberror").text());
-        kvMessage::warning(nullptr, MBOX_OK, tr("str_error"), text);
+        text.format("%s\n\n%s", file.text(), langText("str_invdberror").text());
+        kvMessage::warning(nullptr, MBOX_OK, langText("str_error"), text);
       }
       sqlite3_close(db);
       db = nullptr;
@@ -131,7 +131,7 @@ bool cDataLink::open(const FXString& file, bool create, FXObject* sender, bool q
   if (isNew && !executeSqlBase()) {
     // A file without its tables would be refused at every later open.
     FXString text;
-    text.format("%s (%s)\n\n%s", lastError.text(), file.text(), tr("str_newdberror").text());
+    text.format("%s (%s)\n\n%s", lastError.text(), file.text(), langText("str_newdberror").text());
     sqlite3_close(db);
     db = nullptr;
     opened = false;
@@ -139,7 +139,7 @@ bool cDataLink::open(const FXString& file, bool create, FXObject* sender, bool q
     species = oldSpecies;
     FXFile::remove(file);
     if (FXStat::isFile(file + "-journal")) FXFile::remove(file + "-journal");
-    kvMessage::warning(nullptr, MBOX_OK, tr("str_error"), text);
+    kvMessage::warning(nullptr, MBOX_OK, langText("str_error"), text);
     return false;
   }
 
@@ -155,13 +155,13 @@ bool cDataLink::openDesignated(const FXString& file, bool create, FXObject* send
 
   const unsigned int version = installedVersionValue(getProperty("database_version"));
   if (version > KV_DB_VERSION_VALUE) {
-    kvMessage::error(nullptr, MBOX_OK, tr("str_error"), tr("str_dbnew_version"));
+    kvMessage::error(nullptr, MBOX_OK, langText("str_error"), langText("str_dbnew_version"));
     close();
     saveDesignated(FXString::null);
     return false;
   }
   if (version < KV_DB_VERSION_VALUE) {
-    if (kvMessage::question(nullptr, MBOX_YES_NO, tr("str_question"), tr("str_upgrade_db")) != MBOX_CLICKED_YES) {
+    if (kvMessage::question(nullptr, MBOX_YES_NO, langText("str_question"), langText("str_upgrade_db")) != MBOX_CLICKED_YES) {
       close();
       saveDesignated(FXString::null);
       return false;
@@ -171,7 +171,7 @@ bool cDataLink::openDesignated(const FXString& file, bool create, FXObject* send
 
   saveDesignated();
   vacuumDatabase();
-  if (name == "Demo Database") kvMessage::warning(nullptr, MBOX_OK, tr("str_error"), tr("str_demodatabase"));
+  if (name == "Demo Database") kvMessage::warning(nullptr, MBOX_OK, langText("str_error"), langText("str_demodatabase"));
   ensureKitUpgrade(false);
   return true;
 }

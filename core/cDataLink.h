@@ -41,8 +41,8 @@ public:
   bool tableExists(const FXString& name);
   bool ensureUpgrade();
   void vacuumDatabase();
-  // Built-in assay kits of the species.
-  bool ensureKitUpgrade(bool silent);
+  // Adds the missing built-in assay kits of the species; silent: no question.
+  void ensureKitUpgrade(bool silent);
 
   // Lower-case species word of a database file name (Lab.kvpoultry: poultry).
   static FXString speciesOfFile(const FXString& file);

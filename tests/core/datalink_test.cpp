@@ -454,15 +454,15 @@ TEST_F(DataLink, ProgramsDatabaseAsksAgainAndWarnsForTheDemo) {
 }
 
 TEST_F(DataLink, ReopensTheRecentDatabaseFromTheDatabasesFolder) {
-  makeDb("Lab.kvbovine", "bovine");
+  makeDb("Lab.kvequine", "equine");
   struct Case {
     const char* recent;
     size_t boxes;
     bool opened;
   } cases[] = {
       {"", 0, false},
-      {"Lab.kvbovine", 0, true},
-      {"/elsewhere/Lab.kvbovine", 0, true},  // only the name counts
+      {"Lab.kvequine", 0, true},
+      {"/elsewhere/Lab.kvequine", 0, true},  // only the name counts
       {"Deleted.kvbovine", 1, false},
   };
   for (const Case& c : cases) {
@@ -477,7 +477,7 @@ TEST_F(DataLink, ReopensTheRecentDatabaseFromTheDatabasesFolder) {
       EXPECT_EQ(kvMessage::shown[0].text, T("str_opendberror"));
     }
     if (c.opened) {
-      EXPECT_EQ(link.getFilename(), path("Lab.kvbovine"));
+      EXPECT_EQ(link.getFilename(), path("Lab.kvequine"));
     }
     link.close();
   }
