@@ -1,0 +1,62 @@
+#include "cLabel.h"
+
+#include "kvDraw.h"
+
+FXDEFMAP(cLabel) cLabelMap[] = {
+    FXMAPFUNC(SEL_PAINT, 0, cLabel::onPaint),
+};
+
+FXIMPLEMENT(cLabel, FXLabel, cLabelMap, ARRAYNUMBER(cLabelMap))
+
+cLabel::cLabel(FXComposite* p, const FXString& text, FXIcon* ic, FXuint opts, FXint x, FXint y, FXint w, FXint h,
+               FXint pl, FXint pr, FXint pt, FXint pb)
+    : FXLabel(p, text, ic, opts, x, y, w, h, pl, pr, pt, pb) {}
+
+long cLabel::onPaint(FXObject* sender, FXSelector sel, void* ptr) {
+  if (!sender && sel == 0) {
+    if (!ptr) return 1;
+    FXDC& dc = *static_cast<FXDC*>(ptr);
+    dc.clearClipRectangle();
+    paint(dc);
+    return 1;
+  }
+  FXDCWindow dc(this, static_cast<FXEvent*>(ptr));
+  dc.clearClipRectangle();
+  paint(dc);
+  return 1;
+}
+
+void cLabel::paint(FXDC& dc) {
+  FXint tw = 0, th = 0, iw = 0, ih = 0, tx, ty, ix, iy;
+  dc.setForeground(backColor);
+  dc.fillRectangle(0, 0, width, height);
+  if (!label.empty()) {
+    tw = labelWidth(label);
+    th = labelHeight(label);
+  }
+  if (icon) {
+    iw = icon->getWidth();
+    ih = icon->getHeight();
+  }
+  just_x(tx, ix, tw, iw);
+  just_y(ty, iy, th, ih);
+  if (icon) {
+    if (isEnabled())
+      dc.drawIcon(icon, ix, iy);
+    else
+      dc.drawIconSunken(icon, ix, iy);
+  }
+  if (!label.empty()) {
+    dc.setFont(font);
+    if (isEnabled()) {
+      dc.setForeground(textColor);
+      kvDraw::labelText(dc, font, options, label, hotoff, tx, ty, tw);
+    } else {
+      dc.setForeground(hiliteColor);
+      kvDraw::labelText(dc, font, options, label, hotoff, tx + 1, ty + 1, tw);
+      dc.setForeground(shadowColor);
+      kvDraw::labelText(dc, font, options, label, hotoff, tx, ty, tw);
+    }
+  }
+  kvDraw::frame(dc, *this, 0, 0, width, height);
+}

@@ -1,0 +1,85 @@
+#include "cPrintDialog.h"
+
+#include "kvPrintSystem.h"
+
+FXDEFMAP(cPrintDialog) cPrintDialogMap[] = {
+    FXMAPFUNC(SEL_UPDATE, FXPrintDialog::ID_PROPERTIES, cPrintDialog::onUpdate),
+};
+
+FXIMPLEMENT(cPrintDialog, FXPrintDialog, cPrintDialogMap, ARRAYNUMBER(cPrintDialogMap))
+
+cPrintDialog::cPrintDialog(FXWindow* owner, const FXString& title, FXuint opts, FXint x, FXint y, FXint w, FXint h)
+    : FXPrintDialog(owner, title, opts, x, y, w, h) {
+  FXRegistry& reg = getApp()->reg();
+
+  // Pages are always portrait.
+  if (orientportrait && orientportrait->getParent()) orientportrait->getParent()->hide();
+  printer.flags &= ~PRINT_LANDSCAPE;
+
+  FXWindow* paperGroup = media->getParent();
+  paperGroup->setLayoutHints(LAYOUT_FIX_HEIGHT | LAYOUT_FILL_X);
+  paperGroup->setHeight(69);
+
+  reg.writeStringEntry("PAPER", "0", "[A4] 595.27559 841.88976 80 80 80 80");
+  reg.writeStringEntry("PAPER", "1", "[US Letter] 612 792 72 72 72 72");
+  reg.deleteEntry("PAPER", "2");
+  reg.deleteEntry("PAPER", "3");
+
+  FXint index = reg.readIntEntry("PRINTER", "media", 0);
+  if (index != 0 && index != 1) index = 0;
+  printer.mediasize = index;
+  reg.writeIntEntry("PRINTER", "media", index);
+  reg.write();
+  // The toolkit read its paper table before it was rewritten (US Letter on
+  // the first use): the size must be that of the paper shown.
+  applyPaper();
+
+  media->setNumVisible(2);
+  media->clearItems();
+  for (FXint i = 0;; i++) {
+    char name[256];
+    if (reg.readFormatEntry("PAPER", FXStringVal(i).text(), "[%255[^]]] %*f %*f %*f %*f %*f %*f", name) != 1) break;
+    media->appendItem(name);
+  }
+  media->setCurrentItem(index);
+
+  // The printers the print system knows, the default one first.
+  printername->clearItems();
+  if (kvPrintSystem::printers) {
+    for (const FXString& name : kvPrintSystem::printers()) printername->appendItem(name);
+  }
+  if (printer.name.empty() && printername->getNumItems() > 0) printer.name = printername->getItemText(0);
+}
+
+void cPrintDialog::applyPaper() {
+  char name[256];
+  double w, h, l, r, t, b;
+  if (getApp()->reg().readFormatEntry("PAPER", FXStringVal((FXint)printer.mediasize).text(),
+                                      "[%255[^]]] %lf %lf %lf %lf %lf %lf", name, &w, &h, &l, &r, &t, &b) == 7) {
+    printer.mediawidth = w;
+    printer.mediaheight = h;
+    printer.leftmargin = l;
+    printer.rightmargin = r;
+    printer.topmargin = t;
+    printer.bottommargin = b;
+  }
+}
+
+void cPrintDialog::setPrinter(const FXPrinter& pr) {
+  FXPrintDialog::setPrinter(pr);
+  if (printer.mediasize != 0 && printer.mediasize != 1) printer.mediasize = 0;
+  printer.flags &= ~PRINT_LANDSCAPE;
+  applyPaper();
+}
+
+void cPrintDialog::getPrinter(FXPrinter& pr) {
+  applyPaper();
+  FXPrintDialog::getPrinter(pr);
+}
+
+// The properties of a printer belong to the print system.
+long cPrintDialog::onUpdate(FXObject* sender, FXSelector, void*) {
+  FXWindow* button = dynamic_cast<FXWindow*>(sender);
+  if (button && button->shown()) button->hide();
+  return 1;
+}

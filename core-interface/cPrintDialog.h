@@ -1,0 +1,24 @@
+#pragma once
+// The print dialog: the toolkit's, with portrait pages only, the papers A4 and
+// US Letter, and the printers of the print system.
+#include <fx.h>
+
+class cPrintDialog : public FXPrintDialog {
+  FXDECLARE(cPrintDialog)
+protected:
+  cPrintDialog() {}
+
+private:
+  cPrintDialog(const cPrintDialog&);
+  cPrintDialog& operator=(const cPrintDialog&);
+  // Width, height and margins of the paper chosen, from its stored entry.
+  void applyPaper();
+
+public:
+  cPrintDialog(FXWindow* owner, const FXString& title, FXuint opts = 0, FXint x = 0, FXint y = 0, FXint w = 0,
+               FXint h = 0);
+  long onUpdate(FXObject* sender, FXSelector sel, void* ptr);
+
+  void setPrinter(const FXPrinter& pr);
+  void getPrinter(FXPrinter& pr);
+};

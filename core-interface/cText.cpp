@@ -1,0 +1,152 @@
+#include "cText.h"
+
+#include <cstdio>
+
+FXDEFMAP(cText) cTextMap[] = {
+    FXMAPFUNC(SEL_PAINT, 0, cText::onPaint),
+};
+
+FXIMPLEMENT(cText, FXText, cTextMap, ARRAYNUMBER(cTextMap))
+
+cText::cText(FXComposite* p, FXObject* tgt, FXSelector sel, FXuint opts, FXint x, FXint y, FXint w, FXint h, FXint pl,
+             FXint pr, FXint pt, FXint pb)
+    : FXText(p, tgt, sel, opts, x, y, w, h, pl, pr, pt, pb) {}
+
+long cText::onPaint(FXObject* sender, FXSelector sel, void* ptr) {
+  if (!sender && sel == 0) {
+    if (!ptr) return 1;
+    FXDC& dc = *static_cast<FXDC*>(ptr);
+    dc.clearClipRectangle();
+    paint(dc, 0, 0, width, height, true);
+    return 1;
+  }
+  FXEvent* ev = static_cast<FXEvent*>(ptr);
+  {
+    FXDCWindow dc(this, ev);
+    dc.clearClipRectangle();
+    paint(dc, ev->rect.x, ev->rect.y, ev->rect.w, ev->rect.h, false);
+  }
+  drawCursor(flags);
+  return 1;
+}
+
+void cText::paint(FXDC& dc, FXint x, FXint y, FXint w, FXint h, bool whole) {
+  dc.setFont(font);
+  dc.setForeground(backColor);
+  if (whole || y <= margintop) dc.fillRectangle(barwidth, 0, viewport_w - barwidth, margintop);
+  if (whole || y + h >= viewport_h - marginbottom)
+    dc.fillRectangle(barwidth, viewport_h - marginbottom, viewport_w - barwidth, marginbottom);
+  if (whole || x < barwidth + marginleft)
+    dc.fillRectangle(barwidth, margintop, marginleft, viewport_h - margintop - marginbottom);
+  if (whole || x + w >= viewport_w - marginright)
+    dc.fillRectangle(viewport_w - marginright, margintop, marginright, viewport_h - margintop - marginbottom);
+  if (barwidth) {
+    dc.setClipRectangle(0, 0, barwidth, height);
+    paintNumbers(dc, x, y, w, h);
+  }
+  dc.setClipRectangle(marginleft + barwidth, margintop, viewport_w - marginright - marginleft - barwidth,
+                      viewport_h - margintop - marginbottom);
+  paintRows(dc, x, y, w, h);
+}
+
+void cText::paintNumbers(FXDC& dc, FXint x, FXint y, FXint w, FXint h) const {
+  const FXint hh = font->getFontHeight();
+  const FXint yy = pos_y + margintop + toprow * hh;
+  FXint tl = (y - yy) / hh, bl = (y + h - yy) / hh;
+  if (tl < 0) tl = 0;
+  if (bl >= nvisrows) bl = nvisrows - 1;
+  dc.setForeground(barColor);
+  dc.fillRectangle(x, y, w, h);
+  dc.setForeground(numberColor);
+  for (FXint ln = tl; ln <= bl; ln++) {
+    char number[20];
+    const int n = snprintf(number, sizeof(number), "%d", toprow + ln + 1);
+    const FXint tw = font->getTextWidth(number, n);
+    dc.drawText(barwidth - tw, yy + ln * hh + font->getFontAscent(), number, n);
+  }
+}
+
+void cText::paintRows(FXDC& dc, FXint x, FXint y, FXint w, FXint h) const {
+  const FXint hh = font->getFontHeight();
+  const FXint yy = pos_y + margintop + toprow * hh;
+  FXint tl = (y - yy) / hh, bl = (y + h - yy) / hh;
+  if (tl < 0) tl = 0;
+  if (bl >= nvisrows) bl = nvisrows - 1;
+  for (FXint ln = tl; ln <= bl; ln++) paintRow(dc, ln, x, x + w);
+}
+
+// One row in runs of equal style, as the toolkit's text widget paints it.
+void cText::paintRow(FXDC& dc, FXint line, FXint left, FXint right) const {
+  const FXint linebeg = visrows[line];
+  const FXint truelineend = visrows[line + 1];
+  FXint lineend = truelineend;
+  if (linebeg < lineend && Ascii::isSpace(getByte(lineend - 1))) lineend--;
+  const FXint h = font->getFontHeight();
+  const FXint y = pos_y + margintop + (toprow + line) * h;
+  const FXint base = marginleft + barwidth + pos_x;
+  FXint x = 0, w = 0, sp, ep, cw;
+  for (sp = linebeg; sp < lineend; sp = inc(sp)) {
+    cw = charWidth(getChar(sp), x);
+    if (x + base + cw >= left) break;
+    x += cw;
+  }
+  FXuint cur = style(line, linebeg, lineend, sp);
+  for (ep = sp; ep < lineend; ep = inc(ep)) {
+    const FXuint next = style(line, linebeg, truelineend, ep);
+    if (next != cur) {
+      paintFill(dc, base + x, y, w, h, cur);
+      if (cur & STYLE_TEXT) paintText(dc, base + x, y, sp, ep - sp, cur);
+      cur = next;
+      sp = ep;
+      x += w;
+      w = 0;
+    }
+    cw = charWidth(getChar(ep), x + w);
+    if (x + base + w >= right) break;
+    w += cw;
+  }
+  paintFill(dc, base + x, y, w, h, cur);
+  if (cur & STYLE_TEXT) paintText(dc, base + x, y, sp, ep - sp, cur);
+  x += w;
+  if (x + base < right) {
+    cur = style(line, linebeg, truelineend, ep);
+    paintFill(dc, base + x, y, right - base - x, h, cur);
+  }
+}
+
+void cText::paintFill(FXDC& dc, FXint x, FXint y, FXint w, FXint h, FXuint sty) const {
+  const FXuint index = sty & STYLE_MASK;
+  const FXHiliteStyle* hs = (hilitestyles && index) ? &hilitestyles[index - 1] : nullptr;
+  if (sty & STYLE_SELECTED) dc.setForeground(hs && hs->selectBackColor ? hs->selectBackColor : selbackColor);
+  else if (sty & STYLE_HILITE) dc.setForeground(hs && hs->hiliteBackColor ? hs->hiliteBackColor : hilitebackColor);
+  else if (sty & STYLE_ACTIVE) dc.setForeground(hs && hs->activeBackColor ? hs->activeBackColor : activebackColor);
+  else dc.setForeground(hs && hs->normalBackColor ? hs->normalBackColor : backColor);
+  dc.fillRectangle(x, y, w, h);
+}
+
+void cText::paintText(FXDC& dc, FXint x, FXint y, FXint pos, FXint n, FXuint sty) const {
+  const FXuint index = sty & STYLE_MASK;
+  const FXHiliteStyle* hs = (hilitestyles && index) ? &hilitestyles[index - 1] : nullptr;
+  FXColor color;
+  if (sty & STYLE_SELECTED) color = hs && hs->selectForeColor ? hs->selectForeColor : seltextColor;
+  else if (sty & STYLE_HILITE) color = hs && hs->hiliteForeColor ? hs->hiliteForeColor : hilitetextColor;
+  else color = hs && hs->normalForeColor ? hs->normalForeColor : textColor;
+  dc.setForeground(color);
+  const FXint baseline = y + font->getFontAscent();
+  FXString text;
+  extractText(text, pos, n);
+  if (sty & STYLE_CONTROL) {
+    // Control characters show as ^A, ^B, ...
+    FXString shown;
+    for (FXint i = 0; i < text.length(); i++) {
+      shown += '^';
+      shown += (FXchar)(text[i] | 0x40);
+    }
+    text = shown;
+  }
+  dc.drawText(x, baseline, text.text(), text.length());
+  const FXuint extra = hs ? hs->style : 0;
+  const FXint tw = font->getTextWidth(text.text(), text.length());
+  if (extra & STYLE_UNDERLINE) dc.fillRectangle(x, baseline + 1, tw, 1);
+  if (extra & STYLE_STRIKEOUT) dc.fillRectangle(x, y + font->getFontAscent() / 2, tw, 1);
+}

@@ -1,0 +1,113 @@
+#include "cTextField.h"
+
+#include "kvDraw.h"
+
+FXDEFMAP(cTextField) cTextFieldMap[] = {
+    FXMAPFUNC(SEL_PAINT, 0, cTextField::onPaint),
+};
+
+FXIMPLEMENT(cTextField, FXTextField, cTextFieldMap, ARRAYNUMBER(cTextFieldMap))
+
+cTextField::cTextField(FXComposite* p, FXint ncols, FXObject* tgt, FXSelector sel, FXuint opts, FXint x, FXint y,
+                       FXint w, FXint h, FXint pl, FXint pr, FXint pt, FXint pb)
+    : FXTextField(p, ncols, tgt, sel, opts, x, y, w, h, pl, pr, pt, pb) {}
+
+long cTextField::onPaint(FXObject* sender, FXSelector sel, void* ptr) {
+  if (!sender && sel == 0) {
+    if (!ptr) return 1;
+    FXDC& dc = *static_cast<FXDC*>(ptr);
+    dc.clearClipRectangle();
+    paint(dc);
+    return 1;
+  }
+  FXDCWindow dc(this, static_cast<FXEvent*>(ptr));
+  dc.clearClipRectangle();
+  paint(dc);
+  return 1;
+}
+
+void cTextField::paint(FXDC& dc) {
+  kvDraw::frame(dc, *this, 0, 0, width, height);
+  dc.setForeground(isEnabled() ? backColor : baseColor);
+  dc.fillRectangle(border, border, width - 2 * border, height - 2 * border);
+  dc.setClipRectangle(border, border, width - 2 * border, height - 2 * border);
+  drawRange(dc, 0, contents.length());
+  if (flags & FLAG_CARET) {
+    const FXint xx = coord(cursor) - 1;
+    dc.setForeground(cursorColor);
+    dc.fillRectangle(xx, padtop + border, 1, height - padbottom - padtop - 2 * border);
+    dc.fillRectangle(xx - 2, padtop + border, 5, 1);
+    dc.fillRectangle(xx - 2, height - border - padbottom - 1, 5, 1);
+  }
+}
+
+void cTextField::drawFragment(FXDC& dc, FXint x, FXint y, FXint fm, FXint to) {
+  x += font->getTextWidth(contents.text(), fm);
+  y += font->getFontAscent();
+  dc.drawText(x, y, &contents[fm], to - fm);
+}
+
+void cTextField::drawStars(FXDC& dc, FXint x, FXint y, FXint fm, FXint to) {
+  const FXint cw = font->getTextWidth("*", 1);
+  FXint i = contents.index(fm);
+  const FXint n = contents.index(to) - i;
+  FXString stars;
+  for (FXint k = 0; k < n; k++) stars += '*';
+  dc.drawText(x + cw * i, y + font->getFontAscent(), stars.text(), stars.length());
+}
+
+// The toolkit field's text drawing: justification, password stars, selection.
+void cTextField::drawRange(FXDC& dc, FXint fm, FXint to) {
+  const FXint rr = width - border - padright;
+  const FXint ll = border + padleft;
+  const FXint mm = (ll + rr) / 2;
+  if (to <= fm) return;
+  dc.setFont(font);
+  dc.setForeground(textColor);
+
+  FXint yy;
+  const FXint hh = font->getFontHeight();
+  if (options & JUSTIFY_TOP) yy = padtop + border;
+  else if (options & JUSTIFY_BOTTOM) yy = height - padbottom - border - hh;
+  else yy = border + padtop + (height - padbottom - padtop - 2 * border - hh) / 2;
+
+  const bool stars = (options & TEXTFIELD_PASSWD) != 0;
+  FXint ww;
+  if (stars) ww = font->getTextWidth("*", 1) * contents.count();
+  else ww = font->getTextWidth(contents.text(), contents.length());
+  FXint xx;
+  if (options & JUSTIFY_RIGHT) xx = shift + rr - ww;
+  else if (options & JUSTIFY_LEFT) xx = shift + ll;
+  else xx = shift + mm - ww / 2;
+
+  FXint si = anchor < cursor ? anchor : cursor;
+  FXint ei = anchor < cursor ? cursor : anchor;
+  auto text = [&](FXint a, FXint b) {
+    if (stars) drawStars(dc, xx, yy, a, b);
+    else drawFragment(dc, xx, yy, a, b);
+  };
+  auto offset = [&](FXint i) {
+    return stars ? font->getTextWidth("*", 1) * contents.index(i) : font->getTextWidth(contents.text(), i);
+  };
+  if (!hasSelection() || si == ei || to <= si || ei <= fm) {
+    text(fm, to);
+    return;
+  }
+  if (fm < si) text(fm, si);
+  else si = fm;
+  if (ei < to) text(ei, to);
+  else ei = to;
+  if (si < ei) {
+    const FXint sx = xx + offset(si), ex = xx + offset(ei);
+    if (hasFocus()) {
+      dc.setForeground(selbackColor);
+      dc.fillRectangle(sx, padtop + border, ex - sx, height - padtop - padbottom - 2 * border);
+      dc.setForeground(seltextColor);
+    } else {
+      dc.setForeground(baseColor);
+      dc.fillRectangle(sx, padtop + border, ex - sx, height - padtop - padbottom - 2 * border);
+      dc.setForeground(textColor);
+    }
+    text(si, ei);
+  }
+}

@@ -1,0 +1,24 @@
+#pragma once
+// Text field that also paints itself whole into a device context handed to
+// it (the printer paint call: no sender, selector 0, data an FXDC*).
+#include <fx.h>
+
+class cTextField : public FXTextField {
+  FXDECLARE(cTextField)
+protected:
+  cTextField() {}
+
+private:
+  cTextField(const cTextField&);
+  cTextField& operator=(const cTextField&);
+  void paint(FXDC& dc);
+  void drawRange(FXDC& dc, FXint fm, FXint to);
+  void drawFragment(FXDC& dc, FXint x, FXint y, FXint fm, FXint to);
+  void drawStars(FXDC& dc, FXint x, FXint y, FXint fm, FXint to);
+
+public:
+  cTextField(FXComposite* p, FXint ncols, FXObject* tgt = NULL, FXSelector sel = 0, FXuint opts = TEXTFIELD_NORMAL,
+             FXint x = 0, FXint y = 0, FXint w = 0, FXint h = 0, FXint pl = DEFAULT_PAD, FXint pr = DEFAULT_PAD,
+             FXint pt = DEFAULT_PAD, FXint pb = DEFAULT_PAD);
+  long onPaint(FXObject* sender, FXSelector sel, void* ptr);
+};

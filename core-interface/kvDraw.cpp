@@ -1,0 +1,128 @@
+#include "kvDraw.h"
+
+namespace {
+
+struct Colors {
+  FXColor hilite, shadow, border, base;
+};
+
+void raised(FXDC& dc, const Colors& c, FXint x, FXint y, FXint w, FXint h) {
+  if (w <= 0 || h <= 0) return;
+  dc.setForeground(c.shadow);
+  dc.fillRectangle(x, y + h - 1, w, 1);
+  dc.fillRectangle(x + w - 1, y, 1, h);
+  if (w > 1 && h > 1) {
+    dc.setForeground(c.hilite);
+    dc.fillRectangle(x, y, w - 1, 1);
+    dc.fillRectangle(x, y, 1, h - 1);
+  }
+}
+
+void sunken(FXDC& dc, const Colors& c, FXint x, FXint y, FXint w, FXint h) {
+  if (w <= 0 || h <= 0) return;
+  dc.setForeground(c.shadow);
+  dc.fillRectangle(x, y, w - 1, 1);
+  dc.fillRectangle(x, y, 1, h - 1);
+  if (w > 1 && h > 1) {
+    dc.setForeground(c.hilite);
+    dc.fillRectangle(x, y + h - 1, w, 1);
+    dc.fillRectangle(x + w - 1, y, 1, h);
+  }
+}
+
+// Groove (outer dark, inner light) and ridge (the reverse).
+void etched(FXDC& dc, FXColor outer, FXColor inner, FXint x, FXint y, FXint w, FXint h) {
+  if (w <= 0 || h <= 0) return;
+  dc.setForeground(outer);
+  dc.fillRectangle(x, y, w, 1);
+  dc.fillRectangle(x, y, 1, h);
+  if (w > 1 && h > 1) {
+    dc.fillRectangle(x + w - 2, y + 1, 1, h - 2);
+    dc.fillRectangle(x + 1, y + h - 2, w - 2, 1);
+    dc.setForeground(inner);
+    dc.fillRectangle(x + 1, y + 1, w - 3, 1);
+    dc.fillRectangle(x + 1, y + 1, 1, h - 3);
+    dc.fillRectangle(x + w - 1, y, 1, h);
+    dc.fillRectangle(x, y + h - 1, w, 1);
+  }
+}
+
+void doubleRaised(FXDC& dc, const Colors& c, FXint x, FXint y, FXint w, FXint h) {
+  if (w <= 0 || h <= 0) return;
+  dc.setForeground(c.border);
+  dc.fillRectangle(x, y + h - 1, w, 1);
+  dc.fillRectangle(x + w - 1, y, 1, h);
+  if (w <= 1 || h <= 1) return;
+  dc.setForeground(c.base);
+  dc.fillRectangle(x, y, w - 1, 1);
+  dc.fillRectangle(x, y, 1, h - 1);
+  if (w <= 2 || h <= 2) return;
+  dc.setForeground(c.shadow);
+  dc.fillRectangle(x + 1, y + h - 2, w - 2, 1);
+  dc.fillRectangle(x + w - 2, y + 1, 1, h - 2);
+  if (w <= 3 || h <= 3) return;
+  dc.setForeground(c.hilite);
+  dc.fillRectangle(x + 1, y + 1, w - 3, 1);
+  dc.fillRectangle(x + 1, y + 1, 1, h - 3);
+}
+
+void doubleSunken(FXDC& dc, const Colors& c, FXint x, FXint y, FXint w, FXint h) {
+  if (w <= 0 || h <= 0) return;
+  dc.setForeground(c.hilite);
+  dc.fillRectangle(x, y + h - 1, w, 1);
+  dc.fillRectangle(x + w - 1, y, 1, h);
+  if (w <= 1 || h <= 1) return;
+  dc.setForeground(c.shadow);
+  dc.fillRectangle(x, y, w - 1, 1);
+  dc.fillRectangle(x, y, 1, h - 1);
+  if (w <= 2 || h <= 2) return;
+  dc.setForeground(c.base);
+  dc.fillRectangle(x + 1, y + h - 2, w - 2, 1);
+  dc.fillRectangle(x + w - 2, y + 1, 1, h - 2);
+  if (w <= 3 || h <= 3) return;
+  dc.setForeground(c.border);
+  dc.fillRectangle(x + 1, y + 1, w - 3, 1);
+  dc.fillRectangle(x + 1, y + 1, 1, h - 3);
+}
+
+}  // namespace
+
+void kvDraw::frame(FXDC& dc, const FXFrame& f, FXint x, FXint y, FXint w, FXint h) {
+  const Colors c = {f.getHiliteColor(), f.getShadowColor(), f.getBorderColor(), f.getBaseColor()};
+  switch (f.getFrameStyle() & (FRAME_SUNKEN | FRAME_RAISED | FRAME_THICK)) {
+    case FRAME_LINE:
+      dc.setForeground(c.border);
+      dc.drawRectangle(x, y, w - 1, h - 1);
+      break;
+    case FRAME_SUNKEN: sunken(dc, c, x, y, w, h); break;
+    case FRAME_RAISED: raised(dc, c, x, y, w, h); break;
+    case FRAME_GROOVE: etched(dc, c.shadow, c.hilite, x, y, w, h); break;
+    case FRAME_RIDGE: etched(dc, c.hilite, c.shadow, x, y, w, h); break;
+    case FRAME_SUNKEN | FRAME_THICK: doubleSunken(dc, c, x, y, w, h); break;
+    case FRAME_RAISED | FRAME_THICK: doubleRaised(dc, c, x, y, w, h); break;
+    default: break;
+  }
+}
+
+void kvDraw::labelText(FXDC& dc, FXFont* font, FXuint options, const FXString& text, FXint hot, FXint tx, FXint ty,
+                       FXint tw) {
+  if (!font) return;
+  FXint yy = ty + font->getFontAscent();
+  FXint beg = 0, end;
+  do {
+    end = beg;
+    while (end < text.length() && text[end] != '\n') end++;
+    const FXint lw = font->getTextWidth(&text[beg], end - beg);
+    FXint xx;
+    if (options & JUSTIFY_LEFT) xx = tx;
+    else if (options & JUSTIFY_RIGHT) xx = tx + tw - lw;
+    else xx = tx + (tw - lw) / 2;
+    dc.drawText(xx, yy, &text[beg], end - beg);
+    if (beg <= hot && hot < end) {
+      dc.fillRectangle(xx + font->getTextWidth(&text[beg], hot - beg), yy + 1,
+                       font->getTextWidth(&text[hot], text.extent(hot)), 1);
+    }
+    yy += font->getFontHeight();
+    beg = end + 1;
+  } while (end < text.length());
+}
