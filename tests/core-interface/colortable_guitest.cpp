@@ -1,10 +1,16 @@
 #include <fxkeys.h>
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
 #include "cColorTable.h"
+#include "cDCNativePrinter.h"
+
+#include <FXPNGImage.h>
+
 #include "core.h"
 #include "kvTestSupport.h"
 
@@ -482,6 +488,63 @@ TEST_F(ColorTableTest, PrinterCallPaintsIntoAnyContextAndLeavesItOpen) {
   if (right < w - 8) {
     EXPECT_TRUE(sameRGB(at(right, 5), table->getBackColor())) << "right of the last column";
   }
+}
+
+std::string runAndRead(const std::string& command) {
+  std::string out;
+  FILE* p = popen(command.c_str(), "r");
+  if (!p) return out;
+  char buf[4096];
+  size_t n;
+  while ((n = fread(buf, 1, sizeof(buf), p)) > 0) out.append(buf, n);
+  pclose(p);
+  return out;
+}
+
+bool near(FXColor a, FXColor b) {
+  return std::abs((int)FXREDVAL(a) - (int)FXREDVAL(b)) <= 2 && std::abs((int)FXGREENVAL(a) - (int)FXGREENVAL(b)) <= 2 &&
+         std::abs((int)FXBLUEVAL(a) - (int)FXBLUEVAL(b)) <= 2;
+}
+
+TEST_F(ColorTableTest, PrintsEveryCellThroughThePrinterContext) {
+  build();
+  kvTempDir dir;
+  std::string ps = dir.file("table.ps"), png = dir.file("table.png");
+  FXPrinter job;
+  job.name = ps.c_str();
+  job.firstpage = job.lastpage = job.currentpage = job.frompage = job.topage = 1;
+  job.mediasize = 0;
+  job.mediawidth = 595;
+  job.mediaheight = 842;
+  job.leftmargin = job.rightmargin = job.topmargin = job.bottommargin = 36;
+  job.numcopies = 1;
+  job.flags = PRINT_DEST_FILE | PRINT_COLOR;
+  cDCNativePrinter printer(win->getApp());
+  ASSERT_TRUE(printer.beginPrint(job));
+  ASSERT_TRUE(printer.beginPage(1));
+  printer.originX = 20;
+  printer.originY = 20;
+  table->onPaint(nullptr, 0, &printer);
+  EXPECT_TRUE(printer.endPage());
+  ASSERT_TRUE(printer.endPrint());
+
+  std::string gs = "gs -q -dSAFER -dBATCH -dNOPAUSE ";
+  std::string text = runAndRead(gs + "-sDEVICE=txtwrite -sOutputFile=- '" + ps + "' 2>&1");
+  ASSERT_EQ(std::system((gs + "-sDEVICE=png16m -r72 -sOutputFile='" + png + "' '" + ps + "' >/dev/null 2>&1").c_str()), 0)
+      << "Ghostscript rejects the file";
+  FXPNGImage page(win->getApp());
+  FXFileStream in;
+  ASSERT_TRUE(in.open(png.c_str(), FXStreamLoad));
+  ASSERT_TRUE(page.loadPixels(in));
+  in.close();
+  for (int r = 0; r < 4; r++)
+    for (int c = 0; c < 4; c++) {
+      if (r == 3 && c == 3) continue;
+      EXPECT_NE(text.find(textOf(r, c)), std::string::npos) << "text of " << r << "," << c;
+      int count = 0;
+      for (FXint i = 0; i < page.getWidth() * page.getHeight(); i++) count += near(page.getData()[i], colorOf(r, c));
+      EXPECT_GT(count, 300) << "colour of " << r << "," << c;
+    }
 }
 
 TEST_F(ColorTableTest, ScreenshotOfAColouredPlate) {
