@@ -334,8 +334,11 @@ void cPlateEvaluator::evaluate(const sReading* readings, int readingCount, const
         }
       }
     }
-    // The next reading starts on a fresh plate.
+    // The next reading starts on a fresh plate: its own first plate, even when
+    // damaged positions left plates of this reading without samples.
     if (p % P) p += P - p % P;
+    if (p < end * P) p = end * P;
+    if (e < end) e = end;
     offset = end;
   }
 

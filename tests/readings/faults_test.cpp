@@ -274,3 +274,35 @@ TEST(WholeNumbers, OnlyFiniteValuesInIntRangeAreCut) {
   EXPECT_TRUE(std::isnan(cPlateEvaluator::wholeNumber(NAN)));
   EXPECT_TRUE(std::isinf(cPlateEvaluator::wholeNumber(INFINITY)));
 }
+
+TEST(EvaluationWalk, EachReadingStartsOnItsOwnPlates) {
+  // The first reading was read on two plates but its case fills only part of
+  // the first: the second reading's case still lies on the window's third
+  // plate with its own controls.
+  sPlates p1(2), p2(1);
+  p1.set(0, "A1", 0.125);
+  p1.set(0, "C1", 1.125);
+  p1.set(0, "B1", 0.625);
+  p2.set(0, "A1", 0.25);
+  p2.set(0, "C1", 0.75);
+  p2.set(0, "B1", 0.5);
+  sReading r[2];
+  r[0] = build(kitRow(kitAEV()), "3\n-1000\t2\t-100", "1\nC1\t1\tP1\t\t\t0\t1", p1);
+  r[1] = build(kitRow(kitAEV()), "3\n-1000\t2\t-100", "1\nC2\t1\tP1\t\t\t0\t1", p2);
+  sEvalResult res;
+  cPlateEvaluator::evaluate(r, 2, allChecks(1), res);
+  ASSERT_EQ(res.plates.size(), 3u);
+  EXPECT_TRUE(res.plates[0].entered);
+  EXPECT_FALSE(res.plates[1].entered);
+  EXPECT_TRUE(res.plates[2].entered);
+  EXPECT_EQ(res.plates[2].reading, 1);
+  EXPECT_EQ(res.plates[2].readingPlate, 0);
+  EXPECT_DOUBLE_EQ(res.plates[2].na, 0.25);
+  ASSERT_EQ(res.rows.size(), 2u);
+  EXPECT_EQ(res.rows[0].plate, 0);
+  EXPECT_DOUBLE_EQ(res.rows[0].ratioA, 0.5);
+  EXPECT_EQ(res.rows[1].plate, 2);
+  EXPECT_EQ(res.rows[1].caseRow, 1);
+  EXPECT_EQ(res.rows[1].reading, 1);
+  EXPECT_DOUBLE_EQ(res.rows[1].ratioA, 0.5);
+}
