@@ -1,0 +1,567 @@
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "cDataLink.h"
+#include "cLanguage.h"
+#include "cMDIChild.h"
+#include "cWinMain.h"
+#include "core.h"
+#include "kvConnect.h"
+#include "kvHooks.h"
+#include "kvMessage.h"
+#include "kvTestDatabase.h"
+#include "kvTestSupport.h"
+
+namespace FX {
+inline void PrintTo(const FXString& s, std::ostream* os) { *os << '"' << s.text() << '"'; }
+}  // namespace FX
+
+namespace {
+
+// Menu and button texts lose the "&" that marks their hot key.
+FXString plain(FXString text) { return text.substitute("&", ""); }
+
+class cTestChild : public cMDIChild {
+public:
+  cTestChild(const FXString& title)
+      : cMDIChild(oWinMain->getMdiClient(), title, nullptr, oWinMain->getMdiMenu(), 0, 0, 0, 200, 120) {}
+  bool canClose() override { return allow; }
+  bool allow = true;
+};
+
+// A main window as start-up builds it, with its splash already gone.
+cWinMain* makeMain() {
+  kvTestApp();
+  cWinMain* win = new cWinMain(oApplicationManager, APP_NAME);
+  oWinMain = win;
+  kvMessage::defaultOwner = win;
+  win->create();
+  win->onSplashHide(nullptr, 0, nullptr);
+  kvPump();
+  return win;
+}
+
+FXSettings savedSettings() {
+  FXSettings s;
+  s.parseFile(kvSettingsFile().c_str(), true);
+  return s;
+}
+
+bool isOpen(cWinMain* win, FXWindow* window) {
+  for (FXWindow* w = win->getMdiClient()->getFirst(); w; w = w->getNext())
+    if (w == window) return true;
+  return false;
+}
+
+std::vector<FXString> itemTexts(FXTreeItem* item) {
+  std::vector<FXString> texts;
+  for (; item; item = item->getNext()) texts.push_back(item->getText());
+  return texts;
+}
+
+FXTreeItem* findItem(FXTreeItem* item, const FXString& text) {
+  for (; item; item = item->getNext()) {
+    if (item->getText() == text) return item;
+    if (FXTreeItem* inner = findItem(item->getFirst(), text)) return inner;
+  }
+  return nullptr;
+}
+
+// A language package made of the given help file, loaded as oLanguage.
+void loadHelpFixture(kvTempDir& dir, const std::string& help) {
+  kvWriteFile(dir.file("lTest/strings.lang"), "str_nodb=No database\n");
+  kvWriteFile(dir.file("lTest/help.lang"), help);
+  PACKAGES_PATH = FXString(dir.path().c_str()) + PATHSEPSTRING;
+  kvTestApp();
+  oLanguage = new cLanguage;
+  oLanguage->loadDesignated(FXString("Test"));
+}
+
+}  // namespace
+
+// ------------------------------------------------------------------ help tree
+
+TEST(MainWindowHelp, TreeIsBuiltFromTheHelpFile) {
+  kvTempDir dir;
+  loadHelpFixture(dir,
+                  "[INDEX]\n"
+                  "e1_=Basics\n"
+                  "e1_1_=First start\n"
+                  "e1_2_=Windows\n"
+                  "e1_2_1_=Document windows\n"
+                  "e2_=Databases\n"
+                  "e2_1_=Creating\n"
+                  "e4_=Never read\n"
+                  "[TEXT]\n"
+                  "t1_=Line one\\nLine two\n"
+                  "t1_1_=*\n"
+                  "t2_=Second page\n");
+  cWinMain* win = makeMain();
+  FXTreeList* tree = win->getHelpTree();
+
+  EXPECT_EQ(itemTexts(tree->getFirstItem()), (std::vector<FXString>{"1 Basics", "2 Databases"}));
+  FXTreeItem* basics = tree->getFirstItem();
+  EXPECT_EQ(itemTexts(basics->getFirst()), (std::vector<FXString>{"1.1 First start", "1.2 Windows"}));
+  EXPECT_EQ(itemTexts(basics->getFirst()->getNext()->getFirst()), (std::vector<FXString>{"1.2.1 Document windows"}));
+  // Created: the second page is expanded, the first current and shown.
+  EXPECT_TRUE(tree->isItemExpanded(basics->getNext()));
+  EXPECT_EQ(tree->getCurrentItem(), basics);
+  EXPECT_EQ(win->getHelpText()->getText(), "Line one\nLine two");
+
+  auto click = [&](const char* text) {
+    FXTreeItem* item = findItem(tree->getFirstItem(), text);
+    ASSERT_NE(item, nullptr) << text;
+    tree->setCurrentItem(item);
+    kvCommand(win, cWinMain::ID_HELPTREE);
+  };
+  click("2 Databases");
+  EXPECT_EQ(win->getHelpText()->getText(), "Second page");
+  // Pages without text ("*" or missing) leave the page in view.
+  click("1.1 First start");
+  EXPECT_EQ(win->getHelpText()->getText(), "Second page");
+  click("1.2.1 Document windows");
+  EXPECT_EQ(win->getHelpText()->getText(), "Second page");
+  click("1 Basics");
+  click("1 Basics");
+  EXPECT_EQ(win->getHelpText()->getText(), "Line one\nLine two");
+}
+
+TEST(MainWindowHelp, WithoutFirstPageThePanelStaysEmpty) {
+  kvTempDir dir;
+  loadHelpFixture(dir, "[INDEX]\ne2_=Orphan\n[TEXT]\nt2_=Text\n");
+  cWinMain* win = makeMain();
+  EXPECT_EQ(win->getHelpTree()->getNumItems(), 0);
+  EXPECT_FALSE(win->getHelpTree()->getParent()->shown());
+  // The rest of the window works.
+  kvCommand(win, cWinMain::ID_MHELP_QA);
+  EXPECT_EQ(win->getShutter()->getCurrent(), 0);
+}
+
+// ------------------------------------------------------------------ menus
+
+struct MenuRow {
+  const char* title;
+  std::vector<FXSelector> ids;
+  bool toClient;  // the Windows menu talks to the document area
+};
+
+TEST(MainWindowMenus, EveryEntryReachesItsHandler) {
+  kvLoadEnglish();
+  cWinMain* win = makeMain();
+  const FXSelector mdi1 = FXMDIClient::ID_MDI_1;
+  const std::vector<MenuRow> expected = {
+      {"str_mfile", {69, 67, 68, 70, 71, 72, 61}, false},
+      {"str_mdatabase", {73, 75, 76, 77}, false},
+      {"str_minput", {83, 81, 82, 78, 79, 80, 84}, false},
+      {"str_mreport", {87, 90, 89, 88, 93, 94, 91, 92}, false},
+      {"str_msettings", {96, 98, 100, 101}, false},
+      {"str_mwindows",
+       {40, 41, 42, 46, mdi1, mdi1 + 1, mdi1 + 2, mdi1 + 3, mdi1 + 4, mdi1 + 5, mdi1 + 6, mdi1 + 7, mdi1 + 8, mdi1 + 9,
+        65420},
+       true},
+      {"str_mhelp", {102, 104, 103}, false},
+  };
+  std::vector<FXMenuTitle*> titles;
+  for (FXWindow* w = win->getMenuBar()->getFirst(); w; w = w->getNext())
+    if (FXMenuTitle* t = dynamic_cast<FXMenuTitle*>(w)) titles.push_back(t);
+  ASSERT_EQ(titles.size(), expected.size());
+  for (size_t m = 0; m < expected.size(); m++) {
+    EXPECT_EQ(titles[m]->getText(), plain(oLanguage->getText(expected[m].title)));
+    std::vector<FXSelector> ids;
+    for (FXWindow* w = titles[m]->getMenu()->getFirst(); w; w = w->getNext()) {
+      FXMenuCommand* entry = dynamic_cast<FXMenuCommand*>(w);
+      if (!entry) continue;
+      ids.push_back(entry->getSelector());
+      FXObject* target = expected[m].toClient ? static_cast<FXObject*>(win->getMdiClient()) : win;
+      EXPECT_EQ(entry->getTarget(), target) << expected[m].title << " " << entry->getSelector();
+      if (!expected[m].toClient)
+        EXPECT_NE(win->getMetaClass()->search(FXSEL(SEL_COMMAND, entry->getSelector())), nullptr)
+            << entry->getSelector();
+    }
+    EXPECT_EQ(ids, expected[m].ids) << expected[m].title;
+  }
+  // The help menu sits at the right end of the bar.
+  EXPECT_GT(titles.back()->getX(), titles[titles.size() - 2]->getX() + titles[titles.size() - 2]->getWidth());
+  EXPECT_GT(titles.back()->getX() + titles.back()->getWidth(), win->getMenuBar()->getWidth() - 10);
+}
+
+TEST(MainWindowMenus, QuickButtonsCarryTheMenuTextWithoutHotKeyMarks) {
+  kvLoadEnglish();
+  cWinMain* win = makeMain();
+  FXShutterItem* quick = dynamic_cast<FXShutterItem*>(win->getShutter()->getFirst());
+  ASSERT_NE(quick, nullptr);
+  std::vector<FXSelector> ids;
+  for (FXWindow* w = quick->getContent()->getFirst(); w; w = w->getNext()) {
+    FXButton* b = dynamic_cast<FXButton*>(w);
+    if (!b) continue;
+    ids.push_back(b->getSelector());
+    EXPECT_EQ(b->getText().find('&'), -1) << b->getText().text();
+    EXPECT_FALSE(b->getText().empty());
+  }
+  EXPECT_EQ(ids, (std::vector<FXSelector>{67, 68, 69, 70, 71, 75, 81, 83, 61}));
+  FXString file = oLanguage->getText("str_mfile_0");
+  file.substitute("&", "");
+  EXPECT_EQ(dynamic_cast<FXButton*>(quick->getContent()->getFirst())->getText(), file);
+}
+
+// ------------------------------------------------------------------ settings
+
+struct Placement {
+  const char* name;
+  bool maximise;
+};
+
+class MainWindowSettings : public ::testing::TestWithParam<Placement> {};
+
+TEST_P(MainWindowSettings, RoundTrip) {
+  kvTestApp();
+  kvWriteFile(kvSettingsFile(),
+              "[settings]\nwinMainX=40\nwinMainY=30\nwinMainW=700\nwinMainH=500\n"
+              "showInstrumentToolkit=0\ninstrumentToolkitW=180\ninstrumentToolkitIndex=0\n");
+  oApplicationManager->reg().read();
+  cWinMain* win = makeMain();
+  EXPECT_EQ(win->getWidth(), 700);
+  EXPECT_EQ(win->getHeight(), 500);
+  EXPECT_FALSE(win->getToolPanel()->shown());
+  EXPECT_EQ(win->getShutter()->getCurrent(), 0);
+
+  kvCommand(win, cWinMain::ID_TOOLTOGGLE);
+  EXPECT_TRUE(win->getToolPanel()->shown());
+  if (GetParam().maximise) {
+    win->maximize();
+    ASSERT_TRUE(kvWaitFor([&] { return win->isMaximized(); }));
+  } else {
+    win->resize(800, 600);
+    kvPump();
+  }
+  win->saveSettings();
+
+  FXSettings s = savedSettings();
+  EXPECT_EQ(s.readIntEntry("settings", "winMainMax", -1), GetParam().maximise ? 1 : 0);
+  EXPECT_EQ(s.readIntEntry("settings", "winMainMin", -1), 0);
+  EXPECT_EQ(s.readIntEntry("settings", "winMainW", -1), GetParam().maximise ? 700 : 800);
+  EXPECT_EQ(s.readIntEntry("settings", "winMainH", -1), GetParam().maximise ? 500 : 600);
+  EXPECT_EQ(s.readIntEntry("settings", "showInstrumentToolkit", -1), 1);
+  EXPECT_EQ(s.readIntEntry("settings", "instrumentToolkitW", -1), 180);
+  EXPECT_EQ(s.readIntEntry("settings", "instrumentToolkitIndex", -1), 0);
+  delete win;
+
+  // The next start shows what was saved.
+  cWinMain* again = makeMain();
+  if (GetParam().maximise) {
+    EXPECT_TRUE(kvWaitFor([&] { return again->isMaximized(); }));
+  } else {
+    EXPECT_EQ(again->getWidth(), 800);
+    EXPECT_EQ(again->getHeight(), 600);
+  }
+  EXPECT_TRUE(again->getToolPanel()->shown());
+}
+
+INSTANTIATE_TEST_SUITE_P(Placements, MainWindowSettings,
+                         ::testing::Values(Placement{"normal", false}, Placement{"maximised", true}),
+                         [](const ::testing::TestParamInfo<Placement>& p) { return std::string(p.param.name); });
+
+TEST(MainWindowFirstRun, ShowsMaximisedAndRecordsIt) {
+  kvTestApp();
+  cWinMain* win = makeMain();
+  EXPECT_TRUE(kvWaitFor([&] { return win->isMaximized(); }));
+  FXRegistry& reg = oApplicationManager->reg();
+  EXPECT_EQ(reg.readIntEntry("settings", "winMainMax", 0), 1);
+  EXPECT_EQ(reg.readIntEntry("settings", "winMainMin", 1), 0);
+  EXPECT_EQ(reg.readIntEntry("settings", "winMainW", 0), 630);
+  EXPECT_EQ(reg.readIntEntry("settings", "winMainH", 0), 450);
+  EXPECT_TRUE(reg.existingEntry("settings", "winMainX"));
+}
+
+TEST(MainWindowSize, GrowsBackToTheMinimum) {
+  kvTestApp();
+  kvWriteFile(kvSettingsFile(), "[settings]\nwinMainX=0\nwinMainY=0\nwinMainW=700\nwinMainH=500\n");
+  oApplicationManager->reg().read();
+  cWinMain* win = makeMain();
+  win->resize(500, 600);
+  kvPump();
+  EXPECT_EQ(win->getWidth(), 630);
+  EXPECT_EQ(win->getHeight(), 600);
+}
+
+// ------------------------------------------------------------------ sign-in
+
+class SignIn : public ::testing::Test {
+protected:
+  void SetUp() override {
+    kvLoadEnglish();
+    kvTestApp();
+  }
+  void seed(const std::string& text) {
+    kvWriteFile(kvSettingsFile(), text);
+    oApplicationManager->reg().read();
+  }
+  // Answers the sign-in dialog: optionally types a name, then the button.
+  void answer(kvAutoAnswer& auto_, FXSelector button, const char* typed = nullptr,
+              std::vector<std::string>* offered = nullptr, std::string* shown = nullptr) {
+    auto_.push(button, [=](FXTopWindow* dialog) {
+      FXComboBox* combo = kvFindChild<FXComboBox>(dialog);
+      if (offered)
+        for (FXint i = 0; i < combo->getNumItems(); i++) offered->push_back(combo->getItemText(i).text());
+      if (shown) *shown = combo->getText().text();
+      if (typed) combo->setText(typed);
+    });
+  }
+};
+
+TEST_F(SignIn, StoresTheIndexInTheListAsWritten) {
+  seed("[recents]\ntechnicians=\"anna\\tanna\\tBob\\t\"\n");
+  cWinMain* win = makeMain();
+  kvAutoAnswer auto_(oApplicationManager);
+  std::vector<std::string> offered;
+  answer(auto_, FXDialogBox::ID_ACCEPT, "Bob", &offered);
+  win->inputTechnician();
+  EXPECT_EQ(offered, (std::vector<std::string>{"anna", "anna", "Bob"}));
+  EXPECT_EQ(win->getTechnician(), "Bob");
+  EXPECT_EQ(win->getTechnicianLabel()->getText(), "Bob");
+  FXSettings s = savedSettings();
+  EXPECT_EQ(FXString(s.readStringEntry("recents", "technicians", "")), "anna\tBob\t");
+  EXPECT_EQ(s.readIntEntry("settings", "tech", -5), 1);
+  delete win;
+
+  // The next first sign-in offers the same name again.
+  cWinMain* again = makeMain();
+  kvAutoAnswer next(oApplicationManager);
+  std::string shown;
+  answer(next, FXDialogBox::ID_ACCEPT, nullptr, nullptr, &shown);
+  again->inputTechnician();
+  EXPECT_EQ(shown, "Bob");
+}
+
+TEST_F(SignIn, SortsIgnoringCaseAndDropsRepeats) {
+  seed("[recents]\ntechnicians=\"Bob\\tanna\\tBob\\t\"\n");
+  cWinMain* win = makeMain();
+  kvAutoAnswer auto_(oApplicationManager);
+  std::vector<std::string> offered;
+  answer(auto_, FXDialogBox::ID_ACCEPT, "anna", &offered);
+  win->inputTechnician();
+  EXPECT_EQ(offered, (std::vector<std::string>{"anna", "Bob", "Bob"}));
+  EXPECT_EQ(FXString(savedSettings().readStringEntry("recents", "technicians", "")), "anna\tBob\t");
+  EXPECT_EQ(savedSettings().readIntEntry("settings", "tech", -5), 0);
+}
+
+TEST_F(SignIn, TypedNameSignsInWithoutJoiningTheList) {
+  seed("[recents]\ntechnicians=\"anna\\tBob\\t\"\n[settings]\ntech=1\n");
+  cWinMain* win = makeMain();
+  kvAutoAnswer auto_(oApplicationManager);
+  std::string shown;
+  answer(auto_, FXDialogBox::ID_ACCEPT, "Carol", nullptr, &shown);
+  win->inputTechnician();
+  EXPECT_EQ(shown, "Bob");
+  EXPECT_EQ(win->getTechnician(), "Carol");
+  EXPECT_EQ(savedSettings().readIntEntry("settings", "tech", -5), -1);
+  EXPECT_EQ(FXString(savedSettings().readStringEntry("recents", "technicians", "")), "anna\tBob\t");
+}
+
+TEST_F(SignIn, EmptyNameIsRefusedAndAskedAgain) {
+  cWinMain* win = makeMain();
+  kvAutoAnswer auto_(oApplicationManager);
+  answer(auto_, FXDialogBox::ID_ACCEPT, "");
+  answer(auto_, FXDialogBox::ID_ACCEPT, "---");
+  answer(auto_, FXDialogBox::ID_ACCEPT, "Dave");
+  kvMessage::shown.clear();
+  kvMessage::answers = {MBOX_CLICKED_OK, MBOX_CLICKED_OK};
+  win->inputTechnician();
+  EXPECT_EQ(win->getTechnician(), "Dave");
+  ASSERT_EQ(kvMessage::shown.size(), 2u);
+  EXPECT_EQ(kvMessage::shown[0].kind, kvMessage::ERROR);
+  EXPECT_EQ(kvMessage::shown[0].text, oLanguage->getText("str_dlg_tech_incomplete"));
+  EXPECT_EQ(kvMessage::shown[0].caption, oLanguage->getText("str_error"));
+}
+
+TEST_F(SignIn, FirstSignInWithoutDatabaseOpensTheDatabaseWindow) {
+  int opened = 0;
+  kvHooks.openDatabaseWindow = [&] { opened++; };
+  cWinMain* win = makeMain();
+  kvAutoAnswer auto_(oApplicationManager);
+  answer(auto_, FXDialogBox::ID_ACCEPT, "Eve");
+  win->inputTechnician();
+  EXPECT_EQ(opened, 1);
+  // Later: Cancel keeps the technician; Accept opens nothing.
+  answer(auto_, FXDialogBox::ID_CANCEL);
+  kvCommand(win, cWinMain::ID_MSETTINGS_TECH);
+  EXPECT_EQ(win->getTechnician(), "Eve");
+  answer(auto_, FXDialogBox::ID_ACCEPT, "Frank");
+  win->inputTechnician();
+  EXPECT_EQ(win->getTechnician(), "Frank");
+  EXPECT_EQ(opened, 1);
+  kvHooks.openDatabaseWindow = nullptr;
+}
+
+static void reportShownBoxes() { std::fprintf(stderr, "BOXES=%zu\n", kvMessage::shown.size()); }
+
+TEST_F(SignIn, CancelAtTheFirstSignInEndsTheProgramWithoutTheQuitQuestion) {
+  EXPECT_EXIT(
+      {
+        cWinMain* win = makeMain();
+        kvAutoAnswer auto_(oApplicationManager);
+        answer(auto_, FXDialogBox::ID_CANCEL);
+        kvMessage::answers = {MBOX_CLICKED_YES};
+        std::atexit(reportShownBoxes);
+        win->inputTechnician();
+        std::fprintf(stderr, "still running\n");
+      },
+      ::testing::ExitedWithCode(0), "^BOXES=0\n$");
+}
+
+// ------------------------------------------------------------------ quitting
+
+class Quit : public ::testing::Test {
+protected:
+  void SetUp() override {
+    kvLoadEnglish();
+    kvConnectWindows();
+    win = makeMain();
+    APP_ITERATE = true;
+    kvMessage::shown.clear();
+  }
+  void TearDown() override { APP_ITERATE = false; }
+  cWinMain* win = nullptr;
+};
+
+TEST_F(Quit, ARefusingWindowKeepsTheProgramRunning) {
+  cTestChild* first = new cTestChild("First");
+  cTestChild* refusing = new cTestChild("Refusing");
+  cTestChild* third = new cTestChild("Third");
+  for (cTestChild* c : {first, refusing, third}) c->create();
+  refusing->allow = false;
+  kvMessage::answers = {MBOX_CLICKED_YES};
+  EXPECT_EQ(kvCommand(win, cWinMain::ID_QUITPROGRAM), 1);
+  ASSERT_EQ(kvMessage::shown.size(), 1u);
+  EXPECT_EQ(kvMessage::shown[0].kind, kvMessage::QUESTION);
+  EXPECT_EQ(kvMessage::shown[0].text, oLanguage->getText("str_quit"));
+  EXPECT_FALSE(isOpen(win, first));
+  EXPECT_TRUE(isOpen(win, refusing));
+  EXPECT_TRUE(isOpen(win, third));
+}
+
+TEST_F(Quit, NoKeepsEverythingAndEarlyRequestsAreIgnored) {
+  cTestChild* child = new cTestChild("Open");
+  child->create();
+  kvMessage::answers = {MBOX_CLICKED_NO};
+  kvCommand(win, cWinMain::ID_QUITPROGRAM);
+  EXPECT_TRUE(isOpen(win, child));
+  EXPECT_EQ(kvMessage::shown.size(), 1u);
+
+  APP_ITERATE = false;
+  kvMessage::answers = {MBOX_CLICKED_YES};
+  win->handle(win, FXSEL(SEL_CLOSE, cWinMain::ID_CLOSEMAIN), nullptr);
+  EXPECT_EQ(kvMessage::shown.size(), 1u);
+  EXPECT_TRUE(isOpen(win, child));
+}
+
+struct QuitRoad {
+  const char* name;
+  std::function<void(cWinMain*)> ask;
+};
+
+class QuitRoads : public Quit, public ::testing::WithParamInterface<QuitRoad> {};
+
+// Escape on the question counts as going on; the settings are written.
+TEST_P(QuitRoads, EndWithCodeZeroAndWriteTheSettings) {
+  kvHooks.routeInterrupt();
+  EXPECT_EXIT(
+      {
+        kvMessage::answers = {MBOX_CLICKED_CANCEL};
+        std::atexit(reportShownBoxes);
+        GetParam().ask(win);
+        kvWaitFor([] { return false; }, 2000);
+        std::fprintf(stderr, "still running\n");
+      },
+      ::testing::ExitedWithCode(0), "^BOXES=1\n$");
+  FXSettings s = savedSettings();
+  EXPECT_TRUE(s.existingEntry("settings", "winMainMax"));
+  EXPECT_TRUE(s.existingEntry("settings", "instrumentToolkitIndex"));
+  EXPECT_EQ(FXString(s.readStringEntry("settings", "language", "")), "English");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Roads, QuitRoads,
+    ::testing::Values(QuitRoad{"menu", [](cWinMain* w) { kvCommand(w, cWinMain::ID_QUITPROGRAM); }},
+                      QuitRoad{"close_button", [](cWinMain* w) { w->close(true); }},
+                      QuitRoad{"interrupt", [](cWinMain*) { std::raise(SIGINT); }}),
+    [](const ::testing::TestParamInfo<QuitRoad>& p) { return std::string(p.param.name); });
+
+// ------------------------------------------------------------------ clock, labels, keys
+
+TEST(MainWindowClock, ShowsLocalTimeFromTheClock) {
+  setenv("TZ", "UTC", 1);
+  tzset();
+  cWinMain::clockSource = [] { return time_t(1767323045); };  // 2026-01-02 03:04:05 UTC
+  cWinMain* win = makeMain();
+  win->handle(nullptr, FXSEL(SEL_TIMEOUT, cWinMain::ID_STATUSTIMER), nullptr);
+  EXPECT_EQ(win->getClockLabel()->getText(), "2026-01-02, 03:04:05");
+  cWinMain::clockSource = [] { return time_t(1767323045 + 3600 * 24 * 300 + 59); };
+  EXPECT_TRUE(kvWaitFor([&] { return win->getClockLabel()->getText() == "2026-10-29, 03:05:04"; }, 3000));
+  EXPECT_EQ(cWinMain::clockText(0), "1970-01-01, 00:00:00");
+}
+
+TEST(MainWindowBar, NamesTheOpenDatabaseAndTheActiveWindow) {
+  kvLoadEnglish();
+  cWinMain* win = makeMain();
+  kvPump();
+  EXPECT_EQ(win->getDatabaseLabel()->getText(), oLanguage->getText("str_nodb"));
+  EXPECT_EQ(win->getDatabaseLabel()->getTextColor(), FXRGB(120, 120, 120));
+  {
+    kvTestDatabase db("poultry", "farm");
+    ASSERT_TRUE(db.opened());
+    // The display name is read when the file opens.
+    ASSERT_TRUE(oDataLink->setProperty("database_name", "Farm A"));
+    ASSERT_TRUE(oDataLink->setProperty("database_species", "poultry"));
+    oDataLink->close();
+    ASSERT_TRUE(oDataLink->open(db.file().c_str(), false, nullptr, true));
+    cTestChild* child = new cTestChild("Plate Templates");
+    child->create();
+    child->show();
+    win->getMdiClient()->setActiveChild(child, true);
+    kvPump();
+    EXPECT_EQ(win->getDatabaseLabel()->getText(), "[Poultry] Farm A");
+    EXPECT_EQ(win->getDatabaseLabel()->getTextColor(), FXRGB(0, 40, 200));
+    EXPECT_EQ(win->getWindowLabel()->getText(), ": Plate Templates");
+    EXPECT_TRUE(win->raiseWindow("Plate Templates"));
+    EXPECT_FALSE(win->raiseWindow("Nothing"));
+  }
+}
+
+TEST(WindowKeys, NeverHoldAZeroByte) {
+  FXDict dict;
+  std::vector<FXint> numbers;
+  for (int i = 0; i < 600; i++) {
+    FXint n = cWinMain::enterWindow(&dict, &dict);
+    ASSERT_GE(n, 0);
+    EXPECT_NE(n % 256, 255);
+    EXPECT_EQ(cWinMain::windowKey(n).length(), 2) << n;
+    numbers.push_back(n);
+  }
+  EXPECT_EQ(dict.no(), 600);
+  // Leaving and entering: every open window keeps a key of its own.
+  cWinMain::leaveWindow(&dict, numbers[0]);
+  FXint again = cWinMain::enterWindow(&dict, &numbers);
+  EXPECT_EQ(dict.no(), 600);
+  EXPECT_EQ(dict.find(cWinMain::windowKey(again).text()), &numbers);
+  EXPECT_EQ(dict.find(cWinMain::windowKey(numbers[1]).text()), &dict);
+}
+
+TEST(MainWindowPanel, ToggleAndHelpCommandsShowThePanel) {
+  kvLoadEnglish();
+  cWinMain* win = makeMain();
+  ASSERT_TRUE(win->getToolPanel()->shown());
+  kvCommand(win, cWinMain::ID_TOOLTOGGLE);
+  EXPECT_FALSE(win->getToolPanel()->shown());
+  kvCommand(win, cWinMain::ID_MHELP_CONTENTS);
+  EXPECT_TRUE(win->getToolPanel()->shown());
+  EXPECT_EQ(win->getShutter()->getCurrent(), 1);
+  kvCommand(win, cWinMain::ID_MHELP_QA);
+  EXPECT_TRUE(win->getToolPanel()->shown());
+  EXPECT_EQ(win->getShutter()->getCurrent(), 0);
+}
