@@ -57,7 +57,8 @@ FXbool cDCPrint::beginPrint(FXPrinter& job) {
   open = true;
   writeFailed = false;
   paperHeight = job.mediaheight;
-  top = job.mediaheight - job.topmargin;
+  // Whole points, so that fills meet the device's pixel rows exactly at 72 dpi.
+  top = std::floor(job.mediaheight - job.topmargin + 0.5);
   return TRUE;
 }
 

@@ -1,0 +1,668 @@
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <dirent.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "cColorTable.h"
+#include "cDCNativePrinter.h"
+#include "cHorizontalSeparator.h"
+#include "cLabel.h"
+#include "cPrintDialog.h"
+#include "cText.h"
+#include "cTextField.h"
+#include "cVChart.h"
+#include "core.h"
+#include "kvPrintSystem.h"
+#include "kvTestSupport.h"
+
+namespace {
+
+const double A4_W = 595.27559, A4_H = 841.88976;
+
+// Runs a program without a shell; its standard output is returned.
+int run(const std::vector<std::string>& args, std::string* out = nullptr) {
+  int pipefd[2];
+  if (pipe(pipefd) != 0) return -1;
+  pid_t pid = fork();
+  if (pid == 0) {
+    dup2(pipefd[1], 1);
+    close(pipefd[0]);
+    close(pipefd[1]);
+    std::vector<char*> argv;
+    for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+    argv.push_back(nullptr);
+    execvp(argv[0], argv.data());
+    _exit(127);
+  }
+  close(pipefd[1]);
+  std::string text;
+  char buf[4096];
+  ssize_t n;
+  while ((n = read(pipefd[0], buf, sizeof buf)) > 0) text.append(buf, n);
+  close(pipefd[0]);
+  int status = 0;
+  waitpid(pid, &status, 0);
+  if (out) *out = text;
+  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+std::vector<std::string> gs(const std::string& device) {
+  return {"gs", "-q", "-dSAFER", "-dBATCH", "-dNOPAUSE", "-sDEVICE=" + device};
+}
+
+bool gsAccepts(const std::string& ps) {
+  auto args = gs("nullpage");
+  args.push_back(ps);
+  return run(args) == 0;
+}
+
+std::string gsText(const std::string& ps) {
+  auto args = gs("txtwrite");
+  args.push_back("-sOutputFile=-");
+  args.push_back(ps);
+  std::string out;
+  run(args, &out);
+  // Words are placed one by one: runs of blanks become one space.
+  std::string words;
+  for (char c : out) {
+    if (c == ' ' && !words.empty() && words.back() == ' ') continue;
+    words += c;
+  }
+  return words;
+}
+
+// A page rendered at 72 dpi: one pixel per point, row 0 at the paper's top.
+struct Raster {
+  int w = 0, h = 0;
+  std::vector<unsigned char> rgb;
+  FXColor at(int x, int y) const {
+    if (x < 0 || y < 0 || x >= w || y >= h) return 0;
+    const unsigned char* p = &rgb[(y * w + x) * 3];
+    return FXRGB(p[0], p[1], p[2]);
+  }
+};
+
+Raster render(const std::string& ps, const std::string& png = std::string()) {
+  Raster r;
+  const std::string ppm = ps + ".ppm";
+  auto args = gs("ppmraw");
+  args.push_back("-r72");
+  args.push_back("-sOutputFile=" + ppm);
+  args.push_back(ps);
+  if (run(args) != 0) return r;
+  if (!png.empty()) {
+    auto pargs = gs("png16m");
+    pargs.push_back("-r72");
+    pargs.push_back("-sOutputFile=" + png);
+    pargs.push_back(ps);
+    run(pargs);
+  }
+  std::string data = kvReadFile(ppm);
+  size_t pos = 0;
+  auto token = [&]() {
+    while (pos < data.size()) {
+      if (data[pos] == '#') {
+        while (pos < data.size() && data[pos] != '\n') pos++;
+      } else if (isspace((unsigned char)data[pos])) {
+        pos++;
+      } else {
+        break;
+      }
+    }
+    size_t start = pos;
+    while (pos < data.size() && !isspace((unsigned char)data[pos])) pos++;
+    return data.substr(start, pos - start);
+  };
+  if (token() != "P6") return r;
+  r.w = std::stoi(token());
+  r.h = std::stoi(token());
+  token();
+  pos++;
+  r.rgb.assign(data.begin() + pos, data.end());
+  if ((int)r.rgb.size() < r.w * r.h * 3) r.w = r.h = 0;
+  return r;
+}
+
+bool isRed(FXColor c) { return FXREDVAL(c) > 200 && FXGREENVAL(c) < 60 && FXBLUEVAL(c) < 60; }
+bool isWhite(FXColor c) { return FXREDVAL(c) > 250 && FXGREENVAL(c) > 250 && FXBLUEVAL(c) > 250; }
+bool isGrey(FXColor c, int level, int tolerance = 3) {
+  return abs((int)FXREDVAL(c) - level) <= tolerance && abs((int)FXGREENVAL(c) - level) <= tolerance &&
+         abs((int)FXBLUEVAL(c) - level) <= tolerance;
+}
+
+FXPrinter a4Job(const std::string& file, bool colour) {
+  FXPrinter p;
+  p.name = file.c_str();
+  p.firstpage = p.lastpage = p.currentpage = p.frompage = p.topage = 1;
+  p.mediasize = 0;
+  p.mediawidth = A4_W;
+  p.mediaheight = A4_H;
+  p.leftmargin = p.rightmargin = p.topmargin = p.bottommargin = 80;
+  p.numcopies = 1;
+  p.flags = PRINT_DEST_FILE | (colour ? PRINT_COLOR : 0);
+  return p;
+}
+
+// As the report does: 770 report units across the paper, 1050 down.
+void reportUnits(cDCNativePrinter& dc, const FXPrinter& p) {
+  dc.setHorzUnitsInch((float)(770 / p.mediawidth * 72));
+  dc.setVertUnitsInch((float)(1050 / p.mediaheight * 72));
+}
+
+// The report's walk: printable widgets paint themselves, frames are entered.
+void printObject(cDCNativePrinter& dc, FXWindow* w, int x, int y) {
+  dc.originX = x;
+  dc.originY = y;
+  const FXString name = w->getClassName();
+  if (name == "cVChart") {
+    static_cast<cVChart*>(w)->onPaint(nullptr, 0, &dc);
+  } else if (name == "cColorTable") {
+    static_cast<cColorTable*>(w)->onPaint(nullptr, 0, &dc);
+  } else if (name == "cLabel") {
+    static_cast<cLabel*>(w)->onPaint(nullptr, 0, &dc);
+  } else if (name == "cText") {
+    static_cast<cText*>(w)->onPaint(nullptr, 0, &dc);
+  } else if (name == "cTextField") {
+    static_cast<cTextField*>(w)->onPaint(nullptr, 0, &dc);
+  } else if (name == "cHorizontalSeparator") {
+    static_cast<cHorizontalSeparator*>(w)->onPaint(nullptr, 0, &dc);
+  } else if (name == "FXPacker" || name == "FXHorizontalFrame" || name == "FXVerticalFrame") {
+    for (FXWindow* c = w->getFirst(); c; c = c->getNext()) printObject(dc, c, x + c->getX(), y + c->getY());
+  }
+}
+
+// Where a point of the page (report units) lands in the rendering.
+struct Placement {
+  double sx, sy;
+  int ox, oy;
+  double top;
+  int px(int x) const { return (int)std::lround((x + ox) * sx); }
+  int py(int y) const { return (int)std::lround((y + oy) * sy + top); }
+};
+
+class PrintTest : public ::testing::Test {
+protected:
+  void SetUp() override {
+    app = kvTestApp(true);
+    win = new FXMainWindow(app, "page", nullptr, nullptr, DECOR_ALL, 0, 0, 760, 960);
+    page = new FXVerticalFrame(win, LAYOUT_FIX_WIDTH | LAYOUT_FIX_HEIGHT, 0, 0, 700, 900, 0, 0, 0, 0, 0, 0);
+    label = new cLabel(page, "Plate check (A1 \\ B2 \xC3\x84", nullptr, LABEL_NORMAL | JUSTIFY_LEFT | LAYOUT_FIX_WIDTH,
+                       0, 0, 500, 0);
+    table = new cColorTable(page, nullptr, 0, LAYOUT_FIX_WIDTH | LAYOUT_FIX_HEIGHT, 0, 0, 420, 120);
+    table->setTableSize(3, 3);
+    for (int c = 0; c < 3; c++) table->setColumnWidth(c, 90);
+    for (int r = 0; r < 3; r++)
+      for (int c = 0; c < 3; c++) table->setItemText(r, c, FXStringFormat("%c%d", 'A' + r, c + 1));
+    table->setCellColor(1, 1, FXRGB(255, 0, 0));
+    table->setItemText(0, 2, "WWWWWWWWWWWWWWWWWWWWWWWWWWWW");
+    table->setItemJustify(0, 2, FXTableItem::LEFT | FXTableItem::CENTER_Y);
+    separator = new cHorizontalSeparator(page, SEPARATOR_GROOVE | LAYOUT_FIX_WIDTH, 0, 0, 600, 0);
+    field = new cTextField(page, 20, nullptr, 0, TEXTFIELD_NORMAL | LAYOUT_FIX_WIDTH, 0, 0, 300, 0);
+    field->setText("Field text");
+    text = new cText(page, nullptr, 0, LAYOUT_FIX_WIDTH | LAYOUT_FIX_HEIGHT, 0, 0, 400, 80);
+    text->setText("First comment line\nSecond comment line");
+    chart = new cVChart(page, CHART_BARS, LAYOUT_FIX_WIDTH | LAYOUT_FIX_HEIGHT, 0, 0, 420, 260);
+    chart->setTitle("Titers");
+    const double values[] = {2.5, 4.0, 1.5};
+    for (int i = 0; i < 3; i++) {
+      sChartObject* it = new sChartObject;
+      it->label = FXStringFormat("S%d", i + 1);
+      it->value = values[i];
+      it->color = FXRGB(0, 0, 200);
+      chart->dataSet()->insert(FXStringVal(i).text(), it);
+    }
+    win->create();
+    win->show(PLACEMENT_DEFAULT);
+    kvPump();
+  }
+  void TearDown() override { delete win; }
+
+  // Prints the page as one job; returns where it was placed.
+  Placement print(const FXPrinter& job, bool* ok = nullptr) {
+    FXPrinter settings = job;
+    cDCNativePrinter dc(app);
+    bool began = dc.beginPrint(settings);
+    EXPECT_TRUE(began);
+    reportUnits(dc, settings);
+    Placement at{dc.scaleX, dc.scaleY, 40, 10, settings.topmargin};
+    EXPECT_TRUE(dc.beginPage(1));
+    printObject(dc, page, at.ox, at.oy);
+    EXPECT_TRUE(dc.endPage());
+    const bool ended = dc.endPrint();
+    if (ok) *ok = ended;
+    EXPECT_TRUE(ended);
+    return at;
+  }
+
+  // The centre of a table cell in page units.
+  void cellCentre(int r, int c, int& x, int& y) {
+    x = table->getX() + table->getRowHeader()->getWidth() + table->getColumnHeader()->getItemOffset(c) + 45;
+    y = table->getY() + table->getColumnHeader()->getHeight() + table->getRowHeader()->getItemOffset(r) +
+        table->getRowHeader()->getItemSize(r) / 2;
+  }
+
+  FXApp* app = nullptr;
+  FXMainWindow* win = nullptr;
+  FXVerticalFrame* page = nullptr;
+  cLabel* label = nullptr;
+  cColorTable* table = nullptr;
+  cHorizontalSeparator* separator = nullptr;
+  cTextField* field = nullptr;
+  cText* text = nullptr;
+  cVChart* chart = nullptr;
+  kvTempDir tmp;
+};
+
+TEST_F(PrintTest, ColourPageIsValidPostScriptWithTheTextsAndTheRedCell) {
+  const std::string ps = tmp.file("page.ps");
+  const Placement at = print(a4Job(ps, true));
+  ASSERT_TRUE(gsAccepts(ps)) << "Ghostscript rejects the file";
+
+  const std::string words = gsText(ps);
+  EXPECT_NE(words.find("Plate check (A1 \\ B2 \xC3\x84"), std::string::npos) << words;
+  EXPECT_NE(words.find("Field text"), std::string::npos) << words;
+  EXPECT_NE(words.find("Second comment line"), std::string::npos) << words;
+  EXPECT_NE(words.find("Titers"), std::string::npos) << words;
+
+  kvWriteFile("print-page.ps", kvReadFile(ps));
+  const Raster page = render(ps, "print-page.png");
+  ASSERT_EQ(page.w, 595);
+  ASSERT_EQ(page.h, 842);
+  int x, y;
+  cellCentre(1, 1, x, y);
+  EXPECT_TRUE(isRed(page.at(at.px(x), at.py(y)))) << std::hex << page.at(at.px(x), at.py(y));
+  cellCentre(1, 0, x, y);
+  EXPECT_TRUE(isWhite(page.at(at.px(x) + 20, at.py(y)))) << "a plain cell stays white";
+
+  // The chart's bars are drawn in their colour somewhere in the chart.
+  bool blue = false;
+  for (int cy = chart->getY(); cy < chart->getY() + chart->getHeight() && !blue; cy++)
+    for (int cx = chart->getX(); cx < chart->getX() + chart->getWidth() && !blue; cx++) {
+      FXColor p = page.at(at.px(cx), at.py(cy));
+      blue = FXBLUEVAL(p) > 150 && FXREDVAL(p) < 120 && FXGREENVAL(p) < 120;
+    }
+  EXPECT_TRUE(blue) << "no bar printed";
+}
+
+TEST_F(PrintTest, BlackAndWhiteJobPrintsGreysOnly) {
+  const std::string ps = tmp.file("bw.ps");
+  const Placement at = print(a4Job(ps, false));
+  ASSERT_TRUE(gsAccepts(ps));
+  const Raster page = render(ps, "print-page-bw.png");
+  ASSERT_GT(page.w, 0);
+  int x, y;
+  cellCentre(1, 1, x, y);
+  EXPECT_TRUE(isGrey(page.at(at.px(x), at.py(y)), 80)) << std::hex << page.at(at.px(x), at.py(y));
+  int coloured = 0;
+  for (int py = 0; py < page.h; py++)
+    for (int px = 0; px < page.w; px++) {
+      FXColor c = page.at(px, py);
+      if (FXREDVAL(c) != FXGREENVAL(c) || FXGREENVAL(c) != FXBLUEVAL(c)) coloured++;
+    }
+  EXPECT_EQ(coloured, 0) << "coloured pixels on a black-and-white job";
+}
+
+TEST_F(PrintTest, NothingIsDrawnOutsideAClippedCell) {
+  const std::string ps = tmp.file("clip.ps");
+  const Placement at = print(a4Job(ps, true));
+  const Raster page = render(ps);
+  ASSERT_GT(page.w, 0);
+  // The long text of the last cell ends at its right edge: the table's empty
+  // part to the right of it stays white.
+  const int right = table->getX() + table->getRowHeader()->getWidth() + table->getColumnHeader()->getTotalSize();
+  int x, y;
+  cellCentre(0, 2, x, y);
+  bool inked = false;
+  for (int px = at.px(x) - 20; px < at.px(x) + 20; px++)
+    for (int dy = -3; dy <= 3; dy++) inked = inked || !isWhite(page.at(px, at.py(y) + dy));
+  EXPECT_TRUE(inked) << "the cell's text is printed";
+  for (int px = at.px(right) + 3; px < at.px(table->getX() + table->getWidth()) - 3; px++)
+    for (int dy = -3; dy <= 3; dy++)
+      ASSERT_TRUE(isWhite(page.at(px, at.py(y) + dy))) << "ink right of the cell at x=" << px;
+
+  // The same with a plain fill through a clip rectangle.
+  const std::string plain = tmp.file("plain.ps");
+  {
+    FXPrinter job = a4Job(plain, true);
+    cDCNativePrinter dc(app);
+    ASSERT_TRUE(dc.beginPrint(job));
+    ASSERT_TRUE(dc.beginPage(1));
+    dc.setForeground(FXRGB(0, 0, 0));
+    dc.setClipRectangle(100, 100, 50, 40);
+    dc.fillRectangle(0, 0, 400, 400);
+    dc.clearClipRectangle();
+    dc.fillRectangle(300, 300, 10, 10);
+    ASSERT_TRUE(dc.endPage());
+    ASSERT_TRUE(dc.endPrint());
+  }
+  const Raster r = render(plain);
+  ASSERT_GT(r.w, 0);
+  const int t = 80;
+  struct Probe {
+    int x, y;
+    bool black;
+  } probes[] = {{100, 100 + t, true},  {149, 139 + t, true},  {99, 120 + t, false}, {150, 120 + t, false},
+                {120, 99 + t, false},  {120, 140 + t, false}, {10, 10 + t, false},  {305, 305 + t, true},
+                {310, 305 + t, false}, {305, 310 + t, false}};
+  for (const Probe& p : probes)
+    EXPECT_EQ(isGrey(r.at(p.x, p.y), 0, 0), p.black) << p.x << "," << p.y << " " << std::hex << r.at(p.x, p.y);
+}
+
+TEST(PrintContext, GreyConversionOfBlackAndWhiteJobs) {
+  struct Case {
+    FXColor in, out;
+  } cases[] = {
+      {FXRGB(255, 0, 0), FXRGB(80, 80, 80)},      {FXRGB(251, 251, 251), FXRGB(255, 255, 255)},
+      {FXRGB(250, 250, 250), FXRGB(240, 240, 240)}, {FXRGB(0, 0, 0), FXRGB(0, 0, 0)},
+      {FXRGB(255, 255, 250), FXRGB(240, 240, 240)}, {FXRGB(29, 59, 89), FXRGB(30, 30, 30)},
+  };
+  for (const Case& c : cases) EXPECT_EQ(cDCNativePrinter::greyOf(c.in), c.out) << std::hex << c.in;
+}
+
+TEST(PrintContext, FontsMapToPostScriptFamiliesAndSizes) {
+  FXApp* app = kvTestApp(true);
+  struct Case {
+    const char* face;
+    FXuint weight, slant, size;
+    const char* name;
+    const char* sizeText;
+  } cases[] = {
+      {"Times New Roman", FXFont::Bold, FXFont::Italic, 120, "Times-BoldItalic", " 12 /"},
+      {"Times New Roman", FXFont::Normal, FXFont::Straight, 100, "Times-Roman", " 10 /"},
+      {"times", FXFont::Normal, FXFont::Straight, 95, "Times-Roman", " 9 /"},
+      {"Times", FXFont::Normal, FXFont::Straight, 100, "Helvetica", " 10 /"},
+      {"Arial", FXFont::Bold, FXFont::Oblique, 80, "Helvetica-BoldOblique", " 8 /"},
+      {"courier new", FXFont::Normal, FXFont::Oblique, 90, "Courier-Oblique", " 9 /"},
+      {"Courier", FXFont::Bold, FXFont::Straight, 90, "Courier-Bold", " 9 /"},
+      {"helvetica", FXFont::Normal, FXFont::Italic, 90, "Helvetica-Italic", " 9 /"},
+  };
+  kvTempDir tmp;
+  for (const Case& c : cases) {
+    FXFont font(app, c.face, c.size / 10, c.weight, c.slant);
+    // Requested size in tenths of a point, as a font description gives it.
+    FXFontDesc desc;
+    font.getFontDesc(desc);
+    desc.size = c.size;
+    FXFont sized(app, desc);
+    EXPECT_EQ(std::string(cDCPrint::postScriptFont(&sized).text()), c.name) << c.face;
+
+    const std::string ps = tmp.file("font.ps");
+    FXPrinter job = a4Job(ps, true);
+    cDCNativePrinter dc(app);
+    ASSERT_TRUE(dc.beginPrint(job));
+    ASSERT_TRUE(dc.beginPage(1));
+    dc.setFont(&sized);
+    dc.drawText(10, 10, "Probe", 5);
+    ASSERT_TRUE(dc.endPage());
+    ASSERT_TRUE(dc.endPrint());
+    const std::string body = kvReadFile(ps);
+    const std::string line = std::string(c.sizeText) + c.name + "-Latin1 drawText";
+    EXPECT_NE(body.find(line), std::string::npos) << c.face << ": " << line;
+    EXPECT_TRUE(gsAccepts(ps)) << c.face;
+  }
+}
+
+TEST(PrintContext, TextsAreEscapedAndWrittenInLatin1) {
+  struct Case {
+    const char* in;
+    const char* out;
+  } cases[] = {
+      {"a(b", "a\\(b"},          {"x)y)", "x\\)y\\)"}, {"C:\\dir", "C:\\\\dir"},
+      {"\xC3\x84rger", "\\304rger"}, {"\xE2\x82\xAC", "?"}, {"tab\there", "tab\\011here"},
+      {"\xC4 raw", "\\304 raw"},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(std::string(cDCPrint::postScriptString(c.in, strlen(c.in)).text()), c.out) << c.in;
+}
+
+TEST(PrintContext, LongPolylinesAreDrawnWhole) {
+  FXApp* app = kvTestApp(true);
+  kvTempDir tmp;
+  const std::string ps = tmp.file("lines.ps");
+  std::vector<FXPoint> points;
+  for (int i = 0; i < 128; i++) points.push_back(FXPoint(100 + i * 2, 100));
+  points.push_back(FXPoint(100 + 127 * 2, 300));  // the 129th point: a vertical stroke down
+  {
+    FXPrinter job = a4Job(ps, true);
+    cDCNativePrinter dc(app);
+    ASSERT_TRUE(dc.beginPrint(job));
+    ASSERT_TRUE(dc.beginPage(1));
+    dc.setForeground(FXRGB(0, 0, 0));
+    dc.drawLines(points.data(), points.size());
+    ASSERT_TRUE(dc.endPage());
+    ASSERT_TRUE(dc.endPrint());
+  }
+  const Raster r = render(ps);
+  ASSERT_GT(r.w, 0);
+  EXPECT_FALSE(isWhite(r.at(100 + 64, 100 + 80))) << "start of the line";
+  EXPECT_FALSE(isWhite(r.at(100 + 127 * 2, 250 + 80))) << "the last segment";
+}
+
+TEST(PrintContext, FailedFilesAreReportedAsFailures) {
+  FXApp* app = kvTestApp(true);
+  kvTempDir tmp;
+  {
+    FXPrinter job = a4Job(tmp.file("missing/dir/x.ps"), true);
+    cDCNativePrinter dc(app);
+    EXPECT_FALSE(dc.beginPrint(job));
+    EXPECT_FALSE(dc.beginPage(1));
+    EXPECT_FALSE(dc.endPrint());
+  }
+  // A file that stops growing: every write after the limit fails.
+  signal(SIGXFSZ, SIG_IGN);
+  struct rlimit keep;
+  getrlimit(RLIMIT_FSIZE, &keep);
+  struct rlimit small = keep;
+  small.rlim_cur = 6000;
+  ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+  bool ended = true, laterPage = true;
+  {
+    FXPrinter job = a4Job(tmp.file("full.ps"), true);
+    cDCNativePrinter dc(app);
+    ASSERT_TRUE(dc.beginPrint(job));
+    ASSERT_TRUE(dc.beginPage(1));
+    for (int i = 0; i < 400; i++) dc.fillRectangle(i, i, 10, 10);
+    dc.endPage();
+    laterPage = dc.beginPage(2);
+    ended = dc.endPrint();
+  }
+  setrlimit(RLIMIT_FSIZE, &keep);
+  EXPECT_FALSE(laterPage) << "a page after a failed write";
+  EXPECT_FALSE(ended) << "a truncated file reported as printed";
+}
+
+// The printer route with the print system replaced.
+class PrinterRouteTest : public ::testing::Test {
+protected:
+  void SetUp() override {
+    app = kvTestApp(true);
+    setenv("TMPDIR", spool.path().c_str(), 1);
+    kvPrintSystem::submit = [this](const sPrintJob& job, FXString& error) {
+      jobs.push_back(job);
+      struct stat st;
+      modes.push_back(stat(job.file.text(), &st) == 0 ? (st.st_mode & 0777) : 0);
+      contents.push_back(kvReadFile(job.file.text()));
+      if (!accept) error = "printer stopped";
+      return accept;
+    };
+  }
+  void TearDown() override { kvPrintSystem::submit = kvPrintSystem::cupsSubmit; }
+
+  FXPrinter printerJob(FXuint media) {
+    FXPrinter p = a4Job("", false);
+    p.name = "lab-laser";
+    p.flags = PRINT_DEST_PAPER;
+    p.mediasize = media;
+    return p;
+  }
+
+  void printOnePage(cDCNativePrinter& dc) {
+    ASSERT_TRUE(dc.beginPage(1));
+    dc.setForeground(FXRGB(255, 0, 0));
+    dc.fillRectangle(10, 10, 100, 50);
+    dc.drawText(10, 100, "Printer page", 12);
+    ASSERT_TRUE(dc.endPage());
+  }
+
+  int spoolFiles() {
+    int n = 0;
+    DIR* d = opendir(spool.path().c_str());
+    while (struct dirent* e = readdir(d))
+      if (e->d_name[0] != '.') n++;
+    closedir(d);
+    return n;
+  }
+
+  FXApp* app = nullptr;
+  kvTempDir spool;
+  bool accept = true;
+  std::vector<sPrintJob> jobs;
+  std::vector<unsigned> modes;
+  std::vector<std::string> contents;
+};
+
+TEST_F(PrinterRouteTest, FinishedJobGoesToThePrintSystemAsPrivatePostScript) {
+  struct Case {
+    FXuint media;
+    const char* name;
+  } cases[] = {{0, "A4"}, {1, "Letter"}};
+  for (const Case& c : cases) {
+    jobs.clear();
+    FXPrinter job = printerJob(c.media);
+    cDCNativePrinter dc(app);
+    ASSERT_TRUE(dc.beginPrint(job));
+    EXPECT_EQ(spoolFiles(), 1);
+    printOnePage(dc);
+    EXPECT_TRUE(dc.endPrint());
+    ASSERT_EQ(jobs.size(), 1u);
+    EXPECT_EQ(std::string(jobs[0].printer.text()), "lab-laser");
+    EXPECT_EQ(std::string(jobs[0].media.text()), c.name);
+    EXPECT_FALSE(jobs[0].color);
+    EXPECT_EQ(modes.back(), 0600u) << "the spooled file is readable by others";
+    EXPECT_EQ(contents.back().compare(0, 4, "%!PS"), 0);
+    EXPECT_NE(contents.back().find("(Printer page)"), std::string::npos);
+    EXPECT_NE(contents.back().find("%%EOF"), std::string::npos) << "handed over before it was complete";
+    EXPECT_EQ(spoolFiles(), 0) << "temporary file left behind";
+  }
+}
+
+TEST_F(PrinterRouteTest, RefusedOrAbandonedJobsFailAndLeaveNothing) {
+  accept = false;
+  {
+    FXPrinter job = printerJob(0);
+    cDCNativePrinter dc(app);
+    ASSERT_TRUE(dc.beginPrint(job));
+    printOnePage(dc);
+    EXPECT_FALSE(dc.endPrint()) << "a refused job reported as printed";
+    EXPECT_EQ(std::string(dc.lastError().text()), "printer stopped");
+  }
+  EXPECT_EQ(spoolFiles(), 0);
+  accept = true;
+  jobs.clear();
+  {
+    FXPrinter job = printerJob(0);
+    cDCNativePrinter* dc = new cDCNativePrinter(app);
+    ASSERT_TRUE(dc->beginPrint(job));
+    printOnePage(*dc);
+    delete dc;  // never ended
+  }
+  EXPECT_TRUE(jobs.empty()) << "an abandoned job was printed";
+  EXPECT_EQ(spoolFiles(), 0) << "an abandoned job left its file";
+}
+
+// Finds the child (at any depth) that sends `sel` to its target.
+FXWindow* childWithSelector(FXWindow* w, FXSelector sel) {
+  for (FXWindow* c = w->getFirst(); c; c = c->getNext()) {
+    if (c->getSelector() == sel && dynamic_cast<FXLabel*>(c)) return c;
+    if (FXWindow* found = childWithSelector(c, sel)) return found;
+  }
+  return nullptr;
+}
+
+FXListBox* findListBox(FXWindow* w) {
+  for (FXWindow* c = w->getFirst(); c; c = c->getNext()) {
+    if (FXListBox* l = dynamic_cast<FXListBox*>(c)) return l;
+    if (FXListBox* found = findListBox(c)) return found;
+  }
+  return nullptr;
+}
+
+FXComboBox* findComboBox(FXWindow* w) {
+  for (FXWindow* c = w->getFirst(); c; c = c->getNext()) {
+    if (FXComboBox* l = dynamic_cast<FXComboBox*>(c)) return l;
+    if (FXComboBox* found = findComboBox(c)) return found;
+  }
+  return nullptr;
+}
+
+TEST(PrintDialog, OffersA4AndUsLetterWithTheirSizesFromTheFirstUse) {
+  FXApp* app = kvTestApp(true);
+  FXRegistry& reg = app->reg();
+  reg.writeStringEntry("PAPER", "2", "[A3] 842 1190 72 72 72 72");
+  reg.writeStringEntry("PAPER", "3", "[Legal] 612 1008 72 72 72 72");
+  reg.writeIntEntry("PRINTER", "media", 2);
+  kvPrintSystem::printers = [] { return std::vector<FXString>{"front-desk", "lab-laser"}; };
+  FXMainWindow* main = new FXMainWindow(app, "main");
+  main->create();
+  {
+    cPrintDialog dialog(main, "Print");
+    dialog.create();
+    FXPrinter p;
+    dialog.getPrinter(p);
+    EXPECT_EQ(p.mediasize, 0u) << "a stored index of 2 comes back as A4";
+    EXPECT_DOUBLE_EQ(p.mediawidth, A4_W);
+    EXPECT_DOUBLE_EQ(p.mediaheight, A4_H);
+    EXPECT_DOUBLE_EQ(p.leftmargin, 80);
+    EXPECT_DOUBLE_EQ(p.topmargin, 80);
+    EXPECT_EQ(p.flags & PRINT_LANDSCAPE, 0u);
+    EXPECT_EQ(std::string(p.name.text()), "front-desk") << "the print system's default printer";
+
+    FXListBox* papers = findListBox(&dialog);
+    ASSERT_NE(papers, nullptr);
+    ASSERT_EQ(papers->getNumItems(), 2);
+    EXPECT_EQ(std::string(papers->getItemText(0).text()), "A4");
+    EXPECT_EQ(std::string(papers->getItemText(1).text()), "US Letter");
+    FXComboBox* printers = findComboBox(&dialog);
+    ASSERT_NE(printers, nullptr);
+    ASSERT_EQ(printers->getNumItems(), 2);
+    EXPECT_EQ(std::string(printers->getItemText(1).text()), "lab-laser");
+
+    EXPECT_STREQ(reg.readStringEntry("PAPER", "0", ""), "[A4] 595.27559 841.88976 80 80 80 80");
+    EXPECT_STREQ(reg.readStringEntry("PAPER", "1", ""), "[US Letter] 612 792 72 72 72 72");
+    EXPECT_FALSE(reg.existingEntry("PAPER", "2"));
+    EXPECT_FALSE(reg.existingEntry("PAPER", "3"));
+    EXPECT_NE(kvReadFile(kvSettingsFile()).find("media=0"), std::string::npos) << "index not stored at once";
+
+    // Portrait only, and the properties button goes on the first update.
+    FXWindow* portrait = childWithSelector(&dialog, FXPrintDialog::ID_PORTRAIT);
+    ASSERT_NE(portrait, nullptr);
+    EXPECT_FALSE(portrait->getParent()->shown());
+    FXWindow* properties = childWithSelector(&dialog, FXPrintDialog::ID_PROPERTIES);
+    ASSERT_NE(properties, nullptr);
+    dialog.show(PLACEMENT_OWNER);
+    kvPump();
+    EXPECT_FALSE(properties->shown());
+
+    // Choosing US Letter gives its size.
+    papers->setCurrentItem(1);
+    dialog.handle(papers, FXSEL(SEL_COMMAND, FXPrintDialog::ID_MEDIA), (void*)(FXival)1);
+    dialog.getPrinter(p);
+    EXPECT_EQ(p.mediasize, 1u);
+    EXPECT_DOUBLE_EQ(p.mediawidth, 612);
+    EXPECT_DOUBLE_EQ(p.mediaheight, 792);
+    EXPECT_DOUBLE_EQ(p.leftmargin, 72);
+  }
+  delete main;
+  kvPrintSystem::printers = kvPrintSystem::cupsPrinters;
+}
+
+}  // namespace
