@@ -51,6 +51,7 @@ protected:
 
   void SetUp() override {
     kvTestApp(false);
+    kvLoadEnglish();
     kvMessage::answers.clear();
     kvMessage::shown.clear();
     kvHooks = sKvHooks();

@@ -31,6 +31,7 @@ protected:
   kvTempDir dir;
   void SetUp() override {
     kvTestApp(false);
+    kvLoadEnglish();
     kvMessage::answers.clear();
     kvMessage::shown.clear();
     kvHooks = sKvHooks();

@@ -1,0 +1,328 @@
+#include "cDatabaseManager.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdio>
+#include <new>
+#include <vector>
+
+#include "cDLGDatabase.h"
+#include "cDataLink.h"
+#include "cLanguage.h"
+#include "cSpeciesManager.h"
+#include "core.h"
+#include "kvMessage.h"
+
+static FXString langText(const char* key) { return oLanguage ? oLanguage->getText(key) : FXString::null; }
+
+static FXString lowerAscii(const FXString& text) {
+  FXString s = text;
+  for (FXint i = 0; i < s.length(); i++)
+    if (s[i] >= 'A' && s[i] <= 'Z') s[i] = static_cast<FXchar>(s[i] - 'A' + 'a');
+  return s;
+}
+
+static bool isLetterOrDigit(FXchar c) {
+  return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9');
+}
+
+static FXString lettersAndDigits(const FXString& name) {
+  FXString out;
+  for (FXint i = 0; i < name.length(); i++)
+    if (isLetterOrDigit(name[i])) out.append(name[i]);
+  return out;
+}
+
+// The same file on disk, whatever the path text says.
+static bool sameFile(const FXString& a, const FXString& b) {
+  struct stat sa, sb;
+  return stat(a.text(), &sa) == 0 && stat(b.text(), &sb) == 0 && sa.st_dev == sb.st_dev && sa.st_ino == sb.st_ino;
+}
+
+static bool isProgramDatabase(const FXString& path) {
+  return oDataLink && oDataLink->isOpened() &&
+         (oDataLink->getFilename() == path || sameFile(oDataLink->getFilename(), path));
+}
+
+static bool moveNoReplace(const FXString& from, const FXString& to) {
+  if (renameat2(AT_FDCWD, from.text(), AT_FDCWD, to.text(), RENAME_NOREPLACE) == 0) return true;
+  if (errno != EINVAL && errno != ENOSYS) return false;
+  // File systems without the no-replace rename: a hard link fails on an existing name too.
+  if (link(from.text(), to.text()) != 0) return false;
+  unlink(from.text());
+  return true;
+}
+
+// Copies into a hidden sibling first, so no half copy ever carries the name.
+static bool copyNoReplace(const FXString& from, const FXString& to) {
+  int in = open(from.text(), O_RDONLY | O_CLOEXEC);
+  if (in < 0) return false;
+  FXString pattern = FXPath::directory(to) + PATHSEPSTRING + ".kvcopy.XXXXXX";
+  std::vector<char> temp(pattern.text(), pattern.text() + pattern.length() + 1);
+  int out = mkstemp(temp.data());
+  if (out < 0) {
+    close(in);
+    return false;
+  }
+  bool ok = true;
+  struct stat st;
+  if (fstat(in, &st) == 0) fchmod(out, st.st_mode & 0666);
+  char buffer[65536];
+  for (;;) {
+    ssize_t n = read(in, buffer, sizeof buffer);
+    if (n == 0) break;
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      ok = false;
+      break;
+    }
+    for (ssize_t done = 0; ok && done < n;) {
+      ssize_t w = write(out, buffer + done, static_cast<size_t>(n - done));
+      if (w < 0 && errno == EINTR) continue;
+      if (w <= 0) ok = false;
+      else done += w;
+    }
+    if (!ok) break;
+  }
+  if (ok && fsync(out) != 0) ok = false;
+  if (close(out) != 0) ok = false;
+  close(in);
+  if (ok) ok = moveNoReplace(temp.data(), to);
+  if (!ok) unlink(temp.data());
+  return ok;
+}
+
+// Database files of a species, without SQLite's side files, sorted.
+static std::vector<FXString> databaseFiles(const FXString& species) {
+  std::vector<FXString> files;
+  FXString* names = nullptr;
+  FXint n = FXDir::listFiles(names, DATABASES_PATH, "*.kv" + species, FXDir::NoDirs | FXDir::CaseFold);
+  for (FXint i = 0; i < n; i++) {
+    const FXString& f = names[i];
+    if (f.empty() || f[0] == '.') continue;
+    if (f.right(8) == "-journal" || f.right(4) == "-wal" || f.right(4) == "-shm") continue;
+    if (!FXStat::isFile(DATABASES_PATH + f)) continue;
+    files.push_back(DATABASES_PATH + f);
+  }
+  delete[] names;
+  std::sort(files.begin(), files.end(), [](const FXString& a, const FXString& b) { return compare(a, b) < 0; });
+  return files;
+}
+
+int cDatabaseManager::getDatabaseCount(const FXString& species) {
+  return static_cast<int>(databaseFiles(species).size());
+}
+
+int cDatabaseManager::getDatabaseCount() { return getDatabaseCount("*"); }
+
+sDatabaseObject* cDatabaseManager::listDatabases(const FXString& species) {
+  std::vector<FXString> files = databaseFiles(species);
+  sDatabaseObject* list = new (std::nothrow) sDatabaseObject[files.size() ? files.size() : 1];
+  if (!list) {
+    kvMessage::error(nullptr, MBOX_OK, langText("str_error"), langText("str_memalloc"));
+    return nullptr;
+  }
+  cDataLink link;
+  for (size_t i = 0; i < files.size(); i++) {
+    list[i].path = files[i];
+    if (link.open(files[i], false, nullptr, true)) {
+      list[i].name = link.getProperty("database_name");
+      list[i].species = link.getProperty("database_species");
+      list[i].owner = link.getProperty("database_owner");
+      list[i].comments = link.getProperty("database_comments");
+      link.close();
+    } else {
+      list[i].name = "(inaccessible database)";
+    }
+  }
+  return list;
+}
+
+sDatabaseObject* cDatabaseManager::listDatabases() { return listDatabases("*"); }
+
+bool cDatabaseManager::databaseExists(const FXString& name, const FXString& species) {
+  const int count = getDatabaseCount(species);
+  sDatabaseObject* list = listDatabases(species);
+  if (!list) return false;
+  bool found = false;
+  for (int i = 0; i < count && !found; i++) found = comparecase(list[i].name, name) == 0;
+  delete[] list;
+  return found;
+}
+
+bool cDatabaseManager::databaseExists(const FXString& name) { return databaseExists(name, "*"); }
+
+FXString cDatabaseManager::databasePath(const FXString& name, const FXString& species, const FXString& own) {
+  const FXString base = DATABASES_PATH + lettersAndDigits(name);
+  FXString path = base + ".kv" + species;
+  for (int n = 1; FXStat::exists(path) && !(own.length() && (path == own || sameFile(path, own))); n++) {
+    FXString suffix;
+    suffix.format("_%d.kv", n);
+    path = base + suffix + species;
+  }
+  return path;
+}
+
+FXString cDatabaseManager::createDatabase(const FXString& name, const FXString& species, const FXString& owner,
+                                          const FXString& comments) {
+  if (lettersAndDigits(name).empty()) return FXString::null;
+  const FXString path = databasePath(name, species);
+  cDataLink link;
+  if (!link.open(path, true, nullptr, false)) return FXString::null;
+  // Without its species the file would be refused at every open.
+  const bool stored = link.setProperty("database_species", species) && link.setProperty("database_name", name) &&
+                      link.setProperty("database_owner", owner) && link.setProperty("database_comments", comments);
+  if (!stored) {
+    link.close();
+    FXFile::remove(path);
+    return FXString::null;
+  }
+  const FXString extra = cSpeciesManager::getSpeciesSqlBase(species);
+  if (!extra.empty()) delete link.execute(extra);
+  link.ensureKitUpgrade(true);
+  link.close();
+  return path;
+}
+
+static FXWindow* dialogOwner() { return kvMessage::defaultOwner; }
+
+static cDLGDatabase* makeDialog(const FXString& title, int speciesIndex) {
+  ensureAppCreated();
+  if (dialogOwner()) return new cDLGDatabase(dialogOwner(), title, speciesIndex);
+  return new cDLGDatabase(oApplicationManager, title, speciesIndex);
+}
+
+static void nameError(const char* key) { kvMessage::error(nullptr, MBOX_OK, langText("str_error"), langText(key)); }
+
+FXString cDatabaseManager::newDatabase(int speciesIndex) {
+  cDLGDatabase* dlg = makeDialog(langText("str_dlg_newdb"), speciesIndex);
+  FXString path;
+  while (dlg->execute(PLACEMENT_OWNER)) {
+    const FXString name = dlg->getName();
+    FXString species;
+    sSpeciesObject* list = cSpeciesManager::getSpeciesList();
+    const int index = dlg->getSpeciesIndex();
+    if (list && index >= 0 && index < cSpeciesManager::getSpeciesCount()) species = lowerAscii(list[index].name);
+    delete[] list;
+    bool again = false;
+    if (name.empty()) {
+      nameError("str_dlg_newdb_incomplete");
+      again = true;
+    } else if (lettersAndDigits(name).empty()) {
+      // It would make a file name starting with a point: hidden and never listed.
+      nameError("str_dlg_newdb_noletter");
+      again = true;
+    }
+    if (databaseExists(name, species)) {
+      nameError("str_dlg_newdb_exists");
+      again = true;
+    }
+    if (again || species.empty()) continue;
+    path = createDatabase(name, species, dlg->getOwner(), dlg->getComments());
+    break;
+  }
+  delete dlg;
+  return path;
+}
+
+FXString cDatabaseManager::editDatabase(const FXString& path) {
+  cDataLink local;
+  cDataLink* link = oDataLink;
+  if (!isProgramDatabase(path)) {
+    if (!local.open(path, false, nullptr, false)) return FXString::null;
+    link = &local;
+  }
+  const FXString current = link->getProperty("database_name");
+  const FXString species = link->getProperty("database_species");
+  cDLGDatabase* dlg = makeDialog(langText("str_dlg_editdb"), -1);
+  dlg->setName(current);
+  dlg->setOwner(link->getProperty("database_owner"));
+  dlg->setComments(link->getProperty("database_comments"));
+  FXString result;
+  bool accepted = false;
+  while (dlg->execute(PLACEMENT_OWNER)) {
+    const FXString name = dlg->getName();
+    if (name.empty()) {
+      nameError("str_dlg_newdb_incomplete");
+    } else if (lettersAndDigits(name).empty()) {
+      nameError("str_dlg_newdb_noletter");
+    } else if (name != current && databaseExists(name, species)) {
+      nameError("str_dlg_newdb_exists");
+    } else {
+      accepted = true;
+      break;
+    }
+  }
+  if (accepted) {
+    result = storeDatabase(link, dlg->getName(), dlg->getOwner(), dlg->getComments());
+  } else if (link == &local) {
+    local.close();
+  }
+  delete dlg;
+  return result;
+}
+
+FXString cDatabaseManager::storeDatabase(cDataLink* link, const FXString& name, const FXString& owner,
+                                         const FXString& comments) {
+  if (!link || !link->isOpened()) return FXString::null;
+  const bool program = link == oDataLink;
+  link->setProperty("database_name", name);
+  link->setProperty("database_owner", owner);
+  link->setProperty("database_comments", comments);
+  const FXString species = lowerAscii(link->getProperty("database_species"));
+  const FXString current = link->getFilename();
+  if (!link->close()) return FXString::null;
+
+  const FXString target = databasePath(name, species, current);
+  if (target != current && !sameFile(target, current) && !moveNoReplace(current, target)) {
+    kvMessage::warning(nullptr, MBOX_OK, langText("str_error"), langText("str_dbfileerror"));
+    // Open windows still show this database: it must stay the open one, or
+    // the next database opened would receive their saves.
+    if (program) oDataLink->open(current, false, nullptr, false);
+    return FXString::null;
+  }
+  if (program) {
+    if (!oDataLink->open(target, true, nullptr, false)) return FXString::null;
+    oDataLink->saveDesignated();
+  }
+  return target;
+}
+
+FXString cDatabaseManager::duplicateDatabase(const FXString& path) {
+  cDataLink link;
+  if (!link.open(path, false, nullptr, false)) return FXString::null;
+  const FXString name = link.getProperty("database_name");
+  const FXString species = lowerAscii(link.getProperty("database_species"));
+  link.close();
+
+  FXString copyName;
+  for (int n = 1;; n++) {
+    copyName.format("%s (%d)", name.text(), n);
+    if (!databaseExists(copyName, species)) break;
+  }
+  const FXString target = databasePath(copyName, species);
+  if (!copyNoReplace(path, target)) {
+    kvMessage::warning(nullptr, MBOX_OK, langText("str_error"), langText("str_dbfileerror"));
+    return FXString::null;
+  }
+  bool named = link.open(target, false, nullptr, false);
+  if (named) {
+    named = link.setProperty("database_name", copyName);
+    link.close();
+  }
+  if (!named) {
+    // A copy under the source's name would be a second database of that name.
+    FXFile::remove(target);
+    return FXString::null;
+  }
+  return target;
+}
+
+bool cDatabaseManager::removeDatabase(const FXString& path) {
+  if (isProgramDatabase(path) && !oDataLink->closeDesignated()) return false;
+  return FXFile::remove(path);
+}

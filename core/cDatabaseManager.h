@@ -1,0 +1,45 @@
+#pragma once
+// The database files of the databases folder, one per database.
+#include <fx.h>
+
+class cDataLink;
+
+struct sDatabaseObject {
+  FXString path;
+  FXString species;
+  FXString name;
+  FXString owner;
+  FXString comments;
+};
+
+class cDatabaseManager {
+public:
+  // Files of a species ("*": every species), sorted by file name.
+  static int getDatabaseCount(const FXString& species);
+  static int getDatabaseCount();
+  // The caller deletes the array (getDatabaseCount entries).
+  static sDatabaseObject* listDatabases(const FXString& species);
+  static sDatabaseObject* listDatabases();
+  // A database of the species with this display name, ignoring case.
+  static bool databaseExists(const FXString& name, const FXString& species);
+  static bool databaseExists(const FXString& name);
+
+  // The dialogs; each returns the file's path, or empty when nothing was made.
+  static FXString newDatabase(int speciesIndex);
+  static FXString editDatabase(const FXString& path);
+  static FXString duplicateDatabase(const FXString& path);
+  static bool removeDatabase(const FXString& path);
+
+  // Path in the databases folder for a display name and a lower-case species:
+  // its letters and digits, "_N" on a clash; `own` (a file being renamed)
+  // does not count as taken.
+  static FXString databasePath(const FXString& name, const FXString& species, const FXString& own = FXString::null);
+  // What the New dialog does after Accept; empty when no usable file was made.
+  static FXString createDatabase(const FXString& name, const FXString& species, const FXString& owner,
+                                 const FXString& comments);
+  // What the Edit dialog does after Accept, on the open link of the database:
+  // stores the texts, closes it and moves the file to match the name; the
+  // program's database is opened again. Empty when it failed.
+  static FXString storeDatabase(cDataLink* link, const FXString& name, const FXString& owner,
+                                const FXString& comments);
+};
