@@ -207,6 +207,10 @@ TEST(MainWindowMenus, QuickButtonsCarryTheMenuTextWithoutHotKeyMarks) {
   FXString file = oLanguage->getText("str_mfile_0");
   file.substitute("&", "");
   EXPECT_EQ(dynamic_cast<FXButton*>(quick->getContent()->getFirst())->getText(), file);
+  kvWaitFor([&] { return win->isMaximized(); }, 3000);
+  kvCommand(win, cWinMain::ID_MHELP_QA);
+  kvWaitFor([] { return false; }, 1000);
+  EXPECT_TRUE(kvScreenGrab(win->getToolPanel(), "quick-panel.png"));
 }
 
 // ------------------------------------------------------------------ settings
