@@ -151,9 +151,10 @@ void cPlateEvaluator::evaluate(const sReading* readings, int readingCount, const
   for (int i = 0; i < readingCount; i++) totalPlates += readings[i].plateCount > 0 ? readings[i].plateCount : 0;
   out.plates.resize(static_cast<size_t>(totalPlates));
 
-  // Statistics of the selected case, gathered only for the shown kinds.
+  // Statistics of each case, gathered only for the shown kinds.
   std::vector<double> gathered[5];
   bool kindShown[5] = {false, false, false, false, false};
+  out.cases.clear();
 
   const FXString plateText = langText("str_rdgmdi_plate");
   sPlateControls pc;
@@ -169,14 +170,11 @@ void cPlateEvaluator::evaluate(const sReading* readings, int readingCount, const
     const long long end = offset + (r.plateCount > 0 ? r.plateCount : 0);
     const std::vector<sRuleDefs> rules = cReadingDefs::parseRules(r.rules);
     const bool hasGroups = r.titer && anyNonZero(r.titerLimits), hasBins = anyNonZero(r.bins);
-    bool selectedHere = opt.selectedCase >= caseRow && opt.selectedCase < caseRow + r.caseCount();
-    if (selectedHere) {
-      kindShown[KV_STAT_RATIOA] = opt.checks[KV_CHECK_CALCA];
-      kindShown[KV_STAT_RATIOB] = opt.checks[KV_CHECK_CALCB] && r.calcB;
-      kindShown[KV_STAT_EU] = opt.checks[KV_CHECK_EU];
-      kindShown[KV_STAT_TITER] = opt.checks[KV_CHECK_TITER] && r.titer;
-      kindShown[KV_STAT_LOG2] = opt.checks[KV_CHECK_LOG2] && r.titer;
-    }
+    kindShown[KV_STAT_RATIOA] = opt.checks[KV_CHECK_CALCA];
+    kindShown[KV_STAT_RATIOB] = opt.checks[KV_CHECK_CALCB] && r.calcB;
+    kindShown[KV_STAT_EU] = opt.checks[KV_CHECK_EU];
+    kindShown[KV_STAT_TITER] = opt.checks[KV_CHECK_TITER] && r.titer;
+    kindShown[KV_STAT_LOG2] = opt.checks[KV_CHECK_LOG2] && r.titer;
     long long skipped = 0, lastEnd = -1;
 
     for (int ci = 0; ci < r.caseCount(); ci++, caseRow++) {
@@ -184,7 +182,11 @@ void cPlateEvaluator::evaluate(const sReading* readings, int readingCount, const
       if (c.startPlate > lastEnd + 1) skipped += c.startPlate - lastEnd - 1;
       const long long casePlate = offset + c.startPlate - skipped;
       lastEnd = static_cast<long long>(c.startPlate) + c.plateCount - 1;
-      const bool selected = caseRow == opt.selectedCase;
+      out.cases.push_back(sCaseResult());
+      sCaseResult& cr = out.cases.back();
+      cr.reading = ri;
+      cr.caseIndex = ci;
+      for (std::vector<double>& g : gathered) g.clear();
       const int reps = c.replicates > 0 ? c.replicates : 0;
       const size_t nValues = c.sampleValues.size();
       auto sampleValue = [&](long long index) { return index < static_cast<long long>(nValues) ? c.sampleValues[index] : 0.0; };
@@ -321,18 +323,19 @@ void cPlateEvaluator::evaluate(const sReading* readings, int readingCount, const
                 plateLimits(r, pc, 1, pairFlag);
                 row.classB = classify(row.ratioB, pc.cutoff[1], pc.suspect[1], r.directionB);
               }
-              if (selected) {
-                if (row.classA != KV_CLASS_NONE) out.counts[row.classA]++;
-                const double v[5] = {row.ratioA, row.ratioB, row.eu, row.titer, row.log2Titer};
-                for (int kind = 0; kind < 5; kind++)
-                  if (kindShown[kind]) gathered[kind].push_back(v[kind]);
-              }
+              cr.evaluated++;
+              if (row.classA != KV_CLASS_NONE) cr.counts[row.classA]++;
+              const double v[5] = {row.ratioA, row.ratioB, row.eu, row.titer, row.log2Titer};
+              for (int kind = 0; kind < 5; kind++)
+                if (kindShown[kind]) gathered[kind].push_back(v[kind]);
             }
             p++;
             break;
           }
         }
       }
+      for (int kind = 0; kind < 5; kind++)
+        if (kindShown[kind]) cr.stats.push_back(statistics(kind, gathered[kind]));
     }
     // The next reading starts on a fresh plate: its own first plate, even when
     // damaged positions left plates of this reading without samples.
@@ -342,6 +345,10 @@ void cPlateEvaluator::evaluate(const sReading* readings, int readingCount, const
     offset = end;
   }
 
-  for (int kind = 0; kind < 5; kind++)
-    if (kindShown[kind]) out.stats.push_back(statistics(kind, gathered[kind]));
+  // The window shows the selected case's.
+  if (opt.selectedCase >= 0 && opt.selectedCase < static_cast<int>(out.cases.size())) {
+    const sCaseResult& sel = out.cases[opt.selectedCase];
+    for (int c = 0; c < 4; c++) out.counts[c] = sel.counts[c];
+    out.stats = sel.stats;
+  }
 }

@@ -1,7 +1,7 @@
 #pragma once
 // The evaluation of readings: control means and validity per plate, values,
-// titers, groups, bins and classes per sample, counts and statistics of the
-// selected case. Needs no window; the readings window, the reports and the
+// titers, groups, bins and classes per sample, counts and statistics per case
+// (the selected case's also apart, as the readings window shows them). Needs no window; the readings window, the reports and the
 // baseline editor all evaluate through it.
 #include <fx.h>
 

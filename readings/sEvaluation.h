@@ -69,12 +69,22 @@ struct sStatistics {
   double value[6];   // min, max, mean, geometric mean, SD, CV (percent)
 };
 
+// Class counts and statistics of one case.
+struct sCaseResult {
+  int reading = 0, caseIndex = 0;
+  int evaluated = 0;             // rows evaluated: the n of the statistics
+  int counts[4] = {0, 0, 0, 0};  // by class A
+  std::vector<sStatistics> stats;
+};
+
 struct sEvalResult {
   std::vector<sPlateResult> plates;  // one per window plate
   std::vector<sControlRow> controls;
   std::vector<sSampleRow> rows;
   FXString invalidPlates;  // "\n<plate> n" per invalid plate
   FXString rulesText;
-  int counts[4] = {0, 0, 0, 0};  // by class of the selected case
+  std::vector<sCaseResult> cases;  // one per case, over all readings
+  // The selected case's counts and statistics (none without a selection).
+  int counts[4] = {0, 0, 0, 0};
   std::vector<sStatistics> stats;
 };

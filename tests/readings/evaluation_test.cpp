@@ -119,6 +119,14 @@ TEST(WorkedPlates, SalmonellaTyphimuriumWithReplicates) {
   EXPECT_EQ(res.counts[KV_CLASS_SUSPECT], 1);
   EXPECT_EQ(res.counts[KV_CLASS_NEGATIVE], 1);
   EXPECT_EQ(res.counts[KV_CLASS_INVALID], 0);
+  // Every case has its own counts and statistics, as the reports show them.
+  ASSERT_EQ(res.cases.size(), 2u);
+  EXPECT_EQ(res.cases[1].evaluated, 2);
+  EXPECT_EQ(res.cases[1].counts[KV_CLASS_POSITIVE], 1);
+  EXPECT_EQ(res.cases[1].counts[KV_CLASS_NEGATIVE], 1);
+  ASSERT_EQ(res.cases[1].stats.size(), 3u);
+  expectStats(res.cases[1].stats[0], KV_STAT_RATIOA,
+              {0, 0.5555555555555556, 0.2777777777777778, 0.7453559924999299, 0.2777777777777778, 100});
   ASSERT_EQ(res.stats.size(), 3u);
   expectStats(res.stats[0], KV_STAT_RATIOA, {0.12222222222222223, 1.2222222222222223, 0.5777777777777778,
                                              0.3872950640832072, 0.46851485871795595, 81.1});
@@ -301,6 +309,8 @@ TEST(WorkedPlates, TwoPlatesTheSecondFailingItsRules) {
   EXPECT_EQ(res.counts[KV_CLASS_POSITIVE], 4);
   EXPECT_EQ(res.counts[KV_CLASS_NEGATIVE], 1);
   EXPECT_EQ(res.counts[KV_CLASS_SUSPECT], 0);
+  EXPECT_EQ(res.cases[0].counts[KV_CLASS_POSITIVE], 88);
+  EXPECT_EQ(res.cases[0].counts[KV_CLASS_NEGATIVE], 2);
   ASSERT_EQ(res.stats.size(), 3u);
   expectStats(res.stats[0], KV_STAT_RATIOA, {0, 1.5, 0.7, 0.8218759147586129, 0.5099019513592785, 72.8});
   expectStats(res.stats[1], KV_STAT_TITER, {0, 13986, 5319, 928, 4965, 93});
