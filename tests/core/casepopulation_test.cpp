@@ -63,6 +63,25 @@ TEST_F(CasePopulation, CasesAreKnownByIdAndAssay) {
   EXPECT_EQ(none->getRowCount(), 0);
 }
 
+TEST_F(CasePopulation, AddThroughAnotherLink) {
+  kvTestDatabase db;
+  kvTempDir dir;
+  cDataLink other;
+  ASSERT_TRUE(other.open(dir.file("Other.kvpoultry").c_str(), true, nullptr, true));
+  EXPECT_TRUE(cCaseManager::addCase(&other, "S1", "R1", "", "", "", "", "A1", "", "", "", "", 0, 1, "P1", "", 5, "T1",
+                                    1, 1, 0, 0, 1, "", "", ""));
+  EXPECT_TRUE(cPopulationManager::addPopulation(&other, "P1", "", "2008-01-01", "", "", "", "", "", "", "", "", ""));
+  std::unique_ptr<cDataResult> r(
+      other.execute("SELECT (SELECT COUNT(*) FROM t_gncases),(SELECT COUNT(*) FROM t_gnpopulations);", false));
+  ASSERT_TRUE(r);
+  EXPECT_EQ(r->getCellInt(0, 0), 1);
+  EXPECT_EQ(r->getCellInt(0, 1), 1);
+  EXPECT_FALSE(cCaseManager::caseExists("S1", "A1"));
+  EXPECT_FALSE(cPopulationManager::populationExists("P1"));
+  other.close();
+  EXPECT_FALSE(cPopulationManager::addPopulation(&other, "P2", "", "", "", "", "", "", "", "", "", "", ""));
+}
+
 TEST_F(CasePopulation, NewCaseIdsSkipTheAssaysIds) {
   kvTestDatabase db;
   const FXString title = T("str_csmdi_title");
