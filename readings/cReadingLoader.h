@@ -1,0 +1,30 @@
+#pragma once
+// Loads stored cases as readings: one reading per reading id, its cases in
+// plate order. Shared by the readings window, the reports and the baseline
+// editor, so all of them see the same readings.
+#include <fx.h>
+
+#include <utility>
+#include <vector>
+
+#include "cReadingBuilder.h"
+#include "sReading.h"
+
+class cDataLink;
+
+enum { KV_LOAD_OK, KV_LOAD_NONE, KV_LOAD_INCOMPATIBLE };
+
+class cReadingLoader {
+public:
+  // Case order within a reading; the case-combination report orders by assay first.
+  static const char* const ORDER_PLATES;
+  static const char* const ORDER_ASSAY_PLATES;
+
+  // selection: (assay id, case id) of each chosen case. KV_LOAD_NONE when
+  // nothing was chosen or found; KV_LOAD_INCOMPATIBLE (readings emptied) when
+  // paired and single-well readings were chosen together.
+  static int load(cDataLink* link, const std::vector<std::pair<FXString, FXString>>& selection,
+                  std::vector<sReading>& readings, const char* order = ORDER_PLATES);
+  // (assay id, case id) from case list texts: assay id TAB case id [TAB ...].
+  static std::pair<FXString, FXString> selectionItem(const FXString& text);
+};
