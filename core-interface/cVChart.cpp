@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "cDCNativePrinter.h"
 #include "cLanguage.h"
 #include "core.h"
 
@@ -126,7 +127,13 @@ const sChartObject* cVChart::item(int key) const {
   return it ? it : &gapItem;
 }
 
-bool cVChart::patternFill(FXDC&) const { return false; }
+bool cVChart::patternFill(FXDC& dc) const {
+  // Only a black-and-white print job gets patterns; colour jobs, screens and
+  // other device contexts get the gradients.
+  if (!printing) return false;
+  const cDCNativePrinter* printer = dynamic_cast<const cDCNativePrinter*>(&dc);
+  return printer && !printer->color;
+}
 
 bool cVChart::compute(FXDC&) {
   sChartLayoutInput in;

@@ -7,6 +7,10 @@
 #include <string>
 #include <vector>
 
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include "cDCNativePrinter.h"
 #include "cLanguage.h"
 #include "cVChart.h"
 #include "core.h"
@@ -24,14 +28,15 @@ struct Op {
   std::string text;
 };
 
-class RecordingDC : public FXDC {
+template <class Base>
+class Recorder : public Base {
 public:
-  explicit RecordingDC(FXApp* a) : FXDC(a) {}
+  explicit Recorder(FXApp* a) : Base(a) {}
   std::vector<Op> ops;
 
   void add(Op::Kind kind, int x = 0, int y = 0, int w = 0, int h = 0, std::string text = "") {
     if (ops.size() > 1000000) throw std::runtime_error("the drawing does not end");
-    ops.push_back({kind, x, y, w, h, fg, text});
+    ops.push_back({kind, x, y, w, h, this->fg, text});
   }
   std::vector<Op> of(Op::Kind kind) const {
     std::vector<Op> out;
@@ -74,6 +79,9 @@ public:
   void fillRoundRectangle(FXint, FXint, FXint, FXint, FXint, FXint) override { add(Op::OTHER); }
   void drawImageText(FXint, FXint, const FXchar*, FXuint) override { add(Op::OTHER); }
 };
+using RecordingDC = Recorder<FXDC>;
+// A print job's device context as the chart sees it, drawing nowhere.
+using RecordingPrinter = Recorder<cDCNativePrinter>;
 
 const FXColor BLACK = FXRGB(0, 0, 0);
 const FXColor WHITE = FXRGB(255, 255, 255);
@@ -522,4 +530,122 @@ TEST_F(ChartTest, ScreenshotsOfPointLineAndBarCharts) {
     EXPECT_GT(FXStat::size(k.file), 1000) << k.file;
     delete top;
   }
+}
+
+namespace {
+
+struct Drawn {
+  std::vector<Op> ops;
+  int clips = 0;
+};
+
+template <class DC>
+Drawn drawWith(cVChart* c, DC& dc) {
+  EXPECT_EQ(c->onPaint(nullptr, 0, &dc), 1);
+  Drawn d{dc.ops, 0};
+  for (const Op& op : dc.ops) d.clips += op.kind == Op::CLIP;
+  return d;
+}
+
+// Runs a program without a shell; its exit code (-1 when it did not exit).
+int run(const std::vector<std::string>& args) {
+  pid_t pid = fork();
+  if (pid == 0) {
+    std::vector<char*> argv;
+    for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+    argv.push_back(nullptr);
+    execvp(argv[0], argv.data());
+    _exit(127);
+  }
+  int status = 0;
+  waitpid(pid, &status, 0);
+  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+}  // namespace
+
+TEST_F(ChartTest, BlackAndWhitePrintFillsWithPatterns) {
+  cVChart* c = chart(CHART_BARS, 400, 300);
+  const FXColor barColour = FXRGB(220, 20, 20);
+  add(c, 0, 3, barColour, "A");
+  add(c, 1, 2, FXRGB(20, 200, 20), "B", "\n0\t0\t255");  // a coloured box behind its value
+  c->legendStrings()->insert("0", "Ref\n255\t0\t0");
+
+  RecordingPrinter bw(app);
+  bw.color = false;
+  const Drawn patterned = drawWith(c, bw);
+  RecordingPrinter colour(app);
+  colour.color = true;
+  const Drawn gradients = drawWith(c, colour);
+  RecordingDC other(app);
+  const Drawn plain = drawWith(c, other);
+
+  // Two bars, the value box and the legend box are patterned, each inside
+  // its own clip that is then restored.
+  EXPECT_EQ(patterned.clips, 8);
+  EXPECT_EQ(gradients.clips, 0);
+  EXPECT_EQ(plain.clips, 0);
+  auto hasFill = [](const Drawn& d, FXColor colour) {
+    for (const Op& op : d.ops)
+      if (op.kind == Op::FILL && op.fg == colour) return true;
+    return false;
+  };
+  EXPECT_FALSE(hasFill(patterned, barColour));
+  EXPECT_TRUE(hasFill(gradients, barColour));
+  EXPECT_TRUE(hasFill(plain, barColour));
+
+  // The value over the patterned box is lifted by one text height.
+  auto labelY = [](const Drawn& d) {
+    for (const Op& op : d.ops)
+      if (op.kind == Op::TEXT && op.text == "2" && op.fg == VALUES) return op.y;
+    return -1;
+  };
+  FXFont font(app, "Helvetica", c->layout().valuePoints, FXFont::Normal);
+  font.create();
+  ASSERT_GT(labelY(gradients), 0);
+  EXPECT_EQ(labelY(gradients) - labelY(patterned), font.getTextHeight("2"));
+  EXPECT_EQ(labelY(gradients), labelY(plain));
+}
+
+// A black-and-white print of a clustered chart of many cases has bars and
+// value boxes under two pixels wide; the pattern fill used to divide by zero.
+TEST_F(ChartTest, BlackAndWhitePrintOfThinClusteredBars) {
+  cVChart* c = chart(CHART_BARS, 300, 260);
+  c->setClusterCount(10);
+  for (int i = 0; i < 300; i++)
+    add(c, i, (i * 37 % 100) / 40.0, FXRGB(40 + i % 200, 200 - i % 150, 90), "", "\n200\t30\t30");
+  for (int i = 0; i < 10; i++) c->legendStrings()->insert(FXStringVal(i).text(), FXStringFormat("Case %d", i).text());
+
+  RecordingPrinter bw(app);
+  bw.color = false;
+  const Drawn d = drawWith(c, bw);
+  ASSERT_LT(c->layout().barWidth, 2);
+  EXPECT_GT(d.clips, 0);
+
+  kvTempDir tmp;
+  const std::string ps = tmp.file("thin.ps");
+  FXPrinter job;
+  job.name = ps.c_str();
+  job.firstpage = job.lastpage = job.currentpage = job.frompage = job.topage = 1;
+  job.mediasize = 0;
+  job.mediawidth = 595.27559;
+  job.mediaheight = 841.88976;
+  job.leftmargin = job.rightmargin = job.topmargin = job.bottommargin = 80;
+  job.numcopies = 1;
+  job.flags = PRINT_DEST_FILE;
+  cDCNativePrinter printer(app);
+  ASSERT_TRUE(printer.beginPrint(job));
+  printer.setHorzUnitsInch(static_cast<float>(770 / job.mediawidth * 72));
+  printer.setVertUnitsInch(static_cast<float>(1050 / job.mediaheight * 72));
+  ASSERT_TRUE(printer.beginPage(1));
+  printer.originX = 40;
+  printer.originY = 40;
+  EXPECT_EQ(c->onPaint(nullptr, 0, &printer), 1);
+  EXPECT_TRUE(printer.endPage());
+  ASSERT_TRUE(printer.endPrint());
+  EXPECT_EQ(run({"gs", "-q", "-dSAFER", "-dBATCH", "-dNOPAUSE", "-sDEVICE=nullpage", ps}), 0);
+  // A picture of the printed page for people to look at.
+  FXDir::create("chart-shots");
+  run({"gs", "-q", "-dSAFER", "-dBATCH", "-dNOPAUSE", "-sDEVICE=png16m", "-r144",
+       "-sOutputFile=chart-shots/bars-thin-bw.png", ps});
 }
