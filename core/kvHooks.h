@@ -83,8 +83,6 @@ struct sKvHooks {
   std::function<void(FXMDIClient*, FXPopup*)> openGrowerList;
   std::function<void(FXMDIClient*, FXPopup*)> openBreedList;
   std::function<void(FXMDIClient*, FXPopup*)> openReaderSettings;
-  // The properties dialog of a database file (name, owner, comments).
-  std::function<void(const FXString& file)> editDatabaseProperties;
   // The database window's own new-database command (when it is open).
   std::function<void()> newDatabase;
   std::function<void()> importCases;

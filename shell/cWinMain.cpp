@@ -4,6 +4,8 @@
 #include <vector>
 
 #include "cDataLink.h"
+#include "cDatabaseManager.h"
+#include "cLabel.h"
 #include "cLanguage.h"
 #include "cMDIChild.h"
 #include "cSplashWindow.h"
@@ -731,10 +733,7 @@ long cWinMain::onCmdMFileTemplateManager(FXObject*, FXSelector, void*) {
 
 long cWinMain::onCmdMFileDatabaseProperties(FXObject*, FXSelector, void*) {
   if (!(oDataLink && oDataLink->isOpened())) return 1;
-  if (kvHooks.editDatabaseProperties)
-    kvHooks.editDatabaseProperties(oDataLink->getFilename());
-  else
-    notBuilt("database properties");
+  cDatabaseManager::editDatabase(oDataLink->getFilename());
   if (kvHooks.refreshDatabaseWindow) kvHooks.refreshDatabaseWindow();
   return 1;
 }
@@ -868,14 +867,15 @@ long cWinMain::onCmdMHelpQA(FXObject*, FXSelector, void*) {
 }
 
 long cWinMain::onCmdMHelpAbout(FXObject*, FXSelector, void*) {
+  // Fonts first: they must outlive the labels that use them.
+  FXFont big(getApp(), "Times New Roman", 26, FXFont::Normal);
+  FXFont small(getApp(), "Times New Roman", 18, FXFont::Normal);
   FXDialogBox about(this, text("str_about_title"), DECOR_TITLE | DECOR_BORDER, 0, 0, 0, 0, 10, 10, 10, 10, 4, 4);
   FXVerticalFrame* frame = new FXVerticalFrame(&about, LAYOUT_FILL_X | LAYOUT_FILL_Y, 0, 0, 0, 0, 4, 4, 4, 4, 4, 4);
   FXHorizontalFrame* name = new FXHorizontalFrame(frame, LAYOUT_CENTER_X, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0);
-  FXFont big(getApp(), "Times New Roman", 26, FXFont::Normal);
-  FXFont small(getApp(), "Times New Roman", 18, FXFont::Normal);
   const char* letters = "Kavrel";
   for (int i = 0; letters[i]; i++) {
-    FXLabel* letter = new FXLabel(name, FXString(letters[i], 1), nullptr, LAYOUT_BOTTOM, 0, 0, 0, 0, 0, 0, 0, 0);
+    cLabel* letter = new cLabel(name, FXString(letters[i], 1), nullptr, LAYOUT_BOTTOM, 0, 0, 0, 0, 0, 0, 0, 0);
     letter->setFont(i == 0 || i == 3 ? &big : &small);
     letter->setTextColor(FXRGB(160, 0, 0));
   }
