@@ -1,0 +1,23 @@
+#pragma once
+// Turns what the case browser's searches hold into a condition over the
+// stored cases and lists the cases that meet it.
+#include <fx.h>
+
+#include "cCaseManager.h"
+#include "sCriteriaObject.h"
+
+class cCaseSelector {
+public:
+  static int getCriteriaCount();
+  // Every criterion of the detailed search, without values; the caller owns
+  // the array (delete[]). Null when memory ran out.
+  static sCriteriaObject* listCriteria();
+
+  // assays: items begin with the assay id and a TAB; the selected ones count.
+  static sCaseObject* makeQuickSelection(FXString caseFrom, FXString caseTo, FXString populationFrom,
+                                         FXString populationTo, FXString dateFrom, FXString dateTo,
+                                         FXIconList* assays, int* count);
+  static sCaseObject* makeAllSelection(int* count);
+  // criteria: every item carries an sCriteriaObject as its data.
+  static sCaseObject* makeSelection(FXIconList* criteria, int* count);
+};
