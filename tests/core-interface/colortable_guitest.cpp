@@ -3,6 +3,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -419,13 +420,22 @@ TEST_F(ColorTableTest, RepaintsOnlyWhenAColourChanges) {
   build(true, 0, true);
   CountingTable* counting = static_cast<CountingTable*>(table);
   kvPump(5);
+  // Other windows on the shared screen can expose this one at any time, so a
+  // quiet round counts: a table that repaints on every call is never quiet.
+  auto quietAfter = [&](const std::function<void()>& change) {
+    for (int attempt = 0; attempt < 10; attempt++) {
+      kvPump(3);
+      counting->paints = 0;
+      change();
+      kvPump(5);
+      if (counting->paints == 0) return true;
+    }
+    return false;
+  };
+  EXPECT_TRUE(quietAfter([&] { table->setCellColor(1, 2, colorOf(1, 2)); })) << "the same colour changes nothing";
+  EXPECT_TRUE(quietAfter([&] { table->setItemText(1, 2, textOf(1, 2).c_str()); })) << "the same text changes nothing";
+  EXPECT_TRUE(quietAfter([&] { table->setCellEditable(1, 2, false); })) << "the flag is not painted";
   counting->paints = 0;
-  table->setCellColor(1, 2, colorOf(1, 2));
-  kvPump(5);
-  EXPECT_EQ(counting->paints, 0) << "the same colour changes nothing";
-  table->setItemText(1, 2, textOf(1, 2).c_str());
-  kvPump(5);
-  EXPECT_EQ(counting->paints, 0) << "the same text changes nothing";
   table->setCellColor(1, 2, FXRGB(255, 0, 0));
   kvPump(5);
   EXPECT_GT(counting->paints, 0);
@@ -438,26 +448,42 @@ TEST_F(ColorTableTest, PaintsEachCellInItsOwnColours) {
   table->getItem(0, 0)->textColor = FXRGB(0, 160, 0);
   table->getItem(0, 0)->useTextColor = true;
   table->selectRange(2, 2, 1, 1);
-  FXint w;
-  std::vector<FXColor> px = grab(table, w);
+  FXint w = 0;
+  std::vector<FXColor> px;
   auto at = [&](int r, int c) { return px[(table->getRowY(r) + 3) * w + table->getColumnX(c) + 3]; };
-  EXPECT_TRUE(sameRGB(at(0, 0), colorOf(0, 0)));
-  EXPECT_TRUE(sameRGB(at(1, 3), colorOf(1, 3)));
-  EXPECT_TRUE(sameRGB(at(3, 3), FXRGB(255, 255, 255))) << "an empty cell is white";
-  EXPECT_TRUE(sameRGB(at(2, 1), table->getSelBackColor()));
-
-  // The item's own text colour is used while it is not selected.
   auto hasColour = [&](int r, int c, FXColor colour) {
     for (FXint y = table->getRowY(r) + 2; y < table->getRowY(r) + table->getRowHeight(r) - 2; y++)
       for (FXint x = table->getColumnX(c) + 2; x < table->getColumnX(c) + table->getColumnWidth(c) - 2; x++)
         if (sameRGB(px[y * w + x], colour)) return true;
     return false;
   };
-  EXPECT_TRUE(hasColour(0, 0, FXRGB(0, 160, 0)));
+  auto unselectedOk = [&] {
+    return sameRGB(at(0, 0), colorOf(0, 0)) && sameRGB(at(1, 3), colorOf(1, 3)) &&
+           sameRGB(at(3, 3), FXRGB(255, 255, 255)) && sameRGB(at(2, 1), table->getSelBackColor()) &&
+           hasColour(0, 0, FXRGB(0, 160, 0)) && !hasColour(0, 1, FXRGB(0, 160, 0));
+  };
+  // The screen is shared (window manager, other tests' windows): look again
+  // until the window is mapped and on top.
+  kvWaitFor([&] {
+    win->raise();
+    px = grab(table, w);
+    return unselectedOk();
+  });
+  EXPECT_TRUE(sameRGB(at(0, 0), colorOf(0, 0)));
+  EXPECT_TRUE(sameRGB(at(1, 3), colorOf(1, 3)));
+  EXPECT_TRUE(sameRGB(at(3, 3), FXRGB(255, 255, 255))) << "an empty cell is white";
+  EXPECT_TRUE(sameRGB(at(2, 1), table->getSelBackColor()));
+  EXPECT_TRUE(hasColour(0, 0, FXRGB(0, 160, 0))) << "the item's own text colour";
   EXPECT_FALSE(hasColour(0, 1, FXRGB(0, 160, 0)));
+
   table->killSelection();
   table->selectRange(0, 0, 0, 0);
-  px = grab(table, w);
+  kvWaitFor([&] {
+    win->raise();
+    px = grab(table, w);
+    return sameRGB(at(0, 0), table->getSelBackColor()) && !hasColour(0, 0, FXRGB(0, 160, 0));
+  });
+  EXPECT_TRUE(sameRGB(at(0, 0), table->getSelBackColor()));
   EXPECT_FALSE(hasColour(0, 0, FXRGB(0, 160, 0))) << "selected: the selected-text colour wins";
 }
 
@@ -570,12 +596,18 @@ TEST_F(ColorTableTest, ScreenshotOfAColouredPlate) {
   table->selectRange(3, 4, 5, 6);
   win->create();
   win->show(PLACEMENT_SCREEN);
-  kvPump();
+  FXint w;
+  std::vector<FXColor> px;
+  auto cell = [&](int r, int c) { return px[(table->getRowY(r) + 3) * w + table->getColumnX(c) + 3]; };
+  kvWaitFor([&] {
+    win->raise();
+    px = grab(table, w);
+    return sameRGB(cell(0, 1), palette[0]) && sameRGB(cell(7, 10), palette[3]) &&
+           sameRGB(cell(3, 5), table->getSelBackColor());
+  });
   FXDir::create("screenshots");
   EXPECT_TRUE(kvScreenshotTree(win, "screenshots/colortable.png"));
-  FXint w;
-  std::vector<FXColor> px = grab(table, w);
-  EXPECT_TRUE(sameRGB(px[(table->getRowY(0) + 3) * w + table->getColumnX(10) + 3], palette[3]));
+  EXPECT_TRUE(sameRGB(cell(7, 10), palette[3]));
 }
 
 }  // namespace

@@ -267,6 +267,12 @@ TEST(DateDialog, AcceptAtOnceGivesToday) {
   kvLoadEnglish();  // real button texts in the picture
   DialogRun run = runDialog(nullptr,
                             [](cDateChooser*, FXTopWindow* top) {
+                              // Wait until the calendar is on the screen (a window manager maps it later).
+                              kvWaitFor([&] {
+                                for (FXColor c : kvWindowPixels(top))
+                                  if (c == FXRGB(150, 30, 30)) return true;
+                                return false;
+                              });
                               FXDir::create("screenshots");
                               EXPECT_TRUE(kvScreenshotTree(top, "screenshots/calendar.png"));
                             },
