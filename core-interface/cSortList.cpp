@@ -1,5 +1,9 @@
 #include "cSortList.h"
 
+#include <algorithm>
+#include <memory>
+#include <vector>
+
 FXDEFMAP(cSortList) cSortListMap[] = {
     FXMAPFUNC(SEL_COMMAND, cSortList::ID_SORT, cSortList::onCmdSort),
     // The header now talks to this id: keep the toolkit's own handling of
@@ -56,37 +60,36 @@ static FXString fromColumn(const FXString& text, int column) {
   return text.mid(pos, text.length() - pos);
 }
 
-// A stable bubble sort: equal rows keep their order, and the whole items move,
-// so selection and data go with their rows.
+// A stable sort by the sort column: equal rows keep their order, and the whole
+// items move, so selection and data go with their rows. (Same order as
+// swapping neighbours while the sort function answers more than 0, without
+// its cost on long case lists.)
 void cSortList::sortItems() {
   FXIconListSortFunc compare = getSortFunc();
   if (!compare) return;
-  FXIconItem* remembered = (0 <= current && current < items.no()) ? items[current] : NULL;
   FXint n = items.no();
+  if (n < 2) return;
+  FXIconItem* remembered = (0 <= current && current < n) ? items[current] : NULL;
+
+  // The sort function sees each row from its sort column on.
+  std::vector<std::unique_ptr<FXIconItem>> keys;
+  keys.reserve(n);
+  for (FXint i = 0; i < n; i++) keys.emplace_back(new FXIconItem(fromColumn(items[i]->getText(), sortColumn)));
+  std::vector<FXint> order(n);
+  for (FXint i = 0; i < n; i++) order[i] = i;
+  std::stable_sort(order.begin(), order.end(),
+                   [&](FXint a, FXint b) { return compare(keys[b].get(), keys[a].get()) > 0; });
+
+  std::vector<FXIconItem*> sorted(n);
   bool moved = false;
-  FXIconItem a(FXString::null), b(FXString::null);
-  for (FXint j = 1; j < n; j++) {
-    bool swapped = false;
-    for (FXint i = 0; i <= n - 1 - j; i++) {
-      a.setText(fromColumn(items[i]->getText(), sortColumn));
-      b.setText(fromColumn(items[i + 1]->getText(), sortColumn));
-      if (compare(&a, &b) > 0) {
-        FXIconItem* t = items[i];
-        items[i] = items[i + 1];
-        items[i + 1] = t;
-        swapped = true;
-      }
-    }
-    if (!swapped) break;
-    moved = true;
+  for (FXint i = 0; i < n; i++) {
+    sorted[i] = items[order[i]];
+    if (order[i] != i) moved = true;
   }
-  if (remembered) {
-    for (FXint i = 0; i < n; i++) {
-      if (items[i] == remembered) {
-        current = i;
-        break;
-      }
-    }
+  if (!moved) return;
+  for (FXint i = 0; i < n; i++) {
+    items[i] = sorted[i];
+    if (sorted[i] == remembered) current = i;
   }
-  if (moved) recalc();
+  recalc();
 }
