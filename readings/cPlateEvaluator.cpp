@@ -187,13 +187,13 @@ void cPlateEvaluator::evaluate(const sReading* readings, int readingCount, const
       cr.reading = ri;
       cr.caseIndex = ci;
       for (std::vector<double>& g : gathered) g.clear();
-      const int reps = c.replicates > 0 ? c.replicates : 0;
+      const long long reps = c.replicates > 0 ? c.replicates : 0;
       const size_t nValues = c.sampleValues.size();
       auto sampleValue = [&](long long index) { return index < static_cast<long long>(nValues) ? c.sampleValues[index] : 0.0; };
 
       bool full = false;  // the reading's plates are used up
       for (long long s = 0; s < c.count && !full; s++) {
-        for (int rep = 0; rep <= reps && !full; rep++) {
+        for (long long rep = 0; rep <= reps && !full; rep++) {
           for (;;) {
             if (p / P >= end) {
               full = true;
@@ -274,7 +274,7 @@ void cPlateEvaluator::evaluate(const sReading* readings, int readingCount, const
               row.reading = ri;
               row.caseIndex = ci;
               row.sample = static_cast<int>(s);
-              row.replicate = rep;
+              row.replicate = static_cast<int>(rep);
               row.wellK = kk;
               row.plate = static_cast<int>(plate);
               row.position = position;
@@ -285,7 +285,12 @@ void cPlateEvaluator::evaluate(const sReading* readings, int readingCount, const
               row.value = row.od;
               if (opt.averaging && rep == 0) {
                 double sum = 0;
-                for (int q = 0; q <= reps; q++) sum += sampleValue((s * (reps + 1) + q) * w + kk);
+                // Values a damaged case lacks count as 0; no need to walk them.
+                for (long long q = 0; q <= reps; q++) {
+                  long long index = (s * (reps + 1) + q) * w + kk;
+                  if (index >= static_cast<long long>(nValues)) break;
+                  sum += c.sampleValues[index];
+                }
                 row.value = sum / (reps + 1);
               }
               row.evaluated = false;

@@ -151,7 +151,7 @@ TEST(EvaluationFaults, DamagedPositionsStayOnTheReadingsPlates) {
   p.set(0, "C1", 0.9);
   sReading r = build(kitRow(kitAEV()), "3\n-1000\t2\t-100", "2\nC1\t2\tP1\t\t\t0\t1\nC2\t2\tP1\t\t\t0\t1", p);
   r.cases[0].count = INT_MAX;       // far more samples than the values held
-  r.cases[0].replicates = 1000;
+  r.cases[0].replicates = INT_MAX;
   r.cases[1].startCell = 5000;      // a start cell beyond the plate
   sEvalResult res;
   cPlateEvaluator::evaluate(&r, 1, allChecks(0), res);
@@ -160,6 +160,14 @@ TEST(EvaluationFaults, DamagedPositionsStayOnTheReadingsPlates) {
     EXPECT_EQ(s.plate, 0);
     EXPECT_EQ(s.caseRow, 0);
   }
+  EXPECT_TRUE(res.rows[0].evaluated);
+  EXPECT_FALSE(res.rows[1].hasValue);  // a replicate of the first sample
+  // Without averaging every placed replicate is evaluated.
+  sEvalOptions o = allChecks(0);
+  o.averaging = false;
+  cPlateEvaluator::evaluate(&r, 1, o, res);
+  EXPECT_EQ(res.rows.size(), 94u);
+  EXPECT_TRUE(res.rows[93].evaluated);
 }
 
 TEST(EvaluationFaults, CaseWithoutSamplesHasInvalidStatistics) {
