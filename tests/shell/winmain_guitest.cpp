@@ -559,6 +559,9 @@ TEST(WindowKeys, NeverHoldAZeroByte) {
 TEST(MainWindowPanel, ToggleAndHelpCommandsShowThePanel) {
   kvLoadEnglish();
   cWinMain* win = makeMain();
+  // The splash has gone: a click on the main window does nothing more.
+  EXPECT_EQ(win->getSplash(), nullptr);
+  EXPECT_EQ(kvClick(win, 5, 5), 1);
   ASSERT_TRUE(win->getToolPanel()->shown());
   kvCommand(win, cWinMain::ID_TOOLTOGGLE);
   EXPECT_FALSE(win->getToolPanel()->shown());
@@ -568,4 +571,35 @@ TEST(MainWindowPanel, ToggleAndHelpCommandsShowThePanel) {
   kvCommand(win, cWinMain::ID_MHELP_QA);
   EXPECT_TRUE(win->getToolPanel()->shown());
   EXPECT_EQ(win->getShutter()->getCurrent(), 0);
+}
+
+TEST(MainWindowMenus, WindowsMenuListsTenWindowsThenOffersTheRest) {
+  kvLoadEnglish();
+  cWinMain* win = makeMain();
+  FXMenuPane* windows = nullptr;
+  for (FXWindow* w = win->getMenuBar()->getFirst(); w; w = w->getNext())
+    if (FXMenuTitle* t = dynamic_cast<FXMenuTitle*>(w))
+      if (t->getText() == plain(oLanguage->getText("str_mwindows"))) windows = dynamic_cast<FXMenuPane*>(t->getMenu());
+  ASSERT_NE(windows, nullptr);
+  auto shownEntries = [&] {
+    kvPump();
+    std::vector<FXSelector> ids;
+    for (FXWindow* w = windows->getFirst(); w; w = w->getNext())
+      if (w->shown() && w->getSelector() >= FXMDIClient::ID_MDI_ANY) ids.push_back(w->getSelector());
+    return ids;
+  };
+  EXPECT_EQ(shownEntries(), std::vector<FXSelector>{});
+  for (int i = 1; i <= 9; i++) {
+    FXString title;
+    title.format("Window %d", i);
+    (new cTestChild(title))->create();
+  }
+  std::vector<FXSelector> nine = {FXMDIClient::ID_MDI_ANY};
+  for (FXSelector i = 0; i < 9; i++) nine.push_back(FXMDIClient::ID_MDI_1 + i);
+  EXPECT_EQ(shownEntries(), nine);
+  (new cTestChild("Window 10"))->create();
+  std::vector<FXSelector> ten = nine;
+  ten.push_back(FXMDIClient::ID_MDI_10);
+  ten.push_back(FXMDIClient::ID_MDI_OVER_10);
+  EXPECT_EQ(shownEntries(), ten);
 }
