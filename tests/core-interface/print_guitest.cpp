@@ -553,6 +553,19 @@ TEST_F(PrinterRouteTest, FinishedJobGoesToThePrintSystemAsPrivatePostScript) {
     EXPECT_NE(contents.back().find("%%EOF"), std::string::npos) << "handed over before it was complete";
     EXPECT_EQ(spoolFiles(), 0) << "temporary file left behind";
   }
+
+  // A typed printer name reaches the print system as it stands, never a shell.
+  jobs.clear();
+  const std::string marker = spool.file("injected");
+  FXPrinter job = printerJob(0);
+  job.name = ("x; touch " + marker + " #").c_str();
+  cDCNativePrinter dc(app);
+  ASSERT_TRUE(dc.beginPrint(job));
+  printOnePage(dc);
+  EXPECT_TRUE(dc.endPrint());
+  ASSERT_EQ(jobs.size(), 1u);
+  EXPECT_EQ(std::string(jobs[0].printer.text()), "x; touch " + marker + " #");
+  EXPECT_NE(access(marker.c_str(), F_OK), 0) << "the printer name ran as a command";
 }
 
 TEST_F(PrinterRouteTest, RefusedOrAbandonedJobsFailAndLeaveNothing) {
