@@ -147,7 +147,7 @@ TEST_F(ChartTest, BarChartDrawsScaleBarsLabelsAndMarks) {
   EXPECT_TRUE(dc.of(Op::STRING_TEXT).empty()) << "the printer context ignores string objects";
   EXPECT_TRUE(dc.of(Op::OTHER).empty());
   ASSERT_FALSE(dc.ops.empty());
-  const Op& canvas = dc.of(Op::FILL).front();
+  const Op canvas = dc.of(Op::FILL).front();
   EXPECT_EQ(canvas.fg, WHITE);
   EXPECT_EQ(canvas.w, 400);
   EXPECT_EQ(canvas.h, 300);
