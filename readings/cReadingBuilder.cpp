@@ -76,7 +76,7 @@ bool cReadingBuilder::buildNew(sReading& reading, cDataResult* assayRow, cDataRe
     if (!info.breeds || !info.breeds(c.population, c.breed1, c.breed2)) c.breed1 = c.breed2 = info.noBreed;
     c.readingIndex = 0;
 
-    long long n = static_cast<long long>(c.count) * (c.replicates + 1);
+    long long n = static_cast<long long>(c.count) * (static_cast<long long>(c.replicates) + 1);
     if (n * w > kMaxCaseValues) return false;
     c.sampleValues.assign(static_cast<size_t>(n * w), 0.0);
     int lastPlate = -1;
@@ -173,7 +173,7 @@ bool cReadingBuilder::buildLoaded(sReading& reading, const cDataResult* rows, cD
     if (!breeds || !breeds(c.population, c.breed1, c.breed2)) c.breed1 = c.breed2 = FXString::null;
 
     long long controls = static_cast<long long>(c.plateCount) * stride;
-    long long samples = static_cast<long long>(c.count) * (c.replicates + 1) * w;
+    long long samples = static_cast<long long>(c.count) * (static_cast<long long>(c.replicates) + 1) * w;
     if (controls > kMaxCaseValues || samples > kMaxCaseValues) return false;
     FXString data = cell(rows, r, KV_CASE_DATA);
     int lf = data.find('\n');

@@ -178,6 +178,9 @@ TEST(NewReadingLayout, RefusesMissingInputs) {
   EXPECT_FALSE(cReadingBuilder::buildNew(r, kitRow(kitAEV()),
                                          templateRow("T", 1, 1, "3\n-1\t-100", "1\nC\t2000000000\tP\t\t\t9\t1"), 1,
                                          plates.ptrs.data(), info()));
+  EXPECT_FALSE(cReadingBuilder::buildNew(r, kitRow(kitAEV()),
+                                         templateRow("T", 1, 1, "3\n-1\t-100", "1\nC\t2\tP\t\t\t2147483647\t1"), 1,
+                                         plates.ptrs.data(), info()));
 }
 
 namespace {
@@ -240,4 +243,9 @@ TEST(StoredReading, RefusesNothingToLoadAndDamagedSizes) {
   EXPECT_FALSE(cReadingBuilder::buildLoaded(r, none.get(), nullptr, nullptr, 0, nullptr));
   std::unique_ptr<cDataResult> huge(makeRows({caseRow("C", "R", 0, 4, 1, 2000000000, 3, "3\n-1\t-100", "")}, 25));
   EXPECT_FALSE(cReadingBuilder::buildLoaded(r, huge.get(), nullptr, nullptr, 0, nullptr));
+  // A replicates cell beyond the int range.
+  std::vector<std::vector<std::string>> row = {caseRow("C", "R", 0, 4, 1, 2, 0, "3\n-1\t-100", "")};
+  row[0][11] = "99999999999";
+  std::unique_ptr<cDataResult> manyReps(makeRows(row, 25));
+  EXPECT_FALSE(cReadingBuilder::buildLoaded(r, manyReps.get(), nullptr, nullptr, 0, nullptr));
 }
