@@ -99,8 +99,6 @@ struct CommandRow {
 
 const std::vector<std::string> NODB = {"box:str_nodb", "database window"};
 
-std::vector<std::string> same(const std::vector<std::string>& v) { return v; }
-
 // Every command of the menus and the quick panel sent to the main window.
 const std::vector<CommandRow> rows = {
     {67, NODB, {"reading"}},

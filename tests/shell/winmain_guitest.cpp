@@ -179,9 +179,10 @@ TEST(MainWindowMenus, EveryEntryReachesItsHandler) {
       ids.push_back(entry->getSelector());
       FXObject* target = expected[m].toClient ? static_cast<FXObject*>(win->getMdiClient()) : win;
       EXPECT_EQ(entry->getTarget(), target) << expected[m].title << " " << entry->getSelector();
-      if (!expected[m].toClient)
+      if (!expected[m].toClient) {
         EXPECT_NE(win->getMetaClass()->search(FXSEL(SEL_COMMAND, entry->getSelector())), nullptr)
             << entry->getSelector();
+      }
     }
     EXPECT_EQ(ids, expected[m].ids) << expected[m].title;
   }
