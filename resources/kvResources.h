@@ -1,6 +1,10 @@
 #pragma once
 // Pictures compiled into the program (GIF icons, the BMP start-up picture);
 // RGB(192,192,192) is their transparent colour. Drawn by draw_pictures.py.
+// The GIFs mark that colour transparent themselves: make icons with
+// `new FXGIFIcon(app, data)` and default options (with IMAGE_ALPHACOLOR the
+// transparent corners would show grey). The BMP has no transparency:
+// FXBMPIcon(app, data_splash, FXRGB(192,192,192), IMAGE_ALPHACOLOR).
 
 extern const unsigned char data_app_icon[];
 extern const unsigned char data_app_mini[];
