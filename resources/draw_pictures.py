@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
 """Draws every picture of the program into resources/images/.
 
-Only the standard library is used. Shapes are drawn supersampled and averaged
+Only the standard library is used. It also writes kvResources.h, which
+declares the arrays that the build makes of the images. Shapes are drawn supersampled and averaged
 down, then written as GIF (icons, transparent colour RGB(192,192,192)) or as a
 24-bit BMP (the start-up picture). Run it after changing a picture and commit
 the images; the build only reads the committed files.
@@ -844,6 +845,23 @@ def splash(c):
     c.rect(0, 222, 400, 240, (8, 20, 38), 0.5)
 
 
+HEADER = """#pragma once
+// Pictures compiled into the program (GIF icons, the BMP start-up picture);
+// RGB(192,192,192) is their transparent colour. Drawn by draw_pictures.py.
+// The GIFs mark that colour transparent themselves: make icons with
+// `new FXGIFIcon(app, data)` and default options (with IMAGE_ALPHACOLOR the
+// transparent corners would show grey). The BMP has no transparency:
+// FXBMPIcon(app, data_splash, FXRGB(192,192,192), IMAGE_ALPHACOLOR).
+
+"""
+
+
+def write_header():
+    lines = ["extern const unsigned char %s[];\n" % name for name in sorted(PICTURES)]
+    with open(os.path.join(HERE, "kvResources.h"), "w") as f:
+        f.write(HEADER + "".join(lines))
+
+
 def main():
     os.makedirs(OUT, exist_ok=True)
     for name, (w, h, kind, fn) in sorted(PICTURES.items()):
@@ -856,6 +874,7 @@ def main():
         else:
             write_gif(os.path.join(OUT, name + ".gif"), c.pixels())
         print(name)
+    write_header()
 
 
 if __name__ == "__main__":
