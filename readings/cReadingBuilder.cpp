@@ -11,6 +11,7 @@
 // More values than this for one case cannot come from a real template or
 // stored row; refusing them keeps a damaged text from exhausting memory.
 static const long long kMaxCaseValues = 1000000;
+static const int kMaxCasePlates = 1000;
 
 static FXString cell(const cDataResult* row, int r, int c) { return row ? row->getCellString(r, c) : FXString::null; }
 
@@ -174,7 +175,7 @@ bool cReadingBuilder::buildLoaded(sReading& reading, const cDataResult* rows, cD
 
     long long controls = static_cast<long long>(c.plateCount) * stride;
     long long samples = static_cast<long long>(c.count) * (static_cast<long long>(c.replicates) + 1) * w;
-    if (controls > kMaxCaseValues || samples > kMaxCaseValues) return false;
+    if (controls > kMaxCaseValues || samples > kMaxCaseValues || c.plateCount > kMaxCasePlates) return false;
     FXString data = cell(rows, r, KV_CASE_DATA);
     int lf = data.find('\n');
     readValues(lf < 0 ? data : data.left(lf), controls, c.controlValues);

@@ -248,4 +248,7 @@ TEST(StoredReading, RefusesNothingToLoadAndDamagedSizes) {
   row[0][11] = "99999999999";
   std::unique_ptr<cDataResult> manyReps(makeRows(row, 25));
   EXPECT_FALSE(cReadingBuilder::buildLoaded(r, manyReps.get(), nullptr, nullptr, 0, nullptr));
+  // A plate count no run of plates has, on a template without controls.
+  std::unique_ptr<cDataResult> manyPlates(makeRows({caseRow("C", "R", 0, 4, 2000000000, 2, 0, "3", "")}, 25));
+  EXPECT_FALSE(cReadingBuilder::buildLoaded(r, manyPlates.get(), nullptr, nullptr, 0, nullptr));
 }
