@@ -447,6 +447,34 @@ TEST(PrintContext, LongPolylinesAreDrawnWhole) {
   EXPECT_FALSE(isWhite(r.at(100 + 127 * 2, 250 + 80))) << "the last segment";
 }
 
+TEST(PrintContext, IconsPrintTheirPixelsAndLeaveTransparentOnesWhite) {
+  FXApp* app = kvTestApp(true);
+  const FXColor key = FXRGB(192, 192, 192);
+  std::vector<FXColor> pixels(20 * 20);
+  for (int y = 0; y < 20; y++)
+    for (int x = 0; x < 20; x++) pixels[y * 20 + x] = x < 10 ? FXRGB(255, 0, 0) : key;
+  FXIcon icon(app, pixels.data(), key, IMAGE_KEEP | IMAGE_ALPHACOLOR, 20, 20);
+  icon.create();
+  kvTempDir tmp;
+  const std::string ps = tmp.file("icon.ps");
+  {
+    FXPrinter job = a4Job(ps, true);
+    cDCNativePrinter dc(app);
+    ASSERT_TRUE(dc.beginPrint(job));
+    ASSERT_TRUE(dc.beginPage(1));
+    dc.drawIcon(&icon, 100, 100);
+    ASSERT_TRUE(dc.endPage());
+    ASSERT_TRUE(dc.endPrint());
+  }
+  const Raster r = render(ps);
+  ASSERT_GT(r.w, 0);
+  EXPECT_TRUE(isRed(r.at(100, 180)));
+  EXPECT_TRUE(isRed(r.at(109, 199)));
+  EXPECT_TRUE(isWhite(r.at(110, 190))) << "transparent pixels printed";
+  EXPECT_TRUE(isWhite(r.at(99, 190)));
+  EXPECT_TRUE(isWhite(r.at(105, 200)));
+}
+
 TEST(PrintContext, FailedFilesAreReportedAsFailures) {
   FXApp* app = kvTestApp(true);
   kvTempDir tmp;
