@@ -63,7 +63,7 @@ FXString cAssayManager::editAssay(FXMDIClient* client, FXPopup* windowMenu, cons
   return cRecordFamily::editRecord(assays, client, windowMenu, id);
 }
 FXString cAssayManager::duplicateAssay(const FXString& id) { return cRecordFamily::duplicate(assays, id); }
-bool cAssayManager::removeAssay(const FXString& id) { return cRecordFamily::remove(assays, id); }
+bool cAssayManager::removeAssay(const FXString& id) { return cRecordFamily::remove(assays, id, assayNeeded); }
 
 bool cAssayManager::addAssay(cDataLink* link, FXString id, FXString solid, FXString title, FXString filterA,
                              FXString filterB, FXString factors_defs, FXString calculations_defs,

@@ -43,4 +43,6 @@ bool cBreedManager::setBreed(FXString oldId, FXString newId, FXString title, FXS
   return cRecordFamily::set(breeds, oldId, {kvQuote(newId), kvQuote(title), kvQuote(comments)});
 }
 FXString cBreedManager::duplicateBreed(const FXString& id) { return cRecordFamily::duplicate(breeds, id); }
-bool cBreedManager::removeBreed(const FXString& id) { return cRecordFamily::remove(breeds, id); }
+bool cBreedManager::removeBreed(const FXString& id) {
+  return cRecordFamily::remove(breeds, id, breedNeeded);
+}

@@ -43,4 +43,6 @@ bool cGrowerManager::setGrower(FXString oldId, FXString newId, FXString ctperson
   return cRecordFamily::set(growers, oldId, {kvQuote(newId), kvQuote(ctperson), kvQuote(address), kvQuote(city), kvQuote(state), kvQuote(zip), kvQuote(phone), kvQuote(fax), kvQuote(email), kvQuote(comments)});
 }
 FXString cGrowerManager::duplicateGrower(const FXString& id) { return cRecordFamily::duplicate(growers, id); }
-bool cGrowerManager::removeGrower(const FXString& id) { return cRecordFamily::remove(growers, id); }
+bool cGrowerManager::removeGrower(const FXString& id) {
+  return cRecordFamily::remove(growers, id, growerNeeded);
+}

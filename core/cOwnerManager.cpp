@@ -43,4 +43,6 @@ bool cOwnerManager::setOwner(FXString oldId, FXString newId, FXString ctperson, 
   return cRecordFamily::set(owners, oldId, {kvQuote(newId), kvQuote(ctperson), kvQuote(address), kvQuote(city), kvQuote(state), kvQuote(zip), kvQuote(phone), kvQuote(fax), kvQuote(email), kvQuote(comments)});
 }
 FXString cOwnerManager::duplicateOwner(const FXString& id) { return cRecordFamily::duplicate(owners, id); }
-bool cOwnerManager::removeOwner(const FXString& id) { return cRecordFamily::remove(owners, id); }
+bool cOwnerManager::removeOwner(const FXString& id) {
+  return cRecordFamily::remove(owners, id, ownerNeeded);
+}

@@ -154,8 +154,10 @@ FXString cRecordFamily::duplicate(const sRecordMember& m, const FXString& id) {
   return kvClean(candidate);
 }
 
-bool cRecordFamily::remove(const sRecordMember& m, const FXString& id) {
+bool cRecordFamily::remove(const sRecordMember& m, const FXString& id,
+                           const std::function<bool(const FXString&)>& inUse) {
   if (!databaseOpen()) return false;
+  if (inUse && inUse(id)) return false;
   FXString where = FXString(" FROM ") + m.table + " WHERE id=" + kvQuote(id);
   if (m.solidColumn >= 0) where += " AND solid='0'";
   where += ";";

@@ -89,7 +89,10 @@ public:
   static bool set(const sRecordMember& m, const FXString& oldId, const std::vector<FXString>& values,
                   const Extra& more = nullptr, bool* changed = nullptr);
   static FXString duplicate(const sRecordMember& m, const FXString& id);
-  static bool remove(const sRecordMember& m, const FXString& id);
+  // A record that is still referred to (`inUse`) stays: removing it would
+  // leave rows pointing at nothing.
+  static bool remove(const sRecordMember& m, const FXString& id,
+                     const std::function<bool(const FXString&)>& inUse = nullptr);
 
   // Count, then one entry per row of the member's list query.
   template <class T>

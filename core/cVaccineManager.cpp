@@ -43,4 +43,6 @@ bool cVaccineManager::setVaccine(FXString oldId, FXString newId, FXString title,
   return cRecordFamily::set(vaccines, oldId, {kvQuote(newId), kvQuote(title), kvQuote(assays_defs), kvQuote(comments)});
 }
 FXString cVaccineManager::duplicateVaccine(const FXString& id) { return cRecordFamily::duplicate(vaccines, id); }
-bool cVaccineManager::removeVaccine(const FXString& id) { return cRecordFamily::remove(vaccines, id); }
+bool cVaccineManager::removeVaccine(const FXString& id) {
+  return cRecordFamily::remove(vaccines, id, vaccineNeeded);
+}

@@ -43,4 +43,6 @@ bool cVeterinarianManager::setVeterinarian(FXString oldId, FXString newId, FXStr
   return cRecordFamily::set(veterinarians, oldId, {kvQuote(newId), kvQuote(laboratory), kvQuote(address), kvQuote(city), kvQuote(state), kvQuote(zip), kvQuote(phone), kvQuote(fax), kvQuote(email), kvQuote(comments)});
 }
 FXString cVeterinarianManager::duplicateVeterinarian(const FXString& id) { return cRecordFamily::duplicate(veterinarians, id); }
-bool cVeterinarianManager::removeVeterinarian(const FXString& id) { return cRecordFamily::remove(veterinarians, id); }
+bool cVeterinarianManager::removeVeterinarian(const FXString& id) {
+  return cRecordFamily::remove(veterinarians, id, veterinarianNeeded);
+}

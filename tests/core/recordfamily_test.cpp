@@ -347,8 +347,13 @@ TEST_F(RecordFamily, NeededWhenAnotherRowRefersToTheRecord) {
       EXPECT_TRUE(m.needed("R")) << ref.column;
       EXPECT_TRUE(m.needed(" R ")) << ref.column;
       EXPECT_FALSE(m.needed("Q")) << ref.column;
+      // A record still referred to is not removed.
+      EXPECT_FALSE(m.remove("R")) << ref.column;
+      EXPECT_TRUE(m.exists("R")) << ref.column;
     }
     ASSERT_TRUE(db.exec("DELETE FROM t_gncases; DELETE FROM t_gnpopulations;"));
+    EXPECT_TRUE(m.remove("R"));
+    EXPECT_FALSE(m.exists("R"));
   }
 }
 

@@ -278,6 +278,11 @@ TEST_F(TemplateAssay, AssayNeededByCasesAndPrograms) {
       {"LAST", true}, {"last", true}, {"CASE", true}, {"FREE", false}, {"A", false}, {"AST", false},
   };
   for (const Case& c : cases) EXPECT_EQ(cAssayManager::assayNeeded(c.id), c.needed) << c.id;
+  // An assay a program still lists stays.
+  EXPECT_FALSE(cAssayManager::removeAssay("LAST"));
+  EXPECT_TRUE(cAssayManager::assayExists("LAST"));
+  EXPECT_TRUE(cAssayManager::removeAssay("FREE"));
+  EXPECT_FALSE(cAssayManager::assayExists("FREE"));
 }
 
 }  // namespace
