@@ -18,10 +18,12 @@ public:
       : cMDIChild(client, title, nullptr, oWinMain->getMdiMenu(), 0, 0, 0, w, h) {}
   bool canClose() override {
     asked++;
+    if (counter) (*counter)++;
     return allow;
   }
   bool allow = true;
   int asked = 0;
+  int* counter = nullptr;  // outlives the window
 };
 
 class DocumentWindow : public ::testing::Test {
@@ -106,16 +108,18 @@ struct ClosePath {
 class ClosePaths : public DocumentWindow, public ::testing::WithParamInterface<ClosePath> {};
 
 TEST_P(ClosePaths, AskCanCloseAndKeepARefusingWindow) {
+  int asked = 0;
   cTestChild* refusing = open("Unsaved");
+  refusing->counter = &asked;
   refusing->allow = false;
   if (std::string(GetParam().name) == "window bar") refusing->maximize();
   GetParam().send(win, refusing);
-  EXPECT_EQ(refusing->asked, 1);
+  EXPECT_EQ(asked, 1);
   EXPECT_TRUE(isOpen(refusing));
 
   refusing->allow = true;
   GetParam().send(win, refusing);
-  EXPECT_EQ(refusing->asked, 2);
+  EXPECT_EQ(asked, 2);
   EXPECT_FALSE(isOpen(refusing));
   EXPECT_FALSE(win->isWindow("Unsaved"));
 }
