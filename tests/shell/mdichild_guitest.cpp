@@ -85,6 +85,16 @@ TEST_F(DocumentWindow, GrowsBackOnlyInTheDimensionTooSmall) {
   EXPECT_EQ(child->getHeight(), 200);
 }
 
+// The user's drag ends in a new geometry; the window system's configure
+// notice brings the window back to its minimum.
+TEST_F(DocumentWindow, DraggedSmallerSnapsBackOnTheConfigureNotice) {
+  cTestChild* child = open("Dragged", 300, 200);
+  kvPump();
+  child->position(child->getX(), child->getY(), 150, 90);
+  EXPECT_TRUE(kvWaitFor([&] { return child->getWidth() == 300 && child->getHeight() == 200; }, 2000))
+      << child->getWidth() << "x" << child->getHeight();
+}
+
 TEST_F(DocumentWindow, MaximisedOrMinimisedWindowIsLeftAlone) {
   // Larger than the document area, so the maximised size is below the minimum.
   cTestChild* child = open("Big", 2000, 1500);
