@@ -71,6 +71,59 @@ cDataResult* cDataLink::execute(const FXString& sql, bool showError) {
   }
 }
 
+cDataResult* cDataLink::executeBound(const FXString& sql, const std::vector<FXString>& params, bool showError) {
+  if (!opened || !db) return nullptr;
+  for (;;) {
+    std::vector<std::string> cells;
+    std::vector<bool> present;
+    int rows = 0, fields = 0;
+    sqlite3_stmt* st = nullptr;
+    const char* tail = nullptr;
+    int rc = sqlite3_prepare_v2(db, sql.text(), sql.length(), &st, &tail);
+    FXString message;
+    if (rc == SQLITE_OK && tail) {
+      while (*tail == ' ' || *tail == '\t' || *tail == '\n' || *tail == '\r') tail++;
+      if (*tail) {  // a second statement would run unbound
+        rc = SQLITE_MISUSE;
+        message = "one statement only";
+      }
+    }
+    for (size_t i = 0; rc == SQLITE_OK && st && i < params.size(); i++)
+      rc = sqlite3_bind_text(st, static_cast<int>(i) + 1, params[i].text(), params[i].length(), SQLITE_TRANSIENT);
+    while (rc == SQLITE_OK && st) {
+      int step = sqlite3_step(st);
+      if (step == SQLITE_DONE) break;
+      if (step != SQLITE_ROW) {
+        rc = step;
+        break;
+      }
+      if (rows == 0) {  // field names come with the first row, as in a table result
+        fields = sqlite3_column_count(st);
+        for (int c = 0; c < fields; c++) {
+          const char* name = sqlite3_column_name(st, c);
+          cells.push_back(name ? name : "");
+          present.push_back(name != nullptr);
+        }
+      }
+      for (int c = 0; c < fields; c++) {
+        const unsigned char* v = sqlite3_column_text(st, c);
+        cells.push_back(v ? std::string(reinterpret_cast<const char*>(v), sqlite3_column_bytes(st, c)) : "");
+        present.push_back(v != nullptr);
+      }
+      rows++;
+    }
+    if (rc != SQLITE_OK && message.empty()) message = sqlite3_errmsg(db);
+    sqlite3_finalize(st);
+    lastErrorCode = rc == SQLITE_OK ? SQLITE_OK : (sqlite3_errcode(db) != SQLITE_OK ? sqlite3_errcode(db) : rc);
+    lastError = rc == SQLITE_OK ? FXString(sqlite3_errmsg(db)) : message;
+    if (rc == SQLITE_OK) return new cDataResult(cells, present, rows, fields);
+    if (!showError) return nullptr;
+    FXString text;
+    text.format("[%s]\n\n%s", message.text(), langText("str_sqlerror").text());
+    if (kvMessage::error(nullptr, MBOX_YES_NO, langText("str_error"), text) == MBOX_CLICKED_NO) return nullptr;
+  }
+}
+
 bool cDataLink::open(const FXString& file, bool create, FXObject* sender, bool quiet) {
   if (file.empty()) return true;
 

@@ -2,6 +2,8 @@
 // The connection to one SQLite database file.
 #include <fx.h>
 
+#include <vector>
+
 #include "cDataResult.h"
 
 struct sqlite3;
@@ -16,6 +18,9 @@ public:
   // Runs a whole SQL text (one or more statements) as one unit: a failing
   // text leaves nothing of itself behind. Null when closed or failed.
   cDataResult* execute(const FXString& sql, bool showError = true);
+  // One statement whose values are bound to its "?" parameters in order, so
+  // no value ever becomes SQL text. Errors as execute.
+  cDataResult* executeBound(const FXString& sql, const std::vector<FXString>& params, bool showError = true);
   bool open(const FXString& file, bool create, FXObject* sender, bool quiet);
   bool openDesignated(const FXString& file, bool create, FXObject* sender);
   bool openDesignated();

@@ -9,11 +9,21 @@
 
 cDataResult::cDataResult(char** t, int r, int f) : table(t), rows(r), fields(f) {}
 
+cDataResult::cDataResult(const std::vector<std::string>& cells, const std::vector<bool>& present, int r, int f)
+    : table(nullptr), rows(r), fields(f), store(cells) {
+  cellPointers.resize(store.size() + 1, nullptr);  // never empty, so table is never null
+  for (size_t i = 0; i < store.size(); i++)
+    if (i < present.size() && present[i]) cellPointers[i] = &store[i][0];
+  table = cellPointers.data();
+}
+
 cDataResult::~cDataResult() { free(); }
 
 void cDataResult::free() {
-  if (table) sqlite3_free_table(table);
+  if (table && cellPointers.empty()) sqlite3_free_table(table);
   table = nullptr;
+  store.clear();
+  cellPointers.clear();
 }
 
 FXString cDataResult::getFieldName(int i) const {

@@ -2,9 +2,15 @@
 // The whole result of one SQL text: a table of text cells.
 #include <fx.h>
 
+#include <string>
+#include <vector>
+
 class cDataResult {
 public:
   cDataResult(char** table, int rows, int fields);
+  // Cells of a result read statement by statement (bound parameters): a
+  // header row of field names, then the rows; a missing cell is SQL NULL.
+  cDataResult(const std::vector<std::string>& cells, const std::vector<bool>& present, int rows, int fields);
   ~cDataResult();
   cDataResult(const cDataResult&) = delete;
   cDataResult& operator=(const cDataResult&) = delete;
@@ -25,4 +31,7 @@ private:
   char** table;
   int rows;
   int fields;
+  // Storage of the second form; the first form's table is SQLite's.
+  std::vector<std::string> store;
+  std::vector<char*> cellPointers;
 };

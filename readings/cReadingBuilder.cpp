@@ -104,8 +104,11 @@ bool cReadingBuilder::buildNew(sReading& reading, cDataResult* assayRow, cDataRe
       }
     }
     if (!started) {  // no sample, or no room left on the plates given
-      c.startPlate = std::min(plate, plateCount - 1);
-      c.startCell = plate < plateCount ? pos : 0;
+      // A case without samples still starts on a free position of a plate,
+      // never one past the plate's last.
+      bool room = toFree();
+      c.startPlate = room ? plate : plateCount - 1;
+      c.startCell = room ? pos : 0;
     }
     reading.cases.push_back(std::move(c));
   }
@@ -132,28 +135,52 @@ void cReadingBuilder::readValues(const FXString& line, long long count, std::vec
 }
 
 bool cReadingBuilder::buildLoaded(sReading& reading, const cDataResult* rows, cDataResult* assayRow,
-                                  cDataResult* templateRow, int readingIndex, const kvBreedLookup& breeds) {
+                                  cDataResult* templateRow, int readingIndex, const kvBreedLookup& breeds,
+                                  std::vector<FXString>* refused) {
+  std::vector<int> all;
+  for (int r = 0; rows && r < rows->getRowCount(); r++) all.push_back(r);
+  return buildLoaded(reading, rows, all, assayRow, templateRow, readingIndex, breeds, refused);
+}
+
+// Sizes and places of a stored case that the plates of a reading can have.
+static bool inRange(const sReadingCase& c, int w, int positions) {
+  if (c.count < 0 || c.replicates < 0 || c.plateCount < 0 || c.startPlate < 0) return false;
+  if (c.startCell < 0 || c.startCell >= positions) return false;
+  if (c.plateCount > kMaxCasePlates || c.startPlate >= kMaxCasePlates || c.startPlate + c.plateCount > kMaxCasePlates)
+    return false;
+  long long samples = static_cast<long long>(c.count) * (static_cast<long long>(c.replicates) + 1) * w;
+  return samples <= kMaxCaseValues;
+}
+
+bool cReadingBuilder::buildLoaded(sReading& reading, const cDataResult* rows, const std::vector<int>& rowIndexes,
+                                  cDataResult* assayRow, cDataResult* templateRow, int readingIndex,
+                                  const kvBreedLookup& breeds, std::vector<FXString>* refused) {
   std::unique_ptr<cDataResult> assay(assayRow), templ(templateRow);
-  if (!rows || rows->getRowCount() == 0) return false;
+  if (!rows || rowIndexes.empty()) return false;
+  const int first = rowIndexes.front();
   reading = sReading();
-  reading.orientation = cellInt(rows, 0, KV_CASE_ORIENTATION);
-  reading.pairs = cellInt(rows, 0, KV_CASE_ALELISA) == 2;
+  reading.orientation = cellInt(rows, first, KV_CASE_ORIENTATION);
+  reading.pairs = cellInt(rows, first, KV_CASE_ALELISA) == 2;
   parseAssay(reading, assay.get());
-  reading.assayId = cell(rows, 0, KV_CASE_ASSAY);
-  cReadingDefs::applyControls(reading, cell(rows, 0, KV_CASE_CONTROLS));
+  reading.assayId = cell(rows, first, KV_CASE_ASSAY);
+  cReadingDefs::applyControls(reading, cell(rows, first, KV_CASE_CONTROLS));
   const int w = reading.wellsPerSample(), stride = reading.blockStride();
-  const FXString templateId = cell(rows, 0, KV_CASE_TEMPLATE);
-  const FXString lot = cell(rows, 0, KV_CASE_LOT), expDate = cell(rows, 0, KV_CASE_EXPDATE);
+  const FXString templateId = cell(rows, first, KV_CASE_TEMPLATE);
+  const FXString lot = cell(rows, first, KV_CASE_LOT), expDate = cell(rows, first, KV_CASE_EXPDATE);
 
   std::vector<std::pair<long long, long long>> spans;
-  for (int r = 0; r < rows->getRowCount(); r++) {
+  for (int r : rowIndexes) {
     sReadingCase c;
     c.startCell = cellInt(rows, r, KV_CASE_STARTCELL);
     c.startPlate = cellInt(rows, r, KV_CASE_STARTPLATE);
-    c.plateCount = std::max(0, cellInt(rows, r, KV_CASE_PLATECOUNT));
+    c.plateCount = cellInt(rows, r, KV_CASE_PLATECOUNT);
     c.id = cell(rows, r, KV_CASE_ID);
-    c.count = std::max(0, cellInt(rows, r, KV_CASE_COUNT));
-    c.replicates = std::max(0, cellInt(rows, r, KV_CASE_REPLICATES));
+    c.count = cellInt(rows, r, KV_CASE_COUNT);
+    c.replicates = cellInt(rows, r, KV_CASE_REPLICATES);
+    if (!inRange(c, w, reading.positionsPerPlate())) {
+      if (refused) refused->push_back(c.id);
+      continue;
+    }
     c.factor = cellInt(rows, r, KV_CASE_FACTOR);
     c.age = cell(rows, r, KV_CASE_AGE);
     c.veterinarian = cell(rows, r, KV_CASE_VETERINARIAN);
@@ -175,13 +202,16 @@ bool cReadingBuilder::buildLoaded(sReading& reading, const cDataResult* rows, cD
 
     long long controls = static_cast<long long>(c.plateCount) * stride;
     long long samples = static_cast<long long>(c.count) * (static_cast<long long>(c.replicates) + 1) * w;
-    if (controls > kMaxCaseValues || samples > kMaxCaseValues || c.plateCount > kMaxCasePlates) return false;
-    FXString data = cell(rows, r, KV_CASE_DATA);
-    int lf = data.find('\n');
-    readValues(lf < 0 ? data : data.left(lf), controls, c.controlValues);
-    readValues(lf < 0 ? FXString::null : data.mid(lf + 1, data.length()), samples, c.sampleValues);
+    FXString controlLine, sampleLine;
+    cReadingDefs::splitData(cell(rows, r, KV_CASE_DATA), controls > 0, controlLine, sampleLine);
+    readValues(controlLine, controls, c.controlValues);
+    readValues(sampleLine, samples, c.sampleValues);
     if (c.plateCount > 0) spans.emplace_back(c.startPlate, static_cast<long long>(c.startPlate) + c.plateCount);
     reading.cases.push_back(std::move(c));
+  }
+  if (reading.cases.empty()) {
+    reading = sReading();
+    return false;
   }
   // Distinct plates held by the loaded cases.
   std::sort(spans.begin(), spans.end());

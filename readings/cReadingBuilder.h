@@ -4,6 +4,7 @@
 #include <fx.h>
 
 #include <functional>
+#include <vector>
 
 #include "sReading.h"
 
@@ -49,9 +50,16 @@ public:
                        const double* const* plates, const sNewReadingInfo& info);
 
   // A stored reading from its t_gncases rows (ordered by start plate and cell)
-  // and the rows of its assay and template (either may be missing).
+  // and the rows of its assay and template (either may be missing). A row
+  // whose sizes or places are out of range is left out and its case id added
+  // to refused. False when no case is left.
   static bool buildLoaded(sReading& reading, const cDataResult* caseRows, cDataResult* assayRow,
-                          cDataResult* templateRow, int readingIndex, const kvBreedLookup& breeds);
+                          cDataResult* templateRow, int readingIndex, const kvBreedLookup& breeds,
+                          std::vector<FXString>* refused = nullptr);
+  // The same from the rows of caseRows named by rowIndexes, in that order.
+  static bool buildLoaded(sReading& reading, const cDataResult* caseRows, const std::vector<int>& rowIndexes,
+                          cDataResult* assayRow, cDataResult* templateRow, int readingIndex,
+                          const kvBreedLookup& breeds, std::vector<FXString>* refused);
 
   // Reads the values of a stored data_defs line ("v v v"): exactly count values,
   // a missing one as 0.

@@ -166,3 +166,17 @@ void cReadingDefs::applyControls(sReading& reading, const FXString& controls) {
     reading.controlSlot[i] = d.slot[i];
   }
 }
+
+void cReadingDefs::splitData(const FXString& data, bool hasControls, FXString& controlLine, FXString& sampleLine) {
+  int lf = data.find('\n');
+  if (lf >= 0) {
+    controlLine = data.left(lf);
+    sampleLine = data.mid(lf + 1, data.length() - lf - 1);
+  } else if (hasControls) {
+    controlLine = data;
+    sampleLine = FXString::null;
+  } else {
+    controlLine = FXString::null;
+    sampleLine = data;
+  }
+}

@@ -70,4 +70,8 @@ public:
                          const FXString& rules);
   // Fills the control codes of a reading (pair mode must be set first).
   static void applyControls(sReading& reading, const FXString& controls);
+  // The two lines of a stored data_defs. Stored texts are trimmed, so a case
+  // without control values keeps only its sample line: a text of one line is
+  // then the samples, otherwise the controls.
+  static void splitData(const FXString& data, bool hasControls, FXString& controlLine, FXString& sampleLine);
 };

@@ -1,8 +1,13 @@
 #include "cReadingLoader.h"
 
+#include <map>
 #include <memory>
+#include <string>
 
 #include "cDataLink.h"
+#include "cLanguage.h"
+#include "core.h"
+#include "kvMessage.h"
 #include "kvSql.h"
 
 const char* const cReadingLoader::ORDER_PLATES = "(startPlate*100+startCell) ASC";
@@ -12,6 +17,14 @@ const char* const cReadingLoader::ORDER_ASSAY_PLATES = "assay_oid ASC,(startPlat
 // SQLite refuse selections of about a thousand cases.
 static const char* const kChosen =
     "EXISTS (SELECT 1 FROM temp.kv_chosen c WHERE c.assay_oid=t_gncases.assay_oid AND c.id=t_gncases.id)";
+// Rows bound per INSERT; well below SQLite's limit of parameters.
+static const size_t kChosenPerInsert = 200;
+// Damaged cases named in the message; the rest are counted.
+static const size_t kNamedRefused = 20;
+
+static FXString langText(const char* key) { return oLanguage ? oLanguage->getText(key) : FXString::null; }
+
+static std::string key(const FXString& s) { return s.text() ? std::string(s.text(), s.length()) : std::string(); }
 
 std::pair<FXString, FXString> cReadingLoader::selectionItem(const FXString& text) {
   int tab = text.find('\t');
@@ -20,47 +33,103 @@ std::pair<FXString, FXString> cReadingLoader::selectionItem(const FXString& text
   return {text.left(tab), text.mid(tab + 1, (tab2 < 0 ? text.length() : tab2) - tab - 1)};
 }
 
+// Fills temp.kv_chosen with the selection, values bound as the record
+// managers store them (trimmed, without apostrophes).
+static bool fillChosen(cDataLink* link, const std::vector<std::pair<FXString, FXString>>& selection) {
+  std::unique_ptr<cDataResult> made(link->execute(
+      "DROP TABLE IF EXISTS temp.kv_chosen;CREATE TEMP TABLE kv_chosen(assay_oid,id,PRIMARY KEY(assay_oid,id));"));
+  if (!made) return false;
+  for (size_t from = 0; from < selection.size(); from += kChosenPerInsert) {
+    FXString sql = "INSERT OR IGNORE INTO temp.kv_chosen VALUES";
+    std::vector<FXString> values;
+    for (size_t i = from; i < selection.size() && i < from + kChosenPerInsert; i++) {
+      sql += i == from ? "(?,?)" : ",(?,?)";
+      values.push_back(kvClean(selection[i].first));
+      values.push_back(kvClean(selection[i].second));
+    }
+    std::unique_ptr<cDataResult> added(link->executeBound(sql + ";", values));
+    if (!added) return false;
+  }
+  return true;
+}
+
+static void tellRefused(const std::vector<FXString>& refused) {
+  if (refused.empty()) return;
+  FXString text = langText("str_reading_damagedcse") + "\n";
+  for (size_t i = 0; i < refused.size() && i < kNamedRefused; i++) text += "\n" + refused[i];
+  if (refused.size() > kNamedRefused) text += FXStringFormat("\n(+%d)", static_cast<int>(refused.size() - kNamedRefused));
+  kvMessage::error(nullptr, MBOX_OK, langText("str_error"), text);
+}
+
 int cReadingLoader::load(cDataLink* link, const std::vector<std::pair<FXString, FXString>>& selection,
                          std::vector<sReading>& readings, const char* order) {
   readings.clear();
-  if (!link || selection.empty()) return KV_LOAD_NONE;
-  FXString fill = "DROP TABLE IF EXISTS temp.kv_chosen;CREATE TEMP TABLE kv_chosen(assay_oid,id);";
-  for (const auto& item : selection)
-    fill += "INSERT INTO temp.kv_chosen VALUES(" + kvQuote(item.first) + "," + kvQuote(item.second) + ");";
-  cDataResult* filled = link->execute(fill);
-  if (!filled) return KV_LOAD_NONE;
-  delete filled;
+  if (!link || !link->isOpened() || selection.empty()) return KV_LOAD_NONE;
+  if (!fillChosen(link, selection)) {
+    delete link->execute("DROP TABLE IF EXISTS temp.kv_chosen;", false);
+    return KV_LOAD_NONE;
+  }
 
+  // The readings in the order of their assays; then every chosen row at once,
+  // grouped by reading, each group in the order asked for.
   std::unique_ptr<cDataResult> ids(link->execute(FXString("SELECT DISTINCT reading_oid FROM t_gncases WHERE ") +
                                                  kChosen + " ORDER BY assay_oid ASC;"));
-  int status = ids && ids->getRowCount() > 0 ? KV_LOAD_OK : KV_LOAD_NONE;
-  kvBreedLookup breeds = [link](const FXString& population, FXString& b1, FXString& b2) {
-    std::unique_ptr<cDataResult> pop(link->execute("SELECT * FROM t_gnpopulations WHERE id=" + kvQuote(population) + ";"));
-    if (!pop || pop->getRowCount() == 0) return false;
-    b1 = pop->getCellString(0, 3);
-    b2 = pop->getCellString(0, 4);
-    return true;
+  std::unique_ptr<cDataResult> rows;
+  if (ids && ids->getRowCount() > 0)
+    rows.reset(link->execute(FXString("SELECT * FROM t_gncases WHERE ") + kChosen + " ORDER BY reading_oid ASC," +
+                             order + ";"));
+  delete link->execute("DROP TABLE IF EXISTS temp.kv_chosen;", false);
+  if (!ids || !rows || ids->getRowCount() == 0) return KV_LOAD_NONE;
+
+  std::map<std::string, std::vector<int>> byReading;
+  for (int r = 0; r < rows->getRowCount(); r++) byReading[key(rows->getCellString(r, KV_CASE_READING))].push_back(r);
+
+  // Populations are looked up once each: many cases share one.
+  struct sBreeds {
+    bool found;
+    FXString breed1, breed2;
   };
-  for (int i = 0; status == KV_LOAD_OK && i < ids->getRowCount(); i++) {
-    FXString readingId = ids->getCellString(i, 0);
-    std::unique_ptr<cDataResult> rows(link->execute(FXString("SELECT * FROM t_gncases WHERE ") + kChosen +
-                                                    " AND reading_oid=" + kvQuote(readingId) + " ORDER BY " + order +
-                                                    ";"));
-    if (!rows || rows->getRowCount() == 0) continue;
+  std::map<std::string, sBreeds> known;
+  kvBreedLookup breeds = [link, &known](const FXString& population, FXString& b1, FXString& b2) {
+    auto it = known.find(key(population));
+    if (it == known.end()) {
+      std::unique_ptr<cDataResult> pop(
+          link->executeBound("SELECT breed1,breed2 FROM t_gnpopulations WHERE id=?;", {population}));
+      sBreeds b{pop && pop->getRowCount() > 0, FXString::null, FXString::null};
+      if (b.found) {
+        b.breed1 = pop->getCellString(0, 0);
+        b.breed2 = pop->getCellString(0, 1);
+      }
+      it = known.emplace(key(population), b).first;
+    }
+    b1 = it->second.breed1;
+    b2 = it->second.breed2;
+    return it->second.found;
+  };
+
+  std::vector<FXString> refused;
+  bool mixed = false;
+  for (int i = 0; i < ids->getRowCount(); i++) {
+    auto group = byReading.find(key(ids->getCellString(i, 0)));
+    if (group == byReading.end() || group->second.empty()) continue;
+    const int first = group->second.front();
     cDataResult* assay =
-        link->execute("SELECT * FROM t_assays WHERE id=" + kvQuote(rows->getCellString(0, KV_CASE_ASSAY)) + ";");
-    cDataResult* templ = link->execute("SELECT * FROM t_templates WHERE id=" +
-                                       kvQuote(rows->getCellString(0, KV_CASE_TEMPLATE)) + ";");
+        link->executeBound("SELECT * FROM t_assays WHERE id=?;", {rows->getCellString(first, KV_CASE_ASSAY)});
+    cDataResult* templ =
+        link->executeBound("SELECT * FROM t_templates WHERE id=?;", {rows->getCellString(first, KV_CASE_TEMPLATE)});
     sReading reading;
-    if (!cReadingBuilder::buildLoaded(reading, rows.get(), assay, templ, static_cast<int>(readings.size()), breeds))
+    if (!cReadingBuilder::buildLoaded(reading, rows.get(), group->second, assay, templ,
+                                      static_cast<int>(readings.size()), breeds, &refused))
       continue;
-    if (!readings.empty() && reading.pairs != readings.front().pairs) status = KV_LOAD_INCOMPATIBLE;
+    // Paired and single wells cannot share one window: the pair mode, as the
+    // writer decides it, must be the first reading's.
+    if (!readings.empty() && reading.pairMode() != readings.front().pairMode()) mixed = true;
     readings.push_back(std::move(reading));
   }
-  delete link->execute("DROP TABLE IF EXISTS temp.kv_chosen;");
-  if (status != KV_LOAD_OK || readings.empty()) {
+  tellRefused(refused);
+  if (mixed) {
     readings.clear();
-    return status == KV_LOAD_INCOMPATIBLE ? KV_LOAD_INCOMPATIBLE : KV_LOAD_NONE;
+    return KV_LOAD_INCOMPATIBLE;
   }
-  return KV_LOAD_OK;
+  return readings.empty() ? KV_LOAD_NONE : KV_LOAD_OK;
 }

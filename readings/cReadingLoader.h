@@ -22,7 +22,9 @@ public:
 
   // selection: (assay id, case id) of each chosen case. KV_LOAD_NONE when
   // nothing was chosen or found; KV_LOAD_INCOMPATIBLE (readings emptied) when
-  // paired and single-well readings were chosen together.
+  // paired and single-well readings were chosen together: the caller tells
+  // the user. Stored cases whose sizes or places are out of range are left
+  // out and named in an error box shown here.
   static int load(cDataLink* link, const std::vector<std::pair<FXString, FXString>>& selection,
                   std::vector<sReading>& readings, const char* order = ORDER_PLATES);
   // (assay id, case id) from case list texts: assay id TAB case id [TAB ...].

@@ -1,0 +1,154 @@
+#include "cReadingSaver.h"
+
+#include <memory>
+
+#include "cCaseManager.h"
+#include "cDataLink.h"
+#include "cLanguage.h"
+#include "cPopulationManager.h"
+#include "cReadingDefs.h"
+#include "cReadingIdMaker.h"
+#include "core.h"
+#include "kvHooks.h"
+#include "kvMessage.h"
+#include "kvSql.h"
+
+static FXString langText(const char* key) { return oLanguage ? oLanguage->getText(key) : FXString::null; }
+
+static void appendValues(FXString& text, const std::vector<double>& values) {
+  for (double v : values) text += FXStringFormat("%.*G ", 6, v);
+}
+
+FXString cReadingSaver::dataDefs(const sReadingCase& c) {
+  FXString text;
+  appendValues(text, c.controlValues);
+  text += "\n";
+  appendValues(text, c.sampleValues);
+  return text;
+}
+
+bool cReadingSaver::controlsChanged(const FXString& stored, const FXString& built, bool hasControls) {
+  FXString storedControls, builtControls, samples;
+  cReadingDefs::splitData(stored, hasControls, storedControls, samples);
+  cReadingDefs::splitData(built, hasControls, builtControls, samples);
+  // The stored text lost its last blank (and a lone control line its line feed).
+  return storedControls.trim() != builtControls.trim();
+}
+
+static FXString today(time_t now) {
+  struct tm local;
+  localtime_r(&now, &local);
+  char text[32];
+  strftime(text, sizeof(text), "%Y-%m-%d", &local);
+  return text;
+}
+
+// One case row as the case manager stores it.
+static bool addRow(const sReading& r, const sReadingCase& c, const FXString& data) {
+  return cCaseManager::addCase(oDataLink, c.id, c.readingId, c.readingDate, c.technician, c.reason, c.veterinarian,
+                               r.assayId, c.lot, c.expDate, c.spType, c.bleedDate, c.replicates, c.factor,
+                               c.population, c.age, c.count, c.templateId, r.orientation, r.pairs ? 2 : 1,
+                               c.startPlate, c.startCell, c.plateCount, c.controlText, data, c.comments);
+}
+
+static bool setRow(const FXString& oldId, const sReading& r, const sReadingCase& c, const FXString& data) {
+  return cCaseManager::setCase(oldId, r.assayId, c.id, c.readingId, c.readingDate, c.technician, c.reason,
+                               c.veterinarian, r.assayId, c.lot, c.expDate, c.spType, c.bleedDate, c.replicates,
+                               c.factor, c.population, c.age, c.count, c.templateId, r.orientation, r.pairs ? 2 : 1,
+                               c.startPlate, c.startCell, c.plateCount, c.controlText, data, c.comments);
+}
+
+// The stored data_defs of a case; exists false when its row has gone (or the
+// query failed), which reads as an empty text.
+static FXString storedData(const sReading& r, const sReadingCase& c, bool& exists) {
+  std::unique_ptr<cDataResult> row(
+      oDataLink ? oDataLink->executeBound("SELECT data_defs FROM t_gncases WHERE id=? AND assay_oid=?;",
+                                          {kvClean(c.id), kvClean(r.assayId)})
+                : nullptr);
+  exists = row && row->getRowCount() > 0;
+  return exists ? row->getCellString(0, 0) : FXString::null;
+}
+
+static void tellFailures(const std::vector<FXString>& failed, const std::vector<FXString>& gone) {
+  if (failed.empty() && gone.empty()) return;
+  FXString text;
+  if (!failed.empty()) {
+    text = langText("str_rdgmdi_savefailed") + "\n";
+    for (const FXString& id : failed) text += "\n" + id;
+  }
+  if (!gone.empty()) {
+    if (!text.empty()) text += "\n\n";
+    text += langText("str_rdgmdi_casegone") + "\n";
+    for (const FXString& id : gone) text += "\n" + id;
+  }
+  kvMessage::error(nullptr, MBOX_OK, langText("str_error"), text);
+}
+
+bool cReadingSaver::save(std::vector<sReading>& readings, bool& saved, bool& newReading, time_t now,
+                         const kvCaseRenamed& renamed) {
+  if (saved) return true;
+  const FXString date = today(now);
+  cReadingIdMaker::start(now);
+  saved = true;
+  std::vector<FXString> failed, gone;
+  int row = 0;
+  for (sReading& reading : readings) {
+    // Drawn for every reading, used only by stored cases whose controls changed.
+    const FXString freshId = cReadingIdMaker::next(oDataLink, now);
+    for (sReadingCase& c : reading.cases) {
+      const int caseRow = row++;
+      const FXString data = dataDefs(c);
+      if (!newReading) {
+        bool exists = false;
+        FXString stored = storedData(reading, c, exists);
+        if (controlsChanged(stored, data, !c.controlValues.empty())) c.readingId = freshId;
+        if (!setRow(c.id, reading, c, data)) {
+          (exists ? failed : gone).push_back(c.id);
+          saved = false;
+        }
+        continue;
+      }
+      if (cCaseManager::caseExists(c.id, reading.assayId)) {
+        FXuint answer = kvMessage::question(nullptr, MBOX_YES_NO_CANCEL, langText("str_question"),
+                                            c.id + "\n\n" + langText("str_cseman_duplicate"));
+        if (answer == MBOX_CLICKED_YES) {  // overwrite the stored case
+          FXString oldDate = c.readingDate;
+          c.readingDate = date;
+          if (!setRow(c.id, reading, c, data)) {
+            c.readingDate = oldDate;
+            failed.push_back(c.id);
+            saved = false;
+          }
+          continue;
+        }
+        if (answer != MBOX_CLICKED_NO) {  // cancelled: this case stays unstored
+          saved = false;
+          continue;
+        }
+        FXString candidate;
+        for (int n = 1;; n++) {
+          candidate = c.id + FXStringFormat("_%d", n);
+          if (!cCaseManager::caseExists(candidate, reading.assayId)) break;
+        }
+        c.id = candidate;
+        if (renamed) renamed(caseRow, c);
+      }
+      if (!addRow(reading, c, data)) {
+        failed.push_back(c.id);
+        saved = false;
+        continue;
+      }
+      if (!cPopulationManager::populationExists(c.population) &&
+          !cPopulationManager::addPopulation(oDataLink, c.population, FXString::null, date, "---", "---", "---",
+                                             "---", "---", FXString::null, FXString::null, FXString::null,
+                                             FXString::null)) {
+        failed.push_back(c.id);
+        saved = false;
+      }
+    }
+  }
+  tellFailures(failed, gone);
+  if (saved) newReading = false;
+  if (kvHooks.researchCaseBrowser) kvHooks.researchCaseBrowser();
+  return saved;
+}
