@@ -233,6 +233,51 @@ TEST(WorkedPlates, BlockingHorizontalWithASampleOnTheCutOff) {
               {0, 100, 51.041666666666664, 29.163530556058724, 31.128234994758195, 61.0});
 }
 
+TEST(WorkedPlates, CalculationBHasItsOwnLimitsAndDirection) {
+  sPlates p(1);
+  for (auto [w, od] : std::initializer_list<std::pair<const char*, double>>{
+           {"A1", 0.25}, {"C1", 1.25}, {"B1", 1.0}, {"D1", 0.375}, {"E1", 0.625}, {"F1", 0.5}})
+    p.set(0, w, od);
+  // A: Corrected S/P, ">=" 0.5, suspect 0.25. B: Raw OD, "<=" cut-off na*2 =
+  // 0.5, suspect na*3 = 0.75.
+  cDataResult* assay = makeRows({{"AB", "Two calculations", "0", "450", "0", "100\t200\t300\t400",
+                                  "2\nCorrected S/P\t0.5\t>=\t0.25\nRaw OD\tna*2\t<=\tna*3", "0\t0\t0\tRaw OD",
+                                  "", "", ""}},
+                                11);
+  sReading r = newReading(assay, templateRow("T", 1, 1, "3\n-1000\t2", "1\nK1\t4\tP1\t\t\t0\t1"), p);
+  ASSERT_TRUE(r.calcB);
+  sEvalResult res;
+  cPlateEvaluator::evaluate(
+      &r, 1,
+      options(0, {KV_CHECK_CALCA, KV_CHECK_CALCB, KV_CHECK_EU, KV_CHECK_RESULTA, KV_CHECK_RESULTB}), res);
+  std::vector<const sSampleRow*> rows = evaluatedRows(res, 0);
+  ASSERT_EQ(rows.size(), 4u);
+  // Class B follows ratio B, also where ratio A lies on the other side.
+  struct {
+    double ratioA, ratioB, eu;
+    int classA, classB;
+  } expect[] = {{0.75, 1.0, 75, KV_CLASS_POSITIVE, KV_CLASS_NEGATIVE},
+                {0.125, 0.375, 13, KV_CLASS_NEGATIVE, KV_CLASS_POSITIVE},  // EU 12.5 rounds up
+                {0.375, 0.625, 38, KV_CLASS_SUSPECT, KV_CLASS_SUSPECT},
+                {0.25, 0.5, 25, KV_CLASS_SUSPECT, KV_CLASS_POSITIVE}};
+  for (int i = 0; i < 4; i++) {
+    EXPECT_EQ(rows[i]->ratioA, expect[i].ratioA) << i;
+    EXPECT_EQ(rows[i]->ratioB, expect[i].ratioB) << i;
+    EXPECT_EQ(rows[i]->eu, expect[i].eu) << i;
+    EXPECT_EQ(rows[i]->classA, expect[i].classA) << i;
+    EXPECT_EQ(rows[i]->classB, expect[i].classB) << i;
+  }
+  // Only class A is counted.
+  EXPECT_EQ(res.counts[KV_CLASS_POSITIVE], 1);
+  EXPECT_EQ(res.counts[KV_CLASS_SUSPECT], 2);
+  EXPECT_EQ(res.counts[KV_CLASS_NEGATIVE], 1);
+  ASSERT_EQ(res.stats.size(), 3u);
+  expectStats(res.stats[0], KV_STAT_RATIOA, {0.125, 0.75, 0.375, 0.3061862178478973, 0.23385358667337133, 62.4});
+  expectStats(res.stats[1], KV_STAT_RATIOB, {0.375, 1.0, 0.625, 0.585086829830179, 0.23385358667337133, 37.4});
+  // EU: mean, geometric mean and SD whole; CV whole after its one decimal (61.6).
+  expectStats(res.stats[2], KV_STAT_EU, {13, 75, 38, 31, 23, 62});
+}
+
 TEST(WorkedPlates, TwoPlatesTheSecondFailingItsRules) {
   useEnglish();
   sPlates p(2);
