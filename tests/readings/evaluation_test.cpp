@@ -196,6 +196,35 @@ TEST(WorkedPlates, PairedWellsConfirmation) {
   EXPECT_NEAR(res.stats[0].value[1], 2.5, 1e-12);
 }
 
+TEST(WorkedPlates, PairedReplicatesAverageEachWell) {
+  sPlates p(1);
+  for (auto [w, od] : std::initializer_list<std::pair<const char*, double>>{
+           {"A1", 0.125}, {"A2", 0.0625}, {"C1", 1.125}, {"C2", 0.125}, {"B1", 0.5}, {"B2", 0.125},
+           {"D1", 0.75}, {"D2", 0.375}, {"E1", 1.0}, {"E2", 0.25}})
+    p.set(0, w, od);
+  // One sample read three times: pairs B1/B2, D1/D2, E1/E2; Pa - Pha = 1.
+  sReading r = newReading(kitRow(kitPTRMC()), templateRow("TP", 1, 2, "3\n-1000\t2", "1\nK1\t1\tP1\t\t\t2\t1"), p);
+  sEvalResult res;
+  cPlateEvaluator::evaluate(&r, 1, options(0, {KV_CHECK_CALCA, KV_CHECK_RESULTA}), res);
+  ASSERT_EQ(res.rows.size(), 6u);
+  // od = mean of the first wells 0.75, od2 = mean of the second wells 0.25.
+  EXPECT_EQ(res.rows[0].value, 0.75);
+  EXPECT_EQ(res.rows[1].value, 0.25);
+  std::vector<const sSampleRow*> rows = evaluatedRows(res, 0);
+  ASSERT_EQ(rows.size(), 1u);
+  EXPECT_EQ(rows[0]->ratioA, 0.5);
+  EXPECT_EQ(rows[0]->classA, KV_CLASS_POSITIVE);
+
+  // Without averaging each replicate takes its own pair.
+  cPlateEvaluator::evaluate(&r, 1, options(0, {KV_CHECK_CALCA, KV_CHECK_RESULTA}, false), res);
+  rows = evaluatedRows(res, 0);
+  ASSERT_EQ(rows.size(), 3u);
+  double ratios[] = {0.375, 0.375, 0.75};
+  for (int i = 0; i < 3; i++) EXPECT_EQ(rows[i]->ratioA, ratios[i]) << i;
+  EXPECT_EQ(res.counts[KV_CLASS_NEGATIVE], 2);
+  EXPECT_EQ(res.counts[KV_CLASS_POSITIVE], 1);
+}
+
 TEST(WorkedPlates, BlockingHorizontalWithASampleOnTheCutOff) {
   sPlates p(1);
   for (auto [w, od] : std::initializer_list<std::pair<const char*, double>>{
