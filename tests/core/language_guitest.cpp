@@ -24,7 +24,7 @@ struct WorkingDir {
   }
   void package(const std::string& folder, bool complete = true) {
     std::string base = dir.file("core-packages/" + folder);
-    kvWriteFile(base + "/strings.lang", "str_name=" + folder.substr(1) + "\n");
+    kvWriteFile(base + "/strings.lang", "fix_name=" + folder.substr(1) + "\n");
     if (complete) kvWriteFile(base + "/help.lang", "[INDEX]\n");
   }
   std::string settings() const { return kvReadFile(kvSettingsFile()); }
@@ -96,7 +96,7 @@ TEST(LanguageChoiceBox, CancelTwiceAtStartStoresEnglish) {
   lang.loadDesignated(false);
   EXPECT_EQ(answer.titles, (std::vector<std::string>{"Languages", "Languages"}));
   EXPECT_NE(wd.settings().find("language=English"), std::string::npos);
-  EXPECT_EQ(std::string(lang.getText("str_name").text()), "English");
+  EXPECT_EQ(std::string(lang.getText("fix_name").text()), "English");
 }
 
 TEST(LanguageStartup, NoPackageEndsWithTheFatalBox) {

@@ -41,10 +41,10 @@ public:
     std::string base = dir.file("core-packages/" + folder);
     FXDir::create(base.c_str());
     if (!complete) {
-      kvWriteFile(base + "/strings.lang", "str_name=" + folder + "\n");
+      kvWriteFile(base + "/strings.lang", "fix_name=" + folder + "\n");
       return;
     }
-    kvWriteFile(base + "/strings.lang", strings.empty() ? "str_name=" + folder.substr(1) + "\n" : strings);
+    kvWriteFile(base + "/strings.lang", strings.empty() ? "fix_name=" + folder.substr(1) + "\n" : strings);
     kvWriteFile(base + "/help.lang", "[INDEX]\ne1_=Start\n\n[TEXT]\nt1_=Page\n");
   }
   std::string stored() const {
@@ -77,24 +77,24 @@ void writeLastBox() {
 
 TEST(LanguageDictionary, ParsesLinesAsStoredAndExpandsEscapes) {
   PackageDir pd;
-  std::string longLine = "str_long=" + std::string(1014, 'a') + "str_split=" + std::string(467, 'r');
+  std::string longLine = "fix_long=" + std::string(1014, 'a') + "fix_split=" + std::string(467, 'r');
   ASSERT_EQ(longLine.size(), 1500u);
   pd.package("lEnglish", true,
-             "str_dup=one\n"
-             "str_dup=two\n"
-             "  str_blank  =   two words   \n"
-             "str_eq=x=y\n"
-             "str_alone\n"
+             "fix_dup=one\n"
+             "fix_dup=two\n"
+             "  fix_blank  =   two words   \n"
+             "fix_eq=x=y\n"
+             "fix_alone\n"
              "\n"
-             "=str_noKey\n"
-             "str_crlf=dos\r\n"
-             "str_tabs=\t\ttabbed\t\n"
-             "str_nl=first\\nsecond\n"
-             "str_bs=a\\\\b\n"
-             "str_bsn=x\\\\ny\n"
-             "str_tab=a\\tb\n"
-             "# str_comment=not a comment\n" +
-                 longLine + "\n" + "str_after=still read\n");
+             "=fix_noKey\n"
+             "fix_crlf=dos\r\n"
+             "fix_tabs=\t\ttabbed\t\n"
+             "fix_nl=first\\nsecond\n"
+             "fix_bs=a\\\\b\n"
+             "fix_bsn=x\\\\ny\n"
+             "fix_tab=a\\tb\n"
+             "# fix_comment=not a comment\n" +
+                 longLine + "\n" + "fix_after=still read\n");
   cLanguage lang;
   ASSERT_TRUE(lang.loadDesignated(FXString("English")));
 
@@ -102,25 +102,25 @@ TEST(LanguageDictionary, ParsesLinesAsStoredAndExpandsEscapes) {
     const char* key;
     std::string text;
   } cases[] = {
-      {"str_dup", "one"},
-      {"str_blank", "two words"},
-      {"str_eq", "x=y"},
-      {"str_alone", ""},
-      {"str_noKey", ""},
-      {"str_crlf", "dos"},
-      {"str_tabs", "tabbed"},
-      {"str_nl", "first\nsecond"},
-      {"str_bs", "a\\b"},
+      {"fix_dup", "one"},
+      {"fix_blank", "two words"},
+      {"fix_eq", "x=y"},
+      {"fix_alone", ""},
+      {"fix_noKey", ""},
+      {"fix_crlf", "dos"},
+      {"fix_tabs", "tabbed"},
+      {"fix_nl", "first\nsecond"},
+      {"fix_bs", "a\\b"},
       // The doubled backslash is halved first, so it still ends the line.
-      {"str_bsn", "x\ny"},
-      {"str_tab", "a\tb"},
+      {"fix_bsn", "x\ny"},
+      {"fix_tab", "a\tb"},
       // No comment syntax: the "#" is part of the key.
-      {"# str_comment", "not a comment"},
-      {"str_long", std::string(1014, 'a')},
-      {"str_split", std::string(467, 'r')},
-      {"str_after", "still read"},
-      {"STR_DUP", ""},
-      {"str_missing", ""},
+      {"# fix_comment", "not a comment"},
+      {"fix_long", std::string(1014, 'a')},
+      {"fix_split", std::string(467, 'r')},
+      {"fix_after", "still read"},
+      {"FIX_DUP", ""},
+      {"fix_missing", ""},
   };
   for (const auto& c : cases) EXPECT_EQ(std::string(lang.getText(c.key).text()), c.text) << c.key;
   EXPECT_EQ(std::string(lang.getLanguage().text()), "English");
@@ -130,19 +130,19 @@ TEST(LanguageDictionary, ParsesLinesAsStoredAndExpandsEscapes) {
 
 TEST(LanguageDictionary, ReloadReplacesTheTextsAndGetTextLoadsOnDemand) {
   PackageDir pd;
-  pd.package("lEnglish", true, "str_name=English\nstr_only_en=yes\n");
-  pd.package("lSpanish", true, "str_name=Spanish\n");
+  pd.package("lEnglish", true, "fix_name=English\nfix_only_en=yes\n");
+  pd.package("lSpanish", true, "fix_name=Spanish\n");
   oApplicationManager->reg().writeStringEntry("settings", "language", "Spanish");
 
   cLanguage lang;
-  EXPECT_EQ(std::string(lang.getText("str_name").text()), "Spanish");  // stored choice, no box
+  EXPECT_EQ(std::string(lang.getText("fix_name").text()), "Spanish");  // stored choice, no box
   EXPECT_TRUE(kvMessage::shown.empty());
 
   lang.loadDesignated(FXString("English"));
-  EXPECT_EQ(std::string(lang.getText("str_only_en").text()), "yes");
+  EXPECT_EQ(std::string(lang.getText("fix_only_en").text()), "yes");
   lang.loadDesignated(FXString("Spanish"));
-  EXPECT_EQ(std::string(lang.getText("str_name").text()), "Spanish");
-  EXPECT_EQ(std::string(lang.getText("str_only_en").text()), "");
+  EXPECT_EQ(std::string(lang.getText("fix_name").text()), "Spanish");
+  EXPECT_EQ(std::string(lang.getText("fix_only_en").text()), "");
 }
 
 TEST(LanguageChoice, OffersCompleteLowerCaseFoldersInByteOrder) {
@@ -186,7 +186,7 @@ TEST(LanguageChoice, OffersCompleteLowerCaseFoldersInByteOrder) {
     EXPECT_EQ(pd.stored(), c.language);
     EXPECT_EQ(helpLoaded(lang), c.loaded);
     // The first lookup reads the stored package.
-    EXPECT_EQ(std::string(lang.getText("str_name").text()), c.language);
+    EXPECT_EQ(std::string(lang.getText("fix_name").text()), c.language);
   }
 }
 
@@ -200,7 +200,7 @@ TEST(LanguageSettings, EveryStoreIsWrittenAtOnce) {
 
   lang.saveDesignated(FXString("Spanish"));
   EXPECT_EQ(pd.stored(), "Spanish");
-  EXPECT_EQ(std::string(lang.getText("str_name").text()), "English");  // takes effect at the next start
+  EXPECT_EQ(std::string(lang.getText("fix_name").text()), "English");  // takes effect at the next start
 
   // Quitting stores the current name again, whatever the registry holds now.
   oApplicationManager->reg().writeStringEntry("settings", "language", "Other");
@@ -254,7 +254,7 @@ TEST(LanguageFatal, MissingPackagesEndTheProgramWithLiteralTexts) {
           std::atexit(writeLastBox);
           cLanguage lang;
           lang.loadDesignated(false);
-          lang.getText("str_name");
+          lang.getText("fix_name");
           std::exit(3);
         },
         ::testing::ExitedWithCode(0), "");
