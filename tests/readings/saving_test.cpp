@@ -561,3 +561,18 @@ TEST_F(SavedCases, StoredSizesOutOfRangeAreRefusedWithAMessage) {
   load({{"PTRMC.tbr", "BAD"}}, KV_LOAD_NONE);
   EXPECT_EQ(kvMessage::shown.size(), 1u);
 }
+
+TEST_F(SavedCases, CaseWithoutSamplesAfterAFullPlateLoadsAgain) {
+  sPlates plates = exactPlates(1);
+  std::vector<sReading> readings;
+  readings.push_back(make(kitAEV(), "T0", 1, 1, "3\n-100", "2\nFULL\t96\tP1\t\t\t0\t1\nNONE\t0\tP1\t\t\t0\t1", plates));
+  const sReadingCase& none = readings[0].cases[1];
+  EXPECT_EQ(none.startPlate, 0);
+  EXPECT_LT(none.startCell, 96);  // never one past the plate
+  bool saved = false, isNew = true;
+  ASSERT_TRUE(save(readings, saved, isNew));
+  std::vector<sReading> back = load(all(readings[0]));
+  ASSERT_EQ(back.size(), 1u);
+  EXPECT_EQ(back[0].caseCount(), 2);
+  EXPECT_TRUE(kvMessage::shown.empty());
+}
