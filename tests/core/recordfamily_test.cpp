@@ -2,6 +2,7 @@
 // members on a real database file.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 #include <string>
@@ -14,6 +15,7 @@
 #include "cGrowerManager.h"
 #include "cLanguage.h"
 #include "cOwnerManager.h"
+#include "cPopulationManager.h"
 #include "cTemplateManager.h"
 #include "cVaccineManager.h"
 #include "cVeterinarianManager.h"
@@ -384,6 +386,60 @@ TEST_F(RecordFamily, SetRenamesEveryReference) {
     for (const Ref& ref : m.refs) EXPECT_EQ(column(db, ref, "K" + std::to_string(n++)), "OTHER") << ref.column;
     m.remove("NEW");
   }
+}
+
+// One case and one population whose every column reads X: a rename of X must
+// move exactly the member's own reference columns, never reading_oid or the
+// columns of other members.
+TEST_F(RecordFamily, RenamesTouchOnlyTheirOwnColumns) {
+  kvTestDatabase db;
+  const std::vector<std::string> caseColumns = {
+      "id", "reading_oid", "readingDate", "technician", "reason", "veterinarian_oid", "assay_oid", "lot",
+      "expirationDate", "spType", "bleedDate", "replicates", "factor", "population_oid", "age", "count",
+      "template_oid", "orientation", "alelisa", "startPlate", "startCell", "plateCount", "controls_defs",
+      "data_defs", "comments"};
+  const std::vector<std::string> populationColumns = {"id", "predId_defs", "birthDate", "breed1", "breed2",
+                                                      "owner_oid", "grower_oid", "vaccine_oid", "unit", "location",
+                                                      "sublocation", "comments"};
+  auto allX = [](const char* table, size_t n) {
+    std::string sql = std::string("DELETE FROM ") + table + "; INSERT INTO " + table + " VALUES(";
+    for (size_t i = 0; i < n; i++) sql += i ? ",'X'" : "'X'";
+    return sql + ");";
+  };
+  // The columns that read Y after the rename, as "table.column".
+  auto moved = [&] {
+    std::vector<std::string> out;
+    const std::pair<const char*, const std::vector<std::string>*> tables[] = {
+        {"t_gncases", &caseColumns}, {"t_gnpopulations", &populationColumns}};
+    for (const auto& t : tables)
+      for (const std::string& c : *t.second)
+        if (db.cell("SELECT " + c + " FROM " + t.first + ";") == "Y") out.push_back(std::string(t.first) + "." + c);
+    return out;
+  };
+  // A program that lists X: only an assay rename may rewrite it.
+  ASSERT_TRUE(db.exec("INSERT INTO t_vaccines VALUES('VX','T','0','1\rX\n1-0\tX','');"));
+  for (const Member& m : members()) {
+    SCOPED_TRACE(m.name);
+    ASSERT_TRUE(db.exec(allX("t_gncases", caseColumns.size())));
+    ASSERT_TRUE(db.exec(allX("t_gnpopulations", populationColumns.size())));
+    ASSERT_TRUE(m.add("X"));
+    ASSERT_TRUE(m.rename("X", "Y"));
+    std::vector<std::string> expected;
+    for (const Ref& ref : m.refs) expected.push_back(std::string(ref.table) + "." + ref.column);
+    std::sort(expected.begin(), expected.end());
+    std::vector<std::string> got = moved();
+    std::sort(got.begin(), got.end());
+    EXPECT_EQ(got, expected);
+    const std::string program = db.cell("SELECT assays_defs FROM t_vaccines WHERE id='VX';");
+    EXPECT_EQ(program, std::string(m.name) == "assays" ? "1\rY\n1-0\tX" : "1\rX\n1-0\tX");
+    ASSERT_TRUE(db.exec("UPDATE t_vaccines SET assays_defs='1\rX\n1-0\tX' WHERE id='VX';"));
+    ASSERT_TRUE(db.exec(std::string("DELETE FROM ") + m.table + " WHERE id='Y';"));
+  }
+  // A population rename moves its cases and nothing else.
+  ASSERT_TRUE(db.exec(allX("t_gncases", caseColumns.size())));
+  ASSERT_TRUE(db.exec(allX("t_gnpopulations", populationColumns.size())));
+  ASSERT_TRUE(cPopulationManager::setPopulation("X", "X", "Y", "X", "X", "X", "X", "X", "X", "X", "X", "X", "X"));
+  EXPECT_EQ(moved(), (std::vector<std::string>{"t_gncases.population_oid", "t_gnpopulations.id"}));
 }
 
 TEST_F(RecordFamily, SetLeavesBuiltInRecordsAndTheirReferences) {
