@@ -119,8 +119,11 @@ int cDatabaseManager::getDatabaseCount(const FXString& species) {
 
 int cDatabaseManager::getDatabaseCount() { return getDatabaseCount("*"); }
 
-sDatabaseObject* cDatabaseManager::listDatabases(const FXString& species) {
+sDatabaseObject* cDatabaseManager::listDatabases(const FXString& species) { return listDatabases(species, nullptr); }
+
+sDatabaseObject* cDatabaseManager::listDatabases(const FXString& species, int* count) {
   std::vector<FXString> files = databaseFiles(species);
+  if (count) *count = 0;
   sDatabaseObject* list = new (std::nothrow) sDatabaseObject[files.size() ? files.size() : 1];
   if (!list) {
     kvMessage::error(nullptr, MBOX_OK, langText("str_error"), langText("str_memalloc"));
@@ -139,14 +142,16 @@ sDatabaseObject* cDatabaseManager::listDatabases(const FXString& species) {
       list[i].name = "(inaccessible database)";
     }
   }
+  if (count) *count = static_cast<int>(files.size());
   return list;
 }
 
 sDatabaseObject* cDatabaseManager::listDatabases() { return listDatabases("*"); }
 
 bool cDatabaseManager::databaseExists(const FXString& name, const FXString& species) {
-  const int count = getDatabaseCount(species);
-  sDatabaseObject* list = listDatabases(species);
+  // One listing: a file removed between a count and a list would read past the end.
+  int count = 0;
+  sDatabaseObject* list = listDatabases(species, &count);
   if (!list) return false;
   bool found = false;
   for (int i = 0; i < count && !found; i++) found = comparecase(list[i].name, name) == 0;

@@ -19,6 +19,8 @@ public:
   static int getDatabaseCount();
   // The caller deletes the array (getDatabaseCount entries).
   static sDatabaseObject* listDatabases(const FXString& species);
+  // The same, with the number of entries of this very listing.
+  static sDatabaseObject* listDatabases(const FXString& species, int* count);
   static sDatabaseObject* listDatabases();
   // A database of the species with this display name, ignoring case.
   static bool databaseExists(const FXString& name, const FXString& species);
