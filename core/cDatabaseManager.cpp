@@ -1,5 +1,7 @@
 #include "cDatabaseManager.h"
 
+#include "kvHooks.h"
+
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -327,7 +329,11 @@ FXString cDatabaseManager::duplicateDatabase(const FXString& path) {
   return target;
 }
 
-bool cDatabaseManager::removeDatabase(const FXString& path) {
-  if (isProgramDatabase(path) && !oDataLink->closeDesignated()) return false;
+bool cDatabaseManager::removeDatabase(const FXString& path, FXObject* sender) {
+  if (isProgramDatabase(path)) {
+    // Its windows go first: left open, they would save into the next database.
+    if (kvHooks.closeAllWindows && !kvHooks.closeAllWindows(sender)) return false;
+    if (!oDataLink->closeDesignated()) return false;
+  }
   return FXFile::remove(path);
 }

@@ -30,7 +30,8 @@ public:
   static FXString newDatabase(int speciesIndex);
   static FXString editDatabase(const FXString& path);
   static FXString duplicateDatabase(const FXString& path);
-  static bool removeDatabase(const FXString& path);
+  // sender: the window asking (it stays open while the others are closed).
+  static bool removeDatabase(const FXString& path, FXObject* sender = nullptr);
 
   // Path in the databases folder for a display name and a lower-case species:
   // its letters and digits, "_N" on a clash; `own` (a file being renamed)

@@ -253,3 +253,26 @@ TEST_F(Databases, RemovingTheProgramsDatabaseClosesItFirst) {
   EXPECT_EQ(std::string(oApplicationManager->reg().readStringEntry("settings", "recent_db", "x")), "");
   EXPECT_FALSE(cDatabaseManager::removeDatabase(b));
 }
+
+// Windows left open on a removed database would later save into whatever
+// database is opened next: they are closed first, and a refusal keeps it all.
+TEST_F(Databases, RemovingTheProgramsDatabaseClosesItsWindowsFirst) {
+  const FXString a = make("A", "poultry");
+  ASSERT_TRUE(oDataLink->openDesignated(a, false, nullptr));
+  FXObject* askedBy = reinterpret_cast<FXObject*>(1);
+  bool windowsClose = false;
+  kvHooks.closeAllWindows = [&](FXObject* sender) {
+    askedBy = sender;
+    return windowsClose;
+  };
+  FXObject* databaseWindow = reinterpret_cast<FXObject*>(0x10);
+  EXPECT_FALSE(cDatabaseManager::removeDatabase(a, databaseWindow));
+  EXPECT_EQ(askedBy, databaseWindow);
+  EXPECT_TRUE(oDataLink->isOpened());
+  EXPECT_TRUE(FXStat::exists(a));
+
+  windowsClose = true;
+  EXPECT_TRUE(cDatabaseManager::removeDatabase(a, databaseWindow));
+  EXPECT_FALSE(oDataLink->isOpened());
+  EXPECT_FALSE(FXStat::exists(a));
+}
