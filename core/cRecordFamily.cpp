@@ -1,5 +1,7 @@
 #include "cRecordFamily.h"
 
+#include <climits>
+
 #include "cDataLink.h"
 #include "cLanguage.h"
 #include "core.h"
@@ -25,7 +27,8 @@ FXString cRecordFamily::nextId(sIdCounter& counter, const FXString& title,
   }
   FXString candidate;
   do {
-    counter.value++;
+    // A hand-edited counter at the int limit starts again from 1; taken ids are skipped.
+    counter.value = counter.value >= INT_MAX || counter.value < 0 ? 1 : counter.value + 1;
     candidate = title + FXString().format(" #%d", counter.value);
   } while (exists(candidate));
   if (oApplicationManager) oApplicationManager->reg().writeIntEntry("oids", counter.key, counter.value);

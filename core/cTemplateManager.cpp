@@ -92,7 +92,8 @@ int cTemplateManager::getWellCount(const FXString& id) {
   if (!row) return 0;
   const int alelisa = row->getCellInt(0, 3);
   const FXString defs = row->getCellString(0, 5);
-  const int lines = kvParseInt32(defs.section('\n', 0));
+  // Rows past the lines present add nothing; a damaged count must not spin.
+  const int lines = FXMIN(kvParseInt32(defs.section('\n', 0)), defs.contains('\n'));
   long long positions = 0;
   for (int i = 1; i <= lines; i++) {
     const FXString line = defs.section('\n', i);

@@ -209,6 +209,9 @@ TEST_F(RecordFamily, CounterIsReadFromTheSettingsOnFirstUse) {
   EXPECT_EQ(oApplicationManager->reg().readIntEntry("oids", "owners", -1), 4);
   oApplicationManager->reg().writeIntEntry("oids", "breeds", 40);
   EXPECT_EQ(cBreedManager::getNewID(), T("str_bremdi_bretitle") + " #41");
+  // A counter edited up to the int limit starts again instead of overflowing.
+  oApplicationManager->reg().writeIntEntry("oids", "growers", 2147483647);
+  EXPECT_EQ(cGrowerManager::getNewID(), T("str_grwmdi_grwtitle") + " #1");
 }
 
 TEST_F(RecordFamily, NoneIdRules) {

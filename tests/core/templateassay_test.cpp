@@ -86,6 +86,8 @@ TEST_F(TemplateAssay, PlateCounts) {
       {"paired wells, 48 controls", 2, customControls(48), casesDefs({{10, 0}}), 20, 96, 0},
       {"paired wells, 50 controls", 2, customControls(50), casesDefs({{10, 0}}), 20, 100, 0},
       {"95 control wells leave one", 1, customControls(95), casesDefs({{3, 0}}), 3, 95, 3},
+      // A damaged row count is bounded by the rows present.
+      {"row count far above the rows", 1, "1", "2147483647\nA\t10\t\t\t\t0\t1\t", 10, 4, 1},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
