@@ -50,6 +50,9 @@ FXbool cDCPrint::beginPrint(FXPrinter& job) {
   frame.flags = (job.flags | PRINT_DEST_FILE) & ~PRINT_LANDSCAPE;
   // The bounding box is the whole paper: drawing is placed by the caller.
   frame.leftmargin = frame.rightmargin = frame.topmargin = frame.bottommargin = 0;
+  // Copies are printed one by one by the caller; a count in the file would
+  // multiply with them.
+  frame.numcopies = 1;
   if (!FXDCPrint::beginPrint(frame)) {
     psout = nullptr;
     return FALSE;

@@ -411,6 +411,24 @@ TEST(PrintContext, FontsMapToPostScriptFamiliesAndSizes) {
   }
 }
 
+// The report prints each copy itself: a copy count inside the file would
+// multiply with it on the printer.
+TEST(PrintContext, FileAsksForOneCopyWhateverTheJobSays) {
+  FXApp* app = kvTestApp(true);
+  kvTempDir tmp;
+  const std::string ps = tmp.file("copies.ps");
+  FXPrinter job = a4Job(ps, true);
+  job.numcopies = 3;
+  cDCNativePrinter dc(app);
+  ASSERT_TRUE(dc.beginPrint(job));
+  ASSERT_TRUE(dc.beginPage(1));
+  ASSERT_TRUE(dc.endPage());
+  ASSERT_TRUE(dc.endPrint());
+  const std::string body = kvReadFile(ps);
+  EXPECT_EQ(body.find("/#copies 3"), std::string::npos);
+  EXPECT_NE(body.find("/#copies 1 def"), std::string::npos);
+}
+
 TEST(PrintContext, TextsAreEscapedAndWrittenInLatin1) {
   struct Case {
     const char* in;
