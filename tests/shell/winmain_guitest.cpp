@@ -131,6 +131,26 @@ TEST(MainWindowHelp, TreeIsBuiltFromTheHelpFile) {
   EXPECT_EQ(win->getHelpText()->getText(), "Line one\nLine two");
 }
 
+// A page title wider than the tool panel must not push the help text (and its
+// scroll bar) out of sight; the title is clipped in the tree instead.
+TEST(MainWindowHelp, LongTitleKeepsThePageTextInsideThePanel) {
+  kvTempDir dir;
+  loadHelpFixture(dir,
+                  "[INDEX]\n"
+                  "e1_=A page whose title is very much wider than the tool panel ever is\n"
+                  "[TEXT]\n"
+                  "t1_=Some words to read in the help panel of the main window\n");
+  cWinMain* win = makeMain();
+  kvCommand(win, cWinMain::ID_MHELP_CONTENTS);
+  kvPump();
+  FXText* text = win->getHelpText();
+  FXVerticalFrame* panel = win->getToolPanel();
+  FXint right, y;
+  text->translateCoordinatesTo(right, y, panel, text->getWidth(), 0);
+  EXPECT_LE(right, panel->getWidth());
+  EXPECT_GT(text->getWidth(), 0);
+}
+
 TEST(MainWindowHelp, WithoutFirstPageThePanelStaysEmpty) {
   kvTempDir dir;
   loadHelpFixture(dir, "[INDEX]\ne2_=Orphan\n[TEXT]\nt2_=Text\n");
