@@ -710,6 +710,14 @@ TEST(PrintDialog, OffersA4AndUsLetterWithTheirSizesFromTheFirstUse) {
     dialog.show(PLACEMENT_OWNER);
     kvPump();
     EXPECT_FALSE(properties->shown());
+    // Wait until the window system has mapped it (no black picture).
+    kvWaitFor([&] {
+      for (FXColor c : kvWindowPixels(&dialog))
+        if (c != FXRGB(0, 0, 0)) return true;
+      return false;
+    });
+    FXDir::create("screenshots");
+    EXPECT_TRUE(kvScreenshotTree(&dialog, "screenshots/print-dialog.png"));
 
     // Choosing US Letter gives its size.
     papers->setCurrentItem(1);
