@@ -61,7 +61,8 @@ FXString cMDIChild::fitTitle(FXFont* font, const FXString& title, FXint availabl
   if (font->getTextWidth(title) <= available) return title;
   FXint limit = available - font->getTextWidth("...", 3);
   FXint len = title.length();
-  while (len > 0 && font->getTextWidth(title.text(), len) > limit) len--;
+  // Whole letters only: a title may hold letters of several bytes.
+  while (len > 0 && font->getTextWidth(title.text(), len) > limit) len = title.dec(len);
   if (len == 0) return title.left(title.inc(0));
   return title.left(len) + "...";
 }

@@ -242,6 +242,21 @@ TEST_F(DocumentWindow, TitleIsCutWithDotsToTheAvailableWidth) {
   EXPECT_EQ(cMDIChild::fitTitle(font, title, 0), "A");
 }
 
+// Titles are record ids typed by people: a cut never splits a letter that
+// takes several bytes.
+TEST_F(DocumentWindow, TitleCutKeepsWholeLetters) {
+  cTestChild* child = open("Umlauts");
+  FXFont* font = child->getFont();
+  const FXString title = "\xC3\x84\xC3\x96\xC3\x9C M\xC3\xBCller \xC3\x96lbach \xC3\xA4\xC3\xB6\xC3\xBC";
+  const FXint full = font->getTextWidth(title);
+  for (FXint avail = font->getTextWidth("...", 3); avail < full; avail++) {
+    FXString shown = cMDIChild::fitTitle(font, title, avail);
+    FXint kept = shown.right(3) == "..." ? shown.length() - 3 : shown.length();
+    ASSERT_LT(kept, title.length()) << avail;
+    EXPECT_NE(static_cast<unsigned char>(title[kept]) & 0xC0, 0x80) << avail << " " << shown.text();
+  }
+}
+
 // Painted for people to look at: a cut title beside a whole one.
 TEST_F(DocumentWindow, NarrowWindowPaintsItsTitleBand) {
   open("Plate Templates", 220, 120);
