@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <map>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -18,6 +19,7 @@
 #include "kvTestSupport.h"
 
 namespace FX {
+FXAPI FXHotKey parseHotKey(const FXString& string);
 inline void PrintTo(const FXString& s, std::ostream* os) { *os << '"' << s.text() << '"'; }
 }  // namespace FX
 
@@ -209,6 +211,32 @@ TEST(MainWindowMenus, EveryEntryReachesItsHandler) {
   // The help menu sits at the right end of the bar.
   EXPECT_GT(titles.back()->getX(), titles[titles.size() - 2]->getX() + titles[titles.size() - 2]->getWidth());
   EXPECT_GT(titles.back()->getX() + titles.back()->getWidth(), win->getMenuBar()->getWidth() - 10);
+}
+
+// Two entries of one menu marked with the same letter: the keyboard reaches
+// only the first of them.
+TEST(MainWindowMenus, HotKeysDifferWithinEachMenu) {
+  kvLoadEnglish();
+  const std::vector<std::vector<const char*>> menus = {
+      {"str_mfile", "str_mdatabase", "str_minput", "str_mreport", "str_msettings", "str_mwindows", "str_mhelp"},
+      {"str_mfile_1", "str_mfile_0", "str_mfile_7", "str_mfile_2", "str_mfile_3", "str_mfile_4", "str_mfile_6"},
+      {"str_mdatabase_0", "str_mdatabase_1", "str_mdatabase_3", "str_mdatabase_4"},
+      {"str_minput_5", "str_minput_3", "str_minput_4", "str_minput_0", "str_minput_1", "str_minput_2", "str_minput_8"},
+      {"str_mreport_0", "str_mreport_2", "str_mreport_6", "str_mreport_1", "str_mreport_7", "str_mreport_8",
+       "str_mreport_3", "str_mreport_4"},
+      {"str_msettings_0", "str_msettings_2", "str_msettings_5", "str_msettings_4"},
+      {"str_mwindows_0", "str_mwindows_1", "str_mwindows_2", "str_mwindows_3", "str_mwindows_4"},
+      {"str_mhelp_0", "str_mhelp_2", "str_mhelp_1"},
+  };
+  for (const auto& menu : menus) {
+    std::map<FXHotKey, const char*> seen;
+    for (const char* key : menu) {
+      FXHotKey hot = FX::parseHotKey(oLanguage->getText(key));
+      if (!hot) continue;
+      auto taken = seen.emplace(hot, key);
+      EXPECT_TRUE(taken.second) << key << " repeats the hot key of " << taken.first->second;
+    }
+  }
 }
 
 TEST(MainWindowMenus, QuickButtonsCarryTheMenuTextWithoutHotKeyMarks) {
