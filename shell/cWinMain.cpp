@@ -343,7 +343,11 @@ void cWinMain::create() {
   splitter->recalc();
   shutter->setCurrent(reg.readIntEntry("settings", "instrumentToolkitIndex", 1));
 
+  // The window system maximises the window some time later: until then it
+  // still has its normal size, so the splash is centred where it will be.
+  FXuint splashPlacement = PLACEMENT_OWNER;
   if (reg.readIntEntry("settings", "winMainMax", 0) != 0) {
+    splashPlacement = PLACEMENT_SCREEN;
     show(PLACEMENT_SCREEN);
     maximize();
   } else if (reg.readIntEntry("settings", "winMainMin", 0) != 0) {
@@ -362,12 +366,13 @@ void cWinMain::create() {
     reg.writeIntEntry("settings", "winMainW", 630);
     reg.writeIntEntry("settings", "winMainH", 450);
     maximize();
+    splashPlacement = PLACEMENT_SCREEN;
     reg.writeIntEntry("settings", "winMainMax", 1);
     reg.writeIntEntry("settings", "winMainMin", 0);
   }
 
   splash->create();
-  splash->show(PLACEMENT_OWNER);
+  splash->show(splashPlacement);
   splash->setFocus();
   splash->raise();
 

@@ -10,6 +10,7 @@
 #include "cDataLink.h"
 #include "cLanguage.h"
 #include "cMDIChild.h"
+#include "cSplashWindow.h"
 #include "cWinMain.h"
 #include "core.h"
 #include "kvConnect.h"
@@ -329,6 +330,27 @@ TEST(MainWindowFirstRun, ShowsMaximisedAndRecordsIt) {
   EXPECT_EQ(reg.readIntEntry("settings", "winMainW", 0), 630);
   EXPECT_EQ(reg.readIntEntry("settings", "winMainH", 0), 450);
   EXPECT_TRUE(reg.existingEntry("settings", "winMainX"));
+}
+
+// The window system maximises the window some time after it is asked to; the
+// splash must still come up in the middle of the maximised window.
+TEST(MainWindowFirstRun, SplashStandsInTheMiddleOfTheWindow) {
+  kvTestApp();
+  cWinMain* win = new cWinMain(oApplicationManager, APP_NAME);
+  oWinMain = win;
+  kvMessage::defaultOwner = win;
+  win->create();
+  ASSERT_NE(win->getSplash(), nullptr);
+  kvWaitFor([&] { return win->isMaximized(); }, 2000);
+  kvPump();
+  cSplashWindow* splash = win->getSplash();
+  ASSERT_NE(splash, nullptr);
+  FXint wx, wy, sx, sy;
+  win->translateCoordinatesTo(wx, wy, win->getRoot(), win->getWidth() / 2, win->getHeight() / 2);
+  splash->translateCoordinatesTo(sx, sy, splash->getRoot(), splash->getWidth() / 2, splash->getHeight() / 2);
+  // Within a task bar's height.
+  EXPECT_NEAR(sx, wx, 40);
+  EXPECT_NEAR(sy, wy, 40);
 }
 
 TEST(MainWindowSize, GrowsBackToTheMinimum) {
