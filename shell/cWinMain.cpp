@@ -74,6 +74,17 @@ FXMenuPane* cWinMain::pane() {
   return p;
 }
 
+namespace {
+// Without horizontal scrolling a tree asks for the width of its longest title,
+// which widened the tool panel and pushed the page text out of sight: long
+// titles are clipped instead.
+class HelpTreeList : public FXTreeList {
+public:
+  using FXTreeList::FXTreeList;
+  FXint getDefaultWidth() override { return vertical->getDefaultWidth(); }
+};
+}  // namespace
+
 FXIcon* cWinMain::icon(const unsigned char* data) {
   FXIcon* ic = new FXGIFIcon(getApp(), data);
   icons.push_back(ic);
@@ -197,11 +208,9 @@ cWinMain::cWinMain(FXApp* app, const FXString& title)
 
   helpSplitter = new FXSplitter(helpItem->getContent(), SPLITTER_VERTICAL | LAYOUT_FILL_X | LAYOUT_FILL_Y);
   helpSplitter->setBackColor(FXRGB(120, 120, 120));
-  // No horizontal bar, yet the tree must not widen the panel to its longest
-  // title (HSCROLLING_OFF would): that pushed the page text out of sight.
-  helpTree = new FXTreeList(helpSplitter, this, ID_HELPTREE,
+  helpTree = new HelpTreeList(helpSplitter, this, ID_HELPTREE,
                             TREELIST_SINGLESELECT | TREELIST_SHOWS_LINES | TREELIST_SHOWS_BOXES | TREELIST_ROOT_BOXES |
-                                FRAME_SUNKEN | LAYOUT_FILL_X | LAYOUT_FIX_HEIGHT | HSCROLLER_NEVER,
+                                FRAME_SUNKEN | LAYOUT_FILL_X | LAYOUT_FIX_HEIGHT | HSCROLLING_OFF,
                             0, 0, 0, 250);
   helpTree->setTextColor(FXRGB(0, 20, 190));
   helpText = new FXText(helpSplitter, nullptr, 0,

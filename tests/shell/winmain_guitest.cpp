@@ -141,8 +141,10 @@ TEST(MainWindowHelp, LongTitleKeepsThePageTextInsideThePanel) {
   loadHelpFixture(dir,
                   "[INDEX]\n"
                   "e1_=A page whose title is very much wider than the tool panel ever is\n"
+                  "e1_1_=A child page whose title is just as much wider than the panel\n"
                   "[TEXT]\n"
-                  "t1_=Some words to read in the help panel of the main window\n");
+                  "t1_=Some words to read in the help panel of the main window\n"
+                  "t1_1_=More words\n");
   cWinMain* win = makeMain();
   kvCommand(win, cWinMain::ID_MHELP_CONTENTS);
   kvPump();
@@ -152,6 +154,14 @@ TEST(MainWindowHelp, LongTitleKeepsThePageTextInsideThePanel) {
   text->translateCoordinatesTo(right, y, panel, text->getWidth(), 0);
   EXPECT_LE(right, panel->getWidth());
   EXPECT_GT(text->getWidth(), 0);
+  // Choosing the long page clips its title; the tree does not slide sideways.
+  FXTreeList* tree = win->getHelpTree();
+  FXTreeItem* child = tree->getFirstItem()->getFirst();
+  ASSERT_NE(child, nullptr);
+  tree->setCurrentItem(child);
+  tree->makeItemVisible(child);
+  kvCommand(win, cWinMain::ID_HELPTREE);
+  EXPECT_EQ(tree->getXPosition(), 0);
 }
 
 TEST(MainWindowHelp, WithoutFirstPageThePanelStaysEmpty) {
