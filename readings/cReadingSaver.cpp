@@ -1,6 +1,8 @@
 #include "cReadingSaver.h"
 
 #include <memory>
+#include <set>
+#include <string>
 
 #include "cCaseManager.h"
 #include "cDataLink.h"
@@ -58,15 +60,24 @@ static bool setRow(const FXString& oldId, const sReading& r, const sReadingCase&
                                c.startPlate, c.startCell, c.plateCount, c.controlText, data, c.comments);
 }
 
-// The stored data_defs of a case; exists false when its row has gone (or the
-// query failed), which reads as an empty text.
-static FXString storedData(const sReading& r, const sReadingCase& c, bool& exists) {
+// The stored data_defs and reading id of a case; exists false when its row
+// has gone (or the query failed), which reads as an empty text.
+static FXString storedData(const sReading& r, const sReadingCase& c, bool& exists, FXString& storedId) {
   std::unique_ptr<cDataResult> row(
-      oDataLink ? oDataLink->executeBound("SELECT data_defs FROM t_gncases WHERE id=? AND assay_oid=?;",
+      oDataLink ? oDataLink->executeBound("SELECT data_defs,reading_oid FROM t_gncases WHERE id=? AND assay_oid=?;",
                                           {kvClean(c.id), kvClean(r.assayId)})
                 : nullptr);
   exists = row && row->getRowCount() > 0;
+  storedId = exists ? row->getCellString(0, 1) : FXString::null;
   return exists ? row->getCellString(0, 0) : FXString::null;
+}
+
+// Reading ids saves gave to cases with changed controls. A case whose write
+// failed holds one its stored row lacks; the retry keeps it, so the case
+// joins the cases of its reading that were stored with it.
+static std::set<std::string>& givenToChanged() {
+  static std::set<std::string> ids;
+  return ids;
 }
 
 static void tellFailures(const std::vector<FXString>& failed, const std::vector<FXString>& gone) {
@@ -100,8 +111,13 @@ bool cReadingSaver::save(std::vector<sReading>& readings, bool& saved, bool& new
       const FXString data = dataDefs(c);
       if (!newReading) {
         bool exists = false;
-        FXString stored = storedData(reading, c, exists);
-        if (controlsChanged(stored, data, !c.controlValues.empty())) c.readingId = freshId;
+        FXString storedId;
+        FXString stored = storedData(reading, c, exists, storedId);
+        if (controlsChanged(stored, data, !c.controlValues.empty()) &&
+            !(c.readingId != storedId && givenToChanged().count(c.readingId.text()))) {
+          c.readingId = freshId;
+          givenToChanged().insert(freshId.text());
+        }
         if (!setRow(c.id, reading, c, data)) {
           (exists ? failed : gone).push_back(c.id);
           saved = false;

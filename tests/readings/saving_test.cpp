@@ -576,3 +576,31 @@ TEST_F(SavedCases, CaseWithoutSamplesAfterAFullPlateLoadsAgain) {
   EXPECT_EQ(back[0].caseCount(), 2);
   EXPECT_TRUE(kvMessage::shown.empty());
 }
+
+TEST_F(SavedCases, RetriedSaveKeepsChangedControlsTogether) {
+  // Both cases' controls edited; C2's row refuses the first save. The save
+  // that finally stores it must give it the id C1 already got.
+  sPlates plates = exactPlates(1);
+  std::vector<sReading> first;
+  first.push_back(make(kitAEV(), "T1", 1, 1, kControls, "2\nC1\t40\tP1\t\t\t0\t1\nC2\t40\tP1\t\t\t0\t1", plates));
+  bool saved = false, isNew = true;
+  ASSERT_TRUE(save(first, saved, isNew));
+  const std::string oldId = text(first[0].cases[0].readingId);
+  std::vector<sReading> back = load(all(first[0]));
+  ASSERT_EQ(back.size(), 1u);
+  for (sReadingCase& c : back[0].cases) c.controlValues[1] = 0.375;
+  db->exec("CREATE TRIGGER refuse BEFORE UPDATE ON t_gncases WHEN OLD.id='C2' BEGIN SELECT RAISE(ABORT,'busy'); END;");
+  bool savedBack = false, isNewBack = false;
+  kvMessage::answers = {MBOX_CLICKED_NO, MBOX_CLICKED_OK};
+  EXPECT_FALSE(save(back, savedBack, isNewBack, kNow + 10));
+  const std::string newId = stored("C1", "AEV.qmv")[1];
+  EXPECT_NE(newId, oldId);
+  EXPECT_EQ(stored("C2", "AEV.qmv")[1], oldId);
+
+  db->exec("DROP TRIGGER refuse;");
+  kvMessage::answers.clear();
+  EXPECT_TRUE(save(back, savedBack, isNewBack, kNow + 20));
+  EXPECT_EQ(stored("C1", "AEV.qmv")[1], newId);
+  EXPECT_EQ(stored("C2", "AEV.qmv")[1], newId);
+  EXPECT_EQ(load(all(back[0])).size(), 1u);
+}
