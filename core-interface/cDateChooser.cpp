@@ -322,9 +322,9 @@ FXIMPLEMENT(cDateDialog, FXDialogBox, cDateDialogMap, ARRAYNUMBER(cDateDialogMap
 
 FXString cDateChooser::selectDate(FXWindow* owner) {
   if (!owner) owner = kvMessage::defaultOwner;
-  FXString title = oLanguage ? oLanguage->getText("str_dlg_dc_title") : FXString::null;
-  FXString accept = oLanguage ? oLanguage->getText("str_but_accept") : FXString::null;
-  FXString cancel = oLanguage ? oLanguage->getText("str_but_cancel") : FXString::null;
+  FXString title = kvText("str_dlg_dc_title");
+  FXString accept = kvText("str_but_accept");
+  FXString cancel = kvText("str_but_cancel");
 
   cDateDialog* dialog = owner ? new cDateDialog(owner, title, DECOR_NONE)
                               : new cDateDialog(oApplicationManager, title, DECOR_NONE);

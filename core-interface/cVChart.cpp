@@ -103,7 +103,7 @@ long cVChart::onPaint(FXObject* sender, FXSelector sel, void* ptr) {
       dc.setFont(&font);
       dc.setForeground(FXRGB(255, 0, 0));
       drawString(dc, 10, 20, title);
-      drawString(dc, 10, 35, oLanguage ? oLanguage->getText("str_invalid_data") : FXString());
+      drawString(dc, 10, 35, kvText("str_invalid_data"));
       dc.setFont(legendFont);
     } else if (state == cChartLayout::TOO_SMALL) {
       drawCanvas(dc);

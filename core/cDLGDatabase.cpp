@@ -6,7 +6,6 @@
 
 FXIMPLEMENT(cDLGDatabase, FXDialogBox, nullptr, 0)
 
-static FXString langText(const char* key) { return oLanguage ? oLanguage->getText(key) : FXString::null; }
 
 cDLGDatabase::cDLGDatabase(FXWindow* o, const FXString& title, int speciesIndex)
     : FXDialogBox(o, title, DECOR_TITLE | DECOR_BORDER) {
@@ -22,12 +21,12 @@ void cDLGDatabase::build(int speciesIndex) {
   const FXColor required = FXRGB(200, 0, 0);
   FXVerticalFrame* all = new FXVerticalFrame(this, LAYOUT_FILL_X | LAYOUT_FILL_Y);
 
-  FXLabel* label = new FXLabel(all, langText("str_dlg_newdb_name"));
+  FXLabel* label = new FXLabel(all, kvText("str_dlg_newdb_name"));
   label->setTextColor(required);
   name = new FXTextField(all, 25, nullptr, 0, TEXTFIELD_NORMAL | LAYOUT_FILL_X);
 
   if (speciesIndex >= 0) {
-    label = new FXLabel(all, langText("str_dlg_newdb_specie"));
+    label = new FXLabel(all, kvText("str_dlg_newdb_specie"));
     label->setTextColor(required);
     species = new FXListBox(all, nullptr, 0, LISTBOX_NORMAL | FRAME_SUNKEN | FRAME_THICK | LAYOUT_FILL_X);
     sSpeciesObject* list = cSpeciesManager::getSpeciesList();
@@ -39,10 +38,10 @@ void cDLGDatabase::build(int speciesIndex) {
     setSpeciesIndex(speciesIndex);
   }
 
-  new FXLabel(all, langText("str_dlg_newdb_owner"));
+  new FXLabel(all, kvText("str_dlg_newdb_owner"));
   owner = new FXTextField(all, 25, nullptr, 0, TEXTFIELD_NORMAL | LAYOUT_FILL_X);
 
-  new FXLabel(all, langText("str_dlg_newdb_comments"));
+  new FXLabel(all, kvText("str_dlg_newdb_comments"));
   FXHorizontalFrame* box = new FXHorizontalFrame(all, FRAME_SUNKEN | FRAME_THICK | LAYOUT_FILL_X | LAYOUT_FILL_Y,
                                                  0, 0, 0, 0, 0, 0, 0, 0);
   comments = new FXText(box, nullptr, 0, TEXT_WORDWRAP | LAYOUT_FILL_X | LAYOUT_FILL_Y);
@@ -50,13 +49,13 @@ void cDLGDatabase::build(int speciesIndex) {
   comments->setVisibleColumns(25);
 
   new FXHorizontalSeparator(all, SEPARATOR_GROOVE | LAYOUT_FILL_X);
-  new FXLabel(all, langText("str_dlg_newdb_explain"), nullptr, JUSTIFY_LEFT | LAYOUT_FILL_X);
+  new FXLabel(all, kvText("str_dlg_newdb_explain"), nullptr, JUSTIFY_LEFT | LAYOUT_FILL_X);
   new FXHorizontalSeparator(all, SEPARATOR_GROOVE | LAYOUT_FILL_X);
 
   FXHorizontalFrame* buttons = new FXHorizontalFrame(all, LAYOUT_FILL_X | PACK_UNIFORM_WIDTH);
-  new FXButton(buttons, langText("str_but_cancel"), nullptr, this, ID_CANCEL,
+  new FXButton(buttons, kvText("str_but_cancel"), nullptr, this, ID_CANCEL,
                BUTTON_NORMAL | LAYOUT_RIGHT);
-  FXButton* accept = new FXButton(buttons, langText("str_but_accept"), nullptr, this, ID_ACCEPT,
+  FXButton* accept = new FXButton(buttons, kvText("str_but_accept"), nullptr, this, ID_ACCEPT,
                                   BUTTON_NORMAL | BUTTON_INITIAL | BUTTON_DEFAULT | LAYOUT_RIGHT);
   accept->setDefault(TRUE);
 }

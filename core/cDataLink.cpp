@@ -10,7 +10,6 @@
 #include "kvSchema.h"
 #include "kvSql.h"
 
-static FXString langText(const char* key) { return oLanguage ? oLanguage->getText(key) : FXString::null; }
 
 // Lower-cases A to Z only, as SQLite's lower() does.
 static FXString lowerAscii(const FXString& text) {
@@ -66,8 +65,8 @@ cDataResult* cDataLink::execute(const FXString& sql, bool showError) {
     }
     if (!showError) return nullptr;
     FXString text;
-    text.format("[%s]\n\n%s", message.text(), langText("str_sqlerror").text());
-    if (kvMessage::error(nullptr, MBOX_YES_NO, langText("str_error"), text) == MBOX_CLICKED_NO) return nullptr;
+    text.format("[%s]\n\n%s", message.text(), kvText("str_sqlerror").text());
+    if (kvMessage::error(nullptr, MBOX_YES_NO, kvText("str_error"), text) == MBOX_CLICKED_NO) return nullptr;
   }
 }
 
@@ -119,8 +118,8 @@ cDataResult* cDataLink::executeBound(const FXString& sql, const std::vector<FXSt
     if (rc == SQLITE_OK) return new cDataResult(cells, present, rows, fields);
     if (!showError) return nullptr;
     FXString text;
-    text.format("[%s]\n\n%s", message.text(), langText("str_sqlerror").text());
-    if (kvMessage::error(nullptr, MBOX_YES_NO, langText("str_error"), text) == MBOX_CLICKED_NO) return nullptr;
+    text.format("[%s]\n\n%s", message.text(), kvText("str_sqlerror").text());
+    if (kvMessage::error(nullptr, MBOX_YES_NO, kvText("str_error"), text) == MBOX_CLICKED_NO) return nullptr;
   }
 }
 
@@ -129,7 +128,7 @@ bool cDataLink::open(const FXString& file, bool create, FXObject* sender, bool q
 
   if (opened) {
     if (file == filename) return true;
-    if (kvMessage::question(nullptr, MBOX_YES_NO, langText("str_question"), langText("str_changedb")) != MBOX_CLICKED_YES)
+    if (kvMessage::question(nullptr, MBOX_YES_NO, kvText("str_question"), kvText("str_changedb")) != MBOX_CLICKED_YES)
       return false;
     // A window that stays open would go on saving into whichever database is
     // open: when one refuses, the switch is abandoned and this one stays.
@@ -139,11 +138,11 @@ bool cDataLink::open(const FXString& file, bool create, FXObject* sender, bool q
 
   const bool isNew = !FXStat::exists(file);
   if (isNew && !create) {
-    kvMessage::error(nullptr, MBOX_OK, langText("str_error"), langText("str_opendberror"));
+    kvMessage::error(nullptr, MBOX_OK, kvText("str_error"), kvText("str_opendberror"));
     return false;
   }
   if (!isNew && FXStat::isFile(file) && access(file.text(), W_OK) != 0) {
-    if (!quiet || sender) kvMessage::error(nullptr, MBOX_OK, langText("str_error"), langText("str_dbro"));
+    if (!quiet || sender) kvMessage::error(nullptr, MBOX_OK, kvText("str_error"), kvText("str_dbro"));
     return false;
   }
 
@@ -152,9 +151,9 @@ bool cDataLink::open(const FXString& file, bool create, FXObject* sender, bool q
   if (sqlite3_open_v2(file.text(), &handle, flags, nullptr) != SQLITE_OK) {
     FXString text;
     text.format("%s (%s)\n\n%s", handle ? sqlite3_errmsg(handle) : "out of memory", file.text(),
-                langText(isNew ? "str_newdberror" : "str_opendberror").text());
+                kvText(isNew ? "str_newdberror" : "str_opendberror").text());
     sqlite3_close(handle);
-    kvMessage::warning(nullptr, MBOX_OK, langText("str_error"), text);
+    kvMessage::warning(nullptr, MBOX_OK, kvText("str_error"), text);
     return false;
   }
 
@@ -168,8 +167,8 @@ bool cDataLink::open(const FXString& file, bool create, FXObject* sender, bool q
     if (lowerAscii(getProperty("database_species")) != species) {
       if (!quiet) {
         FXString text;
-        text.format("%s\n\n%s", file.text(), langText("str_invdberror").text());
-        kvMessage::warning(nullptr, MBOX_OK, langText("str_error"), text);
+        text.format("%s\n\n%s", file.text(), kvText("str_invdberror").text());
+        kvMessage::warning(nullptr, MBOX_OK, kvText("str_error"), text);
       }
       sqlite3_close(db);
       db = nullptr;
@@ -184,7 +183,7 @@ bool cDataLink::open(const FXString& file, bool create, FXObject* sender, bool q
   if (isNew && !executeSqlBase()) {
     // A file without its tables would be refused at every later open.
     FXString text;
-    text.format("%s (%s)\n\n%s", lastError.text(), file.text(), langText("str_newdberror").text());
+    text.format("%s (%s)\n\n%s", lastError.text(), file.text(), kvText("str_newdberror").text());
     sqlite3_close(db);
     db = nullptr;
     opened = false;
@@ -192,7 +191,7 @@ bool cDataLink::open(const FXString& file, bool create, FXObject* sender, bool q
     species = oldSpecies;
     FXFile::remove(file);
     if (FXStat::isFile(file + "-journal")) FXFile::remove(file + "-journal");
-    kvMessage::warning(nullptr, MBOX_OK, langText("str_error"), text);
+    kvMessage::warning(nullptr, MBOX_OK, kvText("str_error"), text);
     return false;
   }
 
@@ -208,13 +207,13 @@ bool cDataLink::openDesignated(const FXString& file, bool create, FXObject* send
 
   const unsigned int version = installedVersionValue(getProperty("database_version"));
   if (version > KV_DB_VERSION_VALUE) {
-    kvMessage::error(nullptr, MBOX_OK, langText("str_error"), langText("str_dbnew_version"));
+    kvMessage::error(nullptr, MBOX_OK, kvText("str_error"), kvText("str_dbnew_version"));
     close();
     saveDesignated(FXString::null);
     return false;
   }
   if (version < KV_DB_VERSION_VALUE) {
-    if (kvMessage::question(nullptr, MBOX_YES_NO, langText("str_question"), langText("str_upgrade_db")) != MBOX_CLICKED_YES) {
+    if (kvMessage::question(nullptr, MBOX_YES_NO, kvText("str_question"), kvText("str_upgrade_db")) != MBOX_CLICKED_YES) {
       close();
       saveDesignated(FXString::null);
       return false;
@@ -224,7 +223,7 @@ bool cDataLink::openDesignated(const FXString& file, bool create, FXObject* send
 
   saveDesignated();
   vacuumDatabase();
-  if (name == "Demo Database") kvMessage::warning(nullptr, MBOX_OK, langText("str_error"), langText("str_demodatabase"));
+  if (name == "Demo Database") kvMessage::warning(nullptr, MBOX_OK, kvText("str_error"), kvText("str_demodatabase"));
   ensureKitUpgrade(false);
   return true;
 }

@@ -19,7 +19,6 @@
 #include "core.h"
 #include "kvMessage.h"
 
-static FXString langText(const char* key) { return oLanguage ? oLanguage->getText(key) : FXString::null; }
 
 static FXString lowerAscii(const FXString& text) {
   FXString s = text;
@@ -128,7 +127,7 @@ sDatabaseObject* cDatabaseManager::listDatabases(const FXString& species, int* c
   if (count) *count = 0;
   sDatabaseObject* list = new (std::nothrow) sDatabaseObject[files.size() ? files.size() : 1];
   if (!list) {
-    kvMessage::error(nullptr, MBOX_OK, langText("str_error"), langText("str_memalloc"));
+    kvMessage::error(nullptr, MBOX_OK, kvText("str_error"), kvText("str_memalloc"));
     return nullptr;
   }
   cDataLink link;
@@ -203,10 +202,10 @@ static cDLGDatabase* makeDialog(const FXString& title, int speciesIndex) {
   return new cDLGDatabase(oApplicationManager, title, speciesIndex);
 }
 
-static void nameError(const char* key) { kvMessage::error(nullptr, MBOX_OK, langText("str_error"), langText(key)); }
+static void nameError(const char* key) { kvMessage::error(nullptr, MBOX_OK, kvText("str_error"), kvText(key)); }
 
 FXString cDatabaseManager::newDatabase(int speciesIndex) {
-  cDLGDatabase* dlg = makeDialog(langText("str_dlg_newdb"), speciesIndex);
+  cDLGDatabase* dlg = makeDialog(kvText("str_dlg_newdb"), speciesIndex);
   FXString path;
   while (dlg->execute(PLACEMENT_OWNER)) {
     const FXString name = dlg->getName();
@@ -245,7 +244,7 @@ FXString cDatabaseManager::editDatabase(const FXString& path) {
   }
   const FXString current = link->getProperty("database_name");
   const FXString species = link->getProperty("database_species");
-  cDLGDatabase* dlg = makeDialog(langText("str_dlg_editdb"), -1);
+  cDLGDatabase* dlg = makeDialog(kvText("str_dlg_editdb"), -1);
   dlg->setName(current);
   dlg->setOwner(link->getProperty("database_owner"));
   dlg->setComments(link->getProperty("database_comments"));
@@ -286,7 +285,7 @@ FXString cDatabaseManager::storeDatabase(cDataLink* link, const FXString& name, 
 
   const FXString target = databasePath(name, species, current);
   if (target != current && !sameFile(target, current) && !moveNoReplace(current, target)) {
-    kvMessage::warning(nullptr, MBOX_OK, langText("str_error"), langText("str_dbfileerror"));
+    kvMessage::warning(nullptr, MBOX_OK, kvText("str_error"), kvText("str_dbfileerror"));
     // Open windows still show this database: it must stay the open one, or
     // the next database opened would receive their saves.
     if (program) oDataLink->open(current, false, nullptr, false);
@@ -313,7 +312,7 @@ FXString cDatabaseManager::duplicateDatabase(const FXString& path) {
   }
   const FXString target = databasePath(copyName, species);
   if (!copyNoReplace(path, target)) {
-    kvMessage::warning(nullptr, MBOX_OK, langText("str_error"), langText("str_dbfileerror"));
+    kvMessage::warning(nullptr, MBOX_OK, kvText("str_error"), kvText("str_dbfileerror"));
     return FXString::null;
   }
   bool named = link.open(target, false, nullptr, false);

@@ -31,7 +31,7 @@ const FormulaEntry FORMULAS[] = {
 };
 const int FORMULA_COUNT = sizeof(FORMULAS) / sizeof(FORMULAS[0]);
 
-FXString text(const char* key) { return oLanguage ? oLanguage->getText(key) : FXString(); }
+FXString text(const char* key) { return kvText(key); }
 
 // The factor percentage of a case; indexes outside 1..4 take the nearest end.
 double factorOf(int factorIndex, const int* factors) {

@@ -162,3 +162,5 @@ FXString cLanguage::getText(const FXString& key) {
   text.substitute("\\t", "\t");
   return text;
 }
+
+FXString kvText(const char* key) { return oLanguage ? oLanguage->getText(key) : FXString::null; }

@@ -27,3 +27,6 @@ private:
   FXStringDict texts;
   bool loaded;
 };
+
+// The text of a key in the loaded language; empty while there is no language object.
+FXString kvText(const char* key);

@@ -15,7 +15,7 @@ cRecordFamily::Row cRecordFamily::run(const FXString& sql) {
   return Row(oDataLink->execute(sql, true));
 }
 
-FXString cRecordFamily::text(const char* key) { return oLanguage ? oLanguage->getText(key) : FXString::null; }
+FXString cRecordFamily::text(const char* key) { return kvText(key); }
 
 void cRecordFamily::memoryError() { kvMessage::error(nullptr, MBOX_OK, text("str_error"), text("str_memalloc")); }
 

@@ -243,8 +243,8 @@ void cDataLink::ensureKitUpgrade(bool silent) {
     if (exists) continue;
     if (!asked) {
       asked = true;
-      const FXString caption = oLanguage ? oLanguage->getText("str_question") : FXString::null;
-      const FXString text = oLanguage ? oLanguage->getText("str_upgdb") : FXString::null;
+      const FXString caption = kvText("str_question");
+      const FXString text = kvText("str_upgdb");
       if (kvMessage::question(nullptr, MBOX_YES_NO, caption, text) != MBOX_CLICKED_YES) return;
     }
     // Stored trimmed like every assay: the last tab or line break goes.

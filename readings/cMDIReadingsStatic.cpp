@@ -6,7 +6,6 @@
 #include "cLanguage.h"
 #include "core.h"
 
-static FXString langText(const char* key) { return oLanguage ? oLanguage->getText(key) : FXString::null; }
 
 int cMDIReadings::platePosition(int position, bool pairs, int orientation, bool second) {
   if (orientation == 2) return position;
@@ -74,13 +73,13 @@ FXString cMDIReadings::sampleKey(int index) {
 }
 
 FXString cMDIReadings::sampleVal(double od) {
-  if (od > 4.0) return langText("str_rdgmdi_over");
+  if (od > 4.0) return kvText("str_rdgmdi_over");
   return FXStringFormat("%g", std::round(od * 1000.0) / 1000.0);
 }
 
 FXString cMDIReadings::calculVal(double value) {
-  if (value == -9999.0 || !std::isfinite(value)) return langText("str_invalid");
+  if (value == -9999.0 || !std::isfinite(value)) return kvText("str_invalid");
   double v = std::round(value * 1000.0) / 1000.0;
-  if (v > 999999999.999) return langText("str_invalid");
+  if (v > 999999999.999) return kvText("str_invalid");
   return FXStringFormat("%.13g", v);
 }

@@ -10,7 +10,6 @@
 #include "core.h"
 #include "kvEvaluator.h"
 
-static FXString langText(const char* key) { return oLanguage ? oLanguage->getText(key) : FXString::null; }
 
 // A value that is no finite number cannot be shown or counted: it is invalid.
 static double finiteOrInvalid(double v) { return std::isfinite(v) ? v : FORMULA_INVALID; }
@@ -64,7 +63,7 @@ FXString cPlateEvaluator::describeRules(const FXString& rules) {
                                          {"Na", "str_asymdi_rule1"},    {"Pa", "str_asymdi_rule2"},
                                          {"Nha", "str_asymdi_rule4"},   {"Pha", "str_asymdi_rule5"}};
   FXString text = rules;
-  for (auto& n : names) text.substitute(n[0], langText(n[1]), true);
+  for (auto& n : names) text.substitute(n[0], kvText(n[1]), true);
   text.substitute("\t", " ", true);
   text.substitute("\n", "\n           ", true);
   return text;
@@ -156,7 +155,7 @@ void cPlateEvaluator::evaluate(const sReading* readings, int readingCount, const
   bool kindShown[5] = {false, false, false, false, false};
   out.cases.clear();
 
-  const FXString plateText = langText("str_rdgmdi_plate");
+  const FXString plateText = kvText("str_rdgmdi_plate");
   sPlateControls pc;
   long long p = 0;  // running position over all window plates
   long long e = 0;  // plates entered

@@ -22,7 +22,6 @@ static const size_t kChosenPerInsert = 200;
 // Damaged cases named in the message; the rest are counted.
 static const size_t kNamedRefused = 20;
 
-static FXString langText(const char* key) { return oLanguage ? oLanguage->getText(key) : FXString::null; }
 
 static std::string key(const FXString& s) { return s.text() ? std::string(s.text(), s.length()) : std::string(); }
 
@@ -55,10 +54,10 @@ static bool fillChosen(cDataLink* link, const std::vector<std::pair<FXString, FX
 
 static void tellRefused(const std::vector<FXString>& refused) {
   if (refused.empty()) return;
-  FXString text = langText("str_reading_damagedcse") + "\n";
+  FXString text = kvText("str_reading_damagedcse") + "\n";
   for (size_t i = 0; i < refused.size() && i < kNamedRefused; i++) text += "\n" + refused[i];
   if (refused.size() > kNamedRefused) text += FXStringFormat("\n(+%d)", static_cast<int>(refused.size() - kNamedRefused));
-  kvMessage::error(nullptr, MBOX_OK, langText("str_error"), text);
+  kvMessage::error(nullptr, MBOX_OK, kvText("str_error"), text);
 }
 
 int cReadingLoader::load(cDataLink* link, const std::vector<std::pair<FXString, FXString>>& selection,

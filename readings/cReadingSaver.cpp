@@ -15,7 +15,6 @@
 #include "kvMessage.h"
 #include "kvSql.h"
 
-static FXString langText(const char* key) { return oLanguage ? oLanguage->getText(key) : FXString::null; }
 
 static void appendValues(FXString& text, const std::vector<double>& values) {
   for (double v : values) text += FXStringFormat("%.*G ", 6, v);
@@ -84,15 +83,15 @@ static void tellFailures(const std::vector<FXString>& failed, const std::vector<
   if (failed.empty() && gone.empty()) return;
   FXString text;
   if (!failed.empty()) {
-    text = langText("str_rdgmdi_savefailed") + "\n";
+    text = kvText("str_rdgmdi_savefailed") + "\n";
     for (const FXString& id : failed) text += "\n" + id;
   }
   if (!gone.empty()) {
     if (!text.empty()) text += "\n\n";
-    text += langText("str_rdgmdi_casegone") + "\n";
+    text += kvText("str_rdgmdi_casegone") + "\n";
     for (const FXString& id : gone) text += "\n" + id;
   }
-  kvMessage::error(nullptr, MBOX_OK, langText("str_error"), text);
+  kvMessage::error(nullptr, MBOX_OK, kvText("str_error"), text);
 }
 
 bool cReadingSaver::save(std::vector<sReading>& readings, bool& saved, bool& newReading, time_t now,
@@ -125,8 +124,8 @@ bool cReadingSaver::save(std::vector<sReading>& readings, bool& saved, bool& new
         continue;
       }
       if (cCaseManager::caseExists(c.id, reading.assayId)) {
-        FXuint answer = kvMessage::question(nullptr, MBOX_YES_NO_CANCEL, langText("str_question"),
-                                            c.id + "\n\n" + langText("str_cseman_duplicate"));
+        FXuint answer = kvMessage::question(nullptr, MBOX_YES_NO_CANCEL, kvText("str_question"),
+                                            c.id + "\n\n" + kvText("str_cseman_duplicate"));
         if (answer == MBOX_CLICKED_YES) {  // overwrite the stored case
           FXString oldDate = c.readingDate;
           c.readingDate = date;

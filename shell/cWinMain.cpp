@@ -63,7 +63,7 @@ FXIMPLEMENT(cWinMain, FXMainWindow, cWinMainMap, ARRAYNUMBER(cWinMainMap))
 
 std::function<time_t()> cWinMain::clockSource = [] { return time(nullptr); };
 
-static FXString text(const char* key) { return oLanguage ? oLanguage->getText(key) : FXString(); }
+static FXString text(const char* key) { return kvText(key); }
 
 static FXRegistry& settings() { return oApplicationManager->reg(); }
 
