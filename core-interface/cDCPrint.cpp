@@ -238,33 +238,23 @@ void cDCPrint::fillRectangles(const FXRectangle* rectangles, FXuint nrectangles)
   for (FXuint i = 0; i < nrectangles; i++) fillRectangle(rectangles[i].x, rectangles[i].y, rectangles[i].w, rectangles[i].h);
 }
 
-void cDCPrint::fillPolygon(const FXPoint* points, FXuint npoints) {
+void cDCPrint::fillPath(const FXPoint* points, FXuint npoints, bool relative, bool byRule) {
   if (!open || npoints < 3) return;
-  pathOf(points, npoints, false, 0);
-  outf(" closepath fill\n");
+  pathOf(points, npoints, relative, 0);
+  outf(" closepath %s\n", byRule && rule == RULE_EVEN_ODD ? "eofill" : "fill");
 }
+
+void cDCPrint::fillPolygon(const FXPoint* points, FXuint npoints) { fillPath(points, npoints, false, false); }
 
 void cDCPrint::fillConcavePolygon(const FXPoint* points, FXuint npoints) { fillPolygon(points, npoints); }
 
-void cDCPrint::fillComplexPolygon(const FXPoint* points, FXuint npoints) {
-  if (!open || npoints < 3) return;
-  pathOf(points, npoints, false, 0);
-  outf(" closepath %s\n", rule == RULE_EVEN_ODD ? "eofill" : "fill");
-}
+void cDCPrint::fillComplexPolygon(const FXPoint* points, FXuint npoints) { fillPath(points, npoints, false, true); }
 
-void cDCPrint::fillPolygonRel(const FXPoint* points, FXuint npoints) {
-  if (!open || npoints < 3) return;
-  pathOf(points, npoints, true, 0);
-  outf(" closepath fill\n");
-}
+void cDCPrint::fillPolygonRel(const FXPoint* points, FXuint npoints) { fillPath(points, npoints, true, false); }
 
 void cDCPrint::fillConcavePolygonRel(const FXPoint* points, FXuint npoints) { fillPolygonRel(points, npoints); }
 
-void cDCPrint::fillComplexPolygonRel(const FXPoint* points, FXuint npoints) {
-  if (!open || npoints < 3) return;
-  pathOf(points, npoints, true, 0);
-  outf(" closepath %s\n", rule == RULE_EVEN_ODD ? "eofill" : "fill");
-}
+void cDCPrint::fillComplexPolygonRel(const FXPoint* points, FXuint npoints) { fillPath(points, npoints, true, true); }
 
 void cDCPrint::drawHashBox(FXint x, FXint y, FXint w, FXint h, FXint b) {
   // The screen's stippled border, as solid strips.

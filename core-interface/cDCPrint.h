@@ -104,6 +104,8 @@ private:
   void emitState();
   void closeClip();
   void pathOf(const FXPoint* points, FXuint npoints, bool relative, double off);
+  // Fills a closed path; byRule: the fill rule decides (even-odd or winding).
+  void fillPath(const FXPoint* points, FXuint npoints, bool relative, bool byRule);
   void arcPath(FXint x, FXint y, FXint w, FXint h, FXint ang1, FXint ang2, bool pie);
   void pixels(const FXColor* data, FXint w, FXint h, FXint dx, FXint dy, FXColor transparent, bool keyed,
               bool useAlpha, bool shapeOnly, FXColor shapeColor);

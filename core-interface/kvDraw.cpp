@@ -47,42 +47,34 @@ void etched(FXDC& dc, FXColor outer, FXColor inner, FXint x, FXint y, FXint w, F
   }
 }
 
-void doubleRaised(FXDC& dc, const Colors& c, FXint x, FXint y, FXint w, FXint h) {
+// Two nested bevels: outer bottom-right, outer top-left, inner bottom-right,
+// inner top-left, each only while the box is large enough for it.
+void doubleBevel(FXDC& dc, FXColor outerLow, FXColor outerHigh, FXColor innerLow, FXColor innerHigh, FXint x,
+                 FXint y, FXint w, FXint h) {
   if (w <= 0 || h <= 0) return;
-  dc.setForeground(c.border);
+  dc.setForeground(outerLow);
   dc.fillRectangle(x, y + h - 1, w, 1);
   dc.fillRectangle(x + w - 1, y, 1, h);
   if (w <= 1 || h <= 1) return;
-  dc.setForeground(c.base);
+  dc.setForeground(outerHigh);
   dc.fillRectangle(x, y, w - 1, 1);
   dc.fillRectangle(x, y, 1, h - 1);
   if (w <= 2 || h <= 2) return;
-  dc.setForeground(c.shadow);
+  dc.setForeground(innerLow);
   dc.fillRectangle(x + 1, y + h - 2, w - 2, 1);
   dc.fillRectangle(x + w - 2, y + 1, 1, h - 2);
   if (w <= 3 || h <= 3) return;
-  dc.setForeground(c.hilite);
+  dc.setForeground(innerHigh);
   dc.fillRectangle(x + 1, y + 1, w - 3, 1);
   dc.fillRectangle(x + 1, y + 1, 1, h - 3);
 }
 
+void doubleRaised(FXDC& dc, const Colors& c, FXint x, FXint y, FXint w, FXint h) {
+  doubleBevel(dc, c.border, c.base, c.shadow, c.hilite, x, y, w, h);
+}
+
 void doubleSunken(FXDC& dc, const Colors& c, FXint x, FXint y, FXint w, FXint h) {
-  if (w <= 0 || h <= 0) return;
-  dc.setForeground(c.hilite);
-  dc.fillRectangle(x, y + h - 1, w, 1);
-  dc.fillRectangle(x + w - 1, y, 1, h);
-  if (w <= 1 || h <= 1) return;
-  dc.setForeground(c.shadow);
-  dc.fillRectangle(x, y, w - 1, 1);
-  dc.fillRectangle(x, y, 1, h - 1);
-  if (w <= 2 || h <= 2) return;
-  dc.setForeground(c.base);
-  dc.fillRectangle(x + 1, y + h - 2, w - 2, 1);
-  dc.fillRectangle(x + w - 2, y + 1, 1, h - 2);
-  if (w <= 3 || h <= 3) return;
-  dc.setForeground(c.border);
-  dc.fillRectangle(x + 1, y + 1, w - 3, 1);
-  dc.fillRectangle(x + 1, y + 1, 1, h - 3);
+  doubleBevel(dc, c.hilite, c.shadow, c.base, c.border, x, y, w, h);
 }
 
 }  // namespace
