@@ -3,6 +3,8 @@
 #include <FX88591Codec.h>
 #include <FXUTF16Codec.h>
 
+#include "kvDraw.h"
+
 FXIMPLEMENT(cColorTableItem, FXTableItem, NULL, 0)
 
 // The toolkit item's layout, with the text colour chosen per item. Metrics come
@@ -365,17 +367,10 @@ void cColorTable::paintTable(FXDC& dc, FXint x, FXint y, FXint w, FXint h) {
   if (nrows > 0 && ncols > 0) drawContents(dc, x, y, w, h);
 }
 
-// A paint event, or (no sender, selector 0, data an FXDC*) the printer paint
-// call: the whole table into the given context, which stays open.
+// A paint event, or the printer paint call: the whole table into the given
+// context, which stays open.
 long cColorTable::onPaint(FXObject* sender, FXSelector sel, void* ptr) {
-  if (!sender && sel == 0) {
-    if (!ptr) return 1;
-    FXDC& dc = *static_cast<FXDC*>(ptr);
-    dc.clearClipRectangle();
-    paintTable(dc, 0, 0, width, height);
-    dc.clearClipRectangle();  // the next widget of the page starts unclipped
-    return 1;
-  }
+  if (kvDraw::printerPaint(sender, sel, ptr, [this](FXDC& dc) { paintTable(dc, 0, 0, width, height); })) return 1;
   FXEvent* event = static_cast<FXEvent*>(ptr);
   FXDCWindow dc(this, event);
   paintTable(dc, event->rect.x, event->rect.y, event->rect.w, event->rect.h);

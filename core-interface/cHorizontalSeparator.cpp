@@ -14,22 +14,16 @@ cHorizontalSeparator::cHorizontalSeparator(FXComposite* p, FXuint opts, FXint x,
     : FXHorizontalSeparator(p, opts, x, y, w, h, pl, pr, pt, pb) {}
 
 long cHorizontalSeparator::onPaint(FXObject* sender, FXSelector sel, void* ptr) {
-  if (!sender && sel == 0) {
-    if (!ptr) return 1;
-    FXDC& dc = *static_cast<FXDC*>(ptr);
-    dc.clearClipRectangle();
-    paint(dc, 0, 0, width, height);
-    return 1;
-  }
+  if (kvDraw::printerPaint(sender, sel, ptr, [this](FXDC& dc) { paint(dc, 0, 0, width, height); })) return 1;
   FXEvent* ev = static_cast<FXEvent*>(ptr);
   FXDCWindow dc(this, ev);
-  dc.clearClipRectangle();
   paint(dc, ev->rect.x, ev->rect.y, ev->rect.w, ev->rect.h);
   return 1;
 }
 
 // (x, y, w, h): the part to fill with the back colour.
 void cHorizontalSeparator::paint(FXDC& dc, FXint x, FXint y, FXint w, FXint h) {
+  dc.clearClipRectangle();
   const FXint b = border;
   const FXint k = (options & (SEPARATOR_GROOVE | SEPARATOR_RIDGE)) ? 2 : 1;
   dc.setForeground(backColor);

@@ -13,21 +13,15 @@ cLabel::cLabel(FXComposite* p, const FXString& text, FXIcon* ic, FXuint opts, FX
     : FXLabel(p, text, ic, opts, x, y, w, h, pl, pr, pt, pb) {}
 
 long cLabel::onPaint(FXObject* sender, FXSelector sel, void* ptr) {
-  if (!sender && sel == 0) {
-    if (!ptr) return 1;
-    FXDC& dc = *static_cast<FXDC*>(ptr);
-    dc.clearClipRectangle();
-    paint(dc);
-    return 1;
-  }
+  if (kvDraw::printerPaint(sender, sel, ptr, [this](FXDC& dc) { paint(dc); })) return 1;
   FXDCWindow dc(this, static_cast<FXEvent*>(ptr));
-  dc.clearClipRectangle();
   paint(dc);
   return 1;
 }
 
 void cLabel::paint(FXDC& dc) {
   FXint tw = 0, th = 0, iw = 0, ih = 0, tx, ty, ix, iy;
+  dc.clearClipRectangle();
   dc.setForeground(backColor);
   dc.fillRectangle(0, 0, width, height);
   if (!label.empty()) {

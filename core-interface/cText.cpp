@@ -2,6 +2,8 @@
 
 #include <cstdio>
 
+#include "kvDraw.h"
+
 FXDEFMAP(cText) cTextMap[] = {
     FXMAPFUNC(SEL_PAINT, 0, cText::onPaint),
 };
@@ -13,17 +15,10 @@ cText::cText(FXComposite* p, FXObject* tgt, FXSelector sel, FXuint opts, FXint x
     : FXText(p, tgt, sel, opts, x, y, w, h, pl, pr, pt, pb) {}
 
 long cText::onPaint(FXObject* sender, FXSelector sel, void* ptr) {
-  if (!sender && sel == 0) {
-    if (!ptr) return 1;
-    FXDC& dc = *static_cast<FXDC*>(ptr);
-    dc.clearClipRectangle();
-    paint(dc, 0, 0, width, height, true);
-    return 1;
-  }
+  if (kvDraw::printerPaint(sender, sel, ptr, [this](FXDC& dc) { paint(dc, 0, 0, width, height, true); })) return 1;
   FXEvent* ev = static_cast<FXEvent*>(ptr);
   {
     FXDCWindow dc(this, ev);
-    dc.clearClipRectangle();
     paint(dc, ev->rect.x, ev->rect.y, ev->rect.w, ev->rect.h, false);
   }
   drawCursor(flags);
@@ -31,6 +26,7 @@ long cText::onPaint(FXObject* sender, FXSelector sel, void* ptr) {
 }
 
 void cText::paint(FXDC& dc, FXint x, FXint y, FXint w, FXint h, bool whole) {
+  dc.clearClipRectangle();
   dc.setFont(font);
   dc.setForeground(backColor);
   if (whole || y <= margintop) dc.fillRectangle(barwidth, 0, viewport_w - barwidth, margintop);

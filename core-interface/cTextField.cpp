@@ -13,20 +13,14 @@ cTextField::cTextField(FXComposite* p, FXint ncols, FXObject* tgt, FXSelector se
     : FXTextField(p, ncols, tgt, sel, opts, x, y, w, h, pl, pr, pt, pb) {}
 
 long cTextField::onPaint(FXObject* sender, FXSelector sel, void* ptr) {
-  if (!sender && sel == 0) {
-    if (!ptr) return 1;
-    FXDC& dc = *static_cast<FXDC*>(ptr);
-    dc.clearClipRectangle();
-    paint(dc);
-    return 1;
-  }
+  if (kvDraw::printerPaint(sender, sel, ptr, [this](FXDC& dc) { paint(dc); })) return 1;
   FXDCWindow dc(this, static_cast<FXEvent*>(ptr));
-  dc.clearClipRectangle();
   paint(dc);
   return 1;
 }
 
 void cTextField::paint(FXDC& dc) {
+  dc.clearClipRectangle();
   kvDraw::frame(dc, *this, 0, 0, width, height);
   dc.setForeground(isEnabled() ? backColor : baseColor);
   dc.fillRectangle(border, border, width - 2 * border, height - 2 * border);

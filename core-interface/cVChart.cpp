@@ -5,6 +5,7 @@
 #include "cDCNativePrinter.h"
 #include "cLanguage.h"
 #include "core.h"
+#include "kvDraw.h"
 
 namespace {
 
@@ -91,10 +92,18 @@ long cVChart::onEvtRedir(FXObject* sender, FXSelector sel, void* ptr) {
 FXString cVChart::sampleVal(double v) { return FXStringFormat("%g", std::round(v * 1000) / 1000); }
 
 long cVChart::onPaint(FXObject* sender, FXSelector sel, void* ptr) {
-  const bool printerCall = !sender && sel == 0;
-  printing = printerCall;
-  FXDCWindow* window = printerCall ? nullptr : new FXDCWindow(this, static_cast<FXEvent*>(ptr));
-  FXDC& dc = printerCall ? *static_cast<FXDC*>(ptr) : *window;
+  if (kvDraw::printerPaint(sender, sel, ptr, [this](FXDC& dc) {
+        printing = true;
+        paint(dc);
+        printing = false;
+      }))
+    return 1;
+  FXDCWindow dc(this, static_cast<FXEvent*>(ptr));
+  paint(dc);
+  return 1;
+}
+
+void cVChart::paint(FXDC& dc) {
   if (width >= 200 && height >= 120) {
     if (!compute(dc)) {
       drawCanvas(dc);
@@ -114,8 +123,6 @@ long cVChart::onPaint(FXObject* sender, FXSelector sel, void* ptr) {
       drawData(dc);
     }
   }
-  delete window;
-  return 1;
 }
 
 const sChartObject* cVChart::item(int key) const {

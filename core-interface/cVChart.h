@@ -79,6 +79,8 @@ private:
   void drawDown(FXDC& dc, FXFont* font, const FXString& text, int centreX, int step);
   void fillBox(FXDC& dc, int x, int y, int w, int h);
   void drawString(FXDC& dc, int x, int y, const FXString& text);
+  // The whole chart into a window's or the printer's context.
+  void paint(FXDC& dc);
 
   FXuint chartType = CHART_POINTS;
   bool printing = false;

@@ -118,3 +118,8 @@ void kvDraw::labelText(FXDC& dc, FXFont* font, FXuint options, const FXString& t
     beg = end + 1;
   } while (end < text.length());
 }
+
+bool kvDraw::clipped(const FXDC& dc) {
+  const FXRectangle& c = dc.getClipRectangle();
+  return c.x != 0 || c.y != 0 || c.w != 32767 || c.h != 32767;
+}

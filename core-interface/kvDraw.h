@@ -1,7 +1,8 @@
 #pragma once
 // The toolkit's frame and label drawing for any device context. The toolkit
 // declares them for a window context only; printed widgets need them on the
-// printer context too, and draw the screen with the same code.
+// printer context too, and draw the screen with the same code. Also the one
+// way a printable widget answers the printer paint call.
 #include <fx.h>
 
 namespace kvDraw {
@@ -15,5 +16,28 @@ void frame(FXDC& dc, const FXFrame& frame, FXint x, FXint y, FXint w, FXint h);
 // first baseline one ascent below ty, the hot key (byte offset) underlined.
 void labelText(FXDC& dc, FXFont* font, FXuint options, const FXString& text, FXint hot, FXint tx, FXint ty,
                FXint tw);
+
+// The printer paint call: a widget's onPaint with no sender, selector 0 and
+// the printer's context (an FXDC*) as data.
+inline bool isPrinterPaint(FXObject* sender, FXSelector sel) { return !sender && sel == 0; }
+
+// True while a context clips what is drawn (a cleared clip spans 0,0 to 32767).
+bool clipped(const FXDC& dc);
+
+// Answers the printer paint call for a printable widget: true when (sender,
+// sel) is that call, and then `paint(FXDC&)` has drawn the whole widget into
+// the context (nothing when there is none). The widget starts unclipped
+// whatever the widget before it left, and leaves the context unclipped for
+// the next one of the page.
+template <class Paint>
+bool printerPaint(FXObject* sender, FXSelector sel, void* data, Paint&& paint) {
+  if (!isPrinterPaint(sender, sel)) return false;
+  if (FXDC* dc = static_cast<FXDC*>(data)) {
+    if (clipped(*dc)) dc->clearClipRectangle();
+    paint(*dc);
+    if (clipped(*dc)) dc->clearClipRectangle();
+  }
+  return true;
+}
 
 }  // namespace kvDraw

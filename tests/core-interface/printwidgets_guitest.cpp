@@ -1,13 +1,17 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
+#include "cColorTable.h"
 #include "cHorizontalSeparator.h"
 #include "cLabel.h"
 #include "cText.h"
 #include "cTextField.h"
+#include "cVChart.h"
 #include "core.h"
+#include "kvDraw.h"
 #include "kvTestSupport.h"
 
 namespace {
@@ -234,6 +238,39 @@ TEST_F(PrintWidgetTest, TextPrintsEveryVisibleRowWhateverWasExposed) {
   ASSERT_GE(back.size(), 4u);
   EXPECT_EQ(back[0].y, 0);
   EXPECT_EQ(back[0].h, text->getMarginTop());
+}
+
+// Every printable widget answers the printer paint call alike: without a
+// context it draws nothing, and whatever clip it or the widget before it set,
+// the next widget of the page starts unclipped.
+TEST_F(PrintWidgetTest, EveryWidgetLeavesThePrinterContextUnclipped) {
+  cColorTable* table = new cColorTable(box, nullptr, 0, LAYOUT_FIX_WIDTH | LAYOUT_FIX_HEIGHT, 0, 0, 200, 80);
+  table->setTableSize(2, 2);
+  table->setItemText(0, 0, "A1");
+  cVChart* chart = new cVChart(box, CHART_BARS, FRAME_NONE | LAYOUT_FIX_WIDTH | LAYOUT_FIX_HEIGHT, 0, 0, 300, 200);
+  cText* text = new cText(box, nullptr, 0, LAYOUT_FIX_WIDTH | LAYOUT_FIX_HEIGHT, 0, 0, 200, 60);
+  text->setText("first\nsecond");
+  cTextField* field = new cTextField(box, 10, nullptr, 0, TEXTFIELD_NORMAL | LAYOUT_FIX_WIDTH, 0, 0, 200, 0);
+  field->setText("OD 0.345");
+  struct Case {
+    const char* name;
+    std::function<long(void*)> print;
+  } cases[] = {
+      {"label", [l = new cLabel(box, "Titer")](void* dc) { return l->onPaint(nullptr, 0, dc); }},
+      {"text field", [field](void* dc) { return field->onPaint(nullptr, 0, dc); }},
+      {"text", [text](void* dc) { return text->onPaint(nullptr, 0, dc); }},
+      {"separator", [s = new cHorizontalSeparator(box)](void* dc) { return s->onPaint(nullptr, 0, dc); }},
+      {"colour table", [table](void* dc) { return table->onPaint(nullptr, 0, dc); }},
+      {"chart", [chart](void* dc) { return chart->onPaint(nullptr, 0, dc); }},
+  };
+  show();
+  for (const Case& c : cases) {
+    EXPECT_EQ(c.print(nullptr), 1) << c.name;
+    FXDC dc(app);
+    dc.setClipRectangle(1, 1, 2, 2);
+    EXPECT_EQ(c.print(&dc), 1) << c.name;
+    EXPECT_FALSE(kvDraw::clipped(dc)) << c.name;
+  }
 }
 
 }  // namespace
