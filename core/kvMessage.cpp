@@ -1,18 +1,21 @@
 #include "kvMessage.h"
 
 #include "core.h"
+#include "kvWaitCursor.h"
 
 std::deque<FXint> kvMessage::answers;
 std::vector<kvMessage::Shown> kvMessage::shown;
+std::function<void(const kvMessage::Shown&)> kvMessage::answered;
 void (*kvMessage::beforeModal)(FXApp*) = nullptr;
 FXWindow* kvMessage::defaultOwner = nullptr;
 
 FXuint kvMessage::show(Kind kind, FXWindow* owner, bool appOwned, FXuint opts, const FXString& caption,
                        const FXString& text) {
   if (!answers.empty()) {
-    shown.push_back({kind, caption, text});
+    shown.push_back({kind, caption, text, kvWaitCursor::depth()});
     FXint answer = answers.front();
     answers.pop_front();
+    if (answered) answered(shown.back());
     return static_cast<FXuint>(answer);
   }
   ensureAppCreated();
@@ -54,9 +57,10 @@ FXuint kvMessage::appError(FXuint opts, const FXString& caption, const FXString&
 FXint kvMessage::choice(FXWindow* owner, const FXString& caption, const FXString& text, FXIcon* icon,
                         const FXString& items) {
   if (!answers.empty()) {
-    shown.push_back({CHOICE, caption, text});
+    shown.push_back({CHOICE, caption, text, kvWaitCursor::depth()});
     FXint answer = answers.front();
     answers.pop_front();
+    if (answered) answered(shown.back());
     return answer;
   }
   ensureAppCreated();

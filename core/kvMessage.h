@@ -3,6 +3,7 @@
 // Texts are always passed as data ("%s"), never as a format.
 #include <fx.h>
 #include <deque>
+#include <functional>
 #include <vector>
 
 class kvMessage {
@@ -28,9 +29,12 @@ public:
     Kind kind;
     FXString caption;
     FXString text;
+    int waitCursor = 0;  // wait cursor depth while the box was up
   };
   static std::deque<FXint> answers;
   static std::vector<Shown> shown;
+  // Called with each box answered from the queue (lets a test react to it).
+  static std::function<void(const Shown&)> answered;
   // Called with the application before a real box runs its modal loop.
   static void (*beforeModal)(FXApp*);
 

@@ -1,0 +1,61 @@
+#pragma once
+// The one way the program talks to a plate reader: a thin, blocking wrapper
+// over one serial port (POSIX terminal device in raw mode).
+#include <fx.h>
+
+class cSerialLink {
+public:
+  cSerialLink();
+  ~cSerialLink();
+  cSerialLink(const cSerialLink&) = delete;
+  cSerialLink& operator=(const cSerialLink&) = delete;
+
+  // parity: 1 odd, 2 even, else none; stopBits: 1, else 2; dtrRts 1 raises
+  // both lines, any other value leaves them as they are.
+  bool connect(const FXString& port, int baud, int dataBits, int parity, int stopBits, int dtrRts, int timeout);
+  bool disconnect();
+  bool isConnected() const { return connected == 1; }
+  bool setTimeouts(int seconds);
+  // Reads up to n bytes; the buffer is zero-filled first, so bytes that did
+  // not come before the time-out read as 0. 1 on success (short or empty
+  // reads included), -1 on failure or when not connected.
+  int input(char* buffer, int n);
+  // Writes n bytes one at a time (reading one echo byte after each when echo
+  // is set); n, or -1 on failure (then disconnected) or when not connected.
+  int output(const char* buffer, int n, int echo);
+  // Waits until written bytes have left, then discards all pending bytes.
+  void flush();
+  // Bytes the last input really received (tells a time-out from data).
+  int received() const { return lastReceived; }
+
+  // The device a port name opens: "COM1".."COM4" -> /dev/ttyS0..3, unless the
+  // read-only settings section "serialports" maps the name to a "/dev/" path;
+  // a name starting with "/dev/" as it is; empty for anything else.
+  static FXString devicePath(const FXString& port);
+
+  // Test seam: milliseconds of one time-out second (1000 unless a test makes
+  // silence cheaper).
+  static int msPerSecond;
+  // Test seam: the line settings the last connect asked for (a pseudo-terminal
+  // cannot show data bits, parity or modem lines).
+  struct sLineRequest {
+    FXString device;
+    int baud = 0;
+    int dataBits = 0;
+    int parity = 0;    // as applied: 0 none, 1 odd, 2 even
+    int stopBits = 0;  // as applied: 1 or 2
+    bool linesRaised = false;
+  };
+  static sLineRequest lastRequest;
+
+private:
+  bool configure(int baud, int dataBits, int parity, int stopBits, int dtrRts, int* error);
+  // Reads up to n bytes within the time-outs; the count, or -1 on error/hang-up.
+  int readSome(char* buffer, int n);
+  bool writeByte(char byte);
+
+  int handle;
+  int connected;
+  int timeoutSeconds;
+  int lastReceived;
+};
