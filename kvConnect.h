@@ -1,3 +1,4 @@
 #pragma once
-// Fills the core's hooks with the windows of this build.
+// Connects the windows of this build: each window folder's connector fills
+// its part of the core's hooks and of the window table in shell/.
 void kvConnectWindows();

@@ -1,15 +1,12 @@
 #pragma once
 // Calls from the core up into windows. The core never depends on the window
 // libraries; they fill these in when the program (or a test) starts.
-// An empty hook means that window does not exist in this build.
+// An empty hook means that window does not exist in this build. Connections
+// from one window to another live in shell/kvWiring.h.
 #include <fx.h>
 #include <functional>
 
 struct CaseChange;
-class cSortList;
-
-// A case selection handler: receives the cases chosen in the case browser.
-typedef void (*kvCaseReceiver)(FXMDIClient* client, FXPopup* menu, cSortList& selection);
 
 // The record editors the managers open (new or existing record).
 enum kvEditorKind {
@@ -50,9 +47,9 @@ struct sKvHooks {
   // Asks every document window to close; true when every window other than
   // the sender closed.
   std::function<bool(FXObject* sender)> closeAllWindows;
-  // Database window and case browser.
+  // Database window (the database rule, and a new template without a
+  // database) and the case browser's refreshes after a database change.
   std::function<void()> openDatabaseWindow;
-  std::function<void()> refreshDatabaseWindow;
   std::function<void()> refreshCaseBrowser;
   std::function<void()> researchCaseBrowser;
   // Record managers: open an editor window.
@@ -67,35 +64,6 @@ struct sKvHooks {
   // The GIF picture of a species by its index in the species table (pictures
   // are compiled into the program above the core).
   std::function<const unsigned char*(int index)> speciesPicture;
-  // Windows of later folders opened by the main window's commands, in its
-  // document area with its window menu. The main window has already applied
-  // the open-database rule where a command needs it.
-  std::function<void(FXMDIClient*, FXPopup*, bool manual)> startReading;  // chooser, then the reading
-  // The case browser handing its selection to `receiver` (null: the chosen
-  // cases open as readings), titled for `purpose` (may be empty).
-  std::function<void(FXMDIClient*, FXPopup*, kvCaseReceiver receiver, const FXString& purpose)> openCaseBrowser;
-  std::function<void(FXMDIClient*, FXPopup*)> openTemplateList;
-  std::function<void(FXMDIClient*, FXPopup*)> openAssayList;
-  std::function<void(FXMDIClient*, FXPopup*)> openVaccineList;
-  std::function<void(FXMDIClient*, FXPopup*)> openBaselineList;
-  std::function<void(FXMDIClient*, FXPopup*)> openVeterinarianList;
-  std::function<void(FXMDIClient*, FXPopup*)> openOwnerList;
-  std::function<void(FXMDIClient*, FXPopup*)> openGrowerList;
-  std::function<void(FXMDIClient*, FXPopup*)> openBreedList;
-  std::function<void(FXMDIClient*, FXPopup*)> openReaderSettings;
-  // The database window's own new-database command (when it is open).
-  std::function<void()> newDatabase;
-  std::function<void()> importCases;
-  // Receivers of the case browser: the case export and the eight reports.
-  kvCaseReceiver exportCases = nullptr;
-  kvCaseReceiver reportCaseAnalysis = nullptr;
-  kvCaseReceiver reportCaseCompare = nullptr;
-  kvCaseReceiver reportCaseCombine = nullptr;
-  kvCaseReceiver reportCaseSbs = nullptr;
-  kvCaseReceiver reportTotalCounts = nullptr;
-  kvCaseReceiver reportTiterBreakdown = nullptr;
-  kvCaseReceiver reportVaccineHistory = nullptr;
-  kvCaseReceiver reportVaccineDate = nullptr;
 };
 
 extern sKvHooks kvHooks;

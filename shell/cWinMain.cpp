@@ -12,6 +12,7 @@
 #include "cTemplateManager.h"
 #include "core.h"
 #include "kvHooks.h"
+#include "kvWiring.h"
 #include "kvMessage.h"
 #include "kvResources.h"
 
@@ -689,51 +690,45 @@ bool cWinMain::needDatabase() {
   if (kvHooks.openDatabaseWindow)
     kvHooks.openDatabaseWindow();
   else
-    notBuilt("database window");
+    kvNotBuilt("database window");
   return false;
 }
 
-void cWinMain::notBuilt(const char* what) { fxwarning("Kavrel: %s is not part of this build.\n", what); }
-
-void cWinMain::openWindow(const std::function<void(FXMDIClient*, FXPopup*)>& hook, const char* what) {
-  if (hook)
-    hook(mdiClient, mdiMenu);
-  else
-    notBuilt(what);
-}
-
-void cWinMain::browseCases(kvCaseReceiver receiver, const char* purposeKey, const char* what) {
+// The case browser for a report (purposeKey names it) or, without a purpose,
+// for opening the chosen cases as readings.
+void cWinMain::browseCases(kvReportKind kind, const char* purposeKey, const char* what) {
   if (!needDatabase()) return;
+  kvCaseReceiver receiver = purposeKey ? kvWiring.receivers[kind] : nullptr;
   if (purposeKey && !receiver) {
-    notBuilt(what);
+    kvNotBuilt(what);
     return;
   }
-  if (kvHooks.openCaseBrowser)
-    kvHooks.openCaseBrowser(mdiClient, mdiMenu, receiver, purposeKey ? text(purposeKey) : FXString());
+  if (kvWiring.openCaseBrowser)
+    kvWiring.openCaseBrowser(mdiClient, mdiMenu, receiver, purposeKey ? text(purposeKey) : FXString());
   else
-    notBuilt("case browser");
+    kvNotBuilt("case browser");
 }
 
 long cWinMain::onCmdMFileStartRead(FXObject*, FXSelector, void*) {
   if (!needDatabase()) return 1;
-  if (kvHooks.startReading)
-    kvHooks.startReading(mdiClient, mdiMenu, false);
+  if (kvWiring.startReading)
+    kvWiring.startReading(mdiClient, mdiMenu, false);
   else
-    notBuilt("reading");
+    kvNotBuilt("reading");
   return 1;
 }
 
 long cWinMain::onCmdMFileStartManual(FXObject*, FXSelector, void*) {
   if (!needDatabase()) return 1;
-  if (kvHooks.startReading)
-    kvHooks.startReading(mdiClient, mdiMenu, true);
+  if (kvWiring.startReading)
+    kvWiring.startReading(mdiClient, mdiMenu, true);
   else
-    notBuilt("reading");
+    kvNotBuilt("reading");
   return 1;
 }
 
 long cWinMain::onCmdMFileBrowseCases(FXObject*, FXSelector, void*) {
-  browseCases(nullptr, nullptr, "case browser");
+  browseCases(KV_REPORT_EXPORT, nullptr, "case browser");
   return 1;
 }
 
@@ -743,25 +738,25 @@ long cWinMain::onCmdMFileTemplateNew(FXObject*, FXSelector, void*) {
 }
 
 long cWinMain::onCmdMFileTemplateManager(FXObject*, FXSelector, void*) {
-  if (needDatabase()) openWindow(kvHooks.openTemplateList, "template list");
+  if (needDatabase()) kvWiring.openList(KV_LIST_TEMPLATE, mdiClient, mdiMenu);
   return 1;
 }
 
 long cWinMain::onCmdMFileDatabaseProperties(FXObject*, FXSelector, void*) {
   if (!(oDataLink && oDataLink->isOpened())) return 1;
   cDatabaseManager::editDatabase(oDataLink->getFilename());
-  if (kvHooks.refreshDatabaseWindow) kvHooks.refreshDatabaseWindow();
+  if (kvWiring.refreshDatabaseWindow) kvWiring.refreshDatabaseWindow();
   return 1;
 }
 
 long cWinMain::onCmdMDatabaseNew(FXObject*, FXSelector, void*) {
   if (!kvHooks.openDatabaseWindow) {
-    notBuilt("database window");
+    kvNotBuilt("database window");
     return 1;
   }
   kvHooks.openDatabaseWindow();
-  if (kvHooks.newDatabase) kvHooks.newDatabase();
-  if (kvHooks.refreshDatabaseWindow) kvHooks.refreshDatabaseWindow();
+  if (kvWiring.newDatabase) kvWiring.newDatabase();
+  if (kvWiring.refreshDatabaseWindow) kvWiring.refreshDatabaseWindow();
   return 1;
 }
 
@@ -769,89 +764,92 @@ long cWinMain::onCmdMDatabaseManager(FXObject*, FXSelector, void*) {
   if (kvHooks.openDatabaseWindow)
     kvHooks.openDatabaseWindow();
   else
-    notBuilt("database window");
+    kvNotBuilt("database window");
   return 1;
 }
 
 long cWinMain::onCmdMDatabaseImport(FXObject*, FXSelector, void*) {
   if (!needDatabase()) return 1;
-  if (kvHooks.importCases)
-    kvHooks.importCases();
+  if (kvWiring.importCases)
+    kvWiring.importCases();
   else
-    notBuilt("case import");
+    kvNotBuilt("case import");
   return 1;
 }
 
 long cWinMain::onCmdMDatabaseExport(FXObject*, FXSelector, void*) {
-  browseCases(kvHooks.exportCases, "str_export_title", "case export");
+  browseCases(KV_REPORT_EXPORT, "str_export_title", "case export");
   return 1;
 }
 
 // The list windows apply the database rule themselves.
 long cWinMain::onCmdMInputVeterinarianManager(FXObject*, FXSelector, void*) {
-  openWindow(kvHooks.openVeterinarianList, "veterinarian list");
+  kvWiring.openList(KV_LIST_VETERINARIAN, mdiClient, mdiMenu);
   return 1;
 }
 long cWinMain::onCmdMInputOwnerManager(FXObject*, FXSelector, void*) {
-  openWindow(kvHooks.openOwnerList, "owner list");
+  kvWiring.openList(KV_LIST_OWNER, mdiClient, mdiMenu);
   return 1;
 }
 long cWinMain::onCmdMInputGrowerManager(FXObject*, FXSelector, void*) {
-  openWindow(kvHooks.openGrowerList, "grower list");
+  kvWiring.openList(KV_LIST_GROWER, mdiClient, mdiMenu);
   return 1;
 }
 long cWinMain::onCmdMInputVaccineManager(FXObject*, FXSelector, void*) {
-  openWindow(kvHooks.openVaccineList, "vaccination program list");
+  kvWiring.openList(KV_LIST_VACCINE, mdiClient, mdiMenu);
   return 1;
 }
 long cWinMain::onCmdMInputBaselineManager(FXObject*, FXSelector, void*) {
-  if (needDatabase()) openWindow(kvHooks.openBaselineList, "baseline list");
+  if (needDatabase()) kvWiring.openList(KV_LIST_BASELINE, mdiClient, mdiMenu);
   return 1;
 }
 long cWinMain::onCmdMInputAssayManager(FXObject*, FXSelector, void*) {
-  openWindow(kvHooks.openAssayList, "assay list");
+  kvWiring.openList(KV_LIST_ASSAY, mdiClient, mdiMenu);
   return 1;
 }
 long cWinMain::onCmdMInputBreedManager(FXObject*, FXSelector, void*) {
-  openWindow(kvHooks.openBreedList, "breed list");
+  kvWiring.openList(KV_LIST_BREED, mdiClient, mdiMenu);
   return 1;
 }
 
 long cWinMain::onCmdMReportsCA(FXObject*, FXSelector, void*) {
-  browseCases(kvHooks.reportCaseAnalysis, "str_report_ca", "case analysis report");
+  browseCases(KV_REPORT_CASE_ANALYSIS, "str_report_ca", "case analysis report");
   return 1;
 }
 long cWinMain::onCmdMReportsCM(FXObject*, FXSelector, void*) {
-  browseCases(kvHooks.reportCaseCombine, "str_report_cm", "combined cases report");
+  browseCases(KV_REPORT_CASE_COMBINE, "str_report_cm", "combined cases report");
   return 1;
 }
 long cWinMain::onCmdMReportsCS(FXObject*, FXSelector, void*) {
-  browseCases(kvHooks.reportCaseSbs, "str_report_cs", "side-by-side report");
+  browseCases(KV_REPORT_CASE_SBS, "str_report_cs", "side-by-side report");
   return 1;
 }
 long cWinMain::onCmdMReportsCC(FXObject*, FXSelector, void*) {
-  browseCases(kvHooks.reportCaseCompare, "str_report_cc", "case comparison report");
+  browseCases(KV_REPORT_CASE_COMPARE, "str_report_cc", "case comparison report");
   return 1;
 }
 long cWinMain::onCmdMReportsVH(FXObject*, FXSelector, void*) {
-  browseCases(kvHooks.reportVaccineHistory, "str_report_vh", "vaccination history report");
+  browseCases(KV_REPORT_VACCINE_HISTORY, "str_report_vh", "vaccination history report");
   return 1;
 }
 long cWinMain::onCmdMReportsVD(FXObject*, FXSelector, void*) {
-  browseCases(kvHooks.reportVaccineDate, "str_report_vd", "vaccination date report");
+  browseCases(KV_REPORT_VACCINE_DATE, "str_report_vd", "vaccination date report");
   return 1;
 }
 long cWinMain::onCmdMReportsTC(FXObject*, FXSelector, void*) {
-  browseCases(kvHooks.reportTotalCounts, "str_report_tc", "total counts report");
+  browseCases(KV_REPORT_TOTAL_COUNTS, "str_report_tc", "total counts report");
   return 1;
 }
 long cWinMain::onCmdMReportsTB(FXObject*, FXSelector, void*) {
-  browseCases(kvHooks.reportTiterBreakdown, "str_report_tb", "titer breakdown report");
+  browseCases(KV_REPORT_TITER_BREAKDOWN, "str_report_tb", "titer breakdown report");
   return 1;
 }
 
 long cWinMain::onCmdMSettingsReader(FXObject*, FXSelector, void*) {
-  openWindow(kvHooks.openReaderSettings, "reader settings window");
+  if (kvWiring.readerSettings)
+    kvWiring.readerSettings(mdiClient, mdiMenu);
+  else
+    kvNotBuilt("reader settings window");
   return 1;
 }
 

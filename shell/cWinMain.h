@@ -9,7 +9,7 @@
 #include <functional>
 #include <vector>
 
-#include "kvHooks.h"
+#include "kvWiring.h"
 
 class cMDIChild;
 class cSplashWindow;
@@ -183,8 +183,6 @@ private:
   FXMenuPane* pane();
   static FXTreeItem* findHelpItem(FXTreeItem* item, const FXString& start);
   bool needDatabase();
-  void notBuilt(const char* what);
-  void openWindow(const std::function<void(FXMDIClient*, FXPopup*)>& hook, const char* what);
-  void browseCases(kvCaseReceiver receiver, const char* purposeKey, const char* what);
+  void browseCases(kvReportKind kind, const char* purposeKey, const char* what);
   void showShutterItem(FXint index);
 };

@@ -18,6 +18,7 @@
 #include "kvMessage.h"
 #include "kvTestDatabase.h"
 #include "kvTestSupport.h"
+#include "kvWiring.h"
 
 namespace {
 
@@ -53,14 +54,15 @@ std::string receiverName(kvCaseReceiver r) {
 // Every later window a command can reach records that it was asked for.
 void recordHooks() {
   kvHooks.openDatabaseWindow = [] { record("database window"); };
-  kvHooks.refreshDatabaseWindow = [] { record("refresh database window"); };
-  kvHooks.newDatabase = [] { record("new database"); };
-  kvHooks.importCases = [] { record("import"); };
-  kvHooks.startReading = [](FXMDIClient* c, FXPopup* m, bool manual) {
+  kvWiring = sKvWiring();
+  kvWiring.refreshDatabaseWindow = [] { record("refresh database window"); };
+  kvWiring.newDatabase = [] { record("new database"); };
+  kvWiring.importCases = [] { record("import"); };
+  kvWiring.startReading = [](FXMDIClient* c, FXPopup* m, bool manual) {
     record(c == oWinMain->getMdiClient() && m == oWinMain->getMdiMenu() ? (manual ? "reading manual" : "reading")
                                                                          : "reading elsewhere");
   };
-  kvHooks.openCaseBrowser = [](FXMDIClient*, FXPopup*, kvCaseReceiver r, const FXString& purpose) {
+  kvWiring.openCaseBrowser = [](FXMDIClient*, FXPopup*, kvCaseReceiver r, const FXString& purpose) {
     record("cases " + receiverName(r) + " '" + purpose.text() + "'");
   };
   auto list = [](const char* name) {
@@ -68,27 +70,30 @@ void recordHooks() {
       record(std::string(name) + (c == oWinMain->getMdiClient() && m == oWinMain->getMdiMenu() ? "" : " elsewhere"));
     };
   };
-  kvHooks.openTemplateList = list("templates");
-  kvHooks.openAssayList = list("assays");
-  kvHooks.openVaccineList = list("vaccines");
-  kvHooks.openBaselineList = list("baselines");
-  kvHooks.openVeterinarianList = list("veterinarians");
-  kvHooks.openOwnerList = list("owners");
-  kvHooks.openGrowerList = list("growers");
-  kvHooks.openBreedList = list("breeds");
-  kvHooks.openReaderSettings = list("readers");
+  const struct {
+    kvListKind kind;
+    const char* name;
+  } lists[] = {{KV_LIST_TEMPLATE, "templates"},         {KV_LIST_ASSAY, "assays"},   {KV_LIST_VACCINE, "vaccines"},
+               {KV_LIST_BASELINE, "baselines"},         {KV_LIST_OWNER, "owners"},   {KV_LIST_GROWER, "growers"},
+               {KV_LIST_VETERINARIAN, "veterinarians"}, {KV_LIST_BREED, "breeds"}};
+  for (const auto& l : lists) kvWiring.lists[l.kind] = list(l.name);
+  kvWiring.readerSettings = list("readers");
   kvHooks.openEditor = [](const sEditorRequest& r) {
     record(r.kind == KV_EDITOR_TEMPLATE && r.isNew ? "new template editor" : "other editor");
   };
-  kvHooks.exportCases = exportReceiver;
-  kvHooks.reportCaseAnalysis = caReceiver;
-  kvHooks.reportCaseCompare = ccReceiver;
-  kvHooks.reportCaseCombine = cmReceiver;
-  kvHooks.reportCaseSbs = csReceiver;
-  kvHooks.reportTotalCounts = tcReceiver;
-  kvHooks.reportTiterBreakdown = tbReceiver;
-  kvHooks.reportVaccineHistory = vhReceiver;
-  kvHooks.reportVaccineDate = vdReceiver;
+  const struct {
+    kvReportKind kind;
+    kvCaseReceiver receiver;
+  } receivers[] = {{KV_REPORT_EXPORT, exportReceiver},
+                   {KV_REPORT_CASE_ANALYSIS, caReceiver},
+                   {KV_REPORT_CASE_COMPARE, ccReceiver},
+                   {KV_REPORT_CASE_COMBINE, cmReceiver},
+                   {KV_REPORT_CASE_SBS, csReceiver},
+                   {KV_REPORT_TOTAL_COUNTS, tcReceiver},
+                   {KV_REPORT_TITER_BREAKDOWN, tbReceiver},
+                   {KV_REPORT_VACCINE_HISTORY, vhReceiver},
+                   {KV_REPORT_VACCINE_DATE, vdReceiver}};
+  for (const auto& r : receivers) kvWiring.receivers[r.kind] = r.receiver;
 }
 
 struct CommandRow {
@@ -232,6 +237,59 @@ TEST_P(Commands, EachCommandReachesItsWindowOrTheDatabaseRule) {
 
 INSTANTIATE_TEST_SUITE_P(Database, Commands, ::testing::Values(false, true),
                          [](const ::testing::TestParamInfo<bool>& p) { return p.param ? "open" : "none"; });
+
+// With a database open and no later window in the build, each command names
+// the window it would open on stderr and goes on.
+class NotBuilt : public Commands {};
+
+TEST_P(NotBuilt, EachCommandNamesTheMissingWindow) {
+  const struct {
+    FXSelector id;
+    const char* window;
+  } rows[] = {{67, "reading"},
+              {68, "reading"},
+              {69, "case browser"},
+              {71, "template list"},
+              {73, "database window"},
+              {75, "database window"},
+              {76, "case import"},
+              {77, "case export"},
+              {78, "veterinarian list"},
+              {79, "owner list"},
+              {80, "grower list"},
+              {81, "vaccination program list"},
+              {82, "baseline list"},
+              {83, "assay list"},
+              {84, "breed list"},
+              {87, "case analysis report"},
+              {88, "combined cases report"},
+              {89, "side-by-side report"},
+              {90, "case comparison report"},
+              {91, "vaccination history report"},
+              {92, "vaccination date report"},
+              {93, "total counts report"},
+              {94, "titer breakdown report"},
+              {98, "reader settings window"}};
+  kvWiring = sKvWiring();
+  kvHooks.openDatabaseWindow = nullptr;
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.id);
+    kvMessage::shown.clear();
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(kvCommand(win, row.id), 1);
+    const std::string said = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(said, std::string("Kavrel: ") + row.window + " is not part of this build.\n");
+    EXPECT_TRUE(kvMessage::shown.empty());
+  }
+  // A report with its receiver but no case browser names the browser.
+  kvWiring.receivers[KV_REPORT_CASE_ANALYSIS] = caReceiver;
+  testing::internal::CaptureStderr();
+  kvCommand(win, cWinMain::ID_MREPORTS_CA);
+  EXPECT_EQ(testing::internal::GetCapturedStderr(), "Kavrel: case browser is not part of this build.\n");
+}
+
+INSTANTIATE_TEST_SUITE_P(Database, NotBuilt, ::testing::Values(true),
+                         [](const ::testing::TestParamInfo<bool>&) { return "open"; });
 
 TEST(AboutBox, ShowsTheVersion) {
   kvLoadEnglish();

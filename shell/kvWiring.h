@@ -1,0 +1,68 @@
+#pragma once
+// Connections from window to window. The main window lies below every other
+// window folder, so it reaches their windows through this table; each folder
+// fills its own part from its connector, which kvConnect.cpp calls. An empty
+// entry means that window is not part of this build: the caller says so on
+// stderr. What the core itself calls lives in core/kvHooks.h.
+#include <fx.h>
+
+#include <functional>
+
+class cSortList;
+
+// A case selection handler: receives the cases chosen in the case browser.
+typedef void (*kvCaseReceiver)(FXMDIClient* client, FXPopup* menu, cSortList& selection);
+
+// The list windows of the stored records.
+enum kvListKind {
+  KV_LIST_TEMPLATE,
+  KV_LIST_ASSAY,
+  KV_LIST_VACCINE,
+  KV_LIST_BASELINE,
+  KV_LIST_VETERINARIAN,
+  KV_LIST_OWNER,
+  KV_LIST_GROWER,
+  KV_LIST_BREED,
+  KV_LIST_COUNT
+};
+
+// Where a selection of the case browser goes: the case export or a report.
+enum kvReportKind {
+  KV_REPORT_EXPORT,
+  KV_REPORT_CASE_ANALYSIS,
+  KV_REPORT_CASE_COMBINE,
+  KV_REPORT_CASE_SBS,
+  KV_REPORT_CASE_COMPARE,
+  KV_REPORT_VACCINE_HISTORY,
+  KV_REPORT_VACCINE_DATE,
+  KV_REPORT_TOTAL_COUNTS,
+  KV_REPORT_TITER_BREAKDOWN,
+  KV_REPORT_COUNT
+};
+
+// Opens (or activates) a window in a document area with its window menu.
+typedef std::function<void(FXMDIClient*, FXPopup*)> kvWindowOpener;
+
+struct sKvWiring {
+  // The chooser, then the reading (manual: its plates are typed in).
+  std::function<void(FXMDIClient*, FXPopup*, bool manual)> startReading;
+  // The case browser handing its selection to `receiver` (null: the chosen
+  // cases open as readings), titled for `purpose` (may be empty).
+  std::function<void(FXMDIClient*, FXPopup*, kvCaseReceiver receiver, const FXString& purpose)> openCaseBrowser;
+  kvWindowOpener lists[KV_LIST_COUNT];
+  kvWindowOpener readerSettings;
+  // The database window, when it is open: its refresh and its own
+  // new-database command. Opening it is the core's hook.
+  std::function<void()> refreshDatabaseWindow;
+  std::function<void()> newDatabase;
+  std::function<void()> importCases;
+  kvCaseReceiver receivers[KV_REPORT_COUNT] = {};
+
+  // The list window of a kind, or the message that it is not built.
+  void openList(kvListKind kind, FXMDIClient* client, FXPopup* menu) const;
+};
+
+extern sKvWiring kvWiring;
+
+// Says on stderr that a window of the program is not part of this build.
+void kvNotBuilt(const char* what);
