@@ -204,6 +204,16 @@ static cDLGDatabase* makeDialog(const FXString& title, int speciesIndex) {
 
 static void nameError(const char* key) { kvMessage::error(nullptr, MBOX_OK, kvText("str_error"), kvText(key)); }
 
+const char* cDatabaseManager::nameProblem(const FXString& name, const FXString& current,
+                                          const std::function<bool(const FXString&)>& taken) {
+  if (name.empty()) return "str_dlg_newdb_incomplete";
+  // It would make a file name starting with a point: hidden and never listed.
+  if (lettersAndDigits(name).empty()) return "str_dlg_newdb_noletter";
+  // The test ignores case, so a change of case alone finds the database itself.
+  if (name != current && taken(name)) return "str_dlg_newdb_exists";
+  return nullptr;
+}
+
 FXString cDatabaseManager::newDatabase(int speciesIndex) {
   cDLGDatabase* dlg = makeDialog(kvText("str_dlg_newdb"), speciesIndex);
   FXString path;
@@ -214,20 +224,10 @@ FXString cDatabaseManager::newDatabase(int speciesIndex) {
     const int index = dlg->getSpeciesIndex();
     if (list && index >= 0 && index < cSpeciesManager::getSpeciesCount()) species = lowerAscii(list[index].name);
     delete[] list;
-    bool again = false;
-    if (name.empty()) {
-      nameError("str_dlg_newdb_incomplete");
-      again = true;
-    } else if (lettersAndDigits(name).empty()) {
-      // It would make a file name starting with a point: hidden and never listed.
-      nameError("str_dlg_newdb_noletter");
-      again = true;
-    }
-    if (databaseExists(name, species)) {
-      nameError("str_dlg_newdb_exists");
-      again = true;
-    }
-    if (again || species.empty()) continue;
+    const char* problem =
+        nameProblem(name, FXString::null, [&species](const FXString& n) { return databaseExists(n, species); });
+    if (problem) nameError(problem);
+    if (problem || species.empty()) continue;
     path = createDatabase(name, species, dlg->getOwner(), dlg->getComments());
     break;
   }
@@ -251,17 +251,13 @@ FXString cDatabaseManager::editDatabase(const FXString& path) {
   FXString result;
   bool accepted = false;
   while (dlg->execute(PLACEMENT_OWNER)) {
-    const FXString name = dlg->getName();
-    if (name.empty()) {
-      nameError("str_dlg_newdb_incomplete");
-    } else if (lettersAndDigits(name).empty()) {
-      nameError("str_dlg_newdb_noletter");
-    } else if (name != current && databaseExists(name, species)) {
-      nameError("str_dlg_newdb_exists");
-    } else {
+    const char* problem =
+        nameProblem(dlg->getName(), current, [&species](const FXString& n) { return databaseExists(n, species); });
+    if (!problem) {
       accepted = true;
       break;
     }
+    nameError(problem);
   }
   if (accepted) {
     result = storeDatabase(link, dlg->getName(), dlg->getOwner(), dlg->getComments());

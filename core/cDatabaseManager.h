@@ -2,6 +2,8 @@
 // The database files of the databases folder, one per database.
 #include <fx.h>
 
+#include <functional>
+
 class cDataLink;
 
 struct sDatabaseObject {
@@ -37,6 +39,12 @@ public:
   // its letters and digits, "_N" on a clash; `own` (a file being renamed)
   // does not count as taken.
   static FXString databasePath(const FXString& name, const FXString& species, const FXString& own = FXString::null);
+  // What stands against a display name typed in the New or Edit dialog: the
+  // key of the error text, or null when the name can be used. `current` is
+  // the edited database's own name (empty for a new one), which it may keep;
+  // `taken` says whether a database of the species already has a name.
+  static const char* nameProblem(const FXString& name, const FXString& current,
+                                 const std::function<bool(const FXString&)>& taken);
   // What the New dialog does after Accept; empty when no usable file was made.
   static FXString createDatabase(const FXString& name, const FXString& species, const FXString& owner,
                                  const FXString& comments);

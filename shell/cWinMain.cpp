@@ -15,6 +15,7 @@
 #include "kvWiring.h"
 #include "kvMessage.h"
 #include "kvResources.h"
+#include "kvTechnicians.h"
 
 FXDEFMAP(cWinMain) cWinMainMap[] = {
     FXMAPFUNC(SEL_UPDATE, 0, cWinMain::onRszWindow),
@@ -62,6 +63,8 @@ FXDEFMAP(cWinMain) cWinMainMap[] = {
 };
 FXIMPLEMENT(cWinMain, FXMainWindow, cWinMainMap, ARRAYNUMBER(cWinMainMap))
 
+const FXSize cWinMain::designSize(630, 450);
+
 std::function<time_t()> cWinMain::clockSource = [] { return time(nullptr); };
 
 static FXString text(const char* key) { return kvText(key); }
@@ -93,7 +96,7 @@ FXIcon* cWinMain::icon(const unsigned char* data) {
 }
 
 cWinMain::cWinMain(FXApp* app, const FXString& title)
-    : FXMainWindow(app, title, nullptr, nullptr, DECOR_ALL, 0, 0, 630, 450, 3, 2, 0, 0, 0, 0) {
+    : FXMainWindow(app, title, nullptr, nullptr, DECOR_ALL, 0, 0, designSize.w, designSize.h, 3, 2, 0, 0, 0, 0) {
   setIcon(icon(data_app_icon));
   setMiniIcon(icon(data_app_mini));
   // Closing the main window is a request to quit.
@@ -365,16 +368,17 @@ void cWinMain::create() {
     minimize();
   } else if (reg.existingEntry("settings", "winMainX")) {
     position(reg.readIntEntry("settings", "winMainX", 0), reg.readIntEntry("settings", "winMainY", 0),
-             reg.readIntEntry("settings", "winMainW", 630), reg.readIntEntry("settings", "winMainH", 450));
+             reg.readIntEntry("settings", "winMainW", designSize.w),
+             reg.readIntEntry("settings", "winMainH", designSize.h));
     show(PLACEMENT_SCREEN);
   } else {
     // First run: centred at the design size, then maximised.
-    resize(630, 450);
+    resize(designSize.w, designSize.h);
     show(PLACEMENT_SCREEN);
     reg.writeIntEntry("settings", "winMainX", getX());
     reg.writeIntEntry("settings", "winMainY", getY());
-    reg.writeIntEntry("settings", "winMainW", 630);
-    reg.writeIntEntry("settings", "winMainH", 450);
+    reg.writeIntEntry("settings", "winMainW", designSize.w);
+    reg.writeIntEntry("settings", "winMainH", designSize.h);
     maximize();
     splashPlacement = PLACEMENT_SCREEN;
     reg.writeIntEntry("settings", "winMainMax", 1);
@@ -542,8 +546,8 @@ long cWinMain::onEvtStatusTimer(FXObject*, FXSelector, void*) {
 
 long cWinMain::onRszWindow(FXObject* sender, FXSelector sel, void* ptr) {
   FXMainWindow::onUpdate(sender, sel, ptr);
-  if ((getWidth() < 630 || getHeight() < 450) && !isMinimized() && !isMaximized())
-    resize(FXMAX(getWidth(), 630), FXMAX(getHeight(), 450));
+  if ((getWidth() < designSize.w || getHeight() < designSize.h) && !isMinimized() && !isMaximized())
+    resize(FXMAX(getWidth(), designSize.w), FXMAX(getHeight(), designSize.h));
   return 1;
 }
 
@@ -611,8 +615,6 @@ long cWinMain::onCmdQuitProgram(FXObject*, FXSelector, void*) {
 
 // ---------------------------------------------------------------- sign-in
 
-static bool signedIn(const FXString& name) { return !name.empty() && name != "---"; }
-
 void cWinMain::inputTechnician() {
   // The sign-in waits for the splash; its flag outlives the window.
   while (!splashGone && splash->id() && splash->shown()) getApp()->runOneEvent(true);
@@ -631,51 +633,34 @@ void cWinMain::inputTechnician() {
   combo->setSortFunc(FXList::ascendingCase);
 
   FXRegistry& reg = settings();
-  FXString stored = reg.readStringEntry("recents", "technicians", "");
-  for (FXint i = 0, count = stored.contains('\t') + 1; i < count; i++) {
-    FXString name = stored.section('\t', i);
-    if (!name.empty()) combo->appendItem(name);
-  }
+  for (const FXString& name : kvTechnicianNames(reg.readStringEntry("recents", "technicians", "")))
+    combo->appendItem(name);
   combo->setNumVisible(FXMIN(combo->getNumItems(), 20));
-  bool first = !signedIn(technician);
-  if (combo->getNumItems() > 0) {
-    FXint index = 0;
-    if (first) {
-      FXint stored = reg.readIntEntry("settings", "tech", 0);
-      if (stored >= 1 && stored < combo->getNumItems()) index = stored;
-    }
-    combo->setCurrentItem(index);
-  }
+  bool first = !kvSignedIn(technician);
+  if (combo->getNumItems() > 0)
+    combo->setCurrentItem(first ? kvTechnicianShown(reg.readIntEntry("settings", "tech", 0), combo->getNumItems()) : 0);
   combo->sortItems();
 
   for (;;) {
     combo->setFocus();
     if (!dialog.execute(PLACEMENT_OWNER)) {
-      if (signedIn(technician)) return;
+      if (kvSignedIn(technician)) return;
       quitProgram();
     }
     FXString name = combo->getText();
-    if (!signedIn(name)) {
+    if (!kvSignedIn(name)) {
       kvMessage::error(this, MBOX_OK, text("str_error"), text("str_dlg_tech_incomplete"));
       continue;
     }
     if (first && !(oDataLink && oDataLink->isOpened()) && kvHooks.openDatabaseWindow) kvHooks.openDatabaseWindow();
     technician = name;
     combo->sortItems();
-    // The stored index counts in the list as written, duplicates left out.
-    FXString list, previous;
-    FXint written = 0, index = -1;
-    for (FXint i = 0; i < combo->getNumItems(); i++) {
-      FXString item = combo->getItemText(i);
-      if (i > 0 && item == previous) continue;
-      previous = item;
-      if (index < 0 && item == name) index = written;
-      list += item + "\t";
-      written++;
-    }
+    std::vector<FXString> names;
+    for (FXint i = 0; i < combo->getNumItems(); i++) names.push_back(combo->getItemText(i));
+    const sTechnicianList list = kvTechnicianList(names, name);
     technicianLabel->setText(name);
-    reg.writeIntEntry("settings", "tech", index);
-    reg.writeStringEntry("recents", "technicians", list.text());
+    reg.writeIntEntry("settings", "tech", list.index);
+    reg.writeStringEntry("recents", "technicians", list.text.text());
     reg.write();
     return;
   }

@@ -62,6 +62,9 @@ public:
     ID_MHELP_QA = 104,
   };
 
+  // The size the window is laid out for: its first size and its minimum.
+  static const FXSize designSize;
+
   cWinMain(FXApp* app, const FXString& title);
   virtual ~cWinMain();
   virtual void create();

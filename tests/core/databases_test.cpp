@@ -147,6 +147,43 @@ TEST_F(Databases, NamesExistPerSpeciesIgnoringCase) {
   EXPECT_TRUE(cDatabaseManager::databaseExists("lAB"));
 }
 
+// The checks of a typed display name, without a dialog: `taken` stands for the
+// case-blind listing of the species, which holds "Lab" and "!!!".
+TEST(DatabaseNames, EachNameMeetsItsCheck) {
+  int asked = 0;
+  auto taken = [&asked](const FXString& n) {
+    asked++;
+    return comparecase(n, "Lab") == 0 || n == "!!!";
+  };
+  const struct {
+    const char* name;
+    const char* current;  // "" for a new database
+    const char* problem;  // null: the name can be used
+    bool listed;          // whether the listing had to be asked
+  } rows[] = {
+      {"", "", "str_dlg_newdb_incomplete", false},
+      {"", "Lab", "str_dlg_newdb_incomplete", false},
+      {" - / - ", "", "str_dlg_newdb_noletter", false},
+      {"!!!", "", "str_dlg_newdb_noletter", false},
+      {"Lab", "", "str_dlg_newdb_exists", true},
+      {"LAB", "", "str_dlg_newdb_exists", true},
+      {"Lab North 2", "", nullptr, true},
+      {"é2", "", nullptr, true},
+      // Editing: keeping the name is allowed, a change of case alone is not.
+      {"Lab", "Lab", nullptr, false},
+      {"lab", "Lab", "str_dlg_newdb_exists", true},
+      {"Other", "Lab", nullptr, true},
+      {"Lab", "Other", "str_dlg_newdb_exists", true},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(std::string("'") + row.name + "' of '" + row.current + "'");
+    asked = 0;
+    const char* problem = cDatabaseManager::nameProblem(row.name, row.current, taken);
+    EXPECT_EQ(std::string(problem ? problem : "(none)"), std::string(row.problem ? row.problem : "(none)"));
+    EXPECT_EQ(asked > 0, row.listed);
+  }
+}
+
 TEST_F(Databases, DuplicatesTakeTheNextFreeNumber) {
   const FXString lab = make("Lab", "poultry", "Owner A");
   {
