@@ -41,7 +41,7 @@ void BM_LoadThousandCases(benchmark::State& state) {
         id.text(), i / 100, i % 7, (i % 100) / 7, 4 + (i % 7) * 12, data.text());
     if (i % 5 == 0 && chosen.size() < 1000) chosen.push_back({"AEV.qmv", id});
   }
-  delete link.execute(sql);
+  link.query(sql);
   for (auto _ : state) {
     std::vector<sReading> readings;
     int status = cReadingLoader::load(&link, chosen, readings);

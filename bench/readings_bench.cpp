@@ -11,7 +11,7 @@
 
 namespace {
 
-cDataResult* oneRow(const std::vector<std::string>& cells) {
+kvResult oneRow(const std::vector<std::string>& cells) {
   sqlite3* db = nullptr;
   sqlite3_open(":memory:", &db);
   std::string create = "CREATE TABLE t(", insert = "INSERT INTO t VALUES(";
@@ -29,22 +29,22 @@ cDataResult* oneRow(const std::vector<std::string>& cells) {
   int n = 0, f = 0;
   sqlite3_get_table(db, "SELECT * FROM t;", &table, &n, &f, nullptr);
   sqlite3_close(db);
-  return new cDataResult(table, n, f);
+  return kvResult(new cDataResult(table, n, f));
 }
 
 void BM_EvaluateTenPlates(benchmark::State& state) {
   const int plates = 10;
   // The built-in AEV kit: Corrected S/P, titers with groups, bins and two rules.
-  cDataResult* assay = oneRow({"AEV.qmv", "Avian Encephalomeyelitis Virus", "1", "410", "0", "100\t200\t300\t400",
-                               "1\nCorrected S/P\t0.15\t>=\t0.15",
-                               "1\t1.544\t3.8738\tCorrected S/P\n399\t799\t1499\t2999\t4999\t6999\t8999\t10999\t12999"
-                               "\t14999\t16999\t18999\t20999\t22999\t24999\t26999",
-                               "0.15\t0.2\t0.3\t0.4\t0.5\t0.6\t0.7\t0.8\t0.9\t1.0\t1.1\t1.2\t1.3\t1.4\t1.5\t1.6\t1.7"
-                               "\t1.8\t1.9\t2.0",
-                               "", "Na\t<\t0.4\nPa-Na\t>=\t0.7"});
+  kvResult assay = oneRow({"AEV.qmv", "Avian Encephalomeyelitis Virus", "1", "410", "0", "100\t200\t300\t400",
+                           "1\nCorrected S/P\t0.15\t>=\t0.15",
+                           "1\t1.544\t3.8738\tCorrected S/P\n399\t799\t1499\t2999\t4999\t6999\t8999\t10999\t12999"
+                           "\t14999\t16999\t18999\t20999\t22999\t24999\t26999",
+                           "0.15\t0.2\t0.3\t0.4\t0.5\t0.6\t0.7\t0.8\t0.9\t1.0\t1.1\t1.2\t1.3\t1.4\t1.5\t1.6\t1.7"
+                           "\t1.8\t1.9\t2.0",
+                           "", "Na\t<\t0.4\nPa-Na\t>=\t0.7"});
   std::string cases = std::to_string(plates);
   for (int c = 0; c < plates; c++) cases += "\nC" + std::to_string(c) + "\t92\tP1\t\t5-0\t0\t1";
-  cDataResult* templ = oneRow({"T", "2026-01-01", "1", "1", "3\n-1000\t-1\t2\t3\t-100", cases});
+  kvResult templ = oneRow({"T", "2026-01-01", "1", "1", "3\n-1000\t-1\t2\t3\t-100", cases});
   std::vector<std::vector<double>> ods(plates, std::vector<double>(96));
   std::vector<const double*> ptrs;
   for (int k = 0; k < plates; k++) {
@@ -55,7 +55,7 @@ void BM_EvaluateTenPlates(benchmark::State& state) {
   }
   sReading reading;
   sNewReadingInfo info;
-  cReadingBuilder::buildNew(reading, assay, templ, plates, ptrs.data(), info);
+  cReadingBuilder::buildNew(reading, std::move(assay), std::move(templ), plates, ptrs.data(), info);
 
   sEvalOptions options;
   options.selectedCase = 0;

@@ -7,7 +7,7 @@
 
 struct CaseChange {
   FXString* slot[9] = {};  // slots 0..8: texts in their stored form, or none
-  cDataResult* row = nullptr;  // slot 9
+  kvResult row;  // slot 9
 
   CaseChange() = default;
   ~CaseChange() {
@@ -15,7 +15,6 @@ struct CaseChange {
       delete s;
       s = nullptr;
     }
-    delete row;
   }
   CaseChange(const CaseChange&) = delete;
   CaseChange& operator=(const CaseChange&) = delete;

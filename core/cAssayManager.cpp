@@ -45,7 +45,7 @@ bool cAssayManager::assayNeeded(const FXString& id) {
   // last block may have lost its LF to the trim, so CR and id at the very end
   // count too. LIKE keeps its case folding and wildcards.
   const FXString clean = kvClean(id);
-  cRecordFamily::Row r = cRecordFamily::run("SELECT id FROM t_vaccines WHERE assays_defs LIKE '%\r" + clean +
+  kvResult r = cRecordFamily::run("SELECT id FROM t_vaccines WHERE assays_defs LIKE '%\r" + clean +
                                             "\n%' OR assays_defs LIKE '%\r" + clean + "';");
   bool byProgram = r && r->getRowCount() > 0;
   return byCase || byProgram;
@@ -54,7 +54,7 @@ bool cAssayManager::assayNeeded(const FXString& id) {
 FXString cAssayManager::getNewID() { return cRecordFamily::newId(assays, asyNr); }
 int cAssayManager::getAssayCount() { return cRecordFamily::count(assays); }
 sAssayObject* cAssayManager::listAssays() { return cRecordFamily::list(assays, fillAssay); }
-cDataResult* cAssayManager::getAssay(const FXString& id) { return cRecordFamily::get(assays, id); }
+kvResult cAssayManager::getAssay(const FXString& id) { return cRecordFamily::get(assays, id); }
 
 FXString cAssayManager::newAssay(FXMDIClient* client, FXPopup* windowMenu) {
   return cRecordFamily::newRecord(assays, asyNr, client, windowMenu);
@@ -112,7 +112,7 @@ static FXString renameInProgram(const FXString& defs, const FXString& oldId, con
 }
 
 static bool renameInPrograms(const FXString& oldId, const FXString& newId, const FXString& guard, FXString& sql) {
-  cRecordFamily::Row programs = cRecordFamily::run("SELECT id,assays_defs FROM t_vaccines;");
+  kvResult programs = cRecordFamily::run("SELECT id,assays_defs FROM t_vaccines;");
   if (!programs) return false;
   for (int r = 0; r < programs->getRowCount(); r++) {
     bool changed = false;
@@ -130,8 +130,8 @@ bool cAssayManager::setAssay(FXString oldId, FXString newId, FXString title, FXS
   if (!cRecordFamily::databaseOpen()) return false;
   // Cases read with the assay keep their wells: its need for paired wells
   // may not change under them.
-  cRecordFamily::Row cases = cRecordFamily::run("SELECT id FROM t_gncases WHERE assay_oid=" + kvQuote(oldId) + ";");
-  cRecordFamily::Row stored(getAssay(oldId));
+  kvResult cases = cRecordFamily::run("SELECT id FROM t_gncases WHERE assay_oid=" + kvQuote(oldId) + ";");
+  kvResult stored = getAssay(oldId);
   if (cases && cases->getRowCount() > 0 &&
       !cFormulaRatio::testChangeCompatible(calculations_defs, stored ? stored->getCellString(0, 6) : FXString::null,
                                            rules_defs, stored ? stored->getCellString(0, 10) : FXString::null))

@@ -21,7 +21,7 @@ public:
   static FXString getNewID();
   static int getAssayCount();
   static sAssayObject* listAssays();
-  static cDataResult* getAssay(const FXString& id);
+  static kvResult getAssay(const FXString& id);
   static FXString newAssay(FXMDIClient* client, FXPopup* windowMenu);
   static FXString editAssay(FXMDIClient* client, FXPopup* windowMenu, const FXString& id);
   static FXString duplicateAssay(const FXString& id);

@@ -41,7 +41,7 @@ FXString cBaselineManager::newBaseline(FXMDIClient* client, FXPopup* windowMenu)
 FXString cBaselineManager::editBaseline(FXMDIClient* client, FXPopup* windowMenu, const FXString& id) {
   return cRecordFamily::editRecord(baselines, client, windowMenu, id);
 }
-cDataResult* cBaselineManager::getBaseline(const FXString& id) { return cRecordFamily::get(baselines, id); }
+kvResult cBaselineManager::getBaseline(const FXString& id) { return cRecordFamily::get(baselines, id); }
 bool cBaselineManager::addBaseline(FXString id, FXString params_defs, FXString comments) {
   return cRecordFamily::add(baselines, {kvQuote(id), kvQuote(params_defs), kvQuote(comments)});
 }

@@ -19,7 +19,7 @@ public:
   static FXString getNewID();
   static FXString newBaseline(FXMDIClient* client, FXPopup* windowMenu);
   static FXString editBaseline(FXMDIClient* client, FXPopup* windowMenu, const FXString& id);
-  static cDataResult* getBaseline(const FXString& id);
+  static kvResult getBaseline(const FXString& id);
   static bool addBaseline(FXString id, FXString params_defs, FXString comments);
   static bool setBaseline(FXString oldId, FXString newId, FXString params_defs, FXString comments);
   static FXString duplicateBaseline(const FXString& id);

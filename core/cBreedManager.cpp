@@ -35,7 +35,7 @@ FXString cBreedManager::newBreed(FXMDIClient* client, FXPopup* windowMenu) {
 FXString cBreedManager::editBreed(FXMDIClient* client, FXPopup* windowMenu, const FXString& id) {
   return cRecordFamily::editRecord(breeds, client, windowMenu, id);
 }
-cDataResult* cBreedManager::getBreed(const FXString& id) { return cRecordFamily::get(breeds, id); }
+kvResult cBreedManager::getBreed(const FXString& id) { return cRecordFamily::get(breeds, id); }
 bool cBreedManager::addBreed(FXString id, FXString title, FXString comments) {
   return cRecordFamily::add(breeds, {kvQuote(id), kvQuote(title), kvQuote(comments)});
 }

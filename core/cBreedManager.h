@@ -15,7 +15,7 @@ public:
   static FXString getNewID();
   static FXString newBreed(FXMDIClient* client, FXPopup* windowMenu);
   static FXString editBreed(FXMDIClient* client, FXPopup* windowMenu, const FXString& id);
-  static cDataResult* getBreed(const FXString& id);
+  static kvResult getBreed(const FXString& id);
   static bool addBreed(FXString id, FXString title, FXString comments);
   static bool setBreed(FXString oldId, FXString newId, FXString title, FXString comments);
   static FXString duplicateBreed(const FXString& id);

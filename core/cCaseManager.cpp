@@ -16,12 +16,12 @@ static FXString key(const FXString& id, const FXString& assayId) {
 
 static FXString quotedNumber(int v) { return FXString().format("'%d'", v); }
 
-static bool hasRow(const cRecordFamily::Row& r) { return r && r->getRowCount() > 0; }
+static bool hasRow(const kvResult& r) { return r && r->getRowCount() > 0; }
 
 // Runs a change on a link; true when it changed exactly one row.
 static bool changeOne(cDataLink* link, const FXString& sql) {
   if (!link || !link->isOpened()) return false;
-  cRecordFamily::Row r(link->execute(sql, true));
+  kvResult r = link->query(sql, true);
   return r && link->getAffectedRowCount() == 1;
 }
 
@@ -44,13 +44,13 @@ FXString cCaseManager::getNewID(FXString assayId) {
 FXString cCaseManager::getNewID() { return getNewID(FXString::null); }
 
 int cCaseManager::getCaseCount(const FXString& condition) {
-  cRecordFamily::Row r = cRecordFamily::run("SELECT COUNT(id) FROM t_gncases" + where(condition) + ";");
+  kvResult r = cRecordFamily::run("SELECT COUNT(id) FROM t_gncases" + where(condition) + ";");
   return r ? r->getCellInt(0, 0) : 0;
 }
 
 sCaseObject* cCaseManager::listCases(const FXString& condition, int* count) {
   if (count) *count = 0;
-  cRecordFamily::Row r = cRecordFamily::run(
+  kvResult r = cRecordFamily::run(
       "SELECT id,readingDate,assay_oid,population_oid,population_oid,count,template_oid,age FROM t_gncases" +
       where(condition) + ";");
   if (!hasRow(r)) return nullptr;
@@ -172,20 +172,20 @@ bool cCaseManager::setCase(FXString oldId, FXString oldAssayId, FXString id, FXS
   return changeOne(oDataLink, sql + key(oldId, oldAssayId) + ";");
 }
 
-cDataResult* cCaseManager::getCase(FXString id, FXString assayId) {
-  return cRecordFamily::run("SELECT * FROM t_gncases" + key(id, assayId) + ";").release();
+kvResult cCaseManager::getCase(FXString id, FXString assayId) {
+  return cRecordFamily::run("SELECT * FROM t_gncases" + key(id, assayId) + ";");
 }
 
 bool cCaseManager::removeCase(const FXString& id, const FXString& assayId) {
   if (!cRecordFamily::databaseOpen()) return false;
   // The population of this very case: another assay's case of the same id
   // may belong to another population.
-  cRecordFamily::Row found = cRecordFamily::run("SELECT population_oid FROM t_gncases" + key(id, assayId) + ";");
+  kvResult found = cRecordFamily::run("SELECT population_oid FROM t_gncases" + key(id, assayId) + ";");
   if (!found) return false;
   const FXString population = found->getCellString(0, 0);
   if (!cRecordFamily::run("DELETE FROM t_gncases" + key(id, assayId) + ";")) return false;
   if (population.empty()) return true;
-  cRecordFamily::Row left =
+  kvResult left =
       cRecordFamily::run("SELECT oid FROM t_gncases WHERE population_oid=" + kvQuote(population) + ";");
   if (!left) return false;
   if (left->getRowCount() == 0) {

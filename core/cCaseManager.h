@@ -49,7 +49,7 @@ public:
                       int factor, FXString population_oid, FXString age, int count, FXString template_oid,
                       int orientation, int alelisa, int startPlate, int startCell, int plateCount,
                       FXString controls_defs, FXString data_defs, FXString comments);
-  static cDataResult* getCase(FXString id, FXString assayId);
+  static kvResult getCase(FXString id, FXString assayId);
   // Offers to remove the population the removed case leaves without cases.
   static bool removeCase(const FXString& id, const FXString& assayId);
 };

@@ -37,7 +37,7 @@ FXString cDataLink::speciesOfFile(const FXString& file) {
   return lowerAscii(ext.length() > 2 ? ext.mid(2, ext.length() - 2) : FXString::null);
 }
 
-cDataResult* cDataLink::execute(const FXString& sql, bool showError) {
+kvResult cDataLink::query(const FXString& sql, bool showError) {
   if (!opened || !db) return nullptr;
   // Each text runs inside its own savepoint: when a later statement fails, the
   // earlier ones are undone, so a retry or a give-up never leaves half a text.
@@ -53,7 +53,7 @@ cDataResult* cDataLink::execute(const FXString& sql, bool showError) {
     if (rc == SQLITE_OK && unit) rc = sqlite3_exec(db, "RELEASE kv_text;", nullptr, nullptr, &err);
     lastErrorCode = sqlite3_errcode(db);
     lastError = sqlite3_errmsg(db);
-    if (rc == SQLITE_OK) return new cDataResult(table, rows, fields);
+    if (rc == SQLITE_OK) return kvResult(new cDataResult(table, rows, fields));
 
     FXString message = err ? FXString(err) : lastError;
     sqlite3_free(err);
@@ -70,7 +70,7 @@ cDataResult* cDataLink::execute(const FXString& sql, bool showError) {
   }
 }
 
-cDataResult* cDataLink::executeBound(const FXString& sql, const std::vector<FXString>& params, bool showError) {
+kvResult cDataLink::queryBound(const FXString& sql, const std::vector<FXString>& params, bool showError) {
   if (!opened || !db) return nullptr;
   for (;;) {
     std::vector<std::string> cells;
@@ -115,7 +115,7 @@ cDataResult* cDataLink::executeBound(const FXString& sql, const std::vector<FXSt
     sqlite3_finalize(st);
     lastErrorCode = rc == SQLITE_OK ? SQLITE_OK : (sqlite3_errcode(db) != SQLITE_OK ? sqlite3_errcode(db) : rc);
     lastError = rc == SQLITE_OK ? FXString(sqlite3_errmsg(db)) : message;
-    if (rc == SQLITE_OK) return new cDataResult(cells, present, rows, fields);
+    if (rc == SQLITE_OK) return kvResult(new cDataResult(cells, present, rows, fields));
     if (!showError) return nullptr;
     FXString text;
     text.format("[%s]\n\n%s", message.text(), kvText("str_sqlerror").text());
@@ -274,40 +274,27 @@ int cDataLink::getLastId() const {
 
 int cDataLink::getAffectedRowCount() const { return opened && db ? sqlite3_changes(db) : 0; }
 
-bool cDataLink::executeSqlBase() {
-  cDataResult* r = execute(kvSchemaSql(), false);
-  delete r;
-  return r != nullptr;
-}
+bool cDataLink::executeSqlBase() { return query(kvSchemaSql(), false) != nullptr; }
 
 FXString cDataLink::getProperty(FXString key) {
-  cDataResult* r = execute("SELECT value FROM t_properties WHERE property='" + key + "';");
-  if (!r) return FXString::null;
-  FXString value = r->getCellString(0, 0);
-  delete r;
-  return value;
+  kvResult r = query("SELECT value FROM t_properties WHERE property='" + key + "';");
+  return r ? r->getCellString(0, 0) : FXString::null;
 }
 
 bool cDataLink::setProperty(FXString key, FXString value) {
   if (!opened) return false;
   const FXString k = kvQuote(key), v = kvQuote(value);
-  cDataResult* found = execute("SELECT value FROM t_properties WHERE property=" + k + ";");
+  kvResult found = query("SELECT value FROM t_properties WHERE property=" + k + ";");
   if (!found) return false;
   const bool exists = found->getRowCount() > 0;
-  delete found;
-  cDataResult* changed = execute(exists ? "UPDATE t_properties SET value=" + v + " WHERE property=" + k + ";"
-                                        : "INSERT INTO t_properties VALUES(" + k + "," + v + ");");
-  if (!changed) return false;
-  delete changed;
-  return getAffectedRowCount() == 1;
+  kvResult changed = query(exists ? "UPDATE t_properties SET value=" + v + " WHERE property=" + k + ";"
+                                  : "INSERT INTO t_properties VALUES(" + k + "," + v + ");");
+  return changed && getAffectedRowCount() == 1;
 }
 
 bool cDataLink::tableExists(const FXString& table) {
-  cDataResult* r = execute("SELECT oid FROM sqlite_master WHERE type='table' AND name='" + table + "';");
-  if (!r) return false;
-  const bool exists = r->getRowCount() > 0;
-  delete r;
-  return exists;
+  kvResult r = query("SELECT oid FROM sqlite_master WHERE type='table' AND name='" + table + "';");
+  return r && r->getRowCount() > 0;
 }
 
 bool cDataLink::ensureUpgrade() {
@@ -315,4 +302,4 @@ bool cDataLink::ensureUpgrade() {
   return true;
 }
 
-void cDataLink::vacuumDatabase() { delete execute("VACUUM;", true); }
+void cDataLink::vacuumDatabase() { query("VACUUM;", true); }

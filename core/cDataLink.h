@@ -17,10 +17,15 @@ public:
 
   // Runs a whole SQL text (one or more statements) as one unit: a failing
   // text leaves nothing of itself behind. Null when closed or failed.
-  cDataResult* execute(const FXString& sql, bool showError = true);
+  kvResult query(const FXString& sql, bool showError = true);
   // One statement whose values are bound to its "?" parameters in order, so
-  // no value ever becomes SQL text. Errors as execute.
-  cDataResult* executeBound(const FXString& sql, const std::vector<FXString>& params, bool showError = true);
+  // no value ever becomes SQL text. Errors as query.
+  kvResult queryBound(const FXString& sql, const std::vector<FXString>& params, bool showError = true);
+  // The same, handing the result over for the caller to release.
+  cDataResult* execute(const FXString& sql, bool showError = true) { return query(sql, showError).release(); }
+  cDataResult* executeBound(const FXString& sql, const std::vector<FXString>& params, bool showError = true) {
+    return queryBound(sql, params, showError).release();
+  }
   bool open(const FXString& file, bool create, FXObject* sender, bool quiet);
   bool openDesignated(const FXString& file, bool create, FXObject* sender);
   bool openDesignated();

@@ -2,6 +2,7 @@
 // The whole result of one SQL text: a table of text cells.
 #include <fx.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -35,3 +36,6 @@ private:
   std::vector<std::string> store;
   std::vector<char*> cellPointers;
 };
+
+// The one owner of a query result: whoever holds it releases it.
+using kvResult = std::unique_ptr<cDataResult>;

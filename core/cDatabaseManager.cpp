@@ -188,7 +188,7 @@ FXString cDatabaseManager::createDatabase(const FXString& name, const FXString& 
     return FXString::null;
   }
   const FXString extra = cSpeciesManager::getSpeciesSqlBase(species);
-  if (!extra.empty()) delete link.execute(extra);
+  if (!extra.empty()) link.query(extra);
   link.ensureKitUpgrade(true);
   link.close();
   return path;

@@ -35,7 +35,7 @@ FXString cGrowerManager::newGrower(FXMDIClient* client, FXPopup* windowMenu) {
 FXString cGrowerManager::editGrower(FXMDIClient* client, FXPopup* windowMenu, const FXString& id) {
   return cRecordFamily::editRecord(growers, client, windowMenu, id);
 }
-cDataResult* cGrowerManager::getGrower(const FXString& id) { return cRecordFamily::get(growers, id); }
+kvResult cGrowerManager::getGrower(const FXString& id) { return cRecordFamily::get(growers, id); }
 bool cGrowerManager::addGrower(FXString id, FXString ctperson, FXString address, FXString city, FXString state, FXString zip, FXString phone, FXString fax, FXString email, FXString comments) {
   return cRecordFamily::add(growers, {kvQuote(id), kvQuote(ctperson), kvQuote(address), kvQuote(city), kvQuote(state), kvQuote(zip), kvQuote(phone), kvQuote(fax), kvQuote(email), kvQuote(comments)});
 }

@@ -35,7 +35,7 @@ FXString cOwnerManager::newOwner(FXMDIClient* client, FXPopup* windowMenu) {
 FXString cOwnerManager::editOwner(FXMDIClient* client, FXPopup* windowMenu, const FXString& id) {
   return cRecordFamily::editRecord(owners, client, windowMenu, id);
 }
-cDataResult* cOwnerManager::getOwner(const FXString& id) { return cRecordFamily::get(owners, id); }
+kvResult cOwnerManager::getOwner(const FXString& id) { return cRecordFamily::get(owners, id); }
 bool cOwnerManager::addOwner(FXString id, FXString ctperson, FXString address, FXString city, FXString state, FXString zip, FXString phone, FXString fax, FXString email, FXString comments) {
   return cRecordFamily::add(owners, {kvQuote(id), kvQuote(ctperson), kvQuote(address), kvQuote(city), kvQuote(state), kvQuote(zip), kvQuote(phone), kvQuote(fax), kvQuote(email), kvQuote(comments)});
 }

@@ -15,7 +15,7 @@ public:
   static FXString getNewID();
   static FXString newOwner(FXMDIClient* client, FXPopup* windowMenu);
   static FXString editOwner(FXMDIClient* client, FXPopup* windowMenu, const FXString& id);
-  static cDataResult* getOwner(const FXString& id);
+  static kvResult getOwner(const FXString& id);
   static bool addOwner(FXString id, FXString ctperson, FXString address, FXString city, FXString state, FXString zip, FXString phone, FXString fax, FXString email, FXString comments);
   static bool setOwner(FXString oldId, FXString newId, FXString ctperson, FXString address, FXString city, FXString state, FXString zip, FXString phone, FXString fax, FXString email, FXString comments);
   static FXString duplicateOwner(const FXString& id);

@@ -11,7 +11,7 @@
 
 static sIdCounter poNr{"populations"};
 
-static bool hasRow(const cRecordFamily::Row& r) { return r && r->getRowCount() > 0; }
+static bool hasRow(const kvResult& r) { return r && r->getRowCount() > 0; }
 
 bool cPopulationManager::populationExists(const FXString& id) {
   if (!cRecordFamily::databaseOpen()) return false;
@@ -23,8 +23,8 @@ FXString cPopulationManager::getNewID() {
   return cRecordFamily::nextId(poNr, cRecordFamily::text("str_pomdi_id"), populationExists);
 }
 
-cDataResult* cPopulationManager::getPopulation(FXString id) {
-  return cRecordFamily::run("SELECT * FROM t_gnpopulations WHERE id=" + kvQuote(id) + ";").release();
+kvResult cPopulationManager::getPopulation(FXString id) {
+  return cRecordFamily::run("SELECT * FROM t_gnpopulations WHERE id=" + kvQuote(id) + ";");
 }
 
 // Reads "%d-%d-%d": three integers, each after optional blanks and a sign,
@@ -65,7 +65,7 @@ static long long dayNumber(long long year, long long month, long long day) {
 
 FXString cPopulationManager::getPopulationAge(const FXString& populationId, const FXString& bleedDate) {
   if (!cRecordFamily::databaseOpen()) return FXString::null;
-  cRecordFamily::Row r =
+  kvResult r =
       cRecordFamily::run("SELECT birthDate FROM t_gnpopulations WHERE id=" + kvQuote(populationId) + ";");
   if (!hasRow(r)) return FXString::null;
   long long born[3], bled[3];
@@ -79,7 +79,7 @@ FXString cPopulationManager::getPopulationAge(const FXString& populationId, cons
 
 static bool addTo(cDataLink* link, const FXString& sql) {
   if (!link || !link->isOpened()) return false;
-  cRecordFamily::Row r(link->execute(sql, true));
+  kvResult r = link->query(sql, true);
   return r && link->getAffectedRowCount() == 1;
 }
 
@@ -111,7 +111,7 @@ bool cPopulationManager::setPopulation(FXString oldId, FXString predIdDefs, FXSt
   // written, its cases stay where they are. A population that simply is not
   // there still hands its cases to the new id. Its UPDATE comes last so that
   // the changed-row count is its own.
-  cRecordFamily::Row r = cRecordFamily::run(
+  kvResult r = cRecordFamily::run(
       "UPDATE t_gncases SET population_oid=" + kvQuote(newId) + " WHERE population_oid=" + kvQuote(oldId) +
       ";UPDATE t_gnpopulations SET id=" + kvQuote(newId) + ", predId_defs=" + kvQuote(predIdDefs) +
       ", birthDate=" + kvQuote(birthDate) + ", breed1=" + kvQuote(breed1) + ", breed2=" + kvQuote(breed2) +

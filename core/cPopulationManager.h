@@ -10,7 +10,7 @@ class cPopulationManager {
 public:
   static bool populationExists(const FXString& id);
   static FXString getNewID();
-  static cDataResult* getPopulation(FXString id);
+  static kvResult getPopulation(FXString id);
   // The age on the bleed date in the open database's species format
   // ("weeks-days" for poultry), empty when it cannot be computed.
   static FXString getPopulationAge(const FXString& populationId, const FXString& bleedDate);

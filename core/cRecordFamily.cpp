@@ -10,9 +10,9 @@
 
 bool cRecordFamily::databaseOpen() { return oDataLink && oDataLink->isOpened(); }
 
-cRecordFamily::Row cRecordFamily::run(const FXString& sql) {
+kvResult cRecordFamily::run(const FXString& sql) {
   if (!databaseOpen()) return nullptr;
-  return Row(oDataLink->execute(sql, true));
+  return oDataLink->query(sql, true);
 }
 
 FXString cRecordFamily::text(const char* key) { return kvText(key); }
@@ -39,10 +39,10 @@ static FXString quoted(const sRecordMember& m, const char* sqlHead, const FXStri
   return FXString(sqlHead) + " FROM " + m.table + " WHERE id=" + kvQuote(id);
 }
 
-static bool hasRow(const cRecordFamily::Row& r) { return r && r->getRowCount() > 0; }
+static bool hasRow(const kvResult& r) { return r && r->getRowCount() > 0; }
 
 int cRecordFamily::count(const sRecordMember& m) {
-  Row r = run(FXString("SELECT COUNT(id) FROM ") + m.table + ";");
+  kvResult r = run(FXString("SELECT COUNT(id) FROM ") + m.table + ";");
   return r ? r->getCellInt(0, 0) : 0;
 }
 
@@ -87,8 +87,8 @@ FXString cRecordFamily::editRecord(const sRecordMember& m, FXMDIClient* client, 
   return id;
 }
 
-cDataResult* cRecordFamily::get(const sRecordMember& m, const FXString& id) {
-  return run(quoted(m, "SELECT *", id) + ";").release();
+kvResult cRecordFamily::get(const sRecordMember& m, const FXString& id) {
+  return run(quoted(m, "SELECT *", id) + ";");
 }
 
 bool cRecordFamily::add(const sRecordMember& m, const std::vector<FXString>& values, cDataLink* link,
@@ -102,7 +102,7 @@ bool cRecordFamily::add(const sRecordMember& m, const std::vector<FXString>& val
     sql += c == m.solidColumn ? solidLiteral : (v < values.size() ? values[v++] : FXString("''"));
   }
   sql += ");";
-  Row r(link->execute(sql, true));
+  kvResult r = link->query(sql, true);
   return r && link->getAffectedRowCount() == 1;
 }
 
@@ -131,7 +131,7 @@ bool cRecordFamily::set(const sRecordMember& m, const FXString& oldId, const std
            kvQuote(oldId) + guard + ";";
   if (more && !more(kvClean(oldId), newId.mid(1, newId.length() - 2), guard, sql)) return false;
   sql += update;
-  Row r = run(sql);
+  kvResult r = run(sql);
   if (!r) return false;
   const int rows = oDataLink->getAffectedRowCount();
   if (changed) *changed = rows > 0;
@@ -140,7 +140,7 @@ bool cRecordFamily::set(const sRecordMember& m, const FXString& oldId, const std
 
 FXString cRecordFamily::duplicate(const sRecordMember& m, const FXString& id) {
   if (!databaseOpen()) return FXString::null;
-  Row r = run(quoted(m, "SELECT *", id) + ";");
+  kvResult r = run(quoted(m, "SELECT *", id) + ";");
   if (!hasRow(r)) return FXString::null;
   const FXString stored = r->getCellString(0, 0);
   FXString candidate = stored;
@@ -151,7 +151,7 @@ FXString cRecordFamily::duplicate(const sRecordMember& m, const FXString& id) {
     sql += c == m.solidColumn && m.duplicateResetsSolid ? FXString("'0'") : kvQuote(r->getCellString(0, c));
   }
   sql += ");";
-  Row done = run(sql);
+  kvResult done = run(sql);
   // Only a copy that was really stored has an id.
   if (!done || oDataLink->getAffectedRowCount() != 1) return FXString::null;
   return kvClean(candidate);
@@ -166,7 +166,7 @@ bool cRecordFamily::remove(const sRecordMember& m, const FXString& id,
   where += ";";
   if (m.removeRule == sRecordMember::REMOVE_WHEN_RAN) return static_cast<bool>(run("DELETE" + where));
   if (!hasRow(run("SELECT oid" + where))) return false;
-  Row r = run("DELETE" + where);
+  kvResult r = run("DELETE" + where);
   return r && oDataLink->getAffectedRowCount() >= 1;
 }
 

@@ -4,7 +4,6 @@
 #include <fx.h>
 
 #include <functional>
-#include <memory>
 #include <new>
 #include <vector>
 
@@ -55,12 +54,10 @@ struct sIdCounter {
 
 class cRecordFamily {
 public:
-  using Row = std::unique_ptr<cDataResult>;
-
   // An open program database.
   static bool databaseOpen();
   // Runs one text on the program's database with errors shown.
-  static Row run(const FXString& sql);
+  static kvResult run(const FXString& sql);
   // The language text of a key (empty without a language).
   static FXString text(const char* key);
   // Next id "<title> #n" from a counter, skipping ids the test finds.
@@ -73,7 +70,7 @@ public:
   static FXString newId(const sRecordMember& m, sIdCounter& counter);
   static FXString newRecord(const sRecordMember& m, sIdCounter& counter, FXMDIClient* client, FXPopup* menu);
   static FXString editRecord(const sRecordMember& m, FXMDIClient* client, FXPopup* menu, const FXString& id);
-  static cDataResult* get(const sRecordMember& m, const FXString& id);
+  static kvResult get(const sRecordMember& m, const FXString& id);
   // values: SQL literals of every column but solid, in table order.
   static bool add(const sRecordMember& m, const std::vector<FXString>& values, cDataLink* link = nullptr,
                   const FXString& solidLiteral = "'0'");
@@ -104,7 +101,7 @@ public:
       memoryError();
       return nullptr;
     }
-    Row rows = run(m.listSql);
+    kvResult rows = run(m.listSql);
     if (rows)
       for (int r = 0; r < rows->getRowCount() && r < n; r++) fill(entries[r], *rows, r);
     return entries;

@@ -52,7 +52,7 @@ FXString cTemplateManager::editTemplate(FXMDIClient* client, FXPopup* windowMenu
   return cRecordFamily::editRecord(templates, client, windowMenu, id);
 }
 
-cDataResult* cTemplateManager::getTemplate(FXString id) { return cRecordFamily::get(templates, id); }
+kvResult cTemplateManager::getTemplate(FXString id) { return cRecordFamily::get(templates, id); }
 
 bool cTemplateManager::addTemplate(FXString id, FXString date, int orientation, int alelisa,
                                    FXString controls_defs, FXString cases_defs) {
@@ -80,15 +80,15 @@ FXString cTemplateManager::duplicateTemplate(const FXString& id) { return cRecor
 bool cTemplateManager::removeTemplate(const FXString& id) { return cRecordFamily::remove(templates, id); }
 
 // The template's row; a warning when it cannot be read at all.
-static cRecordFamily::Row readTemplate(const FXString& id) {
-  cRecordFamily::Row row(cTemplateManager::getTemplate(id));
+static kvResult readTemplate(const FXString& id) {
+  kvResult row = cTemplateManager::getTemplate(id);
   if (!row)
     kvMessage::warning(nullptr, MBOX_OK, cRecordFamily::text("str_warning"), cRecordFamily::text("str_opentpl"));
   return row;
 }
 
 int cTemplateManager::getWellCount(const FXString& id) {
-  cRecordFamily::Row row = readTemplate(id);
+  kvResult row = readTemplate(id);
   if (!row) return 0;
   const int alelisa = row->getCellInt(0, 3);
   const FXString defs = row->getCellString(0, 5);
@@ -106,7 +106,7 @@ int cTemplateManager::getWellCount(const FXString& id) {
 }
 
 int cTemplateManager::getControlCount(const FXString& id) {
-  cRecordFamily::Row row = readTemplate(id);
+  kvResult row = readTemplate(id);
   if (!row) return 0;
   const int alelisa = row->getCellInt(0, 3);
   const FXString defs = row->getCellString(0, 4);

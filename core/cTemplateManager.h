@@ -17,7 +17,7 @@ public:
   static FXString getNewID();
   static FXString newTemplate(FXMDIClient* client, FXPopup* windowMenu);
   static FXString editTemplate(FXMDIClient* client, FXPopup* windowMenu, const FXString& id);
-  static cDataResult* getTemplate(FXString id);
+  static kvResult getTemplate(FXString id);
   static bool addTemplate(FXString id, FXString date, int orientation, int alelisa, FXString controls_defs,
                           FXString cases_defs);
   static bool setTemplate(FXString oldId, FXString newId, FXString date, int orientation, int alelisa,

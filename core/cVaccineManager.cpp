@@ -35,7 +35,7 @@ FXString cVaccineManager::newVaccine(FXMDIClient* client, FXPopup* windowMenu) {
 FXString cVaccineManager::editVaccine(FXMDIClient* client, FXPopup* windowMenu, const FXString& id) {
   return cRecordFamily::editRecord(vaccines, client, windowMenu, id);
 }
-cDataResult* cVaccineManager::getVaccine(const FXString& id) { return cRecordFamily::get(vaccines, id); }
+kvResult cVaccineManager::getVaccine(const FXString& id) { return cRecordFamily::get(vaccines, id); }
 bool cVaccineManager::addVaccine(FXString id, FXString title, FXString assays_defs, FXString comments) {
   return cRecordFamily::add(vaccines, {kvQuote(id), kvQuote(title), kvQuote(assays_defs), kvQuote(comments)});
 }

@@ -15,7 +15,7 @@ public:
   static FXString getNewID();
   static FXString newVaccine(FXMDIClient* client, FXPopup* windowMenu);
   static FXString editVaccine(FXMDIClient* client, FXPopup* windowMenu, const FXString& id);
-  static cDataResult* getVaccine(const FXString& id);
+  static kvResult getVaccine(const FXString& id);
   static bool addVaccine(FXString id, FXString title, FXString assays_defs, FXString comments);
   static bool setVaccine(FXString oldId, FXString newId, FXString title, FXString assays_defs, FXString comments);
   static FXString duplicateVaccine(const FXString& id);

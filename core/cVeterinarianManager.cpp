@@ -35,7 +35,7 @@ FXString cVeterinarianManager::newVeterinarian(FXMDIClient* client, FXPopup* win
 FXString cVeterinarianManager::editVeterinarian(FXMDIClient* client, FXPopup* windowMenu, const FXString& id) {
   return cRecordFamily::editRecord(veterinarians, client, windowMenu, id);
 }
-cDataResult* cVeterinarianManager::getVeterinarian(const FXString& id) { return cRecordFamily::get(veterinarians, id); }
+kvResult cVeterinarianManager::getVeterinarian(const FXString& id) { return cRecordFamily::get(veterinarians, id); }
 bool cVeterinarianManager::addVeterinarian(FXString id, FXString laboratory, FXString address, FXString city, FXString state, FXString zip, FXString phone, FXString fax, FXString email, FXString comments) {
   return cRecordFamily::add(veterinarians, {kvQuote(id), kvQuote(laboratory), kvQuote(address), kvQuote(city), kvQuote(state), kvQuote(zip), kvQuote(phone), kvQuote(fax), kvQuote(email), kvQuote(comments)});
 }

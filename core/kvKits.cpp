@@ -237,9 +237,8 @@ void cDataLink::ensureKitUpgrade(bool silent) {
   if (!opened) return;
   bool asked = silent;
   for (const sKitObject& kit : kvKitList(species)) {
-    cDataResult* found = execute("SELECT id FROM t_assays WHERE id=" + kvQuote(kit.id) + ";");
+    kvResult found = query("SELECT id FROM t_assays WHERE id=" + kvQuote(kit.id) + ";");
     const bool exists = found && found->getRowCount() > 0;
-    delete found;
     if (exists) continue;
     if (!asked) {
       asked = true;
@@ -248,10 +247,9 @@ void cDataLink::ensureKitUpgrade(bool silent) {
       if (kvMessage::question(nullptr, MBOX_YES_NO, caption, text) != MBOX_CLICKED_YES) return;
     }
     // Stored trimmed like every assay: the last tab or line break goes.
-    delete execute("INSERT INTO t_assays VALUES(" + kvQuote(kit.id) + "," + kvQuote(kit.title) + "," +
-                   kvQuote(kit.solid) + "," + kvQuote(kit.filterA) + "," + kvQuote(kit.filterB) + "," +
-                   kvQuote(kit.factors_defs) + "," + kvQuote(kit.calculations_defs) + "," +
-                   kvQuote(kit.titers_defs) + "," + kvQuote(kit.bins_defs) + "," + kvQuote(kit.comments) + "," +
-                   kvQuote(kit.rules_defs) + ");");
+    query("INSERT INTO t_assays VALUES(" + kvQuote(kit.id) + "," + kvQuote(kit.title) + "," + kvQuote(kit.solid) +
+          "," + kvQuote(kit.filterA) + "," + kvQuote(kit.filterB) + "," + kvQuote(kit.factors_defs) + "," +
+          kvQuote(kit.calculations_defs) + "," + kvQuote(kit.titers_defs) + "," + kvQuote(kit.bins_defs) + "," +
+          kvQuote(kit.comments) + "," + kvQuote(kit.rules_defs) + ");");
   }
 }

@@ -23,9 +23,8 @@ void cReadingBuilder::parseAssay(sReading& reading, const cDataResult* a) {
                            cell(a, 0, KV_ASSAY_TITERS), cell(a, 0, KV_ASSAY_BINS), cell(a, 0, KV_ASSAY_RULES));
 }
 
-bool cReadingBuilder::buildNew(sReading& reading, cDataResult* assayRow, cDataResult* templateRow, int plateCount,
+bool cReadingBuilder::buildNew(sReading& reading, kvResult assay, kvResult templ, int plateCount,
                                const double* const* plates, const sNewReadingInfo& info) {
-  std::unique_ptr<cDataResult> assay(assayRow), templ(templateRow);
   if (!assay || !templ || !plates || plateCount <= 0) return false;
   reading = sReading();
   reading.plateCount = plateCount;
@@ -134,12 +133,11 @@ void cReadingBuilder::readValues(const FXString& line, long long count, std::vec
   }
 }
 
-bool cReadingBuilder::buildLoaded(sReading& reading, const cDataResult* rows, cDataResult* assayRow,
-                                  cDataResult* templateRow, int readingIndex, const kvBreedLookup& breeds,
-                                  std::vector<FXString>* refused) {
+bool cReadingBuilder::buildLoaded(sReading& reading, const cDataResult* rows, kvResult assayRow, kvResult templateRow,
+                                  int readingIndex, const kvBreedLookup& breeds, std::vector<FXString>* refused) {
   std::vector<int> all;
   for (int r = 0; rows && r < rows->getRowCount(); r++) all.push_back(r);
-  return buildLoaded(reading, rows, all, assayRow, templateRow, readingIndex, breeds, refused);
+  return buildLoaded(reading, rows, all, std::move(assayRow), std::move(templateRow), readingIndex, breeds, refused);
 }
 
 // Sizes and places of a stored case that the plates of a reading can have.
@@ -153,9 +151,8 @@ static bool inRange(const sReadingCase& c, int w, int positions) {
 }
 
 bool cReadingBuilder::buildLoaded(sReading& reading, const cDataResult* rows, const std::vector<int>& rowIndexes,
-                                  cDataResult* assayRow, cDataResult* templateRow, int readingIndex,
-                                  const kvBreedLookup& breeds, std::vector<FXString>* refused) {
-  std::unique_ptr<cDataResult> assay(assayRow), templ(templateRow);
+                                  kvResult assay, kvResult templ, int readingIndex, const kvBreedLookup& breeds,
+                                  std::vector<FXString>* refused) {
   if (!rows || rowIndexes.empty()) return false;
   const int first = rowIndexes.front();
   reading = sReading();

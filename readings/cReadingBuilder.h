@@ -46,19 +46,19 @@ public:
   // by row) in fill order, skipping control wells. Takes the two rows; the
   // plates stay the caller's. False when something is missing, or a case
   // needs more values than can be held.
-  static bool buildNew(sReading& reading, cDataResult* assayRow, cDataResult* templateRow, int plateCount,
+  static bool buildNew(sReading& reading, kvResult assayRow, kvResult templateRow, int plateCount,
                        const double* const* plates, const sNewReadingInfo& info);
 
   // A stored reading from its t_gncases rows (ordered by start plate and cell)
   // and the rows of its assay and template (either may be missing). A row
   // whose sizes or places are out of range is left out and its case id added
   // to refused. False when no case is left.
-  static bool buildLoaded(sReading& reading, const cDataResult* caseRows, cDataResult* assayRow,
-                          cDataResult* templateRow, int readingIndex, const kvBreedLookup& breeds,
+  static bool buildLoaded(sReading& reading, const cDataResult* caseRows, kvResult assayRow,
+                          kvResult templateRow, int readingIndex, const kvBreedLookup& breeds,
                           std::vector<FXString>* refused = nullptr);
   // The same from the rows of caseRows named by rowIndexes, in that order.
   static bool buildLoaded(sReading& reading, const cDataResult* caseRows, const std::vector<int>& rowIndexes,
-                          cDataResult* assayRow, cDataResult* templateRow, int readingIndex,
+                          kvResult assayRow, kvResult templateRow, int readingIndex,
                           const kvBreedLookup& breeds, std::vector<FXString>* refused);
 
   // Reads the values of a stored data_defs line ("v v v"): exactly count values,

@@ -16,10 +16,8 @@ void cReadingIdMaker::start(time_t now) { kvSrand(static_cast<unsigned int>(now)
 
 bool cReadingIdMaker::isStored(cDataLink* link, const FXString& id) {
   if (!link || !link->isOpened()) return false;
-  cDataResult* res = link->execute("SELECT 1 FROM t_gncases WHERE reading_oid=" + kvQuote(id) + " LIMIT 1;", false);
-  bool found = res && res->getRowCount() > 0;
-  delete res;
-  return found;
+  kvResult res = link->query("SELECT 1 FROM t_gncases WHERE reading_oid=" + kvQuote(id) + " LIMIT 1;", false);
+  return res && res->getRowCount() > 0;
 }
 
 FXString cReadingIdMaker::next(cDataLink* link, time_t now) {

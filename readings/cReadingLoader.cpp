@@ -1,7 +1,7 @@
 #include "cReadingLoader.h"
 
 #include <map>
-#include <memory>
+#include <utility>
 #include <string>
 
 #include "cDataLink.h"
@@ -35,8 +35,8 @@ std::pair<FXString, FXString> cReadingLoader::selectionItem(const FXString& text
 // Fills temp.kv_chosen with the selection, values bound as the record
 // managers store them (trimmed, without apostrophes).
 static bool fillChosen(cDataLink* link, const std::vector<std::pair<FXString, FXString>>& selection) {
-  std::unique_ptr<cDataResult> made(link->execute(
-      "DROP TABLE IF EXISTS temp.kv_chosen;CREATE TEMP TABLE kv_chosen(assay_oid,id,PRIMARY KEY(assay_oid,id));"));
+  kvResult made = link->query(
+      "DROP TABLE IF EXISTS temp.kv_chosen;CREATE TEMP TABLE kv_chosen(assay_oid,id,PRIMARY KEY(assay_oid,id));");
   if (!made) return false;
   for (size_t from = 0; from < selection.size(); from += kChosenPerInsert) {
     FXString sql = "INSERT OR IGNORE INTO temp.kv_chosen VALUES";
@@ -46,7 +46,7 @@ static bool fillChosen(cDataLink* link, const std::vector<std::pair<FXString, FX
       values.push_back(kvClean(selection[i].first));
       values.push_back(kvClean(selection[i].second));
     }
-    std::unique_ptr<cDataResult> added(link->executeBound(sql + ";", values));
+    kvResult added = link->queryBound(sql + ";", values);
     if (!added) return false;
   }
   return true;
@@ -65,19 +65,19 @@ int cReadingLoader::load(cDataLink* link, const std::vector<std::pair<FXString, 
   readings.clear();
   if (!link || !link->isOpened() || selection.empty()) return KV_LOAD_NONE;
   if (!fillChosen(link, selection)) {
-    delete link->execute("DROP TABLE IF EXISTS temp.kv_chosen;", false);
+    link->query("DROP TABLE IF EXISTS temp.kv_chosen;", false);
     return KV_LOAD_NONE;
   }
 
   // The readings in the order of their assays; then every chosen row at once,
   // grouped by reading, each group in the order asked for.
-  std::unique_ptr<cDataResult> ids(link->execute(FXString("SELECT DISTINCT reading_oid FROM t_gncases WHERE ") +
-                                                 kChosen + " ORDER BY assay_oid ASC;"));
-  std::unique_ptr<cDataResult> rows;
+  kvResult ids =
+      link->query(FXString("SELECT DISTINCT reading_oid FROM t_gncases WHERE ") + kChosen + " ORDER BY assay_oid ASC;");
+  kvResult rows;
   if (ids && ids->getRowCount() > 0)
-    rows.reset(link->execute(FXString("SELECT * FROM t_gncases WHERE ") + kChosen + " ORDER BY reading_oid ASC," +
-                             order + ";"));
-  delete link->execute("DROP TABLE IF EXISTS temp.kv_chosen;", false);
+    rows = link->query(FXString("SELECT * FROM t_gncases WHERE ") + kChosen + " ORDER BY reading_oid ASC," + order +
+                       ";");
+  link->query("DROP TABLE IF EXISTS temp.kv_chosen;", false);
   if (!ids || !rows || ids->getRowCount() == 0) return KV_LOAD_NONE;
 
   std::map<std::string, std::vector<int>> byReading;
@@ -92,8 +92,7 @@ int cReadingLoader::load(cDataLink* link, const std::vector<std::pair<FXString, 
   kvBreedLookup breeds = [link, &known](const FXString& population, FXString& b1, FXString& b2) {
     auto it = known.find(key(population));
     if (it == known.end()) {
-      std::unique_ptr<cDataResult> pop(
-          link->executeBound("SELECT breed1,breed2 FROM t_gnpopulations WHERE id=?;", {population}));
+      kvResult pop = link->queryBound("SELECT breed1,breed2 FROM t_gnpopulations WHERE id=?;", {population});
       sBreeds b{pop && pop->getRowCount() > 0, FXString::null, FXString::null};
       if (b.found) {
         b.breed1 = pop->getCellString(0, 0);
@@ -112,12 +111,12 @@ int cReadingLoader::load(cDataLink* link, const std::vector<std::pair<FXString, 
     auto group = byReading.find(key(ids->getCellString(i, 0)));
     if (group == byReading.end() || group->second.empty()) continue;
     const int first = group->second.front();
-    cDataResult* assay =
-        link->executeBound("SELECT * FROM t_assays WHERE id=?;", {rows->getCellString(first, KV_CASE_ASSAY)});
-    cDataResult* templ =
-        link->executeBound("SELECT * FROM t_templates WHERE id=?;", {rows->getCellString(first, KV_CASE_TEMPLATE)});
+    kvResult assay =
+        link->queryBound("SELECT * FROM t_assays WHERE id=?;", {rows->getCellString(first, KV_CASE_ASSAY)});
+    kvResult templ =
+        link->queryBound("SELECT * FROM t_templates WHERE id=?;", {rows->getCellString(first, KV_CASE_TEMPLATE)});
     sReading reading;
-    if (!cReadingBuilder::buildLoaded(reading, rows.get(), group->second, assay, templ,
+    if (!cReadingBuilder::buildLoaded(reading, rows.get(), group->second, std::move(assay), std::move(templ),
                                       static_cast<int>(readings.size()), breeds, &refused))
       continue;
     // Paired and single wells cannot share one window: the pair mode, as the

@@ -1,6 +1,5 @@
 #include "cReadingSaver.h"
 
-#include <memory>
 #include <set>
 #include <string>
 
@@ -62,10 +61,10 @@ static bool setRow(const FXString& oldId, const sReading& r, const sReadingCase&
 // The stored data_defs and reading id of a case; exists false when its row
 // has gone (or the query failed), which reads as an empty text.
 static FXString storedData(const sReading& r, const sReadingCase& c, bool& exists, FXString& storedId) {
-  std::unique_ptr<cDataResult> row(
-      oDataLink ? oDataLink->executeBound("SELECT data_defs,reading_oid FROM t_gncases WHERE id=? AND assay_oid=?;",
-                                          {kvClean(c.id), kvClean(r.assayId)})
-                : nullptr);
+  kvResult row =
+      oDataLink ? oDataLink->queryBound("SELECT data_defs,reading_oid FROM t_gncases WHERE id=? AND assay_oid=?;",
+                                        {kvClean(c.id), kvClean(r.assayId)})
+                : nullptr;
   exists = row && row->getRowCount() > 0;
   storedId = exists ? row->getCellString(0, 1) : FXString::null;
   return exists ? row->getCellString(0, 0) : FXString::null;

@@ -3,7 +3,6 @@
 // assay and template definitions they share.
 #include <fx.h>
 
-#include <memory>
 #include <vector>
 
 #include "cDataResult.h"
@@ -14,8 +13,8 @@ enum { KV_MAX_CONTROLS = 50, KV_LIMIT_COUNT = 30 };
 struct sReading {
   std::vector<sReadingCase> cases;
   int plateCount = 0;
-  std::unique_ptr<cDataResult> assayRow;
-  std::unique_ptr<cDataResult> templateRow;
+  kvResult assayRow;
+  kvResult templateRow;
   bool pairs = false;  // alelisa 2
   int orientation = 1; // 1 down the columns, 2 along the rows
   bool calcB = false;

@@ -50,7 +50,7 @@ TEST_F(CasePopulation, CasesAreKnownByIdAndAssay) {
   EXPECT_TRUE(cCaseManager::caseExists("S1", "A1"));
   EXPECT_TRUE(cCaseManager::caseExists(" S1 ", "B1"));
   EXPECT_FALSE(cCaseManager::caseExists("S1", "C1"));
-  std::unique_ptr<cDataResult> row(cCaseManager::getCase("S1", "B1"));
+  kvResult row = cCaseManager::getCase("S1", "B1");
   ASSERT_TRUE(row);
   ASSERT_EQ(row->getRowCount(), 1);
   EXPECT_EQ(row->getFieldCount(), 25);
@@ -58,7 +58,7 @@ TEST_F(CasePopulation, CasesAreKnownByIdAndAssay) {
   // Numbers go in as their decimal text.
   EXPECT_EQ(db.rows("SELECT replicates,typeof(replicates),count,plateCount FROM t_gncases LIMIT 1;"),
             std::vector<std::string>{"1|text|24|1"});
-  std::unique_ptr<cDataResult> none(cCaseManager::getCase("S1", "C1"));
+  kvResult none = cCaseManager::getCase("S1", "C1");
   ASSERT_TRUE(none);
   EXPECT_EQ(none->getRowCount(), 0);
 }
@@ -71,8 +71,7 @@ TEST_F(CasePopulation, AddThroughAnotherLink) {
   EXPECT_TRUE(cCaseManager::addCase(&other, "S1", "R1", "", "", "", "", "A1", "", "", "", "", 0, 1, "P1", "", 5, "T1",
                                     1, 1, 0, 0, 1, "", "", ""));
   EXPECT_TRUE(cPopulationManager::addPopulation(&other, "P1", "", "2008-01-01", "", "", "", "", "", "", "", "", ""));
-  std::unique_ptr<cDataResult> r(
-      other.execute("SELECT (SELECT COUNT(*) FROM t_gncases),(SELECT COUNT(*) FROM t_gnpopulations);", false));
+  kvResult r = other.query("SELECT (SELECT COUNT(*) FROM t_gncases),(SELECT COUNT(*) FROM t_gnpopulations);", false);
   ASSERT_TRUE(r);
   EXPECT_EQ(r->getCellInt(0, 0), 1);
   EXPECT_EQ(r->getCellInt(0, 1), 1);
@@ -226,7 +225,7 @@ TEST_F(CasePopulation, PopulationExistsAndRemove) {
     EXPECT_FALSE(cPopulationManager::populationExists("P1"));
     ASSERT_TRUE(addPopulation(" P'1 "));
     EXPECT_TRUE(cPopulationManager::populationExists("P1"));
-    std::unique_ptr<cDataResult> row(cPopulationManager::getPopulation("P1"));
+    kvResult row = cPopulationManager::getPopulation("P1");
     ASSERT_TRUE(row);
     EXPECT_EQ(row->getFieldCount(), 12);
     EXPECT_TRUE(cPopulationManager::removePopulation("P1"));

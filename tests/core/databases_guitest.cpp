@@ -93,10 +93,9 @@ TEST_F(DatabaseDialogs, NewDatabaseDialogRefusesBadNamesThenCreatesTheFileWithIt
   // It opens as the program's database with its kits and no question.
   ASSERT_TRUE(oDataLink->openDesignated(path, false, nullptr));
   EXPECT_EQ(oDataLink->getName(), FXString("Lab North 2"));
-  cDataResult* kits = oDataLink->execute("SELECT count(*) FROM t_assays WHERE solid='1';");
+  kvResult kits = oDataLink->query("SELECT count(*) FROM t_assays WHERE solid='1';");
   ASSERT_NE(kits, nullptr);
   EXPECT_EQ(kits->getCellInt(0, 0), 5);
-  delete kits;
   EXPECT_TRUE(kvMessage::shown.empty());
 }
 

@@ -189,7 +189,7 @@ TEST_F(Databases, DuplicatesTakeTheNextFreeNumber) {
   {
     cDataLink link;
     ASSERT_TRUE(link.open(lab, false, nullptr, false));
-    delete link.execute("INSERT INTO t_breeds VALUES('B1','Leghorn','0','');");
+    link.query("INSERT INTO t_breeds VALUES('B1','Leghorn','0','');");
     link.close();
   }
   struct Case {

@@ -77,7 +77,7 @@ protected:
       if (*version) {
         link.setProperty("database_version", version);
       } else {
-        delete link.execute("DELETE FROM t_properties WHERE property='database_version';");
+        link.query("DELETE FROM t_properties WHERE property='database_version';");
       }
     }
     link.close();
@@ -150,7 +150,7 @@ TEST_F(DataLink, NewFileHoldsExactlyTheSchema) {
 
 TEST_F(DataLink, ClosedLinkRunsNothing) {
   cDataLink link;
-  EXPECT_EQ(link.execute("SELECT 1;"), nullptr);
+  EXPECT_EQ(link.query("SELECT 1;"), nullptr);
   EXPECT_EQ(link.getProperty("database_name"), FXString(""));
   EXPECT_FALSE(link.setProperty("database_name", "x"));
   EXPECT_FALSE(link.close());
@@ -179,7 +179,7 @@ TEST_F(DataLink, FailedTextIsUndoneBeforeTheRetryBox) {
   for (const Case& c : cases) {
     kvMessage::shown.clear();
     kvMessage::answers.assign(c.answers.begin(), c.answers.end());
-    EXPECT_EQ(link.execute(text, c.showError), nullptr);
+    EXPECT_EQ(link.query(text, c.showError), nullptr);
     ASSERT_EQ(kvMessage::shown.size(), c.answers.size());
     for (const auto& box : kvMessage::shown) {
       EXPECT_EQ(box.kind, kvMessage::ERROR);
@@ -191,19 +191,15 @@ TEST_F(DataLink, FailedTextIsUndoneBeforeTheRetryBox) {
   }
 
   // Nothing is left open: the same connection commits the next text at once.
-  cDataResult* ok = link.execute(
-      "INSERT INTO t_breeds VALUES('B1','Leghorn','0',''); SELECT id, title FROM t_breeds;");
+  kvResult ok = link.query("INSERT INTO t_breeds VALUES('B1','Leghorn','0',''); SELECT id, title FROM t_breeds;");
   ASSERT_NE(ok, nullptr);
   EXPECT_EQ(ok->getRowCount(), 1);
   EXPECT_EQ(ok->getCellString(0, 1), FXString("Leghorn"));
-  delete ok;
   EXPECT_EQ(rowsOf(file.text(), "SELECT count(*) FROM t_breeds;"), std::vector<std::string>{"1"});
   EXPECT_EQ(link.getLastId(), 1);
 
   // VACUUM runs outside any savepoint.
-  cDataResult* vacuum = link.execute("VACUUM;", false);
-  EXPECT_NE(vacuum, nullptr);
-  delete vacuum;
+  EXPECT_NE(link.query("VACUUM;", false), nullptr);
   link.close();
 }
 
@@ -217,7 +213,7 @@ TEST_F(DataLink, PropertiesAreTrimmedAndCountedByChangedRows) {
   EXPECT_EQ(link.getProperty("database_owner"), FXString(""));
   EXPECT_TRUE(kvMessage::shown.empty());
 
-  delete link.execute("INSERT INTO t_properties VALUES('database_owner','a');"
+  link.query("INSERT INTO t_properties VALUES('database_owner','a');"
                       "INSERT INTO t_properties VALUES('database_owner','b');");
   EXPECT_FALSE(link.setProperty("database_owner", "c"));
   EXPECT_EQ(rowsOf(link.getFilename().text(), "SELECT value FROM t_properties WHERE property='database_owner';"),
@@ -373,7 +369,7 @@ TEST_F(DataLink, SwitchingDatabases) {
   EXPECT_EQ(closeSenders[0], sender);
   EXPECT_TRUE(link.isOpened());
   EXPECT_EQ(link.getFilename(), a);
-  delete link.execute("INSERT INTO t_breeds VALUES('kept','','0','');");
+  link.query("INSERT INTO t_breeds VALUES('kept','','0','');");
   EXPECT_EQ(rowsOf(a.text(), "SELECT id FROM t_breeds;"), std::vector<std::string>{"kept"});
 
   // Every window closed: the switch goes on.

@@ -5,18 +5,18 @@
 #include "kvSql.h"
 
 // A real library table from an in-memory database.
-static cDataResult* query(const char* sql) {
+static kvResult query(const char* sql) {
   sqlite3* db = nullptr;
   sqlite3_open(":memory:", &db);
   char** table = nullptr;
   int rows = 0, fields = 0;
   sqlite3_get_table(db, sql, &table, &rows, &fields, nullptr);
   sqlite3_close(db);
-  return new cDataResult(table, rows, fields);
+  return kvResult(new cDataResult(table, rows, fields));
 }
 
 TEST(DataResult, CellsReadLikeTheCRunTime) {
-  cDataResult* r = query("SELECT '010' AS a, '0x10', '08', '12abc', '', NULL, ' -7', '3.5e2';");
+  kvResult r = query("SELECT '010' AS a, '0x10', '08', '12abc', '', NULL, ' -7', '3.5e2';");
   ASSERT_EQ(r->getRowCount(), 1);
   ASSERT_EQ(r->getFieldCount(), 8);
   struct Case {
@@ -35,11 +35,10 @@ TEST(DataResult, CellsReadLikeTheCRunTime) {
   EXPECT_EQ(r->getCellString(0, 3), FXString("12abc"));
   EXPECT_EQ(r->getCell(0, 5), nullptr);  // SQL NULL
   EXPECT_EQ(r->getCellString(0, 5), FXString(""));
-  delete r;
 }
 
 TEST(DataResult, OutsideTheTableReadsEmptyAndZero) {
-  cDataResult* r = query("SELECT '1', '2' UNION ALL SELECT '3', '4';");
+  kvResult r = query("SELECT '1', '2' UNION ALL SELECT '3', '4';");
   ASSERT_EQ(r->getRowCount(), 2);
   const int outside[][2] = {{2, 0}, {0, 2}, {-1, 0}, {0, -1}};
   for (const auto& at : outside) {
@@ -56,7 +55,6 @@ TEST(DataResult, OutsideTheTableReadsEmptyAndZero) {
   EXPECT_EQ(r->getRowCount(), 0);
   EXPECT_EQ(r->getCellString(0, 0), FXString(""));
   r->free();
-  delete r;
 }
 
 TEST(SqlQuoting, TrimsDropsApostrophesAndQuotes) {

@@ -37,28 +37,28 @@ double pairRatio(const char* formula, double od, double od2, int factorIndex = 1
 }
 
 // Runs a query on an in-memory database and hands back its result table.
-cDataResult* query(const std::string& sql) {
+kvResult query(const std::string& sql) {
   sqlite3* db = nullptr;
   EXPECT_EQ(sqlite3_open(":memory:", &db), SQLITE_OK);
   char** table = nullptr;
   int rows = 0, fields = 0;
   EXPECT_EQ(sqlite3_get_table(db, sql.c_str(), &table, &rows, &fields, nullptr), SQLITE_OK) << sql;
   sqlite3_close(db);
-  return new cDataResult(table, rows, fields);
+  return kvResult(new cDataResult(table, rows, fields));
 }
 
 // An assay row with calculations_defs in column 6 and rules_defs in column 10.
-cDataResult* assayRow(const char* calculations, const char* rules) {
+kvResult assayRow(const char* calculations, const char* rules) {
   char* sql = sqlite3_mprintf("SELECT 'id','t','d','k','l','e',%Q,'f','s','b',%Q", calculations, rules);
-  cDataResult* r = query(sql);
+  kvResult r = query(sql);
   sqlite3_free(sql);
   return r;
 }
 
 // A template row with alelisa in column 3.
-cDataResult* templateRow(const char* alelisa) {
+kvResult templateRow(const char* alelisa) {
   char* sql = sqlite3_mprintf("SELECT 'id','date','layout',%s,'x'", alelisa);
-  cDataResult* r = query(sql);
+  kvResult r = query(sql);
   sqlite3_free(sql);
   return r;
 }
@@ -299,41 +299,36 @@ TEST_F(Formulas, CompatibleAssayAndTemplate) {
   };
   for (const Case& c : cases) {
     kvMessage::answers.push_back(MBOX_CLICKED_OK);
-    cDataResult* assay = assayRow(c.calculations, c.rules);
-    cDataResult* templ = templateRow(c.alelisa);
-    EXPECT_EQ(cFormulaRatio::testCompatible(assay, templ), c.expected) << c.calculations << " / " << c.rules;
+    kvResult assay = assayRow(c.calculations, c.rules);
+    kvResult templ = templateRow(c.alelisa);
+    EXPECT_EQ(cFormulaRatio::testCompatible(assay.get(), templ.get()), c.expected)
+        << c.calculations << " / " << c.rules;
     if (!c.expected) expectErrorBox("str_reading_incompat");
     EXPECT_TRUE(kvMessage::shown.empty());
     kvMessage::answers.clear();
-    delete assay;
-    delete templ;
   }
 }
 
 TEST_F(Formulas, MissingRowsReadAsEmptyDefinitions) {
-  cDataResult* noAssay = query("SELECT 1,2,3,4,5,6,7,8,9,10,11 WHERE 0");
-  cDataResult* noTemplate = query("SELECT 1,2,3,4,5 WHERE 0");
-  cDataResult* pairedTemplate = templateRow("2");
-  cDataResult* pairedAssay = assayRow("2xELISA S/P", "");
+  kvResult noAssay = query("SELECT 1,2,3,4,5,6,7,8,9,10,11 WHERE 0");
+  kvResult noTemplate = query("SELECT 1,2,3,4,5 WHERE 0");
+  kvResult pairedTemplate = templateRow("2");
+  kvResult pairedAssay = assayRow("2xELISA S/P", "");
   ASSERT_EQ(noAssay->getRowCount(), 0);
   kvMessage::answers.push_back(MBOX_CLICKED_OK);
 
   EXPECT_TRUE(cFormulaRatio::testCompatible(nullptr, nullptr));
-  EXPECT_TRUE(cFormulaRatio::testCompatible(noAssay, noTemplate));
-  EXPECT_TRUE(cFormulaRatio::testCompatible(noAssay, pairedTemplate));
-  EXPECT_TRUE(cFormulaRatio::testCompatible(nullptr, pairedTemplate));
+  EXPECT_TRUE(cFormulaRatio::testCompatible(noAssay.get(), noTemplate.get()));
+  EXPECT_TRUE(cFormulaRatio::testCompatible(noAssay.get(), pairedTemplate.get()));
+  EXPECT_TRUE(cFormulaRatio::testCompatible(nullptr, pairedTemplate.get()));
   EXPECT_TRUE(kvMessage::shown.empty());
 
   // An assay that needs pairs against a missing template row is refused.
-  EXPECT_FALSE(cFormulaRatio::testCompatible(pairedAssay, noTemplate));
+  EXPECT_FALSE(cFormulaRatio::testCompatible(pairedAssay.get(), noTemplate.get()));
   expectErrorBox("str_reading_incompat");
   kvMessage::answers.push_back(MBOX_CLICKED_OK);
-  EXPECT_FALSE(cFormulaRatio::testCompatible(pairedAssay, nullptr));
+  EXPECT_FALSE(cFormulaRatio::testCompatible(pairedAssay.get(), nullptr));
   expectErrorBox("str_reading_incompat");
-  delete noAssay;
-  delete noTemplate;
-  delete pairedTemplate;
-  delete pairedAssay;
 }
 
 TEST_F(Formulas, ChangeMustKeepTheNeedForPairs) {

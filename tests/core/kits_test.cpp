@@ -47,17 +47,15 @@ protected:
   }
   std::vector<std::string> column(cDataLink& link, const char* sql) {
     std::vector<std::string> out;
-    cDataResult* r = link.execute(sql);
+    kvResult r = link.query(sql);
     for (int i = 0; r && i < r->getRowCount(); i++) out.push_back(r->getCellString(i, 0).text());
-    delete r;
     return out;
   }
   std::vector<std::string> row(cDataLink& link, const std::string& id) {
     std::vector<std::string> out;
-    cDataResult* r = link.execute(("SELECT * FROM t_assays WHERE id='" + id + "';").c_str());
+    kvResult r = link.query(("SELECT * FROM t_assays WHERE id='" + id + "';").c_str());
     if (r && r->getRowCount() == 1)
       for (int c = 0; c < r->getFieldCount(); c++) out.push_back(r->getCellString(0, c).text());
-    delete r;
     return out;
   }
 };
@@ -85,7 +83,7 @@ TEST_F(Kits, EachSpeciesGetsItsKitsInOrderWithoutAQuestion) {
               std::vector<std::string>{})
         << c.species;
     // Every list keeps its length: 30 bins; 30 titer groups, 31 for SE.tbr and ST.tbr.
-    cDataResult* r = link.execute("SELECT id, titers_defs, bins_defs FROM t_assays;");
+    kvResult r = link.query("SELECT id, titers_defs, bins_defs FROM t_assays;");
     ASSERT_NE(r, nullptr);
     for (int i = 0; i < r->getRowCount(); i++) {
       const std::string id = r->getCellString(i, 0).text(), titers = r->getCellString(i, 1).text();
@@ -93,7 +91,6 @@ TEST_F(Kits, EachSpeciesGetsItsKitsInOrderWithoutAQuestion) {
       EXPECT_EQ(entries(titers.substr(titers.find('\n') + 1)), groups) << id;
       EXPECT_EQ(entries(r->getCellString(i, 2).text()), 30) << id;
     }
-    delete r;
     link.close();
   }
   EXPECT_TRUE(kvMessage::shown.empty());
@@ -168,7 +165,7 @@ TEST_F(Kits, MissingKitsAreAddedAfterOneQuestion) {
       ASSERT_TRUE(link.open(file, true, nullptr, false));
       link.setProperty("database_species", "swine");
       link.ensureKitUpgrade(true);
-      delete link.execute("DELETE FROM t_assays WHERE id IN ('AD.tbr','SS.tbr');");
+      link.query("DELETE FROM t_assays WHERE id IN ('AD.tbr','SS.tbr');");
       link.close();
     }
     kvMessage::shown.clear();
@@ -194,7 +191,7 @@ TEST_F(Kits, UserAssayWithAKitsIdIsLeftAlone) {
   const FXString file = dir.file("Mine.kvpoultry").c_str();
   ASSERT_TRUE(link.open(file, true, nullptr, false));
   link.setProperty("database_species", "poultry");
-  delete link.execute("INSERT INTO t_assays VALUES('NDV.qmv','My NDV','0','450','0','','','','','mine','');");
+  link.query("INSERT INTO t_assays VALUES('NDV.qmv','My NDV','0','450','0','','','','','mine','');");
   link.ensureKitUpgrade(true);
   EXPECT_EQ(column(link, "SELECT count(*) FROM t_assays;"), std::vector<std::string>{"17"});
   EXPECT_EQ(column(link, "SELECT title||solid||filterA||comments FROM t_assays WHERE id='NDV.qmv';"),

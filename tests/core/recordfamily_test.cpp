@@ -57,7 +57,7 @@ struct Member {
   std::function<bool(const FXString&, const FXString&)> rename;
   std::function<FXString(const FXString&)> duplicate;
   Test1 remove;
-  std::function<cDataResult*(const FXString&)> get;
+  std::function<kvResult(const FXString&)> get;
 };
 
 template <class T>
@@ -238,7 +238,7 @@ TEST_F(RecordFamily, IdsAreTrimmedAndLoseApostrophes) {
     EXPECT_EQ(db.cell(std::string("SELECT id FROM ") + m.table + ";"), "ONeil");
     EXPECT_TRUE(m.exists(" ONeil"));
     EXPECT_TRUE(m.exists("O'Neil"));
-    std::unique_ptr<cDataResult> row(m.get("ONeil "));
+    kvResult row = m.get("ONeil ");
     ASSERT_TRUE(row);
     EXPECT_EQ(row->getRowCount(), 1);
     EXPECT_EQ(row->getCellString(0, sColumn(m)), "S");
@@ -285,7 +285,7 @@ TEST_F(RecordFamily, DuplicateNumbersItsCopiesAndKeepsOrResetsSolid) {
     EXPECT_EQ(m.duplicate("A"), "A #1");
     EXPECT_EQ(m.duplicate("A"), "A #2");
     EXPECT_EQ(m.duplicate(" A #1"), "A #1 #1");
-    std::unique_ptr<cDataResult> copy(m.get("A #2"));
+    kvResult copy = m.get("A #2");
     ASSERT_TRUE(copy && copy->getRowCount() == 1);
     EXPECT_EQ(copy->getCellString(0, sColumn(m)), "S");
     // An id no record has gives nothing and inserts nothing.

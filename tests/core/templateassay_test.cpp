@@ -168,7 +168,7 @@ TEST_F(TemplateAssay, AssayAddForms) {
   cDataLink other;
   ASSERT_TRUE(other.open(dir.file("Other.kvpoultry").c_str(), true, nullptr, true));
   EXPECT_TRUE(cAssayManager::addAssay(&other, "K2", "1", "Kit 2", "405", "0", "", "", "", "", "", ""));
-  std::unique_ptr<cDataResult> r(other.execute("SELECT id,solid FROM t_assays;", false));
+  kvResult r = other.query("SELECT id,solid FROM t_assays;", false);
   ASSERT_TRUE(r);
   EXPECT_EQ(r->getRowCount(), 1);
   EXPECT_EQ(r->getCellString(0, 0), "K2");

@@ -21,15 +21,11 @@ kvTestDatabase::~kvTestDatabase() {
 
 bool kvTestDatabase::opened() const { return own->isOpened(); }
 
-bool kvTestDatabase::exec(const std::string& sql) {
-  cDataResult* r = own->execute(sql.c_str(), false);
-  delete r;
-  return r != nullptr;
-}
+bool kvTestDatabase::exec(const std::string& sql) { return own->query(sql.c_str(), false) != nullptr; }
 
 std::vector<std::string> kvTestDatabase::rows(const std::string& sql) {
   std::vector<std::string> out;
-  cDataResult* r = own->execute(sql.c_str(), false);
+  kvResult r = own->query(sql.c_str(), false);
   if (!r) return out;
   for (int i = 0; i < r->getRowCount(); i++) {
     std::string row;
@@ -40,15 +36,12 @@ std::vector<std::string> kvTestDatabase::rows(const std::string& sql) {
     }
     out.push_back(row);
   }
-  delete r;
   return out;
 }
 
 std::string kvTestDatabase::cell(const std::string& sql) {
-  cDataResult* r = own->execute(sql.c_str(), false);
-  std::string out = r ? r->getCellString(0, 0).text() : "";
-  delete r;
-  return out;
+  kvResult r = own->query(sql.c_str(), false);
+  return r ? r->getCellString(0, 0).text() : "";
 }
 
 void kvTestLanguage() {

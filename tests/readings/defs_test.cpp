@@ -130,7 +130,7 @@ TEST(DefinitionTexts, Rules) {
 
 TEST(DefinitionTexts, AssayRowIntoReading) {
   sReading r;
-  std::unique_ptr<cDataResult> row(kitRow(kitST()));
+  kvResult row = kitRow(kitST());
   cReadingDefs::applyAssay(r, row->getCellString(0, 0), row->getCellString(0, 1), row->getCellString(0, 6),
                            row->getCellString(0, 5), row->getCellString(0, 7), row->getCellString(0, 8),
                            row->getCellString(0, 10));

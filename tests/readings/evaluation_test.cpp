@@ -8,12 +8,12 @@ namespace {
 
 const char* const kControls = "3\n-1000\t-1\t2\t3\t-100";  // A1, B1 negative; C1, D1 positive
 
-sReading newReading(cDataResult* assay, cDataResult* templ, sPlates& plates) {
+sReading newReading(kvResult assay, kvResult templ, sPlates& plates) {
   sNewReadingInfo info;
   info.readingId = "1";
   sReading r;
-  EXPECT_TRUE(cReadingBuilder::buildNew(r, assay, templ, static_cast<int>(plates.ods.size()), plates.ptrs.data(),
-                                        info));
+  EXPECT_TRUE(cReadingBuilder::buildNew(r, std::move(assay), std::move(templ), static_cast<int>(plates.ods.size()),
+                                        plates.ptrs.data(), info));
   return r;
 }
 
@@ -269,11 +269,11 @@ TEST(WorkedPlates, CalculationBHasItsOwnLimitsAndDirection) {
     p.set(0, w, od);
   // A: Corrected S/P, ">=" 0.5, suspect 0.25. B: Raw OD, "<=" cut-off na*2 =
   // 0.5, suspect na*3 = 0.75.
-  cDataResult* assay = makeRows({{"AB", "Two calculations", "0", "450", "0", "100\t200\t300\t400",
-                                  "2\nCorrected S/P\t0.5\t>=\t0.25\nRaw OD\tna*2\t<=\tna*3", "0\t0\t0\tRaw OD",
-                                  "", "", ""}},
-                                11);
-  sReading r = newReading(assay, templateRow("T", 1, 1, "3\n-1000\t2", "1\nK1\t4\tP1\t\t\t0\t1"), p);
+  kvResult assay = makeRows({{"AB", "Two calculations", "0", "450", "0", "100\t200\t300\t400",
+                              "2\nCorrected S/P\t0.5\t>=\t0.25\nRaw OD\tna*2\t<=\tna*3", "0\t0\t0\tRaw OD",
+                              "", "", ""}},
+                            11);
+  sReading r = newReading(std::move(assay), templateRow("T", 1, 1, "3\n-1000\t2", "1\nK1\t4\tP1\t\t\t0\t1"), p);
   ASSERT_TRUE(r.calcB);
   sEvalResult res;
   cPlateEvaluator::evaluate(

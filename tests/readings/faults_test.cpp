@@ -8,10 +8,10 @@
 
 namespace {
 
-sReading build(cDataResult* assay, const char* controls, const char* cases, sPlates& plates, int orientation = 1) {
+sReading build(kvResult assay, const char* controls, const char* cases, sPlates& plates, int orientation = 1) {
   sNewReadingInfo info;
   sReading r;
-  EXPECT_TRUE(cReadingBuilder::buildNew(r, assay, templateRow("T", orientation, 1, controls, cases),
+  EXPECT_TRUE(cReadingBuilder::buildNew(r, std::move(assay), templateRow("T", orientation, 1, controls, cases),
                                         static_cast<int>(plates.ods.size()), plates.ptrs.data(), info));
   return r;
 }
@@ -108,11 +108,11 @@ TEST(EvaluationFaults, StoredBlocksKeepTheirStrideWhenACodeIsDropped) {
                                     std::to_string(count), "T", "1", "1", std::to_string(startPlate),
                                     std::to_string(startCell), std::to_string(plateCount), controls, data, ""};
   };
-  std::unique_ptr<cDataResult> rows(makeRows(
+  kvResult rows = makeRows(
       {row("C1", 0, 4, 1, 2, "0.125 0.125 9 1.125 1.125\n0.625 0.1"),
        row("C2", 1, 4, 2, 93, "0.25 0.25 9 0.75 0.75 0.5 0.5 9 1.5 1.5\n"),
        row("C4", 4, 4, 1, 1, "0.125 0.375 9 1.25 1.25\n0.75")},
-      25));
+      25);
   sReading r;
   ASSERT_TRUE(cReadingBuilder::buildLoaded(r, rows.get(), kitRow(kitAEV()), nullptr, 0, nullptr));
   ASSERT_EQ(r.plateCount, 4);  // plates 0, 1, 2 and 4; plate 3 is not held

@@ -199,11 +199,11 @@ std::vector<std::string> caseRow(const std::string& id, const std::string& readi
 TEST(StoredReading, ValuesBlocksAndPlates) {
   const std::string controls = "3\n-1000\t-1\t1001\t2\t3\t-100";
   // Case 1 on plate 0, case 2 on plates 1 and 2, case 4 on plate 4 (case 3 not loaded).
-  std::unique_ptr<cDataResult> rows(makeRows(
+  kvResult rows = makeRows(
       {caseRow("C1", "R1", 0, 4, 1, 2, 0, controls, "0.1 0.2 9 1.1 1.2\n0.5 0.6"),
        caseRow("C2", "R1", 1, 50, 2, 3, 0, controls, "0.1 0.2 9 1.1 1.2 0.3 0.4 9 1.3 1.4\n0.7 x 0.9"),
        caseRow("C4", "R1", 4, 4, 1, 2, 1, controls, "0.1 0.2 9\n1 2 3 4 5 6")},
-      25));
+      25);
   sReading r;
   ASSERT_TRUE(cReadingBuilder::buildLoaded(r, rows.get(), kitRow(kitAEV()), nullptr, 3,
                                            [](const FXString&, FXString& b1, FXString&) {
@@ -239,16 +239,16 @@ TEST(StoredReading, ValuesBlocksAndPlates) {
 
 TEST(StoredReading, RefusesNothingToLoadAndDamagedSizes) {
   sReading r;
-  std::unique_ptr<cDataResult> none(makeRows({}, 25));
+  kvResult none = makeRows({}, 25);
   EXPECT_FALSE(cReadingBuilder::buildLoaded(r, none.get(), nullptr, nullptr, 0, nullptr));
-  std::unique_ptr<cDataResult> huge(makeRows({caseRow("C", "R", 0, 4, 1, 2000000000, 3, "3\n-1\t-100", "")}, 25));
+  kvResult huge = makeRows({caseRow("C", "R", 0, 4, 1, 2000000000, 3, "3\n-1\t-100", "")}, 25);
   EXPECT_FALSE(cReadingBuilder::buildLoaded(r, huge.get(), nullptr, nullptr, 0, nullptr));
   // A replicates cell beyond the int range.
   std::vector<std::vector<std::string>> row = {caseRow("C", "R", 0, 4, 1, 2, 0, "3\n-1\t-100", "")};
   row[0][11] = "99999999999";
-  std::unique_ptr<cDataResult> manyReps(makeRows(row, 25));
+  kvResult manyReps = makeRows(row, 25);
   EXPECT_FALSE(cReadingBuilder::buildLoaded(r, manyReps.get(), nullptr, nullptr, 0, nullptr));
   // A plate count no run of plates has, on a template without controls.
-  std::unique_ptr<cDataResult> manyPlates(makeRows({caseRow("C", "R", 0, 4, 2000000000, 2, 0, "3", "")}, 25));
+  kvResult manyPlates = makeRows({caseRow("C", "R", 0, 4, 2000000000, 2, 0, "3", "")}, 25);
   EXPECT_FALSE(cReadingBuilder::buildLoaded(r, manyPlates.get(), nullptr, nullptr, 0, nullptr));
 }

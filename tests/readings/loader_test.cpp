@@ -18,14 +18,14 @@ protected:
     kvMessage::answers.clear();
     kvMessage::shown.clear();
     ASSERT_TRUE(link.open(dir.file("Lab.kvpoultry").c_str(), true, nullptr, true));
-    for (cDataResult* kit : {kitRow(kitAEV()), kitRow(kitPTRMC())}) {
+    for (const sKit& k : {kitAEV(), kitPTRMC()}) {
+      kvResult kit = kitRow(k);
       FXString sql = "INSERT INTO t_assays VALUES(";
       for (int c = 0; c < kit->getFieldCount(); c++)
         sql += FXString(c ? "," : "") + "'" + kit->getCellString(0, c) + "'";
-      delete link.execute(sql + ");");
-      delete kit;
+      link.query(sql + ");");
     }
-    delete link.execute(
+    link.query(
         "INSERT INTO t_gnpopulations (id, breed1, breed2) VALUES ('P1','Ross','Cobb');"
         "INSERT INTO t_templates VALUES ('T1','2026-01-01','1','1','3\n-1000\t-1\t2\t3\t-100','0');");
   }
@@ -38,7 +38,7 @@ protected:
         "INSERT INTO t_gncases VALUES ('%s','%s','2026-12-01','Ana','---','---','%s','L1','2027-01-01','---',"
         "'2026-11-30','0','1','%s','5-0','%d','T1','1','%d','%d','%d','%d','3\n-1000\t-1\t2\t3\t-100','%s','');",
         id, reading, assay, population, count, alelisa, startPlate, startCell, plateCount, data);
-    delete link.execute(sql);
+    link.query(sql);
   }
 };
 
@@ -104,7 +104,7 @@ TEST_F(StoredCases, LargeSelectionsLoad) {
            FXStringVal(i / 92) + "','" + FXStringVal(4 + i % 92) + "','1','1','1','3\n-1\t2\t-100','0.1 1\n0.5');";
     chosen.push_back({"AEV.qmv", id});
   }
-  delete link.execute(sql);
+  link.query(sql);
   std::vector<sReading> readings;
   ASSERT_EQ(cReadingLoader::load(&link, chosen, readings), KV_LOAD_OK);
   ASSERT_EQ(readings.size(), 1u);

@@ -50,7 +50,7 @@ TEST(ReadingIds, IdOfAStoredCaseIsNotGivenAgain) {
   ASSERT_TRUE(link.open(dir.file("Lab.kvpoultry").c_str(), true, nullptr, true));
   const time_t now = 1765700100;
   std::string taken = firstDraw(now);
-  delete link.execute("INSERT INTO t_gncases (id, reading_oid, assay_oid) VALUES ('S1', " + kvQuote(taken.c_str()) +
+  link.query("INSERT INTO t_gncases (id, reading_oid, assay_oid) VALUES ('S1', " + kvQuote(taken.c_str()) +
                       ", 'AEV.qmv');");
   EXPECT_TRUE(cReadingIdMaker::isStored(&link, taken.c_str()));
   std::string id = text(cReadingIdMaker::make(&link, now));

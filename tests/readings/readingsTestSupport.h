@@ -13,7 +13,7 @@
 
 // A query result holding the given rows, made by the database library as
 // every result of the program is.
-inline cDataResult* makeRows(const std::vector<std::vector<std::string>>& rows, int columns) {
+inline kvResult makeRows(const std::vector<std::vector<std::string>>& rows, int columns) {
   sqlite3* db = nullptr;
   sqlite3_open(":memory:", &db);
   std::string create = "CREATE TABLE t(";
@@ -34,7 +34,7 @@ inline cDataResult* makeRows(const std::vector<std::vector<std::string>>& rows, 
   int n = 0, f = 0;
   sqlite3_get_table(db, "SELECT * FROM t ORDER BY rowid;", &table, &n, &f, nullptr);
   sqlite3_close(db);
-  return new cDataResult(table, n, f);
+  return kvResult(new cDataResult(table, n, f));
 }
 
 // Stored values are trimmed, so the last separator is gone.
@@ -59,7 +59,7 @@ struct sKit {
   std::vector<std::vector<std::string>> rules;  // quantity, comparison, value
 };
 
-inline cDataResult* kitRow(const sKit& k) {
+inline kvResult kitRow(const sKit& k) {
   std::string calc = trimmed("1\n" + k.formula + "\t" + k.cutoff + "\t>=\t" + k.suspect + "\n");
   std::string titers = trimmed(k.titerFlag + "\t" + k.slope + "\t" + k.intercept + "\t" + k.titerFormula + "\n" +
                                listText(k.limits, k.limitCount));
@@ -102,8 +102,8 @@ inline sKit kitPTRMC() {
           {{"Na", "<", "0.25"}, {"Pa/Na", ">", "5"}}};
 }
 
-inline cDataResult* templateRow(const std::string& id, int orientation, int alelisa, const std::string& controls,
-                                const std::string& cases) {
+inline kvResult templateRow(const std::string& id, int orientation, int alelisa, const std::string& controls,
+                            const std::string& cases) {
   return makeRows({{id, "2026-01-01", std::to_string(orientation), std::to_string(alelisa), controls, cases}}, 6);
 }
 

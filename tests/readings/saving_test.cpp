@@ -49,14 +49,14 @@ protected:
     db.reset(new kvTestDatabase);
     ASSERT_TRUE(db->opened());
     for (const sKit& kit : {kitAEV(), kitPTRMC()}) {
-      std::unique_ptr<cDataResult> row(kitRow(kit));
+      kvResult row = kitRow(kit);
       std::vector<FXString> cells;
       FXString sql = "INSERT INTO t_assays VALUES(";
       for (int c = 0; c < row->getFieldCount(); c++) {
         sql += c ? ",?" : "?";
         cells.push_back(row->getCellString(0, c));
       }
-      delete db->link()->executeBound(sql + ");", cells);
+      db->link()->queryBound(sql + ");", cells);
     }
     db->exec("INSERT INTO t_gnpopulations (id, birthDate, breed1, breed2) VALUES ('P1','2026-10-01','Ross','Cobb');");
     kvHooks.researchCaseBrowser = [this] { researched++; };
@@ -70,10 +70,10 @@ protected:
   // A new reading of a template stored as id, its id made as a new reading makes it.
   sReading make(const sKit& kit, const std::string& id, int orientation, int alelisa, const std::string& controls,
                 const std::string& cases, sPlates& plates, time_t now = kNow) {
-    std::unique_ptr<cDataResult> templ(templateRow(id, orientation, alelisa, controls, cases));
+    kvResult templ = templateRow(id, orientation, alelisa, controls, cases);
     std::vector<FXString> cells;
     for (int c = 0; c < 6; c++) cells.push_back(templ->getCellString(0, c));
-    delete db->link()->executeBound("INSERT INTO t_templates VALUES(?,?,?,?,?,?);", cells);
+    db->link()->queryBound("INSERT INTO t_templates VALUES(?,?,?,?,?,?);", cells);
     sNewReadingInfo info;
     info.lot = "L7";
     info.expDate = "2027-06-30";
@@ -95,8 +95,8 @@ protected:
 
   // The stored row of a case, cell by cell.
   std::vector<std::string> stored(const std::string& id, const std::string& assay) {
-    std::unique_ptr<cDataResult> r(
-        db->link()->executeBound("SELECT * FROM t_gncases WHERE id=? AND assay_oid=?;", {id.c_str(), assay.c_str()}));
+    kvResult r =
+        db->link()->queryBound("SELECT * FROM t_gncases WHERE id=? AND assay_oid=?;", {id.c_str(), assay.c_str()});
     std::vector<std::string> cells;
     for (int c = 0; r && r->getRowCount() == 1 && c < r->getFieldCount(); c++) cells.push_back(text(r->getCellString(0, c)));
     return cells;
