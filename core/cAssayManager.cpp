@@ -5,6 +5,7 @@
 #include "cFormulaRatio.h"
 #include "cRecordFamily.h"
 #include "core.h"
+#include "kvSchema.h"
 #include "kvSql.h"
 
 static const sRecordMember assays = {
@@ -133,8 +134,9 @@ bool cAssayManager::setAssay(FXString oldId, FXString newId, FXString title, FXS
   kvResult cases = cRecordFamily::run("SELECT id FROM t_gncases WHERE assay_oid=" + kvQuote(oldId) + ";");
   kvResult stored = getAssay(oldId);
   if (cases && cases->getRowCount() > 0 &&
-      !cFormulaRatio::testChangeCompatible(calculations_defs, stored ? stored->getCellString(0, 6) : FXString::null,
-                                           rules_defs, stored ? stored->getCellString(0, 10) : FXString::null))
+      !cFormulaRatio::testChangeCompatible(
+          calculations_defs, stored ? stored->getCellString(0, KV_ASSAY_CALCULATIONS) : FXString::null, rules_defs,
+          stored ? stored->getCellString(0, KV_ASSAY_RULES) : FXString::null))
     return false;
   bool changed = false;
   bool result = cRecordFamily::set(assays, oldId,

@@ -9,6 +9,7 @@
 #include "cLanguage.h"
 #include "core.h"
 #include "kvMessage.h"
+#include "kvSchema.h"
 
 namespace {
 
@@ -195,10 +196,10 @@ bool cFormulaRatio::testCompatible(cDataResult* assay, cDataResult* templ) {
   // A missing row (no database, failed query) reads as empty definitions.
   FXString calculations, rules;
   if (assay) {
-    calculations = assay->getCellString(0, 6);
-    rules = assay->getCellString(0, 10);
+    calculations = assay->getCellString(0, KV_ASSAY_CALCULATIONS);
+    rules = assay->getCellString(0, KV_ASSAY_RULES);
   }
-  bool templatePairs = templ && templ->getCellInt(0, 3) == 2;
+  bool templatePairs = templ && templ->getCellInt(0, KV_TEMPLATE_ALELISA) == 2;
   if (needsPairs(calculations, rules) && !templatePairs) {
     kvMessage::error(nullptr, MBOX_OK, text("str_error"), text("str_reading_incompat"));
     return false;

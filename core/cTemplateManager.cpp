@@ -1,9 +1,10 @@
 #include "cTemplateManager.h"
 
 #include "CaseChange.h"
+#include "cDefinitionTexts.h"
 #include "cRecordFamily.h"
 #include "kvMessage.h"
-#include "kvPlatform.h"
+#include "kvSchema.h"
 #include "kvSql.h"
 
 static const sRecordMember templates = {
@@ -90,17 +91,10 @@ static kvResult readTemplate(const FXString& id) {
 int cTemplateManager::getWellCount(const FXString& id) {
   kvResult row = readTemplate(id);
   if (!row) return 0;
-  const int alelisa = row->getCellInt(0, 3);
-  const FXString defs = row->getCellString(0, 5);
-  // Rows past the lines present add nothing; a damaged count must not spin.
-  const int lines = FXMIN(kvParseInt32(defs.section('\n', 0)), defs.contains('\n'));
+  const int alelisa = row->getCellInt(0, KV_TEMPLATE_ALELISA);
   long long positions = 0;
-  for (int i = 1; i <= lines; i++) {
-    const FXString line = defs.section('\n', i);
-    const long long samples = kvParseInt32(line.section('\t', 1));
-    const long long replicates = kvParseInt32(line.section('\t', 5));
-    positions += samples * (replicates + 1);
-  }
+  for (const sCaseDefs& c : cDefinitionTexts::parseCases(row->getCellString(0, KV_TEMPLATE_CASES)))
+    positions += static_cast<long long>(c.count) * (static_cast<long long>(c.replicates) + 1);
   const long long wells = positions * alelisa;
   return wells > 2147483647LL ? 2147483647 : wells < -2147483647LL ? -2147483647 : static_cast<int>(wells);
 }
@@ -108,21 +102,13 @@ int cTemplateManager::getWellCount(const FXString& id) {
 int cTemplateManager::getControlCount(const FXString& id) {
   kvResult row = readTemplate(id);
   if (!row) return 0;
-  const int alelisa = row->getCellInt(0, 3);
-  const FXString defs = row->getCellString(0, 4);
+  const int alelisa = row->getCellInt(0, KV_TEMPLATE_ALELISA);
+  const sControlDefs defs = cDefinitionTexts::parseControls(row->getCellString(0, KV_TEMPLATE_CONTROLS), false);
   int controls = 0;
-  switch (kvParseInt32(defs.section('\n', 0))) {
+  switch (defs.layout) {
     case 1: controls = 4; break;
     case 2: controls = 6; break;
-    case 3: {
-      const FXString codes = defs.after('\n');
-      for (FXint i = 0; i < codes.contains('\t') + 1; i++) {
-        const int code = kvParseInt32(codes.section('\t', i));
-        if (code == 0 || code == -100) break;
-        controls++;
-      }
-      break;
-    }
+    case 3: controls = defs.listed; break;
     default: break;
   }
   return controls * alelisa;

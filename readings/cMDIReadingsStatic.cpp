@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "cDefinitionTexts.h"
 #include "cLanguage.h"
 #include "core.h"
 
@@ -27,23 +28,8 @@ bool cMDIReadings::isControlPosition(int position, const int* codes, int count, 
   return false;
 }
 
-static int wellNumber(int code) { return static_cast<int>(std::llabs(static_cast<long long>(code)) % 1000); }
-
 void cMDIReadings::sortControls(int* codes, int count, int descending) {
-  // Neighbour swaps only when strictly out of order keep equal wells in place.
-  bool swapped = true;
-  while (swapped) {
-    swapped = false;
-    for (int i = 0; i + 1 < count; i++) {
-      int a = wellNumber(codes[i]), b = wellNumber(codes[i + 1]);
-      if (descending ? a < b : a > b) {
-        int t = codes[i];
-        codes[i] = codes[i + 1];
-        codes[i + 1] = t;
-        swapped = true;
-      }
-    }
-  }
+  cDefinitionTexts::sortControls(codes, count, descending != 0);
 }
 
 void cMDIReadings::appendControls(double* target, const double* plate, const int* codes, int count, int orientation,

@@ -167,7 +167,7 @@ void cPlateEvaluator::evaluate(const sReading* readings, int readingCount, const
     const unsigned char pairFlag = pairs ? 1 : 0;
     const int w = r.wellsPerSample(), P = r.positionsPerPlate(), stride = r.blockStride();
     const long long end = offset + (r.plateCount > 0 ? r.plateCount : 0);
-    const std::vector<sRuleDefs> rules = cReadingDefs::parseRules(r.rules);
+    const std::vector<sRuleDefs> rules = cDefinitionTexts::parseRules(r.rules);
     const bool hasGroups = r.titer && anyNonZero(r.titerLimits), hasBins = anyNonZero(r.bins);
     kindShown[KV_STAT_RATIOA] = opt.checks[KV_CHECK_CALCA];
     kindShown[KV_STAT_RATIOB] = opt.checks[KV_CHECK_CALCB] && r.calcB;

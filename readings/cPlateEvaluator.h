@@ -7,7 +7,7 @@
 
 #include <vector>
 
-#include "cReadingDefs.h"
+#include "cDefinitionTexts.h"
 #include "sEvaluation.h"
 #include "sReading.h"
 

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <climits>
-#include <cstdlib>
 #include <utility>
 
 #include "cMDIReadings.h"
@@ -15,7 +14,7 @@ static const int kMaxCasePlates = 1000;
 
 static FXString cell(const cDataResult* row, int r, int c) { return row ? row->getCellString(r, c) : FXString::null; }
 
-static int cellInt(const cDataResult* row, int r, int c) { return cReadingDefs::readInt(cell(row, r, c)); }
+static int cellInt(const cDataResult* row, int r, int c) { return cDefinitionTexts::readInt(cell(row, r, c)); }
 
 void cReadingBuilder::parseAssay(sReading& reading, const cDataResult* a) {
   cReadingDefs::applyAssay(reading, cell(a, 0, KV_ASSAY_ID), cell(a, 0, KV_ASSAY_TITLE),
@@ -34,7 +33,7 @@ bool cReadingBuilder::buildNew(sReading& reading, kvResult assay, kvResult templ
   FXString controlText = cell(templ.get(), 0, KV_TEMPLATE_CONTROLS);
   cReadingDefs::applyControls(reading, controlText);
   FXString templateId = cell(templ.get(), 0, KV_TEMPLATE_ID);
-  std::vector<sCaseDefs> defs = cReadingDefs::parseCases(cell(templ.get(), 0, KV_TEMPLATE_CASES));
+  std::vector<sCaseDefs> defs = cDefinitionTexts::parseCases(cell(templ.get(), 0, KV_TEMPLATE_CASES));
 
   const bool pairs = reading.pairMode();
   const int w = reading.wellsPerSample(), P = reading.positionsPerPlate(), stride = reading.blockStride();
@@ -116,23 +115,6 @@ bool cReadingBuilder::buildNew(sReading& reading, kvResult assay, kvResult templ
   return true;
 }
 
-void cReadingBuilder::readValues(const FXString& line, long long count, std::vector<double>& values) {
-  values.assign(static_cast<size_t>(std::max(0LL, count)), 0.0);
-  const char* s = line.text();
-  for (long long i = 0; i < count; i++) {
-    while (*s == ' ') s++;
-    if (!*s) break;
-    char* end = nullptr;
-    double v = static_cast<double>(std::strtof(s, &end));
-    if (end == s) {  // not a number: reads as 0, go on after it
-      while (*s && *s != ' ') s++;
-    } else {
-      values[i] = v;
-      s = end;
-    }
-  }
-}
-
 bool cReadingBuilder::buildLoaded(sReading& reading, const cDataResult* rows, kvResult assayRow, kvResult templateRow,
                                   int readingIndex, const kvBreedLookup& breeds, std::vector<FXString>* refused) {
   std::vector<int> all;
@@ -200,9 +182,9 @@ bool cReadingBuilder::buildLoaded(sReading& reading, const cDataResult* rows, co
     long long controls = static_cast<long long>(c.plateCount) * stride;
     long long samples = static_cast<long long>(c.count) * (static_cast<long long>(c.replicates) + 1) * w;
     FXString controlLine, sampleLine;
-    cReadingDefs::splitData(cell(rows, r, KV_CASE_DATA), controls > 0, controlLine, sampleLine);
-    readValues(controlLine, controls, c.controlValues);
-    readValues(sampleLine, samples, c.sampleValues);
+    cDefinitionTexts::splitData(cell(rows, r, KV_CASE_DATA), controls > 0, controlLine, sampleLine);
+    cDefinitionTexts::readValues(controlLine, controls, c.controlValues);
+    cDefinitionTexts::readValues(sampleLine, samples, c.sampleValues);
     if (c.plateCount > 0) spans.emplace_back(c.startPlate, static_cast<long long>(c.startPlate) + c.plateCount);
     reading.cases.push_back(std::move(c));
   }

@@ -6,23 +6,8 @@
 #include <functional>
 #include <vector>
 
+#include "kvSchema.h"
 #include "sReading.h"
-
-// Column numbers of the rows the builders read.
-enum {
-  KV_ASSAY_ID = 0, KV_ASSAY_TITLE = 1, KV_ASSAY_FACTORS = 5, KV_ASSAY_CALCULATIONS = 6, KV_ASSAY_TITERS = 7,
-  KV_ASSAY_BINS = 8, KV_ASSAY_RULES = 10
-};
-enum { KV_TEMPLATE_ID = 0, KV_TEMPLATE_ORIENTATION = 2, KV_TEMPLATE_ALELISA = 3, KV_TEMPLATE_CONTROLS = 4,
-       KV_TEMPLATE_CASES = 5 };
-enum {
-  KV_CASE_ID = 0, KV_CASE_READING = 1, KV_CASE_READINGDATE = 2, KV_CASE_TECHNICIAN = 3, KV_CASE_REASON = 4,
-  KV_CASE_VETERINARIAN = 5, KV_CASE_ASSAY = 6, KV_CASE_LOT = 7, KV_CASE_EXPDATE = 8, KV_CASE_SPTYPE = 9,
-  KV_CASE_BLEEDDATE = 10, KV_CASE_REPLICATES = 11, KV_CASE_FACTOR = 12, KV_CASE_POPULATION = 13, KV_CASE_AGE = 14,
-  KV_CASE_COUNT = 15, KV_CASE_TEMPLATE = 16, KV_CASE_ORIENTATION = 17, KV_CASE_ALELISA = 18,
-  KV_CASE_STARTPLATE = 19, KV_CASE_STARTCELL = 20, KV_CASE_PLATECOUNT = 21, KV_CASE_CONTROLS = 22,
-  KV_CASE_DATA = 23, KV_CASE_COMMENTS = 24
-};
 
 // Breeds of a population: false when there is no such population.
 using kvBreedLookup = std::function<bool(const FXString& population, FXString& breed1, FXString& breed2)>;
@@ -60,8 +45,4 @@ public:
   static bool buildLoaded(sReading& reading, const cDataResult* caseRows, const std::vector<int>& rowIndexes,
                           kvResult assayRow, kvResult templateRow, int readingIndex,
                           const kvBreedLookup& breeds, std::vector<FXString>* refused);
-
-  // Reads the values of a stored data_defs line ("v v v"): exactly count values,
-  // a missing one as 0.
-  static void readValues(const FXString& line, long long count, std::vector<double>& values);
 };

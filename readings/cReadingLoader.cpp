@@ -1,8 +1,8 @@
 #include "cReadingLoader.h"
 
 #include <map>
-#include <utility>
 #include <string>
+#include <utility>
 
 #include "cDataLink.h"
 #include "cLanguage.h"

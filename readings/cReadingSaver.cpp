@@ -7,7 +7,7 @@
 #include "cDataLink.h"
 #include "cLanguage.h"
 #include "cPopulationManager.h"
-#include "cReadingDefs.h"
+#include "cDefinitionTexts.h"
 #include "cReadingIdMaker.h"
 #include "core.h"
 #include "kvHooks.h"
@@ -29,8 +29,8 @@ FXString cReadingSaver::dataDefs(const sReadingCase& c) {
 
 bool cReadingSaver::controlsChanged(const FXString& stored, const FXString& built, bool hasControls) {
   FXString storedControls, builtControls, samples;
-  cReadingDefs::splitData(stored, hasControls, storedControls, samples);
-  cReadingDefs::splitData(built, hasControls, builtControls, samples);
+  cDefinitionTexts::splitData(stored, hasControls, storedControls, samples);
+  cDefinitionTexts::splitData(built, hasControls, builtControls, samples);
   // The stored text lost its last blank (and a lone control line its line feed).
   return storedControls.trim() != builtControls.trim();
 }

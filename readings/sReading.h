@@ -6,9 +6,8 @@
 #include <vector>
 
 #include "cDataResult.h"
+#include "cDefinitionTexts.h"
 #include "sReadingCase.h"
-
-enum { KV_MAX_CONTROLS = 50, KV_LIMIT_COUNT = 30 };
 
 struct sReading {
   std::vector<sReadingCase> cases;

@@ -1,9 +1,10 @@
 #include "cReadingDefs.h"
+#include "kvSchema.h"
 #include "readingsTestSupport.h"
 #include "sReading.h"
 
 TEST(DefinitionTexts, Calculations) {
-  sCalculationDefs one = cReadingDefs::parseCalculations("1\nCorrected S/P\tx\t>=\t0");
+  sCalculationDefs one = cDefinitionTexts::parseCalculations("1\nCorrected S/P\tx\t>=\t0");
   EXPECT_FALSE(one.calcB);
   EXPECT_EQ(text(one.formula[0]), "Corrected S/P");
   EXPECT_EQ(text(one.cutoff[0]), "x");
@@ -11,7 +12,7 @@ TEST(DefinitionTexts, Calculations) {
   EXPECT_EQ(text(one.suspect[0]), "x");  // "0" stands for the cut-off
   EXPECT_EQ(text(one.formula[1]), "");
 
-  sCalculationDefs two = cReadingDefs::parseCalculations(
+  sCalculationDefs two = cDefinitionTexts::parseCalculations(
       "2\nRaw S/P\t0.3\t>=\t0.25\nBlock Neg\t50*na\t<=\t60\n");
   EXPECT_TRUE(two.calcB);
   EXPECT_EQ(text(two.suspect[0]), "0.25");
@@ -20,24 +21,24 @@ TEST(DefinitionTexts, Calculations) {
   EXPECT_EQ(text(two.direction[1]), "<=");
   EXPECT_EQ(text(two.suspect[1]), "60");
 
-  sCalculationDefs empty = cReadingDefs::parseCalculations("");
+  sCalculationDefs empty = cDefinitionTexts::parseCalculations("");
   EXPECT_FALSE(empty.calcB);
   EXPECT_EQ(text(empty.formula[0]), "");
 }
 
 TEST(DefinitionTexts, FactorsTitersAndBins) {
   int factors[4];
-  cReadingDefs::parseFactors("100\t200\t300\t400", factors);
+  cDefinitionTexts::parseFactors("100\t200\t300\t400", factors);
   EXPECT_EQ(factors[0], 100);
   EXPECT_EQ(factors[3], 400);
-  cReadingDefs::parseFactors("050\t7x", factors);  // decimal, never octal; missing reads 0
+  cDefinitionTexts::parseFactors("050\t7x", factors);  // decimal, never octal; missing reads 0
   EXPECT_EQ(factors[0], 50);
   EXPECT_EQ(factors[1], 7);
   EXPECT_EQ(factors[2], 0);
 
   // 31 entries as some kits store them: only the first 30 count.
   std::string titers = "1\t0.9284\t2.944\tCorrected S/P\n" + listText(kT6, 31);
-  sTiterDefs t = cReadingDefs::parseTiters(titers.c_str());
+  sTiterDefs t = cDefinitionTexts::parseTiters(titers.c_str());
   EXPECT_TRUE(t.titer);
   EXPECT_EQ(t.slope, static_cast<double>(0.9284f));  // single precision, as stored values are read
   EXPECT_NE(t.slope, 0.9284);
@@ -46,11 +47,11 @@ TEST(DefinitionTexts, FactorsTitersAndBins) {
   EXPECT_EQ(t.limits[0], 233);
   EXPECT_EQ(t.limits[15], 24999);
   EXPECT_EQ(t.limits[16], 0);
-  EXPECT_FALSE(cReadingDefs::parseTiters("0\t0\t0\tRaw S/P").titer);
-  EXPECT_TRUE(cReadingDefs::parseTiters("2\t1\t1\tRaw OD").titer);
+  EXPECT_FALSE(cDefinitionTexts::parseTiters("0\t0\t0\tRaw S/P").titer);
+  EXPECT_TRUE(cDefinitionTexts::parseTiters("2\t1\t1\tRaw OD").titer);
 
   double bins[30];
-  cReadingDefs::parseBins(listText(kB1, 30).c_str(), bins);
+  cDefinitionTexts::parseBins(listText(kB1, 30).c_str(), bins);
   EXPECT_EQ(bins[0], static_cast<double>(0.15f));
   EXPECT_EQ(bins[19], 2.0);
   EXPECT_EQ(bins[20], 0.0);
@@ -77,24 +78,25 @@ TEST(DefinitionTexts, Controls) {
       {"3\n-1000\t-1\t9\t16\t-100", false, {-1000, -1, 9, 16}, {-1000, -1, 9, 16}, {0, 1, 2, 3}},
   };
   for (const Case& c : cases) {
-    sControlDefs d = cReadingDefs::parseControls(c.text, c.pairs);
+    sControlDefs d = cDefinitionTexts::parseControls(c.text, c.pairs);
     EXPECT_EQ(d.stored, c.stored) << c.text;
     EXPECT_EQ(d.codes, c.codes) << c.text;
     EXPECT_EQ(d.slot, c.slot) << c.text;
   }
-  EXPECT_EQ(cReadingDefs::parseControls("3\n1", false).layout, 3);
+  EXPECT_EQ(cDefinitionTexts::parseControls("3\n1", false).layout, 3);
 
   std::string many = "3\n";
   for (int i = 1; i <= 60; i++) many += std::to_string(i) + "\t";
-  sControlDefs d = cReadingDefs::parseControls(many.c_str(), false);
+  sControlDefs d = cDefinitionTexts::parseControls(many.c_str(), false);
   EXPECT_EQ(d.stored.size(), 50u);
   EXPECT_EQ(d.stored.back(), 50);
+  EXPECT_EQ(d.listed, 60);  // a template's control count still counts them all
 }
 
 TEST(DefinitionTexts, Cases) {
   // Line 1 counts rows without a name too; only the lines present are cases.
   std::vector<sCaseDefs> cases =
-      cReadingDefs::parseCases("3\nC1\t40\tP1\t2026-01-05\t5-2\t1\t2\t\nC2\t010\t---\t\t0-0\t0\t1");
+      cDefinitionTexts::parseCases("3\nC1\t40\tP1\t2026-01-05\t5-2\t1\t2\t\nC2\t010\t---\t\t0-0\t0\t1");
   ASSERT_EQ(cases.size(), 2u);
   EXPECT_EQ(text(cases[0].id), "C1");
   EXPECT_EQ(cases[0].count, 40);
@@ -107,13 +109,13 @@ TEST(DefinitionTexts, Cases) {
   EXPECT_EQ(text(cases[1].bleedDate), "");
   EXPECT_EQ(cases[1].factor, 1);
 
-  EXPECT_EQ(cReadingDefs::parseCases("1\nC1\t5\tP\t\t\t0\t1\nC2\t5\tP\t\t\t0\t1").size(), 1u);
-  EXPECT_TRUE(cReadingDefs::parseCases("0").empty());
+  EXPECT_EQ(cDefinitionTexts::parseCases("1\nC1\t5\tP\t\t\t0\t1\nC2\t5\tP\t\t\t0\t1").size(), 1u);
+  EXPECT_TRUE(cDefinitionTexts::parseCases("0").empty());
 }
 
 TEST(DefinitionTexts, Rules) {
   std::vector<sRuleDefs> rules =
-      cReadingDefs::parseRules("Na\t<\t0.4\nPa-Na\t>=\t0.7\nPa/Na\t>\t5\nNha\t<=\t0.3\nPha\t>=\t1\nPa\t>\t0.6\n");
+      cDefinitionTexts::parseRules("Na\t<\t0.4\nPa-Na\t>=\t0.7\nPa/Na\t>\t5\nNha\t<=\t0.3\nPha\t>=\t1\nPa\t>\t0.6\n");
   ASSERT_EQ(rules.size(), 6u);
   int operands[] = {sRuleDefs::NA, sRuleDefs::PA_MINUS_NA, sRuleDefs::PA_OVER_NA,
                     sRuleDefs::NHA, sRuleDefs::PHA, sRuleDefs::PA};
@@ -124,16 +126,17 @@ TEST(DefinitionTexts, Rules) {
     EXPECT_EQ(rules[i].op, ops[i]) << i;
     EXPECT_EQ(rules[i].value, values[i]) << i;  // read as a double, not a float
   }
-  EXPECT_TRUE(cReadingDefs::parseRules("").empty());
-  EXPECT_TRUE(cReadingDefs::parseRules("na\t<\t0.4\nNa\t=\t1").empty());
+  EXPECT_TRUE(cDefinitionTexts::parseRules("").empty());
+  EXPECT_TRUE(cDefinitionTexts::parseRules("na\t<\t0.4\nNa\t=\t1").empty());
 }
 
 TEST(DefinitionTexts, AssayRowIntoReading) {
   sReading r;
   kvResult row = kitRow(kitST());
-  cReadingDefs::applyAssay(r, row->getCellString(0, 0), row->getCellString(0, 1), row->getCellString(0, 6),
-                           row->getCellString(0, 5), row->getCellString(0, 7), row->getCellString(0, 8),
-                           row->getCellString(0, 10));
+  cReadingDefs::applyAssay(r, row->getCellString(0, KV_ASSAY_ID), row->getCellString(0, KV_ASSAY_TITLE),
+                           row->getCellString(0, KV_ASSAY_CALCULATIONS), row->getCellString(0, KV_ASSAY_FACTORS),
+                           row->getCellString(0, KV_ASSAY_TITERS), row->getCellString(0, KV_ASSAY_BINS),
+                           row->getCellString(0, KV_ASSAY_RULES));
   EXPECT_EQ(text(r.assayId), "ST.tbr");
   EXPECT_EQ(text(r.assayTitle), "Salmonella Typhimurium");
   EXPECT_EQ(text(r.formulaA), "Corrected S/P");

@@ -243,7 +243,7 @@ TEST(ValidityRules, RulesOnTheControlMeans) {
       {"Pa\t>\t0.6", 0.1, NAN, 0, 0, true},
   };
   for (const Case& c : cases) {
-    std::vector<sRuleDefs> rules = cReadingDefs::parseRules(c.rule);
+    std::vector<sRuleDefs> rules = cDefinitionTexts::parseRules(c.rule);
     ASSERT_EQ(rules.size(), 1u) << c.rule;
     EXPECT_EQ(cPlateEvaluator::ruleHolds(rules[0], c.na, c.pa, c.nha, c.pha), c.holds) << c.rule;
   }

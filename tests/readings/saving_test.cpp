@@ -220,7 +220,7 @@ TEST_F(SavedCases, PairedWellsOnlyDownTheColumns) {
     EXPECT_EQ(row[18], "2");  // the template's flag, whatever the orientation
     EXPECT_EQ(row[20], k.start);
     std::string data = row[23];
-    std::vector<FXString> values = cReadingDefs::split(data.substr(data.find('\n') + 1).c_str(), ' ');
+    std::vector<FXString> values = cDefinitionTexts::split(data.substr(data.find('\n') + 1).c_str(), ' ');
     EXPECT_EQ(static_cast<int>(values.size()), k.sampleValues);
 
     // Loaded back with the same rule: the same wells, the same evaluation.
