@@ -47,25 +47,17 @@ const sCriterionDef criteriaDefs[] = {
 };
 const int criteriaCount = sizeof(criteriaDefs) / sizeof(criteriaDefs[0]);
 
-// SQLite's lower() folds A-Z only; FXString::lower() would also fold other
-// letters, and an id like "Ölbach" typed as stored would then never match.
-FXString lowerAscii(FXString text) {
-  for (FXint i = 0; i < text.length(); i++)
-    if (text[i] >= 'A' && text[i] <= 'Z') text[i] = text[i] - 'A' + 'a';
-  return text;
-}
-
 // A value as it meets a lower-cased column.
-FXString lowered(const FXString& value) { return lowerAscii(kvClean(value)); }
+FXString lowered(const FXString& value) { return kvLowerAscii(kvClean(value)); }
 
 // The condition of one quick search field pair; from and to are cleaned.
 FXString quickRange(const FXString& column, FXString from, const FXString& to, bool fold) {
   if (from.empty()) from = to;
   if (from.empty()) return FXString::null;
   const FXString c = fold ? "lower(" + column + ")" : column;
-  const FXString f = fold ? lowerAscii(from) : from;
+  const FXString f = fold ? kvLowerAscii(from) : from;
   if (to.empty()) return c + " LIKE '%" + f + "%'";
-  const FXString t = fold ? lowerAscii(to) : to;
+  const FXString t = fold ? kvLowerAscii(to) : to;
   return c + ">='" + f + "' AND " + c + "<='" + t + "'";
 }
 

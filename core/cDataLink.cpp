@@ -11,14 +11,6 @@
 #include "kvSql.h"
 
 
-// Lower-cases A to Z only, as SQLite's lower() does.
-static FXString lowerAscii(const FXString& text) {
-  FXString s = text;
-  for (FXint i = 0; i < s.length(); i++)
-    if (s[i] >= 'A' && s[i] <= 'Z') s[i] = static_cast<FXchar>(s[i] - 'A' + 'a');
-  return s;
-}
-
 // VACUUM cannot run inside a transaction.
 static bool isVacuum(const FXString& sql) {
   FXString s = sql;
@@ -34,7 +26,7 @@ cDataLink::~cDataLink() {}
 
 FXString cDataLink::speciesOfFile(const FXString& file) {
   FXString ext = FXPath::extension(FXPath::name(file));
-  return lowerAscii(ext.length() > 2 ? ext.mid(2, ext.length() - 2) : FXString::null);
+  return kvLowerAscii(ext.length() > 2 ? ext.mid(2, ext.length() - 2) : FXString::null);
 }
 
 kvResult cDataLink::query(const FXString& sql, bool showError) {
@@ -164,7 +156,7 @@ bool cDataLink::open(const FXString& file, bool create, FXObject* sender, bool q
 
   if (!isNew) {
     // A file that is not a database fails this query and so counts as another species.
-    if (lowerAscii(getProperty("database_species")) != species) {
+    if (kvLowerAscii(getProperty("database_species")) != species) {
       if (!quiet) {
         FXString text;
         text.format("%s\n\n%s", file.text(), kvText("str_invdberror").text());
@@ -277,7 +269,7 @@ int cDataLink::getAffectedRowCount() const { return opened && db ? sqlite3_chang
 bool cDataLink::executeSqlBase() { return query(kvSchemaSql(), false) != nullptr; }
 
 FXString cDataLink::getProperty(FXString key) {
-  kvResult r = query("SELECT value FROM t_properties WHERE property='" + key + "';");
+  kvResult r = query("SELECT value FROM t_properties WHERE property=" + kvQuote(key) + ";");
   return r ? r->getCellString(0, 0) : FXString::null;
 }
 
@@ -293,7 +285,7 @@ bool cDataLink::setProperty(FXString key, FXString value) {
 }
 
 bool cDataLink::tableExists(const FXString& table) {
-  kvResult r = query("SELECT oid FROM sqlite_master WHERE type='table' AND name='" + table + "';");
+  kvResult r = query("SELECT oid FROM sqlite_master WHERE type='table' AND name=" + kvQuote(table) + ";");
   return r && r->getRowCount() > 0;
 }
 

@@ -18,14 +18,8 @@
 #include "cSpeciesManager.h"
 #include "core.h"
 #include "kvMessage.h"
+#include "kvSql.h"
 
-
-static FXString lowerAscii(const FXString& text) {
-  FXString s = text;
-  for (FXint i = 0; i < s.length(); i++)
-    if (s[i] >= 'A' && s[i] <= 'Z') s[i] = static_cast<FXchar>(s[i] - 'A' + 'a');
-  return s;
-}
 
 static bool isLetterOrDigit(FXchar c) {
   return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9');
@@ -222,7 +216,7 @@ FXString cDatabaseManager::newDatabase(int speciesIndex) {
     FXString species;
     sSpeciesObject* list = cSpeciesManager::getSpeciesList();
     const int index = dlg->getSpeciesIndex();
-    if (list && index >= 0 && index < cSpeciesManager::getSpeciesCount()) species = lowerAscii(list[index].name);
+    if (list && index >= 0 && index < cSpeciesManager::getSpeciesCount()) species = kvLowerAscii(list[index].name);
     delete[] list;
     const char* problem =
         nameProblem(name, FXString::null, [&species](const FXString& n) { return databaseExists(n, species); });
@@ -275,7 +269,7 @@ FXString cDatabaseManager::storeDatabase(cDataLink* link, const FXString& name, 
   link->setProperty("database_name", name);
   link->setProperty("database_owner", owner);
   link->setProperty("database_comments", comments);
-  const FXString species = lowerAscii(link->getProperty("database_species"));
+  const FXString species = kvLowerAscii(link->getProperty("database_species"));
   const FXString current = link->getFilename();
   if (!link->close()) return FXString::null;
 
@@ -298,7 +292,7 @@ FXString cDatabaseManager::duplicateDatabase(const FXString& path) {
   cDataLink link;
   if (!link.open(path, false, nullptr, false)) return FXString::null;
   const FXString name = link.getProperty("database_name");
-  const FXString species = lowerAscii(link.getProperty("database_species"));
+  const FXString species = kvLowerAscii(link.getProperty("database_species"));
   link.close();
 
   FXString copyName;
