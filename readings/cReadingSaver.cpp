@@ -1,8 +1,5 @@
 #include "cReadingSaver.h"
 
-#include <set>
-#include <string>
-
 #include "cCaseManager.h"
 #include "cDataLink.h"
 #include "cLanguage.h"
@@ -70,14 +67,6 @@ static FXString storedData(const sReading& r, const sReadingCase& c, bool& exist
   return exists ? row->getCellString(0, 0) : FXString::null;
 }
 
-// Reading ids saves gave to cases with changed controls. A case whose write
-// failed holds one its stored row lacks; the retry keeps it, so the case
-// joins the cases of its reading that were stored with it.
-static std::set<std::string>& givenToChanged() {
-  static std::set<std::string> ids;
-  return ids;
-}
-
 static void tellFailures(const std::vector<FXString>& failed, const std::vector<FXString>& gone) {
   if (failed.empty() && gone.empty()) return;
   FXString text;
@@ -111,10 +100,9 @@ bool cReadingSaver::save(std::vector<sReading>& readings, bool& saved, bool& new
         bool exists = false;
         FXString storedId;
         FXString stored = storedData(reading, c, exists, storedId);
-        if (controlsChanged(stored, data, !c.controlValues.empty()) &&
-            !(c.readingId != storedId && givenToChanged().count(c.readingId.text()))) {
+        if (controlsChanged(stored, data, !c.controlValues.empty()) && !(c.readingId != storedId && c.drawnForChange)) {
           c.readingId = freshId;
-          givenToChanged().insert(freshId.text());
+          c.drawnForChange = true;
         }
         if (!setRow(c.id, reading, c, data)) {
           (exists ? failed : gone).push_back(c.id);

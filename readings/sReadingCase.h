@@ -7,6 +7,10 @@
 struct sReadingCase {
   FXString id;
   FXString readingId;
+  // The reading id is one a save drew because the control ODs changed. When
+  // the row's write failed, the retry keeps it, so the case joins the cases
+  // of its reading that were stored with it.
+  bool drawnForChange = false;
   int count = 0;       // samples
   int replicates = 0;  // positions per sample minus 1
   FXString age;
