@@ -9,23 +9,23 @@
 #include "kvSql.h"
 
 static const sRecordMember assays = {
-    "t_assays",
+    "t_assays",                                  // table
     {"id", "title", "solid", "filterA", "filterB", "factors_defs", "calculations_defs", "titers_defs", "bins_defs",
-     "comments", "rules_defs"},
-    2,
-    "id",
-    "SELECT oid,id,title,solid FROM t_assays;",
-    "assays",
-    "str_asymdi_asytitle",
-    KV_EDITOR_ASSAY,
-    589,
-    521,
-    true,
-    true,
-    {{"t_gncases", "assay_oid"}},
-    {{"t_gncases", "assay_oid"}},
-    sRecordMember::REMOVE_WHEN_RAN,
-    true,
+     "comments", "rules_defs"},                  // columns
+    2,                                           // solidColumn
+    "id",                                        // existsColumn
+    "SELECT oid,id,title,solid FROM t_assays;",  // listSql
+    "assays",                                    // counterKey
+    "str_asymdi_asytitle",                       // titleKey
+    KV_EDITOR_ASSAY,                             // editor
+    589,                                         // editorWidth
+    521,                                         // editorHeight
+    true,                                        // noneExists
+    true,                                        // noneSolid
+    {{"t_gncases", "assay_oid"}},                // needs
+    {{"t_gncases", "assay_oid"}},                // renames
+    sRecordMember::REMOVE_WHEN_RAN,              // removeRule
+    true,                                        // duplicateResetsSolid
 };
 
 static sIdCounter asyNr{"assays"};

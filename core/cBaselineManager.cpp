@@ -4,22 +4,22 @@
 #include "kvSql.h"
 
 static const sRecordMember baselines = {
-    "t_baselines",
-    {"id", "solid", "params_defs", "comments"},
-    1,
-    "id",
-    "SELECT id,solid FROM t_baselines;",
-    "baselines",
-    "str_bslmdi_vactitle",
-    KV_EDITOR_BASELINE,
-    508,
-    388,
-    false,
-    false,
-    {},
-    {},
-    sRecordMember::REMOVE_WHEN_RAN,
-    false,
+    "t_baselines",                               // table
+    {"id", "solid", "params_defs", "comments"},  // columns
+    1,                                           // solidColumn
+    "id",                                        // existsColumn
+    "SELECT id,solid FROM t_baselines;",         // listSql
+    "baselines",                                 // counterKey
+    "str_bslmdi_vactitle",                       // titleKey
+    KV_EDITOR_BASELINE,                          // editor
+    508,                                         // editorWidth
+    388,                                         // editorHeight
+    false,                                       // noneExists
+    false,                                       // noneSolid
+    {},                                          // needs
+    {},                                          // renames
+    sRecordMember::REMOVE_WHEN_RAN,              // removeRule
+    false,                                       // duplicateResetsSolid
 };
 
 static sIdCounter basNr{"baselines"};

@@ -3,22 +3,22 @@
 #include "kvSql.h"
 
 static const sRecordMember breeds = {
-    "t_breeds",
-    {"id", "title", "solid", "comments"},
-    2,
-    "id",
-    "SELECT id,title,solid FROM t_breeds;",
-    "breeds",
-    "str_bremdi_bretitle",
-    KV_EDITOR_BREED,
-    300,
-    240,
-    true,
-    true,
-    {{"t_gnpopulations", "breed1"}, {"t_gnpopulations", "breed2"}},
-    {{"t_gnpopulations", "breed1"}, {"t_gnpopulations", "breed2"}},
-    sRecordMember::REMOVE_WHEN_ROW_WENT,
-    false,
+    "t_breeds",                              // table
+    {"id", "title", "solid", "comments"},    // columns
+    2,                                       // solidColumn
+    "id",                                    // existsColumn
+    "SELECT id,title,solid FROM t_breeds;",  // listSql
+    "breeds",                                // counterKey
+    "str_bremdi_bretitle",                   // titleKey
+    KV_EDITOR_BREED,                         // editor
+    300,                                     // editorWidth
+    240,                                     // editorHeight
+    true,                                    // noneExists
+    true,                                    // noneSolid
+    {{"t_gnpopulations", "breed1"}, {"t_gnpopulations", "breed2"}},  // needs
+    {{"t_gnpopulations", "breed1"}, {"t_gnpopulations", "breed2"}},  // renames
+    sRecordMember::REMOVE_WHEN_ROW_WENT,     // removeRule
+    false,                                   // duplicateResetsSolid
 };
 
 static sIdCounter breNr{"breeds"};

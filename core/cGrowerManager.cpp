@@ -3,22 +3,22 @@
 #include "kvSql.h"
 
 static const sRecordMember growers = {
-    "t_growers",
-    {"id", "ctperson", "solid", "address", "city", "state", "zip", "phone", "fax", "email", "comments"},
-    2,
-    "id",
-    "SELECT id,ctperson,solid FROM t_growers;",
-    "growers",
-    "str_grwmdi_grwtitle",
-    KV_EDITOR_GROWER,
-    300,
-    570,
-    true,
-    true,
-    {{"t_gnpopulations", "grower_oid"}},
-    {{"t_gnpopulations", "grower_oid"}},
-    sRecordMember::REMOVE_WHEN_ROW_WENT,
-    false,
+    "t_growers",                                 // table
+    {"id", "ctperson", "solid", "address", "city", "state", "zip", "phone", "fax", "email", "comments"},  // columns
+    2,                                           // solidColumn
+    "id",                                        // existsColumn
+    "SELECT id,ctperson,solid FROM t_growers;",  // listSql
+    "growers",                                   // counterKey
+    "str_grwmdi_grwtitle",                       // titleKey
+    KV_EDITOR_GROWER,                            // editor
+    300,                                         // editorWidth
+    570,                                         // editorHeight
+    true,                                        // noneExists
+    true,                                        // noneSolid
+    {{"t_gnpopulations", "grower_oid"}},         // needs
+    {{"t_gnpopulations", "grower_oid"}},         // renames
+    sRecordMember::REMOVE_WHEN_ROW_WENT,         // removeRule
+    false,                                       // duplicateResetsSolid
 };
 
 static sIdCounter grwNr{"growers"};

@@ -3,22 +3,22 @@
 #include "kvSql.h"
 
 static const sRecordMember owners = {
-    "t_owners",
-    {"id", "ctperson", "solid", "address", "city", "state", "zip", "phone", "fax", "email", "comments"},
-    2,
-    "id",
-    "SELECT id,ctperson,solid FROM t_owners;",
-    "owners",
-    "str_ownmdi_owntitle",
-    KV_EDITOR_OWNER,
-    300,
-    570,
-    true,
-    true,
-    {{"t_gnpopulations", "owner_oid"}},
-    {{"t_gnpopulations", "owner_oid"}},
-    sRecordMember::REMOVE_WHEN_ROW_WENT,
-    false,
+    "t_owners",                                 // table
+    {"id", "ctperson", "solid", "address", "city", "state", "zip", "phone", "fax", "email", "comments"},  // columns
+    2,                                          // solidColumn
+    "id",                                       // existsColumn
+    "SELECT id,ctperson,solid FROM t_owners;",  // listSql
+    "owners",                                   // counterKey
+    "str_ownmdi_owntitle",                      // titleKey
+    KV_EDITOR_OWNER,                            // editor
+    300,                                        // editorWidth
+    570,                                        // editorHeight
+    true,                                       // noneExists
+    true,                                       // noneSolid
+    {{"t_gnpopulations", "owner_oid"}},         // needs
+    {{"t_gnpopulations", "owner_oid"}},         // renames
+    sRecordMember::REMOVE_WHEN_ROW_WENT,        // removeRule
+    false,                                      // duplicateResetsSolid
 };
 
 static sIdCounter ownNr{"owners"};

@@ -8,22 +8,22 @@
 #include "kvSql.h"
 
 static const sRecordMember templates = {
-    "t_templates",
-    {"id", "date", "orientation", "alelisa", "controls_defs", "cases_defs"},
-    -1,
-    "date",
-    "SELECT id,date FROM t_templates;",
-    "templates",
-    "str_tplmdi_title",
-    KV_EDITOR_TEMPLATE,
-    678,
-    507,
-    false,
-    false,
-    {},
-    {{"t_gncases", "template_oid"}},
-    sRecordMember::REMOVE_WHEN_RAN,
-    false,
+    "t_templates",                       // table
+    {"id", "date", "orientation", "alelisa", "controls_defs", "cases_defs"},  // columns
+    -1,                                  // solidColumn
+    "date",                              // existsColumn
+    "SELECT id,date FROM t_templates;",  // listSql
+    "templates",                         // counterKey
+    "str_tplmdi_title",                  // titleKey
+    KV_EDITOR_TEMPLATE,                  // editor
+    678,                                 // editorWidth
+    507,                                 // editorHeight
+    false,                               // noneExists
+    false,                               // noneSolid
+    {},                                  // needs
+    {{"t_gncases", "template_oid"}},     // renames
+    sRecordMember::REMOVE_WHEN_RAN,      // removeRule
+    false,                               // duplicateResetsSolid
 };
 
 static sIdCounter tplNr{"templates"};

@@ -3,22 +3,22 @@
 #include "kvSql.h"
 
 static const sRecordMember vaccines = {
-    "t_vaccines",
-    {"id", "title", "solid", "assays_defs", "comments"},
-    2,
-    "id",
-    "SELECT id,title,solid FROM t_vaccines;",
-    "vaccines",
-    "str_vacmdi_vactitle",
-    KV_EDITOR_VACCINE,
-    629,
-    407,
-    true,
-    false,
-    {{"t_gnpopulations", "vaccine_oid"}},
-    {{"t_gnpopulations", "vaccine_oid"}},
-    sRecordMember::REMOVE_WHEN_ROW_WENT,
-    false,
+    "t_vaccines",                                         // table
+    {"id", "title", "solid", "assays_defs", "comments"},  // columns
+    2,                                                    // solidColumn
+    "id",                                                 // existsColumn
+    "SELECT id,title,solid FROM t_vaccines;",             // listSql
+    "vaccines",                                           // counterKey
+    "str_vacmdi_vactitle",                                // titleKey
+    KV_EDITOR_VACCINE,                                    // editor
+    629,                                                  // editorWidth
+    407,                                                  // editorHeight
+    true,                                                 // noneExists
+    false,                                                // noneSolid
+    {{"t_gnpopulations", "vaccine_oid"}},                 // needs
+    {{"t_gnpopulations", "vaccine_oid"}},                 // renames
+    sRecordMember::REMOVE_WHEN_ROW_WENT,                  // removeRule
+    false,                                                // duplicateResetsSolid
 };
 
 static sIdCounter vacNr{"vaccines"};

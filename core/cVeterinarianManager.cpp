@@ -3,22 +3,22 @@
 #include "kvSql.h"
 
 static const sRecordMember veterinarians = {
-    "t_veterinarians",
-    {"id", "laboratory", "solid", "address", "city", "state", "zip", "phone", "fax", "email", "comments"},
-    2,
-    "id",
-    "SELECT id,laboratory,solid FROM t_veterinarians;",
-    "veterinarians",
-    "str_vetmdi_vettitle",
-    KV_EDITOR_VETERINARIAN,
-    300,
-    570,
-    true,
-    false,
-    {{"t_gncases", "veterinarian_oid"}},
-    {{"t_gncases", "veterinarian_oid"}},
-    sRecordMember::REMOVE_WHEN_ROW_WENT,
-    false,
+    "t_veterinarians",                                   // table
+    {"id", "laboratory", "solid", "address", "city", "state", "zip", "phone", "fax", "email", "comments"},  // columns
+    2,                                                   // solidColumn
+    "id",                                                // existsColumn
+    "SELECT id,laboratory,solid FROM t_veterinarians;",  // listSql
+    "veterinarians",                                     // counterKey
+    "str_vetmdi_vettitle",                               // titleKey
+    KV_EDITOR_VETERINARIAN,                              // editor
+    300,                                                 // editorWidth
+    570,                                                 // editorHeight
+    true,                                                // noneExists
+    false,                                               // noneSolid
+    {{"t_gncases", "veterinarian_oid"}},                 // needs
+    {{"t_gncases", "veterinarian_oid"}},                 // renames
+    sRecordMember::REMOVE_WHEN_ROW_WENT,                 // removeRule
+    false,                                               // duplicateResetsSolid
 };
 
 static sIdCounter vetNr{"veterinarians"};
