@@ -107,6 +107,9 @@ sStatistics cPlateEvaluator::statistics(int kind, const std::vector<double>& val
 
 namespace {
 
+// The control means of a plate: negatives, positives, and the second wells of each with pairs.
+enum { MEAN_NA, MEAN_PA, MEAN_NHA, MEAN_PHA, MEAN_KINDS };
+
 // The controls of the plate being walked, as the formulas take them.
 struct sPlateControls {
   double values[2 * KV_MAX_CONTROLS];
@@ -134,6 +137,253 @@ void plateLimits(const sReading& r, sPlateControls& pc, int calc, unsigned char 
   pc.limitsDone[calc] = true;
 }
 
+// One evaluation: every reading, case, sample and replicate in order over one
+// running position that numbers the positions of all the window's plates.
+class cEvaluationWalk {
+public:
+  cEvaluationWalk(const sEvalOptions& options, sEvalResult& result)
+      : opt(options), out(result), plateText(kvText("str_rdgmdi_plate")) {}
+
+  void walkReading(const sReading& reading, int readingIndex) {
+    r = &reading;
+    ri = readingIndex;
+    pairs = r->pairMode();
+    pairFlag = pairs ? 1 : 0;
+    w = r->wellsPerSample();
+    P = r->positionsPerPlate();
+    stride = r->blockStride();
+    end = offset + (r->plateCount > 0 ? r->plateCount : 0);
+    rules = cDefinitionTexts::parseRules(r->rules);
+    hasGroups = r->titer && anyNonZero(r->titerLimits);
+    hasBins = anyNonZero(r->bins);
+    kindShown[KV_STAT_RATIOA] = opt.checks[KV_CHECK_CALCA];
+    kindShown[KV_STAT_RATIOB] = opt.checks[KV_CHECK_CALCB] && r->calcB;
+    kindShown[KV_STAT_EU] = opt.checks[KV_CHECK_EU];
+    kindShown[KV_STAT_TITER] = opt.checks[KV_CHECK_TITER] && r->titer;
+    kindShown[KV_STAT_LOG2] = opt.checks[KV_CHECK_LOG2] && r->titer;
+    skipped = 0;
+    lastEnd = -1;
+    for (int ci = 0; ci < r->caseCount(); ci++, caseRow++) walkCase(ci);
+    // The next reading starts on a fresh plate: its own first plate, even when
+    // damaged positions left plates of this reading without samples.
+    if (p % P) p += P - p % P;
+    if (p < end * P) p = end * P;
+    if (e < end) e = end;
+    offset = end;
+  }
+
+private:
+  const sEvalOptions& opt;
+  sEvalResult& out;
+  const FXString plateText;
+  sPlateControls pc;
+  long long p = 0;       // running position over all window plates
+  long long e = 0;       // plates entered
+  long long offset = 0;  // window plate of the reading's first plate
+  int caseRow = 0;       // over all readings
+
+  // The reading being walked.
+  const sReading* r = nullptr;
+  int ri = 0;
+  bool pairs = false;
+  unsigned char pairFlag = 0;
+  int w = 1, P = 96, stride = 0;
+  long long end = 0;  // window plate after the reading's last
+  std::vector<sRuleDefs> rules;
+  bool hasGroups = false, hasBins = false;
+  bool kindShown[KV_STAT_COUNT] = {};
+  long long skipped = 0;  // plates of the reading no walked case occupies
+  long long lastEnd = -1;
+
+  // Values of the case being walked, gathered only for the shown kinds.
+  std::vector<double> gathered[KV_STAT_COUNT];
+
+  void walkCase(int ci) {
+    const sReadingCase& c = r->cases[ci];
+    if (c.startPlate > lastEnd + 1) skipped += c.startPlate - lastEnd - 1;
+    const long long casePlate = offset + c.startPlate - skipped;
+    lastEnd = static_cast<long long>(c.startPlate) + c.plateCount - 1;
+    out.cases.push_back(sCaseResult());
+    sCaseResult& cr = out.cases.back();
+    cr.reading = ri;
+    cr.caseIndex = ci;
+    for (std::vector<double>& g : gathered) g.clear();
+    const long long reps = c.replicates > 0 ? c.replicates : 0;
+
+    bool full = false;  // the reading's plates are used up
+    for (long long s = 0; s < c.count && !full; s++)
+      for (long long rep = 0; rep <= reps && !full; rep++) full = !placeReplicate(c, ci, cr, casePlate, s, rep);
+    for (int kind = 0; kind < KV_STAT_COUNT; kind++)
+      if (kindShown[kind]) cr.stats.push_back(cPlateEvaluator::statistics(kind, gathered[kind]));
+  }
+
+  // Walks on to the replicate's position, entering the plates passed on the
+  // way, and places it there. False when the reading's plates are used up.
+  bool placeReplicate(const sReadingCase& c, int ci, sCaseResult& cr, long long casePlate, long long s,
+                      long long rep) {
+    for (;; p++) {
+      if (p / P >= end) return false;
+      const long long plate = p / P;
+      const int position = static_cast<int>(p % P);
+      if (plate == e) enterPlate(c, casePlate);
+      // Controls, and positions of cases that the window does not hold.
+      if (cMDIReadings::isControlPosition(position, r->codes, r->controlCount, pairs) || plate < casePlate ||
+          (plate == casePlate && position < c.startCell))
+        continue;
+      const size_t first = addRows(c, ci, s, rep, plate, position);
+      if (out.rows[first].hasValue) evaluateRow(c, cr, first);
+      p++;
+      return true;
+    }
+  }
+
+  // Enters plate e with the controls that the case being walked keeps for it.
+  void enterPlate(const sReadingCase& c, long long casePlate) {
+    sPlateResult& pr = out.plates[e];
+    pr.entered = true;
+    pr.reading = ri;
+    pr.readingPlate = static_cast<int>(e - offset + skipped);
+    const long long k = e - casePlate;
+    const bool hasBlock = k >= 0 && k < c.plateCount &&
+                          (k + 1) * static_cast<long long>(stride) <= static_cast<long long>(c.controlValues.size());
+    const double* block = hasBlock ? c.controlValues.data() + k * stride : nullptr;
+    pc = sPlateControls();
+    if (hasBlock) {
+      pc.count = r->controlCount;
+      for (int j = 0; j < r->controlCount; j++) {
+        pc.codes[j] = r->codes[j];
+        for (int kk = 0; kk < w; kk++) pc.values[j * w + kk] = block[r->controlSlot[j] * w + kk];
+      }
+    }
+    addControlRows(pr, block);
+    plateMeans(pr);
+    pr.valid = true;
+    for (const sRuleDefs& rule : rules)
+      if (!cPlateEvaluator::ruleHolds(rule, pr.na, pr.pa, pr.nha, pr.pha)) pr.valid = false;
+    if (!pr.valid) {
+      const long long n = e + 1;
+      out.invalidPlates += "\n" + plateText + " " + FXStringVal(static_cast<FXint>(n));
+      out.rulesText += plateText + FXStringFormat(" %lld [", n) + r->assayId + " - " + r->assayTitle +
+                       "]:\n           " + cPlateEvaluator::describeRules(r->rules) + "\n";
+    }
+    e++;
+  }
+
+  // The control rows of the entered plate: negatives first, then positives.
+  void addControlRows(sPlateResult& pr, const double* block) {
+    pr.firstControl = static_cast<int>(out.controls.size());
+    for (int kind = 0; kind < 2; kind++) {
+      for (int j = 0; j < r->controlCount; j++) {
+        const bool negative = r->codes[j] < 0;
+        if (negative != (kind == 0)) continue;
+        const int code = static_cast<int>(std::llabs(static_cast<long long>(r->codes[j])) % 1000);
+        const int well = cMDIReadings::platePosition(code, false, r->orientation, false);
+        for (int kk = 0; kk < w; kk++) {
+          const int vi = r->controlSlot[j] * w + kk;
+          out.controls.push_back(sControlRow{ri, static_cast<int>(e), pr.readingPlate, well + kk, vi, negative,
+                                             kk == 1, block != nullptr, block ? block[vi] : NAN});
+        }
+      }
+    }
+    pr.controlCount = static_cast<int>(out.controls.size()) - pr.firstControl;
+  }
+
+  // A mean over no control stays 0/0, not a number.
+  void plateMeans(sPlateResult& pr) {
+    double sums[MEAN_KINDS] = {};
+    int counts[MEAN_KINDS] = {};
+    for (int j = 0; j < pc.count; j++) {
+      const int kind = pc.codes[j] < 0 ? MEAN_NA : MEAN_PA;
+      sums[kind] += pc.values[j * w];
+      counts[kind]++;
+      if (pairs) {
+        sums[kind + MEAN_NHA] += pc.values[j * w + 1];
+        counts[kind + MEAN_NHA]++;
+      }
+    }
+    pr.na = sums[MEAN_NA] / counts[MEAN_NA];
+    pr.pa = sums[MEAN_PA] / counts[MEAN_PA];
+    pr.nha = pairs ? sums[MEAN_NHA] / counts[MEAN_NHA] : 0.0;
+    pr.pha = pairs ? sums[MEAN_PHA] / counts[MEAN_PHA] : 0.0;
+  }
+
+  // The rows of a placed replicate: one, two with paired wells. Returns the first.
+  size_t addRows(const sReadingCase& c, int ci, long long s, long long rep, long long plate, int position) {
+    const long long reps = c.replicates > 0 ? c.replicates : 0;
+    const long long nValues = static_cast<long long>(c.sampleValues.size());
+    const long long base = (s * (reps + 1) + rep) * w;
+    const size_t first = out.rows.size();
+    for (int kk = 0; kk < w; kk++) {
+      sSampleRow row;
+      row.caseRow = caseRow;
+      row.reading = ri;
+      row.caseIndex = ci;
+      row.sample = static_cast<int>(s);
+      row.replicate = static_cast<int>(rep);
+      row.wellK = kk;
+      row.plate = static_cast<int>(plate);
+      row.position = position;
+      row.well = cMDIReadings::platePosition(position, pairs, r->orientation, kk == 1);
+      row.valueIndex = static_cast<int>(base + kk);
+      row.od = base + kk < nValues ? c.sampleValues[base + kk] : 0.0;
+      row.hasValue = !opt.averaging || rep == 0;
+      row.value = row.od;
+      if (opt.averaging && rep == 0) {
+        double sum = 0;
+        // Values a damaged case lacks count as 0; no need to walk them.
+        for (long long q = 0; q <= reps; q++) {
+          const long long index = (s * (reps + 1) + q) * w + kk;
+          if (index >= nValues) break;
+          sum += c.sampleValues[index];
+        }
+        row.value = sum / (reps + 1);
+      }
+      row.evaluated = false;
+      row.ratioA = row.ratioB = row.eu = row.titer = row.log2Titer = 0;
+      row.group = row.bin = -1;
+      row.classA = row.classB = KV_CLASS_NONE;
+      out.rows.push_back(row);
+    }
+    return first;
+  }
+
+  // Values, classes and counts of a first-well row that has a value.
+  void evaluateRow(const sReadingCase& c, sCaseResult& cr, size_t first) {
+    sSampleRow& row = out.rows[first];
+    const double od = row.value, od2 = pairs ? out.rows[first + 1].value : 0.0;
+    row.evaluated = true;
+    row.ratioA = finiteOrInvalid(cFormulaRatio::calculateRatio(&r->formulaA, od, od2, pc.values, pc.codes, pc.count,
+                                                               c.factor, r->factors, pairFlag));
+    if (r->calcB)
+      row.ratioB = finiteOrInvalid(cFormulaRatio::calculateRatio(&r->formulaB, od, od2, pc.values, pc.codes,
+                                                                 pc.count, c.factor, r->factors, pairFlag));
+    if (opt.checks[KV_CHECK_EU])
+      row.eu = finiteOrInvalid(
+          cFormulaRatio::calculateEU(od, pc.values, pc.codes, pc.count, c.factor, r->factors, pairFlag));
+    if (r->titer) {
+      const double tr = finiteOrInvalid(cFormulaRatio::calculateRatio(&r->titerFormula, od, od2, pc.values, pc.codes,
+                                                                      pc.count, c.factor, r->factors, pairFlag));
+      row.titer = finiteOrInvalid(cFormulaRatio::calculateTiter(tr, r->slope, r->intercept, c.factor, r->factors));
+      row.log2Titer = finiteOrInvalid(cFormulaRatio::calculateTiterLog2(row.titer));
+    }
+    if (hasGroups) row.group = cFormulaRatio::calculateTiterGroup(row.titer, r->titerLimits);
+    if (hasBins) row.bin = cFormulaRatio::calculateRatioGroup(row.ratioA, r->bins);
+    if (opt.checks[KV_CHECK_RESULTA]) {
+      plateLimits(*r, pc, 0, pairFlag);
+      row.classA = cPlateEvaluator::classify(row.ratioA, pc.cutoff[0], pc.suspect[0], r->directionA);
+    }
+    if (opt.checks[KV_CHECK_RESULTB] && r->calcB) {
+      plateLimits(*r, pc, 1, pairFlag);
+      row.classB = cPlateEvaluator::classify(row.ratioB, pc.cutoff[1], pc.suspect[1], r->directionB);
+    }
+    cr.evaluated++;
+    if (row.classA != KV_CLASS_NONE) cr.counts[row.classA]++;
+    const double v[KV_STAT_COUNT] = {row.ratioA, row.ratioB, row.eu, row.titer, row.log2Titer};
+    for (int kind = 0; kind < KV_STAT_COUNT; kind++)
+      if (kindShown[kind]) gathered[kind].push_back(v[kind]);
+  }
+};
+
 }  // namespace
 
 void cPlateEvaluator::evaluate(const sReading* readings, int readingCount, const sEvalOptions& opt,
@@ -145,214 +395,19 @@ void cPlateEvaluator::evaluate(const sReading* readings, int readingCount, const
   out.rulesText = FXString::null;
   for (int& c : out.counts) c = 0;
   out.stats.clear();
+  out.cases.clear();
 
   long long totalPlates = 0;
   for (int i = 0; i < readingCount; i++) totalPlates += readings[i].plateCount > 0 ? readings[i].plateCount : 0;
   out.plates.resize(static_cast<size_t>(totalPlates));
 
-  // Statistics of each case, gathered only for the shown kinds.
-  std::vector<double> gathered[5];
-  bool kindShown[5] = {false, false, false, false, false};
-  out.cases.clear();
-
-  const FXString plateText = kvText("str_rdgmdi_plate");
-  sPlateControls pc;
-  long long p = 0;  // running position over all window plates
-  long long e = 0;  // plates entered
-  long long offset = 0;
-  int caseRow = 0;
-  for (int ri = 0; ri < readingCount; ri++) {
-    const sReading& r = readings[ri];
-    const bool pairs = r.pairMode();
-    const unsigned char pairFlag = pairs ? 1 : 0;
-    const int w = r.wellsPerSample(), P = r.positionsPerPlate(), stride = r.blockStride();
-    const long long end = offset + (r.plateCount > 0 ? r.plateCount : 0);
-    const std::vector<sRuleDefs> rules = cDefinitionTexts::parseRules(r.rules);
-    const bool hasGroups = r.titer && anyNonZero(r.titerLimits), hasBins = anyNonZero(r.bins);
-    kindShown[KV_STAT_RATIOA] = opt.checks[KV_CHECK_CALCA];
-    kindShown[KV_STAT_RATIOB] = opt.checks[KV_CHECK_CALCB] && r.calcB;
-    kindShown[KV_STAT_EU] = opt.checks[KV_CHECK_EU];
-    kindShown[KV_STAT_TITER] = opt.checks[KV_CHECK_TITER] && r.titer;
-    kindShown[KV_STAT_LOG2] = opt.checks[KV_CHECK_LOG2] && r.titer;
-    long long skipped = 0, lastEnd = -1;
-
-    for (int ci = 0; ci < r.caseCount(); ci++, caseRow++) {
-      const sReadingCase& c = r.cases[ci];
-      if (c.startPlate > lastEnd + 1) skipped += c.startPlate - lastEnd - 1;
-      const long long casePlate = offset + c.startPlate - skipped;
-      lastEnd = static_cast<long long>(c.startPlate) + c.plateCount - 1;
-      out.cases.push_back(sCaseResult());
-      sCaseResult& cr = out.cases.back();
-      cr.reading = ri;
-      cr.caseIndex = ci;
-      for (std::vector<double>& g : gathered) g.clear();
-      const long long reps = c.replicates > 0 ? c.replicates : 0;
-      const size_t nValues = c.sampleValues.size();
-      auto sampleValue = [&](long long index) { return index < static_cast<long long>(nValues) ? c.sampleValues[index] : 0.0; };
-
-      bool full = false;  // the reading's plates are used up
-      for (long long s = 0; s < c.count && !full; s++) {
-        for (long long rep = 0; rep <= reps && !full; rep++) {
-          for (;;) {
-            if (p / P >= end) {
-              full = true;
-              break;
-            }
-            long long plate = p / P;
-            int position = static_cast<int>(p % P);
-            if (plate == e) {
-              // Enter the plate with the controls this case keeps for it.
-              sPlateResult& pr = out.plates[e];
-              pr.entered = true;
-              pr.reading = ri;
-              pr.readingPlate = static_cast<int>(e - offset + skipped);
-              long long k = e - casePlate;
-              bool hasBlock = k >= 0 && k < c.plateCount &&
-                              (k + 1) * static_cast<long long>(stride) <= static_cast<long long>(c.controlValues.size());
-              const double* block = hasBlock ? c.controlValues.data() + k * stride : nullptr;
-              pc = sPlateControls();
-              if (hasBlock) {
-                pc.count = r.controlCount;
-                for (int j = 0; j < r.controlCount; j++) {
-                  pc.codes[j] = r.codes[j];
-                  for (int kk = 0; kk < w; kk++) pc.values[j * w + kk] = block[r.controlSlot[j] * w + kk];
-                }
-              }
-              pr.firstControl = static_cast<int>(out.controls.size());
-              for (int kind = 0; kind < 2; kind++) {  // negatives first, then positives
-                for (int j = 0; j < r.controlCount; j++) {
-                  bool negative = r.codes[j] < 0;
-                  if (negative != (kind == 0)) continue;
-                  int code = static_cast<int>(std::llabs(static_cast<long long>(r.codes[j])) % 1000);
-                  int well = cMDIReadings::platePosition(code, false, r.orientation, false);
-                  for (int kk = 0; kk < w; kk++) {
-                    int vi = r.controlSlot[j] * w + kk;
-                    out.controls.push_back(sControlRow{ri, static_cast<int>(e), pr.readingPlate, well + kk, vi,
-                                                       negative, kk == 1, hasBlock, hasBlock ? block[vi] : NAN});
-                  }
-                }
-              }
-              pr.controlCount = static_cast<int>(out.controls.size()) - pr.firstControl;
-              double sums[4] = {0, 0, 0, 0};
-              int counts[4] = {0, 0, 0, 0};
-              for (int j = 0; j < pc.count; j++) {
-                int kind = pc.codes[j] < 0 ? 0 : 1;
-                sums[kind] += pc.values[j * w];
-                counts[kind]++;
-                if (pairs) {
-                  sums[2 + kind] += pc.values[j * w + 1];
-                  counts[2 + kind]++;
-                }
-              }
-              pr.na = sums[0] / counts[0];
-              pr.pa = sums[1] / counts[1];
-              pr.nha = pairs ? sums[2] / counts[2] : 0.0;
-              pr.pha = pairs ? sums[3] / counts[3] : 0.0;
-              pr.valid = true;
-              for (const sRuleDefs& rule : rules)
-                if (!ruleHolds(rule, pr.na, pr.pa, pr.nha, pr.pha)) pr.valid = false;
-              if (!pr.valid) {
-                long long n = e + 1;
-                out.invalidPlates += "\n" + plateText + " " + FXStringVal(static_cast<FXint>(n));
-                out.rulesText += plateText + FXStringFormat(" %lld [", n) + r.assayId + " - " + r.assayTitle +
-                                 "]:\n           " + describeRules(r.rules) + "\n";
-              }
-              e++;
-            }
-            if (cMDIReadings::isControlPosition(position, r.codes, r.controlCount, pairs) || plate < casePlate ||
-                (plate == casePlate && position < c.startCell)) {
-              p++;
-              continue;
-            }
-            // A placed replicate: one row, two with paired wells.
-            long long base = (s * (reps + 1) + rep) * w;
-            size_t first = out.rows.size();
-            for (int kk = 0; kk < w; kk++) {
-              sSampleRow row;
-              row.caseRow = caseRow;
-              row.reading = ri;
-              row.caseIndex = ci;
-              row.sample = static_cast<int>(s);
-              row.replicate = static_cast<int>(rep);
-              row.wellK = kk;
-              row.plate = static_cast<int>(plate);
-              row.position = position;
-              row.well = cMDIReadings::platePosition(position, pairs, r.orientation, kk == 1);
-              row.valueIndex = static_cast<int>(base + kk);
-              row.od = sampleValue(base + kk);
-              row.hasValue = !opt.averaging || rep == 0;
-              row.value = row.od;
-              if (opt.averaging && rep == 0) {
-                double sum = 0;
-                // Values a damaged case lacks count as 0; no need to walk them.
-                for (long long q = 0; q <= reps; q++) {
-                  long long index = (s * (reps + 1) + q) * w + kk;
-                  if (index >= static_cast<long long>(nValues)) break;
-                  sum += c.sampleValues[index];
-                }
-                row.value = sum / (reps + 1);
-              }
-              row.evaluated = false;
-              row.ratioA = row.ratioB = row.eu = row.titer = row.log2Titer = 0;
-              row.group = row.bin = -1;
-              row.classA = row.classB = KV_CLASS_NONE;
-              out.rows.push_back(row);
-            }
-            sSampleRow& row = out.rows[first];
-            if (row.hasValue) {
-              double od = row.value, od2 = pairs ? out.rows[first + 1].value : 0.0;
-              row.evaluated = true;
-              row.ratioA = finiteOrInvalid(cFormulaRatio::calculateRatio(&r.formulaA, od, od2, pc.values, pc.codes,
-                                                                         pc.count, c.factor, r.factors, pairFlag));
-              if (r.calcB)
-                row.ratioB = finiteOrInvalid(cFormulaRatio::calculateRatio(
-                    &r.formulaB, od, od2, pc.values, pc.codes, pc.count, c.factor, r.factors, pairFlag));
-              if (opt.checks[KV_CHECK_EU])
-                row.eu = finiteOrInvalid(
-                    cFormulaRatio::calculateEU(od, pc.values, pc.codes, pc.count, c.factor, r.factors, pairFlag));
-              if (r.titer) {
-                double tr = finiteOrInvalid(cFormulaRatio::calculateRatio(
-                    &r.titerFormula, od, od2, pc.values, pc.codes, pc.count, c.factor, r.factors, pairFlag));
-                row.titer =
-                    finiteOrInvalid(cFormulaRatio::calculateTiter(tr, r.slope, r.intercept, c.factor, r.factors));
-                row.log2Titer = finiteOrInvalid(cFormulaRatio::calculateTiterLog2(row.titer));
-              }
-              if (hasGroups) row.group = cFormulaRatio::calculateTiterGroup(row.titer, r.titerLimits);
-              if (hasBins) row.bin = cFormulaRatio::calculateRatioGroup(row.ratioA, r.bins);
-              if (opt.checks[KV_CHECK_RESULTA]) {
-                plateLimits(r, pc, 0, pairFlag);
-                row.classA = classify(row.ratioA, pc.cutoff[0], pc.suspect[0], r.directionA);
-              }
-              if (opt.checks[KV_CHECK_RESULTB] && r.calcB) {
-                plateLimits(r, pc, 1, pairFlag);
-                row.classB = classify(row.ratioB, pc.cutoff[1], pc.suspect[1], r.directionB);
-              }
-              cr.evaluated++;
-              if (row.classA != KV_CLASS_NONE) cr.counts[row.classA]++;
-              const double v[5] = {row.ratioA, row.ratioB, row.eu, row.titer, row.log2Titer};
-              for (int kind = 0; kind < 5; kind++)
-                if (kindShown[kind]) gathered[kind].push_back(v[kind]);
-            }
-            p++;
-            break;
-          }
-        }
-      }
-      for (int kind = 0; kind < 5; kind++)
-        if (kindShown[kind]) cr.stats.push_back(statistics(kind, gathered[kind]));
-    }
-    // The next reading starts on a fresh plate: its own first plate, even when
-    // damaged positions left plates of this reading without samples.
-    if (p % P) p += P - p % P;
-    if (p < end * P) p = end * P;
-    if (e < end) e = end;
-    offset = end;
-  }
+  cEvaluationWalk walk(opt, out);
+  for (int ri = 0; ri < readingCount; ri++) walk.walkReading(readings[ri], ri);
 
   // The window shows the selected case's.
   if (opt.selectedCase >= 0 && opt.selectedCase < static_cast<int>(out.cases.size())) {
     const sCaseResult& sel = out.cases[opt.selectedCase];
-    for (int c = 0; c < 4; c++) out.counts[c] = sel.counts[c];
+    for (int c = 0; c < KV_CLASS_COUNT; c++) out.counts[c] = sel.counts[c];
     out.stats = sel.stats;
   }
 }

@@ -12,10 +12,12 @@ enum {
 };
 
 // Result classes; KV_CLASS_NONE where no class was computed.
-enum { KV_CLASS_NONE = -1, KV_CLASS_NEGATIVE = 0, KV_CLASS_SUSPECT, KV_CLASS_POSITIVE, KV_CLASS_INVALID };
+enum {
+  KV_CLASS_NONE = -1, KV_CLASS_NEGATIVE = 0, KV_CLASS_SUSPECT, KV_CLASS_POSITIVE, KV_CLASS_INVALID, KV_CLASS_COUNT
+};
 
 // Kinds of statistics, in column order.
-enum { KV_STAT_RATIOA, KV_STAT_RATIOB, KV_STAT_EU, KV_STAT_TITER, KV_STAT_LOG2 };
+enum { KV_STAT_RATIOA, KV_STAT_RATIOB, KV_STAT_EU, KV_STAT_TITER, KV_STAT_LOG2, KV_STAT_COUNT };
 
 struct sEvalOptions {
   int selectedCase = -1;  // row over all readings' cases; -1 none
@@ -73,7 +75,7 @@ struct sStatistics {
 struct sCaseResult {
   int reading = 0, caseIndex = 0;
   int evaluated = 0;             // rows evaluated: the n of the statistics
-  int counts[4] = {0, 0, 0, 0};  // by class A
+  int counts[KV_CLASS_COUNT] = {};  // by class A
   std::vector<sStatistics> stats;
 };
 
@@ -85,6 +87,6 @@ struct sEvalResult {
   FXString rulesText;
   std::vector<sCaseResult> cases;  // one per case, over all readings
   // The selected case's counts and statistics (none without a selection).
-  int counts[4] = {0, 0, 0, 0};
+  int counts[KV_CLASS_COUNT] = {};
   std::vector<sStatistics> stats;
 };
