@@ -29,3 +29,10 @@ int kvWaitCursor::depth() { return waitDepth; }
 void kvWaitCursor::reset() {
   while (waitDepth > 0) end();
 }
+
+void kvWaitCursor::pendingEvents() {
+  if (!oApplicationManager || !APP_CREATED || !oApplicationManager->isInitialized()) return;
+  oApplicationManager->flush(true);
+  oApplicationManager->runWhileEvents();
+  oApplicationManager->repaint();
+}

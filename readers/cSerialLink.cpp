@@ -38,10 +38,9 @@ static bool speedOf(int baud, speed_t* speed) {
   static const struct {
     int baud;
     speed_t speed;
-  } speeds[] = {{50, B50},       {75, B75},       {110, B110},       {134, B134},     {150, B150},
-                {200, B200},     {300, B300},     {600, B600},       {1200, B1200},   {1800, B1800},
-                {2400, B2400},   {4800, B4800},   {9600, B9600},     {19200, B19200}, {38400, B38400},
-                {57600, B57600}, {115200, B115200}, {230400, B230400}};
+  } speeds[] = {{50, B50},     {75, B75},       {110, B110},     {134, B134},     {150, B150},       {200, B200},
+                {300, B300},   {600, B600},     {1200, B1200},   {1800, B1800},   {2400, B2400},     {4800, B4800},
+                {9600, B9600}, {19200, B19200}, {38400, B38400}, {57600, B57600}, {115200, B115200}, {230400, B230400}};
   for (const auto& s : speeds)
     if (s.baud == baud) {
       *speed = s.speed;
@@ -72,9 +71,15 @@ cSerialLink::~cSerialLink() { disconnect(); }
 bool cSerialLink::connect(const FXString& port, int baud, int dataBits, int parity, int stopBits, int dtrRts,
                           int timeout) {
   if (connected == 1) return false;
-  lastRequest = sLineRequest();
   FXString device = devicePath(port);
+  lastRequest = sLineRequest();
   lastRequest.device = device;
+  lastRequest.baud = baud;
+  lastRequest.dataBits = dataBits;
+  lastRequest.parity = (parity == 1 || parity == 2) ? parity : 0;
+  lastRequest.stopBits = stopBits == 1 ? 1 : 2;
+  lastRequest.dtrRts = dtrRts;
+  lastRequest.timeout = timeout;
 
   // Only a terminal device: a file or a FIFO named as a port is never opened
   // for writing, and a device that is not a terminal is never configured.
@@ -113,11 +118,6 @@ bool cSerialLink::connect(const FXString& port, int baud, int dataBits, int pari
 }
 
 bool cSerialLink::configure(int baud, int dataBits, int parity, int stopBits, int dtrRts, int* error) {
-  lastRequest.baud = baud;
-  lastRequest.dataBits = dataBits;
-  lastRequest.parity = (parity == 1 || parity == 2) ? parity : 0;
-  lastRequest.stopBits = stopBits == 1 ? 1 : 2;
-
   struct termios tio;
   if (tcgetattr(handle, &tio) != 0) {
     *error = errno;

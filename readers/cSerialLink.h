@@ -36,14 +36,16 @@ public:
   // Test seam: milliseconds of one time-out second (1000 unless a test makes
   // silence cheaper).
   static int msPerSecond;
-  // Test seam: the line settings the last connect asked for (a pseudo-terminal
-  // cannot show data bits, parity or modem lines).
+  // Test seam: what the last connect was asked for (a pseudo-terminal cannot
+  // show data bits, parity or modem lines), recorded before the port opens.
   struct sLineRequest {
     FXString device;
     int baud = 0;
     int dataBits = 0;
     int parity = 0;    // as applied: 0 none, 1 odd, 2 even
     int stopBits = 0;  // as applied: 1 or 2
+    int dtrRts = 0;    // as given
+    int timeout = 0;   // as given
     bool linesRaised = false;
   };
   static sLineRequest lastRequest;

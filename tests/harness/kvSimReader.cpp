@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <poll.h>
 #include <pty.h>
+#include <sys/ioctl.h>
 #include <time.h>
 #include <unistd.h>
 
@@ -168,10 +169,19 @@ void kvSimReader::run() {
         break;
       }
       case Kind::Pause: std::this_thread::sleep_for(std::chrono::milliseconds(s.ms)); break;
-      case Kind::HangUp:
+      case Kind::HangUp: {
+        // After the program has taken what was sent (closing throws it away).
+        const long long deadline = nowMs() + 5000;
+        long long quietSince = nowMs();
+        while (!stopping && nowMs() < deadline && nowMs() - quietSince < 30) {
+          int pending = 0;
+          if (ioctl(slaveFd, FIONREAD, &pending) == 0 && pending > 0) quietSince = nowMs();
+          std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        }
         close(masterFd);
         masterFd = -1;
         break;
+      }
       case Kind::Mark: {
         std::lock_guard<std::mutex> guard(lock);
         marks.push_back(s.bytes);

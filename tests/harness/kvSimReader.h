@@ -34,7 +34,8 @@ public:
   kvSimReader& waitSignal(int deadlineMs = 10000);
   // Waits a while without reading.
   kvSimReader& pause(int ms);
-  // Closes the master side: the program's reads and writes fail from now on.
+  // Closes the master side once the program has read what was sent: its
+  // reads and writes fail from then on.
   kvSimReader& hangUp();
   // A point the test can wait for with waitMark.
   kvSimReader& mark(const std::string& name);

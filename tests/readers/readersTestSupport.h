@@ -7,6 +7,7 @@
 #include <string>
 
 #include "cLanguage.h"
+#include "cReadersManager.h"
 #include "cSerialLink.h"
 #include "core.h"
 #include "kvMessage.h"
@@ -37,6 +38,7 @@ protected:
     };
     kvWaitCursor::reset();
     cSerialLink::msPerSecond = kMsPerSecond;
+    cReadersManager::scriptedPlates = nullptr;
   }
   void TearDown() override {
     EXPECT_EQ(kvMessage::answers.size(), 1u) << "a queued answer was not used";
@@ -44,6 +46,7 @@ protected:
     kvMessage::answered = nullptr;
     kvWaitCursor::reset();
     cSerialLink::msPerSecond = 1000;
+    cReadersManager::scriptedPlates = nullptr;
   }
 
   // Queues the answer to the next box.

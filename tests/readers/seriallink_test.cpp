@@ -1,8 +1,7 @@
+#include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
-
-#include <fcntl.h>
 
 #include <cstring>
 
@@ -27,15 +26,17 @@ TEST_F(SerialLink, PortNamesOpenTheirDevices) {
   FXRegistry& reg = oApplicationManager->reg();
   reg.deleteSection("serialports");
   reg.writeStringEntry("serialports", "COM2", "/dev/ttyUSB0");
-  reg.writeStringEntry("serialports", "COM3", "ttyUSB1");     // not a device path: ignored
+  reg.writeStringEntry("serialports", "COM3", "ttyUSB1");       // not a device path: ignored
   reg.writeStringEntry("serialports", "COM9", "/dev/ttyUSB2");  // not a port the program offers
   struct {
     const char* name;
     const char* device;
   } cases[] = {
-      {"COM1", "/dev/ttyS0"},  {"COM2", "/dev/ttyUSB0"}, {"COM3", "/dev/ttyS2"}, {"COM4", "/dev/ttyS3"},
-      {"COM5", ""},            {"COM9", ""},             {"com1", ""},          {"", ""},
-      {"LPT1", ""},            {"/dev/pts/7", "/dev/pts/7"},
+      {"COM1", "/dev/ttyS0"}, {"COM2", "/dev/ttyUSB0"},
+      {"COM3", "/dev/ttyS2"}, {"COM4", "/dev/ttyS3"},
+      {"COM5", ""},           {"COM9", ""},
+      {"com1", ""},           {"", ""},
+      {"LPT1", ""},           {"/dev/pts/7", "/dev/pts/7"},
   };
   for (const auto& c : cases) EXPECT_STREQ(cSerialLink::devicePath(c.name).text(), c.device) << c.name;
   reg.deleteSection("serialports");
@@ -141,9 +142,9 @@ TEST_F(SerialLink, LineSettingsAreAskedAsGiven) {
     int parityAsked, stopAsked;
     bool linesRaised;
   } cases[] = {
-      {9600, 8, 0, 1, 0, B9600, 0, 1, false},     {2400, 8, 0, 2, 0, B2400, 0, 2, false},
-      {1200, 8, 1, 2, 1, B1200, 1, 2, true},      {9600, 8, 2, 1, 1, B9600, 2, 1, true},
-      {4800, 7, 3, 0, 2, B4800, 0, 2, false},     {19200, 6, 4, 3, 1, B19200, 0, 2, true},
+      {9600, 8, 0, 1, 0, B9600, 0, 1, false},      {2400, 8, 0, 2, 0, B2400, 0, 2, false},
+      {1200, 8, 1, 2, 1, B1200, 1, 2, true},       {9600, 8, 2, 1, 1, B9600, 2, 1, true},
+      {4800, 7, 3, 0, 2, B4800, 0, 2, false},      {19200, 6, 4, 3, 1, B19200, 0, 2, true},
       {115200, 5, 5, 1, -1, B115200, 0, 1, false}, {600, 8, 2, 2, 0, B600, 2, 2, false},
       {1800, 8, 1, 1, 0, B1800, 1, 1, false},
   };
