@@ -12,10 +12,11 @@
 #include "cTemplateManager.h"
 #include "core.h"
 #include "kvHooks.h"
-#include "kvWiring.h"
 #include "kvMessage.h"
+#include "kvPlacement.h"
 #include "kvResources.h"
 #include "kvTechnicians.h"
+#include "kvWiring.h"
 
 FXDEFMAP(cWinMain) cWinMainMap[] = {
     FXMAPFUNC(SEL_UPDATE, 0, cWinMain::onRszWindow),
@@ -351,7 +352,13 @@ cWinMain::~cWinMain() {
 void cWinMain::create() {
   FXMainWindow::create();
   FXRegistry& reg = settings();
-  splitter->setSplit(0, reg.readIntEntry("settings", "instrumentToolkitW", 250));
+  // Sizes bounded by the screen as they are read.
+  const FXint screenW = getRoot()->getWidth(), screenH = getRoot()->getHeight();
+  auto size = [&reg](const char* key, FXint fallback, FXint screen) {
+    return kvStoredSize(reg.readStringEntry("settings", key, ""), fallback, screen);
+  };
+  // The panel leaves a document area of the design width beside it.
+  splitter->setSplit(0, size("instrumentToolkitW", 250, FXMAX(screenW - designSize.w, 250)));
   if (reg.readIntEntry("settings", "showInstrumentToolkit", 1) == 0) toolPanel->hide();
   splitter->recalc();
   shutter->setCurrent(reg.readIntEntry("settings", "instrumentToolkitIndex", 1));
@@ -368,8 +375,7 @@ void cWinMain::create() {
     minimize();
   } else if (reg.existingEntry("settings", "winMainX")) {
     position(reg.readIntEntry("settings", "winMainX", 0), reg.readIntEntry("settings", "winMainY", 0),
-             reg.readIntEntry("settings", "winMainW", designSize.w),
-             reg.readIntEntry("settings", "winMainH", designSize.h));
+             size("winMainW", designSize.w, screenW), size("winMainH", designSize.h, screenH));
     show(PLACEMENT_SCREEN);
   } else {
     // First run: centred at the design size, then maximised.
@@ -642,7 +648,16 @@ void cWinMain::inputTechnician() {
   combo->sortItems();
 
   for (;;) {
-    combo->setFocus();
+    // The focus belongs to the box's text field (on the box itself, keys typed
+    // as the dialog opens are lost), which takes it once it exists; the shown
+    // name is selected, so that typing replaces it.
+    dialog.create();
+    if (FXTextField* field = dynamic_cast<FXTextField*>(combo->getFirst())) {
+      field->setFocus();
+      field->selectAll();
+    } else {
+      combo->setFocus();
+    }
     if (!dialog.execute(PLACEMENT_OWNER)) {
       if (kvSignedIn(technician)) return;
       quitProgram();

@@ -165,7 +165,9 @@ TEST(ChartColours, SuffixGivesColourAndShownText) {
   for (const Case& c : cases) {
     FXColor got = 0;
     EXPECT_EQ(cChartLayout::suffixColor(c.text, got), c.coloured) << c.text;
-    if (c.coloured) EXPECT_EQ(got, c.colour) << c.text;
+    if (c.coloured) {
+      EXPECT_EQ(got, c.colour) << c.text;
+    }
     EXPECT_STREQ(cChartLayout::shownText(c.text).text(), c.shown);
   }
 }

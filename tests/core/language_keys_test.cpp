@@ -1,10 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <map>
-#include <regex>
 #include <set>
 #include <sstream>
 #include <string>
@@ -39,16 +39,21 @@ std::map<std::string, std::string> keysInCode() {
       if (entry.is_regular_file() && (ext == ".cpp" || ext == ".h")) files.push_back(entry.path());
     }
   }
-  // A literal ending in "_" is the prefix of keys numbered in code, not a key.
-  const std::regex literal("\"(str_[A-Za-z0-9_]*[A-Za-z0-9])\"");
+  auto keyChar = [](char c) { return std::isalnum(static_cast<unsigned char>(c)) || c == '_'; };
   std::map<std::string, std::string> keys;
   for (const auto& file : files) {
     std::ifstream in(file);
     std::stringstream text;
     text << in.rdbuf();
     const std::string code = text.str();
-    for (std::sregex_iterator it(code.begin(), code.end(), literal), end; it != end; ++it)
-      keys.emplace((*it)[1].str(), fs::relative(file, root).string());
+    // Whole literals "str_...": one ending in "_" is the prefix of keys
+    // numbered in code, not a key.
+    for (size_t at = code.find("\"str_"); at != std::string::npos; at = code.find("\"str_", at + 1)) {
+      size_t end = at + 1;
+      while (end < code.size() && keyChar(code[end])) end++;
+      if (end < code.size() && code[end] == '"' && code[end - 1] != '_')
+        keys.emplace(code.substr(at + 1, end - at - 1), fs::relative(file, root).string());
+    }
   }
   return keys;
 }

@@ -18,6 +18,7 @@
 #include "kvMessage.h"
 #include "kvTestDatabase.h"
 #include "kvTestSupport.h"
+#include "kvXInput.h"
 
 namespace FX {
 FXAPI FXHotKey parseHotKey(const FXString& string);
@@ -330,6 +331,44 @@ INSTANTIATE_TEST_SUITE_P(Placements, MainWindowSettings,
                          ::testing::Values(Placement{"normal", false}, Placement{"maximised", true}),
                          [](const ::testing::TestParamInfo<Placement>& p) { return std::string(p.param.name); });
 
+// Stored sizes that would hide the program are bounded as they are read, and
+// what is used is what the quit writes back.
+TEST(MainWindowSettingsBounds, SizesAreBoundedByTheScreen) {
+  kvTestApp();
+  const FXint screenW = oApplicationManager->getRootWindow()->getWidth();
+  const FXint screenH = oApplicationManager->getRootWindow()->getHeight();
+  const struct {
+    const char* stored;
+    bool tooLarge;  // else the defaults: 630 x 450, a panel of 250
+  } rows[] = {{"5000", true}, {"0", false}, {"-40", false}, {"wide", false}, {"99999999999", true}};
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.stored);
+    const std::string v = row.stored;
+    kvWriteFile(kvSettingsFile(), "[settings]\nwinMainX=0\nwinMainY=0\nwinMainW=" + v + "\nwinMainH=" + v +
+                                      "\ninstrumentToolkitW=" + v + "\n");
+    oApplicationManager->reg().read();
+    cWinMain* win = makeMain();
+    if (row.tooLarge) {
+      EXPECT_LE(win->getWidth(), screenW);
+      EXPECT_LE(win->getHeight(), screenH);
+      EXPECT_GE(win->getWidth(), 630);
+      // The document area keeps room beside the panel.
+      EXPECT_LT(win->getToolPanel()->getWidth(), win->getWidth());
+    } else {
+      EXPECT_EQ(win->getWidth(), 630);
+      EXPECT_EQ(win->getHeight(), 450);
+      EXPECT_EQ(win->getToolPanel()->getWidth(), 250);
+    }
+    const FXint usedW = win->getWidth(), usedH = win->getHeight(), usedPanel = win->getToolPanel()->getWidth();
+    win->saveSettings();
+    FXSettings s = savedSettings();
+    EXPECT_EQ(s.readIntEntry("settings", "winMainW", -1), usedW);
+    EXPECT_EQ(s.readIntEntry("settings", "winMainH", -1), usedH);
+    EXPECT_EQ(s.readIntEntry("settings", "instrumentToolkitW", -1), usedPanel);
+    delete win;
+  }
+}
+
 TEST(MainWindowFirstRun, ShowsMaximisedAndRecordsIt) {
   kvTestApp();
   cWinMain* win = makeMain();
@@ -481,6 +520,64 @@ TEST_F(SignIn, FirstSignInWithoutDatabaseOpensTheDatabaseWindow) {
   EXPECT_EQ(win->getTechnician(), "Frank");
   EXPECT_EQ(opened, 1);
   kvHooks.openDatabaseWindow = nullptr;
+}
+
+// Signs in as a user at the keyboard: types the name the moment the dialog is
+// on the screen, optionally confirms it with Enter, then clicks Accept, all
+// through the X server. Accepts whatever the box holds after three seconds,
+// so that a lost key fails the test instead of hanging it.
+class cTypist : public FXObject {
+  FXDECLARE(cTypist)
+  cTypist() {}
+
+public:
+  enum { ID_TICK = 1 };
+  cTypist(const std::string& name, bool enter) : name(name), enter(enter) {
+    FXApp::instance()->addTimeout(this, ID_TICK, 5);
+  }
+  ~cTypist() { FXApp::instance()->removeTimeout(this, ID_TICK); }
+  long onTick(FXObject*, FXSelector, void*) {
+    FXTopWindow* dialog = dynamic_cast<FXTopWindow*>(FXApp::instance()->getModalWindow());
+    if (dialog && step == 0 && kvXViewable(dialog)) {
+      kvXType(name);
+      if (enter) kvXKey(KEY_Return);
+      step = 1;
+    } else if (dialog && step >= 1) {
+      // The keys first, then the pointer: as a hand would.
+      if (++step == 30) kvXClick(kvFindChild<FXButton>(dialog));
+      if (step == 300) dialog->handle(this, FXSEL(SEL_COMMAND, FXDialogBox::ID_ACCEPT), nullptr);
+      if (step == 30 || step == 300) seen = kvFindChild<FXComboBox>(dialog)->getText().text();
+    }
+    FXApp::instance()->addTimeout(this, ID_TICK, 10);
+    return 1;
+  }
+  std::string name;
+  bool enter = false;
+  int step = 0;
+  std::string seen;  // what the box held when Accept was pressed
+};
+
+FXDEFMAP(cTypist) cTypistMap[] = {FXMAPFUNC(SEL_TIMEOUT, cTypist::ID_TICK, cTypist::onTick)};
+FXIMPLEMENT(cTypist, FXObject, cTypistMap, ARRAYNUMBER(cTypistMap))
+
+TEST_F(SignIn, KeysTypedAsTheDialogAppearsReachTheNameBox) {
+  if (!kvXInputAvailable()) GTEST_SKIP() << "the display has no XTEST";
+  // Typed then Accept clicked, or typed, Enter, then Accept: the name replaces
+  // the one shown. Either way the box takes it into its list (Enter, or the
+  // field losing the focus to the button).
+  for (bool enter : {false, true}) {
+    SCOPED_TRACE(enter ? "with Enter" : "without Enter");
+    seed("[recents]\ntechnicians=\"anna\\tBob\\t\"\n");
+    cWinMain* win = makeMain();
+    cTypist typist("Zoe Ames", enter);
+    win->inputTechnician();
+    EXPECT_EQ(typist.seen, "Zoe Ames");
+    EXPECT_LT(typist.step, 300) << "Accept did not close the dialog";
+    EXPECT_EQ(win->getTechnician(), "Zoe Ames");
+    EXPECT_EQ(std::string(savedSettings().readStringEntry("recents", "technicians", "")), "anna\tBob\tZoe Ames\t");
+    EXPECT_EQ(savedSettings().readIntEntry("settings", "tech", -5), 2);
+    delete win;
+  }
 }
 
 static void reportShownBoxes() { std::fprintf(stderr, "BOXES=%zu\n", kvMessage::shown.size()); }

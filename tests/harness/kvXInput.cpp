@@ -1,0 +1,54 @@
+#include "kvXInput.h"
+
+#include <X11/Xlib.h>
+#include <X11/keysym.h>
+#include <X11/extensions/XTest.h>
+
+#include <cctype>
+
+static Display* display() { return static_cast<Display*>(FXApp::instance()->getDisplay()); }
+
+bool kvXInputAvailable() {
+  int event, error, major, minor;
+  return display() && XTestQueryExtension(display(), &event, &error, &major, &minor);
+}
+
+bool kvXViewable(FXWindow* window) {
+  if (!window || !window->id()) return false;
+  XWindowAttributes attributes;
+  return XGetWindowAttributes(display(), static_cast<Window>(window->id()), &attributes) &&
+         attributes.map_state == IsViewable;
+}
+
+static void press(KeySym sym, bool shift) {
+  Display* d = display();
+  KeyCode shiftCode = XKeysymToKeycode(d, XK_Shift_L);
+  KeyCode code = XKeysymToKeycode(d, sym);
+  if (shift) XTestFakeKeyEvent(d, shiftCode, True, CurrentTime);
+  XTestFakeKeyEvent(d, code, True, CurrentTime);
+  XTestFakeKeyEvent(d, code, False, CurrentTime);
+  if (shift) XTestFakeKeyEvent(d, shiftCode, False, CurrentTime);
+  XFlush(d);
+}
+
+void kvXType(const std::string& text) {
+  for (char c : text) {
+    const unsigned char u = static_cast<unsigned char>(c);
+    if (c == ' ')
+      press(XK_space, false);
+    else
+      press(XStringToKeysym(std::string(1, static_cast<char>(std::tolower(u))).c_str()), std::isupper(u) != 0);
+  }
+}
+
+void kvXKey(FXuint keysym) { press(static_cast<KeySym>(keysym), false); }
+
+void kvXClick(FXWindow* window) {
+  Display* d = display();
+  FXint x = 0, y = 0;
+  window->translateCoordinatesTo(x, y, window->getRoot(), window->getWidth() / 2, window->getHeight() / 2);
+  XTestFakeMotionEvent(d, -1, x, y, CurrentTime);
+  XTestFakeButtonEvent(d, 1, True, CurrentTime);
+  XTestFakeButtonEvent(d, 1, False, CurrentTime);
+  XFlush(d);
+}

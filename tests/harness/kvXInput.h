@@ -1,0 +1,19 @@
+#pragma once
+// Real input through the X server (its XTEST extension): keys reach the window
+// that has the keyboard focus, clicks the window under the pointer, exactly as
+// a user's would. Needs the application's display.
+#include <fx.h>
+#include <fxkeys.h>
+
+#include <string>
+
+// Whether the display offers the extension.
+bool kvXInputAvailable();
+// Whether the window system shows the window (mapped and viewable).
+bool kvXViewable(FXWindow* window);
+// Types the text key by key (letters, digits and blanks; capitals with Shift).
+void kvXType(const std::string& text);
+// Presses and releases one key (a KEY_... symbol of the toolkit).
+void kvXKey(FXuint keysym);
+// Moves the pointer to the middle of the window and clicks the left button.
+void kvXClick(FXWindow* window);
