@@ -38,32 +38,35 @@ sCalculationDefs cDefinitionTexts::parseCalculations(const FXString& text) {
     d.cutoff[c] = field(f, 1);
     d.direction[c] = field(f, 2);
     d.suspect[c] = field(f, 3);
-    if (d.suspect[c] == "0") d.suspect[c] = d.cutoff[c];
   }
   return d;
 }
 
-void cDefinitionTexts::parseFactors(const FXString& text, int factors[4]) {
+int cDefinitionTexts::parseFactors(const FXString& text, int factors[4]) {
   std::vector<FXString> f = split(text, '\t');
   for (int i = 0; i < 4; i++) factors[i] = readInt(field(f, i));
+  return static_cast<int>(std::min<size_t>(f.size(), 4));
 }
 
 sTiterDefs cDefinitionTexts::parseTiters(const FXString& text) {
   sTiterDefs d;
   std::vector<FXString> lines = split(text, '\n');
   std::vector<FXString> head = split(field(lines, 0), '\t');
-  d.titer = readInt(field(head, 0)) != 0;
+  d.flag = readInt(field(head, 0));
+  d.titer = d.flag != 0;
   d.slope = readFloat(field(head, 1));
   d.intercept = readFloat(field(head, 2));
   d.formula = field(head, 3);
   std::vector<FXString> limits = split(field(lines, 1), '\t');
   for (int i = 0; i < KV_LIMIT_COUNT; i++) d.limits[i] = readInt(field(limits, i));
+  d.limitCount = static_cast<int>(std::min<size_t>(limits.size(), KV_LIMIT_COUNT));
   return d;
 }
 
-void cDefinitionTexts::parseBins(const FXString& text, double bins[KV_LIMIT_COUNT]) {
+int cDefinitionTexts::parseBins(const FXString& text, double bins[KV_LIMIT_COUNT]) {
   std::vector<FXString> f = split(text, '\t');
   for (int i = 0; i < KV_LIMIT_COUNT; i++) bins[i] = readFloat(field(f, i));
+  return static_cast<int>(std::min<size_t>(f.size(), KV_LIMIT_COUNT));
 }
 
 bool cDefinitionTexts::isRealControl(int code, bool pairs) {
@@ -86,6 +89,7 @@ sControlDefs cDefinitionTexts::parseControls(const FXString& text, bool pairs) {
     d.listed++;
     if (d.stored.size() < KV_MAX_CONTROLS) d.stored.push_back(code);
   }
+  d.inOrder = d.stored;
   if (!d.stored.empty()) sortControls(d.stored.data(), static_cast<int>(d.stored.size()), false);
   for (size_t i = 0; i < d.stored.size(); i++) {
     if (!isRealControl(d.stored[i], pairs)) continue;
@@ -114,20 +118,81 @@ std::vector<sCaseDefs> cDefinitionTexts::parseCases(const FXString& text) {
   return cases;
 }
 
-std::vector<sRuleDefs> cDefinitionTexts::parseRules(const FXString& text) {
-  static const char* const operands[] = {"Na", "Pa", "Pa-Na", "Pa/Na", "Nha", "Pha"};
-  static const char* const operators[] = {">=", ">", "<=", "<"};
+static const char* const ruleOperands[] = {"Na", "Pa", "Pa-Na", "Pa/Na", "Nha", "Pha"};
+static const char* const ruleOperators[] = {">=", ">", "<=", "<"};
+
+const char* sRuleDefs::operandText(int operand) { return operand >= 0 && operand < 6 ? ruleOperands[operand] : ""; }
+const char* sRuleDefs::operatorText(int op) { return op >= 0 && op < 4 ? ruleOperators[op] : ""; }
+
+std::vector<sRuleDefs> cDefinitionTexts::parseRules(const FXString& text, bool anyComparison) {
   std::vector<sRuleDefs> rules;
   for (const FXString& line : split(text, '\n')) {
     std::vector<FXString> f = split(line, '\t');
-    sRuleDefs r{-1, -1, readReal(field(f, 2))};
+    sRuleDefs r{-1, -1, readReal(field(f, 2)), field(f, 2)};
     for (int i = 0; i < 6; i++)
-      if (field(f, 0) == operands[i]) r.operand = i;
+      if (field(f, 0) == ruleOperands[i]) r.operand = i;
     for (int i = 0; i < 4; i++)
-      if (field(f, 1) == operators[i]) r.op = i;
-    if (r.operand >= 0 && r.op >= 0) rules.push_back(r);
+      if (field(f, 1) == ruleOperators[i]) r.op = i;
+    if (r.operand >= 0 && (r.op >= 0 || anyComparison)) rules.push_back(r);
   }
   return rules;
+}
+
+FXString cDefinitionTexts::formatNumber(double value) { return FXStringVal(value, 6, MAYBE); }
+
+FXString cDefinitionTexts::writeFactors(const int factors[4]) {
+  FXString text;
+  for (int i = 0; i < 4; i++) text += formatNumber(factors[i]) + "\t";
+  return text;
+}
+
+static FXString calculationLine(const sCalculationDefs& d, int c) {
+  return d.formula[c] + "\t" + d.cutoff[c] + "\t" + d.direction[c] + "\t" + d.suspect[c];
+}
+
+FXString cDefinitionTexts::writeCalculations(const sCalculationDefs& d) {
+  FXString text = FXString(d.calcB ? "2" : "1") + "\n" + calculationLine(d, 0);
+  if (d.calcB) text += "\n" + calculationLine(d, 1);
+  return text;
+}
+
+FXString cDefinitionTexts::writeTiters(const sTiterDefs& d) {
+  FXString text = FXString(d.titer ? "1" : "0") + "\t" + formatNumber(d.slope) + "\t" + formatNumber(d.intercept) +
+                  "\t" + d.formula + "\n";
+  for (int i = 0; i < KV_LIMIT_COUNT; i++) text += formatNumber(d.limits[i]) + "\t";
+  return text;
+}
+
+FXString cDefinitionTexts::writeBins(const double bins[KV_LIMIT_COUNT]) {
+  FXString text;
+  for (int i = 0; i < KV_LIMIT_COUNT; i++) text += formatNumber(bins[i]) + "\t";
+  return text;
+}
+
+FXString cDefinitionTexts::writeRules(const std::vector<sRuleDefs>& rules) {
+  FXString text;
+  for (const sRuleDefs& r : rules)
+    text += FXString(sRuleDefs::operandText(r.operand)) + "\t" + sRuleDefs::operatorText(r.op) + "\t" +
+            (r.text.empty() ? formatNumber(r.value) : r.text) + "\n";
+  return text;
+}
+
+FXString cDefinitionTexts::writeControls(int layout, const std::vector<int>& codes) {
+  FXString text = FXStringVal(layout) + "\n";
+  for (int code : codes) text += FXStringVal(code) + "\t";
+  return text + "-100";
+}
+
+FXString cDefinitionTexts::writeCases(const std::vector<sCaseDefs>& cases) {
+  FXString lines;
+  int n = 0;
+  for (const sCaseDefs& c : cases) {
+    if (c.id.empty()) continue;
+    n++;
+    lines += c.id + "\t" + FXStringVal(c.count) + "\t" + c.population + "\t" + c.bleedDate + "\t" + c.age + "\t" +
+             FXStringVal(c.replicates) + "\t" + FXStringVal(c.factor) + "\t\n";
+  }
+  return FXStringVal(n) + "\n" + lines;
 }
 
 static int wellNumber(int code) { return static_cast<int>(std::llabs(static_cast<long long>(code)) % 1000); }

@@ -1,5 +1,7 @@
 #include "cTemplateManager.h"
 
+#include <climits>
+
 #include "CaseChange.h"
 #include "cDefinitionTexts.h"
 #include "cRecordFamily.h"
@@ -114,11 +116,25 @@ int cTemplateManager::getControlCount(const FXString& id) {
   return controls * alelisa;
 }
 
-int cTemplateManager::getPlateCount(const FXString& id) {
-  const int controls = getControlCount(id);
-  const int wells = getWellCount(id);
-  const int room = 96 - controls;
+sPlateCount cTemplateManager::countPlates(long long wells, long long controlWells, bool atLeastOne) {
+  sPlateCount n;
+  const long long room = 96 - controlWells;
   // A plate of controls alone holds no sample: no number of plates will do.
-  if (room <= 0 || wells <= 0) return 0;
-  return wells / room + (wells % room ? 1 : 0);
+  if (room <= 0) {
+    n.plates = atLeastOne ? 1 : 0;
+    return n;
+  }
+  if (wells <= 0) {
+    n.plates = atLeastOne ? 1 : 0;
+    n.freeWells = static_cast<int>(room);
+    return n;
+  }
+  const long long plates = wells / room + (wells % room ? 1 : 0);
+  n.plates = plates > INT_MAX ? INT_MAX : static_cast<int>(plates);
+  n.freeWells = static_cast<int>(room - 1 - (wells - 1) % room);
+  return n;
+}
+
+int cTemplateManager::getPlateCount(const FXString& id) {
+  return countPlates(getWellCount(id), getControlCount(id), false).plates;
 }

@@ -9,8 +9,20 @@ struct sTemplateObject {
   FXString date;
 };
 
+// Plates a template needs and the wells left free on the last one.
+struct sPlateCount {
+  int plates = 0;
+  int freeWells = 0;
+};
+
 class cTemplateManager {
 public:
+  // From the sample wells and the control wells of one plate. A stored row
+  // needs 0 plates when it has no sample or a plate has no free well; the
+  // editor (atLeastOne) shows 1 plate then, with 0 free wells when a plate
+  // has no room. Never divides by a plate without room.
+  static sPlateCount countPlates(long long wells, long long controlWells, bool atLeastOne);
+
   static int getTemplateCount();
   static sTemplateObject* listTemplates();
   static bool templateExists(const FXString& id);

@@ -4,6 +4,7 @@
 #include <climits>
 #include <utility>
 
+#include "cFillOrder.h"
 #include "cMDIReadings.h"
 #include "cReadingDefs.h"
 
@@ -36,21 +37,8 @@ bool cReadingBuilder::buildNew(sReading& reading, kvResult assay, kvResult templ
   std::vector<sCaseDefs> defs = cDefinitionTexts::parseCases(cell(templ.get(), 0, KV_TEMPLATE_CASES));
 
   const bool pairs = reading.pairMode();
-  const int w = reading.wellsPerSample(), P = reading.positionsPerPlate(), stride = reading.blockStride();
-  int plate = 0, pos = 0;  // the walk over free positions
-  auto toFree = [&]() {
-    while (plate < plateCount) {
-      if (pos >= P) {
-        plate++;
-        pos = 0;
-      } else if (cMDIReadings::isControlPosition(pos, reading.codes, reading.controlCount, pairs)) {
-        pos++;
-      } else {
-        return true;
-      }
-    }
-    return false;
-  };
+  const int w = reading.wellsPerSample(), stride = reading.blockStride();
+  cFillOrder order(reading.codes, reading.controlCount, pairs, reading.orientation, plateCount);
 
   for (const sCaseDefs& d : defs) {
     sReadingCase c;
@@ -80,10 +68,11 @@ bool cReadingBuilder::buildNew(sReading& reading, kvResult assay, kvResult templ
     c.sampleValues.assign(static_cast<size_t>(n * w), 0.0);
     int lastPlate = -1;
     bool started = false;
-    for (long long k = 0; k < n && toFree(); k++, pos++) {
+    for (long long k = 0; k < n && order.toFree(); k++, order.next()) {
+      const int plate = order.plate();
       if (!started) {
         c.startPlate = plate;
-        c.startCell = pos;
+        c.startCell = order.position();
         started = true;
       }
       if (plate != lastPlate) {
@@ -94,19 +83,19 @@ bool cReadingBuilder::buildNew(sReading& reading, kvResult assay, kvResult templ
         lastPlate = plate;
       }
       const double* ods = plates[plate];
-      double od = ods[cMDIReadings::platePosition(pos, pairs, reading.orientation, false)];
+      double od = ods[order.well()];
       c.sampleValues[k * w] = od < 0 ? 0.0 : od;
       if (pairs) {
-        double od2 = ods[cMDIReadings::platePosition(pos, true, reading.orientation, true)];
+        double od2 = ods[order.well(true)];
         c.sampleValues[k * w + 1] = od2 < 0 ? 0.0 : od2;
       }
     }
     if (!started) {  // no sample, or no room left on the plates given
       // A case without samples still starts on a free position of a plate,
       // never one past the plate's last.
-      bool room = toFree();
-      c.startPlate = room ? plate : plateCount - 1;
-      c.startCell = room ? pos : 0;
+      bool room = order.toFree();
+      c.startPlate = room ? order.plate() : plateCount - 1;
+      c.startCell = room ? order.position() : 0;
     }
     reading.cases.push_back(std::move(c));
   }

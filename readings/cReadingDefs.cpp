@@ -10,11 +10,11 @@ void cReadingDefs::applyAssay(sReading& reading, const FXString& id, const FXStr
   reading.formulaA = c.formula[0];
   reading.cutoffA = c.cutoff[0];
   reading.directionA = c.direction[0];
-  reading.suspectA = c.suspect[0];
+  reading.suspectA = c.suspectLimit(0);
   reading.formulaB = c.formula[1];
   reading.cutoffB = c.cutoff[1];
   reading.directionB = c.direction[1];
-  reading.suspectB = c.suspect[1];
+  reading.suspectB = c.suspectLimit(1);
   cDefinitionTexts::parseFactors(factors, reading.factors);
   sTiterDefs t = cDefinitionTexts::parseTiters(titers);
   reading.titer = t.titer;

@@ -9,7 +9,8 @@ TEST(DefinitionTexts, Calculations) {
   EXPECT_EQ(text(one.formula[0]), "Corrected S/P");
   EXPECT_EQ(text(one.cutoff[0]), "x");
   EXPECT_EQ(text(one.direction[0]), ">=");
-  EXPECT_EQ(text(one.suspect[0]), "x");  // "0" stands for the cut-off
+  EXPECT_EQ(text(one.suspect[0]), "0");  // kept as stored, for the editor
+  EXPECT_EQ(text(one.suspectLimit(0)), "x");  // "0" stands for the cut-off
   EXPECT_EQ(text(one.formula[1]), "");
 
   sCalculationDefs two = cDefinitionTexts::parseCalculations(
@@ -128,6 +129,121 @@ TEST(DefinitionTexts, Rules) {
   }
   EXPECT_TRUE(cDefinitionTexts::parseRules("").empty());
   EXPECT_TRUE(cDefinitionTexts::parseRules("na\t<\t0.4\nNa\t=\t1").empty());
+}
+
+// Each writer's text, stored as the record managers store it (its last
+// separator trimmed), reads back as what was written.
+TEST(DefinitionTexts, WrittenTextsReadBack) {
+  struct Text {
+    const char* name;
+    FXString written;
+    const char* stored;
+  };
+  int factors[4] = {100, 0, 1000, 400};
+  sCalculationDefs calc;
+  calc.calcB = true;
+  const char* fields[2][4] = {{"Corrected S/P", "0.5", ">=", "0"}, {"Raw OD", "na*2", "<=", "pa+0.1"}};
+  for (int c = 0; c < 2; c++) {
+    calc.formula[c] = fields[c][0];
+    calc.cutoff[c] = fields[c][1];
+    calc.direction[c] = fields[c][2];
+    calc.suspect[c] = fields[c][3];
+  }
+  sCalculationDefs onlyA = calc;
+  onlyA.calcB = false;
+  sTiterDefs titers;
+  titers.titer = true;
+  titers.slope = 1.2;
+  titers.intercept = 0.00005;
+  titers.formula = "Raw S/P";
+  titers.limits[0] = 500;
+  titers.limits[1] = 999999;
+  double bins[KV_LIMIT_COUNT] = {0.1, 0.25, 0.00001};
+  std::vector<sRuleDefs> rules = {{sRuleDefs::NA, sRuleDefs::LE, 0.3, "0.3"},
+                                  {sRuleDefs::PA_MINUS_NA, sRuleDefs::GT, 0.5, ".50"}};
+  std::vector<sCaseDefs> cases(2);
+  cases[0] = {"C #1", 40, "P-1", "2008-06-01", "3-2", 1, 2};
+  cases[1] = {"C/2", 1000, "P 2", "2008-06-02", "0-0", 3, 4};
+
+  const std::string binText = listText({"0.1", "0.25", "1E-05"}, KV_LIMIT_COUNT);
+  const std::string titerText = "1\t1.2\t5E-05\tRaw S/P\n" + listText({"500", "999999"}, KV_LIMIT_COUNT);
+  Text texts[] = {
+      {"factors", cDefinitionTexts::writeFactors(factors), "100\t0\t1000\t400"},
+      {"calculations", cDefinitionTexts::writeCalculations(calc),
+       "2\nCorrected S/P\t0.5\t>=\t0\nRaw OD\tna*2\t<=\tpa+0.1"},
+      {"calculation A alone", cDefinitionTexts::writeCalculations(onlyA), "1\nCorrected S/P\t0.5\t>=\t0"},
+      {"titers", cDefinitionTexts::writeTiters(titers), titerText.c_str()},
+      {"bins", cDefinitionTexts::writeBins(bins), binText.c_str()},
+      {"rules, values as typed", cDefinitionTexts::writeRules(rules), "Na\t<=\t0.3\nPa-Na\t>\t.50"},
+      {"no rules", cDefinitionTexts::writeRules({}), ""},
+      {"controls", cDefinitionTexts::writeControls(3, {1000, -17, 95}), "3\n1000\t-17\t95\t-100"},
+      {"cases", cDefinitionTexts::writeCases(cases),
+       "2\nC #1\t40\tP-1\t2008-06-01\t3-2\t1\t2\t\nC/2\t1000\tP 2\t2008-06-02\t0-0\t3\t4"},
+  };
+  for (const Text& t : texts) {
+    SCOPED_TRACE(t.name);
+    EXPECT_EQ(trimmed(text(t.written)), t.stored);
+  }
+
+  int f[4];
+  EXPECT_EQ(cDefinitionTexts::parseFactors(texts[0].stored, f), 4);
+  for (int i = 0; i < 4; i++) EXPECT_EQ(f[i], factors[i]);
+  for (int k = 0; k < 2; k++) {
+    sCalculationDefs back = cDefinitionTexts::parseCalculations(texts[1 + k].stored);
+    const sCalculationDefs& written = k ? onlyA : calc;
+    EXPECT_EQ(back.calcB, written.calcB);
+    for (int c = 0; c < (written.calcB ? 2 : 1); c++) {
+      EXPECT_EQ(back.formula[c], written.formula[c]);
+      EXPECT_EQ(back.cutoff[c], written.cutoff[c]);
+      EXPECT_EQ(back.direction[c], written.direction[c]);
+      EXPECT_EQ(back.suspect[c], written.suspect[c]);
+    }
+    if (!written.calcB) {
+      EXPECT_EQ(text(back.cutoff[1]), "");  // B's texts are not stored
+    }
+  }
+  sTiterDefs t = cDefinitionTexts::parseTiters(texts[3].stored);
+  EXPECT_EQ(t.flag, 1);
+  EXPECT_EQ(t.limitCount, KV_LIMIT_COUNT);
+  EXPECT_EQ(text(cDefinitionTexts::formatNumber(t.slope)), "1.2");
+  EXPECT_EQ(text(cDefinitionTexts::formatNumber(t.intercept)), "5E-05");
+  EXPECT_EQ(text(t.formula), "Raw S/P");
+  for (int i = 0; i < KV_LIMIT_COUNT; i++) EXPECT_EQ(t.limits[i], titers.limits[i]) << i;
+  double b[KV_LIMIT_COUNT];
+  EXPECT_EQ(cDefinitionTexts::parseBins(texts[4].stored, b), KV_LIMIT_COUNT);
+  for (int i = 0; i < KV_LIMIT_COUNT; i++) EXPECT_EQ(b[i], static_cast<double>(static_cast<float>(bins[i]))) << i;
+  std::vector<sRuleDefs> r = cDefinitionTexts::parseRules(texts[5].stored);
+  ASSERT_EQ(r.size(), 2u);
+  EXPECT_EQ(r[1].operand, sRuleDefs::PA_MINUS_NA);
+  EXPECT_EQ(r[1].op, sRuleDefs::GT);
+  EXPECT_EQ(r[1].value, 0.5);
+  EXPECT_EQ(text(r[1].text), ".50");
+  sControlDefs d = cDefinitionTexts::parseControls(texts[7].stored, false);
+  EXPECT_EQ(d.layout, 3);
+  EXPECT_EQ(d.inOrder, (std::vector<int>{1000, -17, 95}));
+  std::vector<sCaseDefs> c = cDefinitionTexts::parseCases(texts[8].stored);
+  ASSERT_EQ(c.size(), 2u);
+  for (size_t i = 0; i < 2; i++) {
+    EXPECT_EQ(c[i].id, cases[i].id);
+    EXPECT_EQ(c[i].count, cases[i].count);
+    EXPECT_EQ(c[i].population, cases[i].population);
+    EXPECT_EQ(c[i].bleedDate, cases[i].bleedDate);
+    EXPECT_EQ(c[i].age, cases[i].age);
+    EXPECT_EQ(c[i].replicates, cases[i].replicates);
+    EXPECT_EQ(c[i].factor, cases[i].factor);
+  }
+}
+
+// A header other than 0 turns titers on for a reading; the editor's switch
+// wants exactly 1. A comparison none of the four is kept only when asked.
+TEST(DefinitionTexts, TiterFlagAndUnknownComparisons) {
+  EXPECT_EQ(cDefinitionTexts::parseTiters("2\t1\t1\tRaw OD").flag, 2);
+  EXPECT_EQ(cDefinitionTexts::parseTiters("500\t1000").limitCount, 0);
+  EXPECT_EQ(cDefinitionTexts::parseTiters("1\t1\t1\tRaw OD\n500\t1000").limitCount, 2);
+  std::vector<sRuleDefs> kept = cDefinitionTexts::parseRules("Na\t=\t1\nXa\t<\t1", true);
+  ASSERT_EQ(kept.size(), 1u);
+  EXPECT_EQ(kept[0].op, -1);
+  EXPECT_EQ(text(kept[0].text), "1");
 }
 
 TEST(DefinitionTexts, AssayRowIntoReading) {
