@@ -4,6 +4,7 @@
 
 #include <ctime>
 
+#include "cColorTable.h"
 #include "cHorizontalSeparator.h"
 #include "cLabel.h"
 #include "cLanguage.h"
@@ -12,6 +13,7 @@
 #include "cVChart.h"
 #include "cWinMain.h"
 #include "core.h"
+#include "kvReportLayout.h"
 #include "kvResources.h"
 
 FXDEFMAP(cMDIReport) cMDIReportMap[] = {
@@ -294,6 +296,302 @@ void cMDIReport::place(FXWindow* widget, int height) {
   widget->layout();
   widget->getParent()->layout();
   usedHeight += height + 4;
+}
+
+// ------------------------------------------------------------------ lines
+
+cLabel* cMDIReport::addLine(const FXString& text, int options, int height, FXFont* lineFont, FXColor fore,
+                            FXColor back) {
+  sReportPage* p = page(layoutPage);
+  if (!p) return nullptr;
+  cLabel* line = new cLabel(p->contentFrame, text, nullptr, (FXuint)options | JUSTIFY_BOTTOM | LAYOUT_FIX_HEIGHT, 0,
+                            0, 0, height, 0, 0, 0, 0);
+  line->setFont(lineFont);
+  line->setTextColor(fore);
+  place(line, height);
+  line->setBackColor(back);
+  return line;
+}
+
+void cMDIReport::addTitle(FXString title, int options, bool keep) {
+  if (title.empty()) return;
+  if (keep) {
+    continuationTitle = title;
+    continuationOptions = (FXuint)options;
+  } else {
+    continuationTitle = FXString::null;
+  }
+  if (!fitsOnPage(130)) {
+    nextPage();
+    // The continuation line already stands where the title would go.
+    if (!continuationTitle.empty()) return;
+  }
+  addLine(title, options, 20, font("Arial Black", 9, FXFont::Normal), BLACK, WHITE);
+}
+
+void cMDIReport::addSubTitle(FXString line, int options) {
+  if (line.empty()) return;
+  addLine(line, options, 15, font("Arial", 8, FXFont::Bold), BLACK, WHITE);
+}
+
+void cMDIReport::addError(FXString line, int options) {
+  if (line.empty()) return;
+  FXString padded;
+  padded.format(" %s ", line.text());
+  addLine(padded, options, 15, font("Arial", 8, FXFont::Bold), WHITE, FXRGB(150, 0, 0));
+}
+
+void cMDIReport::addSuccess(FXString line, int options) {
+  if (line.empty()) return;
+  addLine(line, options, 15, font("Arial", 8, FXFont::Bold), FXRGB(0, 150, 0), WHITE);
+}
+
+// ------------------------------------------------------------ text blocks
+
+void cMDIReport::addBlock(const FXString& block, int options, bool indent, FXFont* blockFont) {
+  if (block.empty() || !page(layoutPage)) return;
+  blockFont->create();
+  const int height = (block.contains('\n') + 1) * blockFont->getFontHeight();
+  // Whole on the next page when it does not fit; a block taller than a page
+  // stands there all the same.
+  if (!fitsOnPage(height)) nextPage();
+  sReportPage* p = page(layoutPage);
+  if (!p) return;
+  cLabel* label = new cLabel(p->contentFrame, block, nullptr, (FXuint)options | LAYOUT_FIX_HEIGHT, 0, 0, 0, height,
+                             indent ? 40 : 0, 0, 0, 0);
+  label->setFont(blockFont);
+  place(label, height);
+}
+
+void cMDIReport::addText(FXString block, int options, bool indent) {
+  addBlock(block, options, indent, font("Helvetica", 7, FXFont::Normal));
+}
+
+void cMDIReport::addTextBold(FXString block, int options, bool indent) {
+  addBlock(block, options, indent, font("Helvetica", 7, FXFont::Bold));
+}
+
+void cMDIReport::addTextMono(FXString block, int options, bool indent, bool) {
+  addBlock(block, options, indent, font("Courier", 8, FXFont::Normal));
+}
+
+void cMDIReport::addTextBoldMono(FXString block, int options, bool indent, bool) {
+  addBlock(block, options, indent, font("Courier", 8, FXFont::Bold));
+}
+
+int cMDIReport::getTextWidth(FXString measured) {
+  FXFont* f = font("Helvetica", 7, FXFont::Normal);
+  f->create();
+  return f->getTextWidth(measured);
+}
+
+// ----------------------------------------------------------------- charts
+
+// A chart the generator built elsewhere, moved onto the page.
+void cMDIReport::takeChart(cVChart* chart, FXComposite* into) {
+  FXWindow* former = chart->getParent();
+  // The toolkit moves a window between parents only once both exist.
+  chart->create();
+  if (former != into) chart->reparent(into);
+  adopt(chart);
+  if (former != into) former->recalc();
+  if (charts.no() == 0) barButton->setState(STATE_DOWN);
+  charts.insert(FXStringVal(charts.no()).text(), chart);
+}
+
+void cMDIReport::addChart(cVChart* chart) {
+  if (!chart || !page(layoutPage)) return;
+  const int height = chart->getHeight();
+  if (!fitsOnPage(height)) nextPage();
+  sReportPage* p = page(layoutPage);
+  if (!p) return;
+  takeChart(chart, p->contentFrame);
+  chart->layout();
+  p->contentFrame->layout();
+  usedHeight += height + 4;
+}
+
+void cMDIReport::addDoubleCharts(cVChart* left, cVChart* right) {
+  if (!left || !page(layoutPage)) return;
+  const int height = right ? FXMAX(left->getHeight(), right->getHeight()) : left->getHeight();
+  if (!fitsOnPage(height)) nextPage();
+  sReportPage* p = page(layoutPage);
+  if (!p) return;
+  FXHorizontalFrame* row =
+      new FXHorizontalFrame(p->contentFrame, LAYOUT_FILL_X, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0);
+  adopt(row);
+  row->create();
+  for (cVChart* chart : {left, right}) {
+    if (!chart) continue;
+    takeChart(chart, row);
+    // Half the page each, whatever the generator asked for.
+    chart->setLayoutHints((chart->getLayoutHints() & ~LAYOUT_FILL_X) | LAYOUT_FIX_WIDTH);
+    chart->setWidth(pageWidth / 2);
+  }
+  row->layout();
+  p->contentFrame->layout();
+  usedHeight += height + 4;
+}
+
+void cMDIReport::addComments() {
+  if (!page(layoutPage)) return;
+  if (!fitsOnPage(186)) nextPage();
+  addSubTitle(text("str_report_comments"), 0);
+  sReportPage* p = page(layoutPage);
+  if (!p) return;
+  cText* box = new cText(p->contentFrame, this, ID_COMMENTS,
+                         TEXT_WORDWRAP | FRAME_LINE | LAYOUT_FILL_X | LAYOUT_FIX_HEIGHT | HSCROLLER_NEVER |
+                             VSCROLLER_NEVER,
+                         0, 0, 0, 150, 0, 0, 0, 0);
+  box->setText(text("str_report_typecomments"));
+  box->setSelBackColor(SELECTION);
+  box->setSelTextColor(BLACK);
+  adopt(box, ID_COMMENTS);
+  box->create();
+  box->layout();
+  p->contentFrame->layout();
+  comments = box;
+  // As the layout has always counted it: room for the box and a margin.
+  usedHeight += 194;
+}
+
+// ----------------------------------------------------------------- tables
+
+// How each kind of table is cut and drawn.
+struct cMDIReport::sTableStyle {
+  const char* face;
+  FXuint points;
+  bool fitColumns;
+  int extraWidth;
+  int rowHeight;
+  bool grid;
+  FXColor gridColor;
+  FXColor borderColor;
+  int borderWidth;
+  bool plate;  // column 0 holds row titles; cells keep their backgrounds
+};
+
+void cMDIReport::addTable(cColorTable* table, bool indent) {
+  static const sTableStyle style = {"Helvetica", 7, true, 10, 15, false, FXRGB(210, 210, 210), FXRGB(130, 130, 130),
+                                    1, false};
+  addBlocks(table, indent, style);
+}
+
+void cMDIReport::addPlateTable(cColorTable* table, bool indent) {
+  static const sTableStyle style = {"Arial", 7, false, 4, 30, true, FXRGB(150, 150, 150), FXRGB(150, 150, 150),
+                                    0, true};
+  addBlocks(table, indent, style);
+}
+
+void cMDIReport::addDetailTable(cColorTable* table, bool indent) {
+  static const sTableStyle style = {"Arial", 6, false, 4, 15, true, FXRGB(210, 210, 210), FXRGB(110, 110, 110),
+                                    0, false};
+  addBlocks(table, indent, style);
+}
+
+// The prepared table is cut into blocks of rows, side by side and over pages,
+// each block headed by the title row; the prepared table is then destroyed.
+void cMDIReport::addBlocks(cColorTable* table, bool indent, const sTableStyle& style) {
+  if (!table || !page(layoutPage)) return;
+  const FXColor titleGrey = FXRGB(220, 220, 220);
+  FXFont* tableFont = font(style.face, style.points, FXFont::Normal);
+  tableFont->create();
+  const int R = table->getNumRows(), K = table->getNumColumns();
+
+  table->setFont(tableFont);
+  table->setSelectable(false);
+  table->showHorzGrid(false);
+  table->showVertGrid(false);
+  table->setTableStyle(TABLE_READONLY | TABLE_NO_ROWSELECT | TABLE_NO_COLSELECT);
+  table->setScrollStyle(HSCROLLING_OFF | VSCROLLING_OFF);
+  if (style.fitColumns && K > 0) table->fitColumnsToContents(0, K);
+  for (int c = 0; c < K; c++) {
+    table->setColumnWidth(c, table->getColumnWidth(c) + style.extraWidth);
+    table->setColumnText(c, FXString::null);
+  }
+  table->setColumnHeaderHeight(0);
+  table->setRowHeaderWidth(0);
+  table->create();
+  table->layout();
+
+  const int W = FXMAX(table->getContentWidth(), table->getWidth());
+  const int margin = indent ? 40 : 0;
+  int r = 1;
+  // A table without columns has no cells to show.
+  while (r < R && K > 0) {
+    if (pageHeight - usedHeight < 80) nextPage();
+    sReportPage* p = page(layoutPage);
+    if (!p) break;
+    const sTableCut cut = kvTableCut(pageHeight - usedHeight, style.rowHeight, pageWidth - margin, W, R - r);
+    int n = cut.rows;
+
+    FXHorizontalFrame* band = new FXHorizontalFrame(p->contentFrame, LAYOUT_FILL_X, 0, 0, 0, 0, margin, 0, 0, 0, 4, 4);
+    adopt(band);
+    band->create();
+    band->layout();
+
+    int first = 0;
+    for (int k = 0; k < cut.across; k++) {
+      n = FXMIN(n, R - r + 1);
+      if (k == 0) first = n;
+      if (n < 2) break;
+      cColorTable* block = new cColorTable(band, this, ID_PAGEWIDGET,
+                                           TABLE_READONLY | TABLE_NO_ROWSELECT | TABLE_NO_COLSELECT | LAYOUT_FILL_X |
+                                               LAYOUT_FIX_HEIGHT,
+                                           0, 0, 0, n * style.rowHeight);
+      block->setTableSize(n, K);
+      block->setFont(tableFont);
+      block->setSelectable(false);
+      block->showHorzGrid(style.grid);
+      block->showVertGrid(style.grid);
+      block->setGridColor(style.gridColor);
+      block->setCellBorderColor(style.borderColor);
+      block->setCellBorderWidth(style.borderWidth);
+      block->setScrollStyle(HSCROLLING_OFF | VSCROLLING_OFF);
+      block->setColumnHeaderHeight(0);
+      block->setRowHeaderWidth(0);
+      block->setBackColor(WHITE);
+      for (int i = 0; i < n; i++) {
+        const int source = i == 0 ? 0 : r;
+        for (int c = 0; c < K; c++) {
+          block->setItemText(i, c, table->getItemText(source, c));
+          if (i == 0) block->setColumnWidth(c, table->getColumnWidth(c));
+          block->setItemJustify(i, c, FXTableItem::CENTER_X | FXTableItem::CENTER_Y);
+          const bool heading = i == 0 || (style.plate && c == 0);
+          cColorTableItem* from = table->getItem(source, c);
+          cColorTableItem* to = block->getItem(i, c);
+          to->useTextColor = true;
+          to->textColor = !heading && from && from->useTextColor ? from->textColor : BLACK;
+          block->setCellColor(i, c, heading ? titleGrey : style.plate ? table->getCellColor(source, c) : WHITE);
+        }
+        if (i > 0) {
+          block->setItemBorders(i, 0, block->getItemBorders(i, 0) | FXTableItem::LBORDER);
+          block->setItemBorders(i, K - 1, block->getItemBorders(i, K - 1) | FXTableItem::RBORDER);
+        }
+        if (i == n - 1)
+          for (int c = 0; c < K; c++) block->setItemBorders(i, c, block->getItemBorders(i, c) | FXTableItem::BBORDER);
+        block->setRowHeight(i, style.rowHeight);
+        if (i > 0) r++;
+      }
+      block->disable();
+      block->create();
+      block->layout();
+    }
+    if (first < 2) {
+      // Not even one row fits (never on a page of this size): stop rather
+      // than start pages for ever.
+      delete band;
+      break;
+    }
+    band->layout();
+    p->contentFrame->layout();
+    usedHeight += first * style.rowHeight + 4;
+  }
+
+  FXWindow* former = table->getParent();
+  delete table;
+  former->recalc();
+  former->layout();
 }
 
 FXVerticalFrame* cMDIReport::getPageContents(int n) {

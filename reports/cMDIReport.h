@@ -10,6 +10,7 @@
 
 #include "cMDIChild.h"
 
+class cColorTable;
 class cHorizontalSeparator;
 class cLabel;
 class cText;
@@ -75,6 +76,21 @@ public:
   FXVerticalFrame* addPage(bool initial);
   bool fitsOnPage(int h) const { return usedHeight + h <= pageHeight; }
   void nextPage();
+  void addTitle(FXString text, int options, bool keep);
+  void addSubTitle(FXString text, int options);
+  void addError(FXString text, int options);
+  void addSuccess(FXString text, int options);
+  void addText(FXString text, int options, bool indent);
+  void addTextBold(FXString text, int options, bool indent);
+  void addTextMono(FXString text, int options, bool indent, bool extra);
+  void addTextBoldMono(FXString text, int options, bool indent, bool extra);
+  int getTextWidth(FXString text);
+  void addChart(cVChart* chart);
+  void addDoubleCharts(cVChart* left, cVChart* right);
+  void addTable(cColorTable* table, bool indent);
+  void addPlateTable(cColorTable* table, bool indent);
+  void addDetailTable(cColorTable* table, bool indent);
+  void addComments();
 
   // The page record of index n, null when there is none.
   sReportPage* page(int n) const;
@@ -119,6 +135,9 @@ public:
   FXuint continuationOptions = 0;
 
 private:
+  // How one kind of table is cut into blocks.
+  struct sTableStyle;
+
   // A font of the window, made on first use and kept for its life.
   FXFont* font(const char* face, FXuint points, FXuint weight);
   FXIcon* icon(const unsigned char* data);
@@ -126,6 +145,10 @@ private:
   void adopt(FXWindow* widget, FXSelector id = ID_PAGEWIDGET);
   // Places a widget built in the content frame of the page being filled.
   void place(FXWindow* widget, int height);
+  cLabel* addLine(const FXString& text, int options, int height, FXFont* font, FXColor fore, FXColor back);
+  void addBlock(const FXString& text, int options, bool indent, FXFont* font);
+  void takeChart(cVChart* chart, FXComposite* into);
+  void addBlocks(cColorTable* table, bool indent, const sTableStyle& style);
   void chartStyle(FXButton* down, FXuint type);
   void buildPage(sReportPage* record);
 

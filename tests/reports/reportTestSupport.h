@@ -6,6 +6,9 @@
 #include <string>
 #include <vector>
 
+#include "cColorTable.h"
+#include "cLabel.h"
+#include "cLanguage.h"
 #include "cMDIReport.h"
 #include "cWinMain.h"
 #include "core.h"
@@ -25,6 +28,10 @@ protected:
     kvMessage::answers.clear();
     kvMessage::shown.clear();
     keepClock = cWinMain::clockSource;
+    // A main window of a fixed size, so that no window manager decides it.
+    kvWriteFile(kvSettingsFile(),
+                "[settings]\nwinMainMax=0\nwinMainMin=0\nwinMainX=0\nwinMainY=0\nwinMainW=1260\nwinMainH=960\n");
+    oApplicationManager->reg().read();
     main = new cWinMain(oApplicationManager, APP_NAME);
     oWinMain = main;
     kvMessage::defaultOwner = main;
@@ -55,12 +62,15 @@ protected:
   // A picture of a report window as large as the document area allows, for
   // people to look at (saved under screenshots/).
   bool shoot(cMDIReport* r, const std::string& name) {
-    main->maximize();
-    kvWaitFor([&] { return main->getMdiClient()->getHeight() > 700; }, 3000);
     r->position(0, 0, 780, FXMIN(main->getMdiClient()->getHeight(), 1000));
+    // Layout and painting wait for idle time, which pumping events alone
+    // does not give.
+    main->layout();
     for (int i = 0; i < 5; i++) {
-      kvWaitFor([] { return false; }, 200);
+      kvWaitFor([] { return false; }, 100);
+      main->update();
       kvPump();
+      oApplicationManager->repaint();
     }
     FXDir::create("screenshots");
     return kvScreenGrab(r, "screenshots/" + name);
@@ -105,4 +115,56 @@ inline std::pair<long, long> strokeKey(FXWindow* window, FXuint code) {
   ev.type = SEL_KEYRELEASE;
   const long released = window->handle(window, FXSEL(SEL_KEYRELEASE, 0), &ev);
   return {pressed, released};
+}
+
+// A table placed in a report, read back from its blocks: the title row once,
+// then the data rows in order.
+struct sPlacedTable {
+  std::vector<std::vector<std::string>> rows;
+  std::vector<cColorTable*> blocks;
+  std::vector<int> blockPages;  // page index of each block
+};
+
+// Every table of a report in placing order. Block rows that follow one
+// another (across pages, past a continuation line) make one table; any other
+// widget between them, or a different title row, starts the next one.
+inline std::vector<sPlacedTable> placedTables(cMDIReport* report) {
+  std::vector<sPlacedTable> tables;
+  bool open = false;
+  for (int p = 0; p < report->pageCount; p++) {
+    FXVerticalFrame* content = report->getPageContents(p);
+    bool first = true;
+    for (FXWindow* w : childrenOf(content)) {
+      std::vector<cColorTable*> blocks;
+      if (dynamic_cast<FXHorizontalFrame*>(w))
+        for (FXWindow* c : childrenOf(w))
+          if (cColorTable* t = dynamic_cast<cColorTable*>(c)) blocks.push_back(t);
+      if (blocks.empty()) {
+        cLabel* label = dynamic_cast<cLabel*>(w);
+        const FXString continued = kvText("str_report_continued");
+        const bool continuation = first && label && label->getText().left(continued.length()) == continued;
+        if (!continuation) open = false;
+        first = false;
+        continue;
+      }
+      first = false;
+      std::vector<std::string> titles;
+      for (int c = 0; c < blocks[0]->getNumColumns(); c++) titles.push_back(blocks[0]->getItemText(0, c).text());
+      if (!open || tables.back().rows.empty() || tables.back().rows[0] != titles) {
+        tables.push_back(sPlacedTable());
+        tables.back().rows.push_back(titles);
+      }
+      open = true;
+      for (cColorTable* t : blocks) {
+        tables.back().blocks.push_back(t);
+        tables.back().blockPages.push_back(p);
+        for (int r = 1; r < t->getNumRows(); r++) {
+          std::vector<std::string> row;
+          for (int c = 0; c < t->getNumColumns(); c++) row.push_back(t->getItemText(r, c).text());
+          tables.back().rows.push_back(row);
+        }
+      }
+    }
+  }
+  return tables;
 }
