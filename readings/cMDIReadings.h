@@ -1,11 +1,132 @@
 #pragma once
-// The readings window. Its static helpers need no window: the reports and the
-// baseline editor share them, so they turn positions into wells and values
-// into texts exactly as the window does.
+// The readings window: the plates of one new reading or of stored readings,
+// their results, statistics and charts, and the saving of their cases. The
+// readings, their evaluation and their storage live in the GUI-free classes
+// beside it (cReadingBuilder, cReadingLoader, cPlateEvaluator, cReadingSaver);
+// the window shows them.
+//
+// Its static helpers need no window: the reports and the baseline editor
+// share them, so they turn positions into wells and values into texts exactly
+// as the window does.
 #include <fx.h>
 
-class cMDIReadings {
+#include <memory>
+#include <vector>
+
+#include "cDataResult.h"
+#include "cLocInfo.h"
+#include "cMDIChild.h"
+#include "sEvaluation.h"
+#include "sReading.h"
+
+class cColorTable;
+class cSortList;
+class cVChart;
+
+class cMDIReadings : public cMDIChild {
+  FXDECLARE(cMDIReadings)
+protected:
+  cMDIReadings() {}
+
 public:
+  enum {
+    ID_WINDOW = 54,
+    ID_TABBOOK = 55,
+    ID_CALCSEL = 56,
+    ID_COPY = 57,
+    ID_PASTE = 58,
+    ID_SELALL = 59,
+    ID_PLATETABLE1 = 60,
+    ID_CASELIST1 = 61,
+    ID_PLATETABLE2 = 62,
+    ID_CASELIST2 = 63,
+    ID_STATSTABLE = 64,
+    ID_SHOWSTATS = 65,
+    ID_RULES = 66,
+    ID_REPORT_CA = 67,
+    ID_REPORT_CC = 68,
+    ID_REPORT_CM = 69,
+    ID_REPORT_CS = 70,
+    ID_REPORT_TC = 71,
+    ID_REPORT_TB = 72,
+    ID_REPORT_VH = 73,
+    ID_REPORT_VD = 74,
+    ID_CHPOINT = 75,
+    ID_CHLINE = 76,
+    ID_CHBAR = 77,
+    ID_TEMPLATE = 78,
+    ID_REREAD = 79,
+    ID_CASEEDIT = 80,
+    ID_CLOSE = 81,
+    ID_SAVE = 82,
+  };
+
+  cMDIReadings(FXMDIClient* client, const FXString& title, FXIcon* icon, FXPopup* menu, FXuint options, FXint x,
+               FXint y, FXint w, FXint h);
+  virtual ~cMDIReadings();
+  virtual void create();
+  virtual bool canClose();
+
+  // A new reading from the rows of its assay and template and its plates (96
+  // ODs each, row by row, malloc'd, in a malloc'd array): takes all of them.
+  // False, nothing shown, when something is missing; the window then stays
+  // empty and saved.
+  virtual bool newReading(kvResult assayRow, kvResult templateRow, int plateCount, double** plates,
+                          const FXString& lot, const FXString& expDate);
+  // The stored cases named by the selected items of a case list (assay id,
+  // TAB, case id ...). False when nothing could be loaded.
+  virtual bool loadReadings(cSortList& cases);
+
+  // Stores every case; true when all of them are stored.
+  bool saveData();
+  // Clears the saved flag.
+  void updateData() { saved = false; }
+  // Makes a case row (or a control kind -2/-3 on a window plate, or nothing
+  // for -1) the selected one, redraws and updates the labels and title.
+  void selectCase(int row, int plate);
+  void locateCaseLists(int row);
+  void locatePlateTable1(int row);
+  void locatePlateTable2(int row);
+  // Evaluates the readings and writes the results into the widgets.
+  void drawPlateTables();
+
+  long onCmdClose(FXObject*, FXSelector, void*);
+  long onCmdSave(FXObject*, FXSelector, void*);
+  long onCopyPlateTable(FXObject*, FXSelector, void*);
+  long onSelallPlateTable(FXObject*, FXSelector, void*);
+  long onRszPlateTable1(FXObject*, FXSelector, void*);
+  long onRszCaseList1(FXObject*, FXSelector, void*);
+  long onRszCaseList2(FXObject*, FXSelector, void*);
+  long onUpdSelPlateTable1(FXObject*, FXSelector, void*);
+  long onUpdSelPlateTable2(FXObject*, FXSelector, void*);
+  long onCmdSelCaseList1(FXObject*, FXSelector, void*);
+  long onCmdSelCaseList2(FXObject*, FXSelector, void*);
+
+  // What tests and the refreshes read.
+  bool isSaved() const { return saved; }
+  bool isNewReading() const { return newReadingFlag; }
+  int getSelectedRow() const { return selectedRow; }
+  int getTotalPlates() const { return totalPlates; }
+  int getRegistrationNumber() const { return registration; }
+  bool getAveraging() const { return averaging; }
+  std::vector<sReading>& getReadings() { return readings; }
+  const std::vector<cVChart*>& getCharts() const { return charts; }
+  FXTabBook* getTabBook() const { return tabBook; }
+  cColorTable* getPlateTable1() const { return plateTable1; }
+  cColorTable* getPlateTable2() const { return plateTable2; }
+  cColorTable* getCaseList1() const { return caseList1; }
+  cColorTable* getCaseList2() const { return caseList2; }
+  cColorTable* getStatsTable() const { return statsTable; }
+  FXLabel* getInfoLabel(int i) const { return infoLabels[i]; }
+  FXLabel* getPlateCountLabel(int i) const { return plateCountLabels[i]; }
+  FXGroupBox* getCaseInfoBox(int i) const { return caseInfoBoxes[i]; }
+  FXLabel* getCountsLabel() const { return countsLabel; }
+  FXButton* getRulesButton() const { return rulesButton; }
+  FXMenuCheck* getCalcCheck(int i) const { return calcChecks[i]; }
+  FXMenuCheck* getMeanCheck() const { return meanCheck; }
+  FXVerticalFrame* getChartColumn() const { return chartColumn; }
+  const FXString& getRulesText() const { return rulesText; }
+
   // Row-major well index (0..95) of a sample position in the template's fill order.
   static int platePosition(int position, bool pairs, int orientation, bool second);
   // "B2"-style name of the well of a position.
@@ -23,4 +144,58 @@ public:
   static FXString sampleVal(double od);
   // A computed value as a table shows it.
   static FXString calculVal(double value);
+
+protected:
+  // Window state.
+  bool saved = false;
+  bool newReadingFlag = true;
+  std::vector<sReading> readings;
+  int totalPlates = 0;
+  int selectedRow = -1;
+  std::vector<cVChart*> charts;
+  FXString rulesText;
+  int registration = -1;
+  bool averaging = false;
+
+  // The case of a row of case list 1.
+  sReadingCase* caseOfRow(int row) const;
+  // The window plate (from 0) on which the case of a row starts.
+  int windowPlateOfRow(int row) const;
+  std::vector<int> casePlates;  // by row
+
+  // Widgets.
+  FXTabBook* tabBook = nullptr;
+  FXTabItem* firstTab = nullptr;
+  cColorTable* plateTable1 = nullptr;
+  cColorTable* caseList1 = nullptr;
+  cColorTable* plateTable2 = nullptr;
+  cColorTable* caseList2 = nullptr;
+  cColorTable* statsTable = nullptr;
+  FXCheckButton* statsCheck = nullptr;
+  FXVerticalFrame* statsPanel = nullptr;
+  FXButton* rulesButton = nullptr;
+  FXButton* chartButtons[3] = {};
+  FXMenuCheck* calcChecks[KV_CHECK_COUNT] = {};
+  FXMenuCheck* meanCheck = nullptr;
+  FXLabel* infoLabels[3] = {};
+  FXLabel* plateCountLabels[2] = {};
+  FXGroupBox* caseInfoBoxes[2] = {};
+  FXLabel* countsLabel = nullptr;
+  FXScrollWindow* chartScroll = nullptr;
+  FXVerticalFrame* chartColumn = nullptr;
+  FXMenuPane* editMenu = nullptr;
+  FXMenuPane* calcMenu = nullptr;
+  FXMenuPane* reportMenu = nullptr;
+  FXFont* buttonFont = nullptr;
+  std::vector<FXIcon*> icons;
+
+private:
+  FXIcon* icon(const unsigned char* data);
+  cColorTable* makeCaseList(FXComposite* parent, FXSelector id, FXint height);
+  // The end of both builders: lists, charts, checks, labels, first selection.
+  void present(bool isNew, bool isSaved);
+  // A failed build: nothing held, saved.
+  void empty();
+  void frameCaseRow(int row);
+  long onSelCaseList(cColorTable* list);
 };

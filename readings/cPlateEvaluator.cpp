@@ -161,8 +161,7 @@ public:
     kindShown[KV_STAT_EU] = opt.checks[KV_CHECK_EU];
     kindShown[KV_STAT_TITER] = opt.checks[KV_CHECK_TITER] && r->titer;
     kindShown[KV_STAT_LOG2] = opt.checks[KV_CHECK_LOG2] && r->titer;
-    skipped = 0;
-    lastEnd = -1;
+    plates = sCasePlates();
     for (int ci = 0; ci < r->caseCount(); ci++, caseRow++) walkCase(ci);
     // The next reading starts on a fresh plate: its own first plate, even when
     // damaged positions left plates of this reading without samples.
@@ -192,17 +191,14 @@ private:
   std::vector<sRuleDefs> rules;
   bool hasGroups = false, hasBins = false;
   bool kindShown[KV_STAT_COUNT] = {};
-  long long skipped = 0;  // plates of the reading no walked case occupies
-  long long lastEnd = -1;
+  sCasePlates plates;  // where the reading's cases start
 
   // Values of the case being walked, gathered only for the shown kinds.
   std::vector<double> gathered[KV_STAT_COUNT];
 
   void walkCase(int ci) {
     const sReadingCase& c = r->cases[ci];
-    if (c.startPlate > lastEnd + 1) skipped += c.startPlate - lastEnd - 1;
-    const long long casePlate = offset + c.startPlate - skipped;
-    lastEnd = static_cast<long long>(c.startPlate) + c.plateCount - 1;
+    const long long casePlate = plates.next(offset, c);
     out.cases.push_back(sCaseResult());
     sCaseResult& cr = out.cases.back();
     cr.reading = ri;
@@ -242,7 +238,7 @@ private:
     sPlateResult& pr = out.plates[e];
     pr.entered = true;
     pr.reading = ri;
-    pr.readingPlate = static_cast<int>(e - offset + skipped);
+    pr.readingPlate = static_cast<int>(e - offset + plates.skipped);
     const long long k = e - casePlate;
     const bool hasBlock = k >= 0 && k < c.plateCount &&
                           (k + 1) * static_cast<long long>(stride) <= static_cast<long long>(c.controlValues.size());
@@ -385,6 +381,23 @@ private:
 };
 
 }  // namespace
+
+long long sCasePlates::next(long long offset, const sReadingCase& c) {
+  if (c.startPlate > lastEnd + 1) skipped += c.startPlate - lastEnd - 1;
+  lastEnd = static_cast<long long>(c.startPlate) + c.plateCount - 1;
+  return offset + c.startPlate - skipped;
+}
+
+std::vector<int> cPlateEvaluator::caseWindowPlates(const sReading* readings, int readingCount) {
+  std::vector<int> out;
+  long long offset = 0;
+  for (int ri = 0; ri < readingCount; ri++) {
+    sCasePlates plates;
+    for (const sReadingCase& c : readings[ri].cases) out.push_back(static_cast<int>(plates.next(offset, c)));
+    offset += readings[ri].plateCount > 0 ? readings[ri].plateCount : 0;
+  }
+  return out;
+}
 
 void cPlateEvaluator::evaluate(const sReading* readings, int readingCount, const sEvalOptions& opt,
                                sEvalResult& out) {

@@ -11,9 +11,23 @@
 #include "sEvaluation.h"
 #include "sReading.h"
 
+// The window plate on which each case of a reading starts. A loaded reading
+// holds only the plates its loaded cases occupy: the plates between them are
+// left out of the window's numbering.
+struct sCasePlates {
+  long long skipped = 0;  // plates of the reading no case walked so far occupies
+  long long lastEnd = -1;  // last plate of the case before
+  // The window plate of the next case, its reading starting on window plate offset.
+  long long next(long long offset, const sReadingCase& c);
+};
+
 class cPlateEvaluator {
 public:
   static void evaluate(const sReading* readings, int readingCount, const sEvalOptions& options, sEvalResult& result);
+
+  // The window plate (from 0) on which each case starts, over all readings in
+  // order, as the evaluation numbers the plates.
+  static std::vector<int> caseWindowPlates(const sReading* readings, int readingCount);
 
   // Class of x against its limits; any limit or value that is no number is invalid.
   static int classify(double x, double cutoff, double suspect, const FXString& direction);

@@ -32,7 +32,7 @@ bool cReadingSaver::controlsChanged(const FXString& stored, const FXString& buil
   return storedControls.trim() != builtControls.trim();
 }
 
-static FXString today(time_t now) {
+FXString cReadingSaver::today(time_t now) {
   struct tm local;
   localtime_r(&now, &local);
   char text[32];

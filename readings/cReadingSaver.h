@@ -18,6 +18,8 @@ using kvCaseRenamed = std::function<void(int row, const sReadingCase& renamedCas
 
 class cReadingSaver {
 public:
+  // The local date of a time, "%Y-%m-%d": the date a reading or a save records.
+  static FXString today(time_t now);
   // The stored ODs of a case: its control values, a line feed, its sample
   // values, each value as "%.6G" followed by one blank.
   static FXString dataDefs(const sReadingCase& c);

@@ -1,0 +1,41 @@
+#pragma once
+// What the readings window shows and decides, as plain functions: the window
+// only puts their results into its widgets.
+#include <fx.h>
+
+#include "sReading.h"
+
+// A cell of a table (-1 where there is none).
+struct sTableCell {
+  int row = -1;
+  int col = -1;
+};
+
+// The cell a selection stands for: the first row of the range, or its last
+// when the range spans several rows and starts on the current row; the
+// column likewise. None (row -1) while a bound is negative (columns only
+// when withColumn).
+sTableCell kvChosenCell(int firstRow, int lastRow, int currentRow, int firstCol, int lastCol, int currentCol,
+                        bool withColumn);
+
+// Plate table 1 spread over its width: 12 columns and a row header.
+struct sPlateWidths {
+  int header;
+  int column;
+};
+sPlateWidths kvPlateWidths(int tableWidth, int scrollBarWidth);
+// The last column of a case list takes what columns 0 to 5 leave.
+int kvCaseListLastWidth(int tableWidth, int scrollBarWidth);
+
+// Column 0 of a case list: "(a) P1:E1", the case letters of its row, the
+// window plate it starts on (from 0) and its first well.
+FXString kvCaseLayoutText(int row, int windowPlate, int startCell, bool pairs, int orientation);
+// Chart title of a case: with the population when the chart is made, without
+// it when a change retitles it.
+FXString kvChartTitle(int windowPlate, const FXString& caseId, const FXString* population, const FXString& assayId);
+
+// The information lines of a selected case.
+FXString kvCaseLine(const FXString& caseId, int factor, const FXString& population, const FXString& bleedDate);
+FXString kvTemplateLine(const sReading& reading, const sReadingCase& c);
+// The line shown while nothing (or a control kind, with its own text) is selected.
+FXString kvNoSelectionLine();
