@@ -1,8 +1,10 @@
 #include "kvConnect.h"
 
+#include "kvConnectRecords.h"
 #include "kvConnectShell.h"
 
 void kvConnectWindows() {
   // One connector per window folder, as its windows are built.
   kvConnectShell();
+  kvConnectRecords();
 }

@@ -43,6 +43,12 @@ static bool isProgramDatabase(const FXString& path) {
          (oDataLink->getFilename() == path || sameFile(oDataLink->getFilename(), path));
 }
 
+bool cDatabaseManager::isLinkFile(const FXString& path) {
+  if (!oDataLink) return false;
+  const FXString linked = oDataLink->getFilename();
+  return !linked.empty() && (linked == path || sameFile(linked, path));
+}
+
 static bool moveNoReplace(const FXString& from, const FXString& to) {
   if (renameat2(AT_FDCWD, from.text(), AT_FDCWD, to.text(), RENAME_NOREPLACE) == 0) return true;
   if (errno != EINVAL && errno != ENOSYS) return false;

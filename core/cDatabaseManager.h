@@ -32,6 +32,9 @@ public:
   static FXString newDatabase(int speciesIndex);
   static FXString editDatabase(const FXString& path);
   static FXString duplicateDatabase(const FXString& path);
+  // Whether `path` is the database link's file (the open database, or the
+  // last one opened), by file identity: another spelling of it counts.
+  static bool isLinkFile(const FXString& path);
   // sender: the window asking (it stays open while the others are closed).
   static bool removeDatabase(const FXString& path, FXObject* sender = nullptr);
 

@@ -1,0 +1,41 @@
+#include <gtest/gtest.h>
+
+#include "cDatabaseManager.h"
+#include "cMDIDatabaseManager.h"
+
+namespace {
+
+TEST(DatabaseWindowRules, SpeciesRowsAndSelectionWithoutAWindow) {
+  const struct {
+    FXint stored, shown;
+  } species[] = {{0, 0}, {2, 2}, {5, 5}, {6, 0}, {9, 0}, {-1, 0}};
+  for (const auto& s : species) EXPECT_EQ(cMDIDatabaseManager::shownSpecies(s.stored, 6), s.shown) << s.stored;
+
+  const struct {
+    FXint removed, rows, selected;
+  } removals[] = {{0, 3, 0}, {2, 3, 2}, {3, 3, 2}, {1, 1, 0}, {0, 0, -1}};
+  for (const auto& r : removals)
+    EXPECT_EQ(cMDIDatabaseManager::rowAfterRemoval(r.removed, r.rows), r.selected) << r.removed << " of " << r.rows;
+
+  sDatabaseObject entry;
+  entry.name = "Lab North";
+  entry.owner = "Dr. Vet";
+  EXPECT_EQ(cMDIDatabaseManager::rowText(entry), FXString("Lab North\tDr. Vet"));
+}
+
+TEST(DatabaseWindowRules, ARowFindsItsOwnFileOnly) {
+  // Two unreadable files and two names differing only in case.
+  sDatabaseObject listing[4];
+  const char* files[] = {"/d/A.kvpoultry", "/d/B.kvpoultry", "/d/Lab.kvpoultry", "/d/lab_1.kvpoultry"};
+  const char* names[] = {"(inaccessible database)", "(inaccessible database)", "Lab", "lab"};
+  for (int i = 0; i < 4; i++) {
+    listing[i].path = files[i];
+    listing[i].name = names[i];
+  }
+  for (int i = 0; i < 4; i++) EXPECT_EQ(cMDIDatabaseManager::entryOf(listing, 4, files[i]), &listing[i]);
+  EXPECT_EQ(cMDIDatabaseManager::entryOf(listing, 4, "/d/Gone.kvpoultry"), nullptr);
+  EXPECT_EQ(cMDIDatabaseManager::entryOf(listing, 4, "/d/lab.kvpoultry"), nullptr);
+  EXPECT_EQ(cMDIDatabaseManager::entryOf(nullptr, 0, files[0]), nullptr);
+}
+
+}  // namespace
