@@ -142,7 +142,7 @@ FXString cDefinitionTexts::formatNumber(double value) { return FXStringVal(value
 
 FXString cDefinitionTexts::writeFactors(const int factors[4]) {
   FXString text;
-  for (int i = 0; i < 4; i++) text += formatNumber(factors[i]) + "\t";
+  for (int i = 0; i < 4; i++) text += FXStringVal(factors[i]) + "\t";
   return text;
 }
 
@@ -159,7 +159,7 @@ FXString cDefinitionTexts::writeCalculations(const sCalculationDefs& d) {
 FXString cDefinitionTexts::writeTiters(const sTiterDefs& d) {
   FXString text = FXString(d.titer ? "1" : "0") + "\t" + formatNumber(d.slope) + "\t" + formatNumber(d.intercept) +
                   "\t" + d.formula + "\n";
-  for (int i = 0; i < KV_LIMIT_COUNT; i++) text += formatNumber(d.limits[i]) + "\t";
+  for (int i = 0; i < KV_LIMIT_COUNT; i++) text += FXStringVal(d.limits[i]) + "\t";
   return text;
 }
 

@@ -83,7 +83,8 @@ public:
   // unknown comparison unless anyComparison (then op is -1).
   static std::vector<sRuleDefs> parseRules(const FXString& text, bool anyComparison = false);
   // Writers of the same texts, as the editors store them (the record
-  // managers then trim the last separator). Numbers in formatNumber.
+  // managers then trim the last separator). Reals in formatNumber, whole
+  // numbers in full.
   static FXString formatNumber(double value);  // "%.*G" at precision 6
   static FXString writeFactors(const int factors[4]);
   static FXString writeCalculations(const sCalculationDefs& defs);
