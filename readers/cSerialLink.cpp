@@ -255,6 +255,7 @@ int cSerialLink::output(const char* buffer, int n, int echo) {
 
 void cSerialLink::flush() {
   if (connected != 1) return;
-  tcdrain(handle);
-  tcflush(handle, TCIOFLUSH);
+  // Drained bytes have left: discarding output after that would only drop
+  // what a peer has not read yet (a pseudo-terminal keeps it on the far side).
+  tcflush(handle, tcdrain(handle) == 0 ? TCIFLUSH : TCIOFLUSH);
 }

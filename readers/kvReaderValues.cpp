@@ -23,6 +23,20 @@ int kvNearestFilter(const sReaderFilter* filters, int count, int wavelength, lon
 
 static bool isDigit(char c) { return c >= '0' && c <= '9'; }
 
+int kvScanNumbers(const char* text, int* numbers, int most) {
+  int count = 0;
+  const char* at = text;
+  while (count < most) {
+    while (*at == ' ' || (*at >= '\t' && *at <= '\r')) at++;
+    const char* digits = at + ((*at == '+' || *at == '-') ? 1 : 0);
+    if (!isDigit(*digits)) break;
+    numbers[count++] = kvParseInt32(at);
+    at = digits;
+    while (isDigit(*at)) at++;
+  }
+  return count;
+}
+
 double kvFieldNumber(const char* field, int length) {
   int i = 0;
   auto at = [&](int k) -> char { return k < length ? field[k] : '\0'; };

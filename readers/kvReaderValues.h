@@ -18,6 +18,11 @@ struct sReaderFilter {
 // `distance` receives the nearest distance in nm.
 int kvNearestFilter(const sReaderFilter* filters, int count, int wavelength, long long* distance);
 
+// The leading whole numbers of a text separated by white space, as
+// "%d %d ..." reads them (each clamped to 32 bits): at most `most`, stopping
+// at the first word that is not a number. Their count.
+int kvScanNumbers(const char* text, int* numbers, int most);
+
 // The number at the start of a field of `length` bytes (it stops at a zero
 // byte too): leading blanks, a sign, digits with a decimal point and an
 // exponent; the conversion stops at the first character that cannot continue

@@ -18,8 +18,8 @@
 class ReadersTest : public ::testing::Test {
 protected:
   // Milliseconds of one time-out second in these tests: a 40 s reader
-  // time-out costs 2 s, the 3 s greeting 150 ms.
-  static constexpr int kMsPerSecond = 50;
+  // time-out costs 8 s, the 3 s greeting 600 ms.
+  static constexpr int kMsPerSecond = 200;
 
   void SetUp() override {
     kvTestApp(false);

@@ -299,6 +299,23 @@ TEST_F(SerialLink, FlushDiscardsWhatIsPending) {
   sim.finish();
 }
 
+// Bytes written before a flush have left the program: a reader that takes
+// them late still gets them.
+TEST_F(SerialLink, FlushKeepsWhatWasAlreadySent) {
+  std::string bytes;
+  for (int i = 0; i < 200; i++) bytes += static_cast<char>('A' + i % 26);
+  kvSimReader sim;
+  sim.pause(100).expect(bytes);
+  sim.start();
+  cSerialLink link;
+  ASSERT_TRUE(open(link, sim, 1));
+  for (char byte : bytes) {
+    EXPECT_EQ(link.output(&byte, 1, 0), 1);
+    link.flush();
+  }
+  sim.finish();
+}
+
 TEST_F(SerialLink, EveryByteValuePassesBothWaysUnchanged) {
   kvSimReader sim;
   sim.expect(all256()).send(all256());
