@@ -112,23 +112,52 @@ FXString cReadersManager::progressText(int plate, int plates, cReadersObject* dr
          kvText("str_reading_pwait");
 }
 
-// The small modeless box shown while the reader works (only with a display).
+namespace {
+
+// The small modeless box shown while the reader works. It notes when it is on
+// the screen: a window manager maps it in its own time.
+class cReadingProgress : public FXDialogBox {
+  FXDECLARE(cReadingProgress)
+protected:
+  cReadingProgress() {}
+
+public:
+  template <class Owner>
+  explicit cReadingProgress(Owner* owner)
+      : FXDialogBox(owner, kvText("str_reading_title"), DECOR_TITLE | DECOR_BORDER, 0, 0, 0, 0, 10, 10, 10, 10, 4, 4) {}
+  long onMap(FXObject* sender, FXSelector sel, void* ptr) {
+    mapped = true;
+    return FXDialogBox::onMap(sender, sel, ptr);
+  }
+  bool mapped = false;
+};
+
+FXDEFMAP(cReadingProgress)
+cReadingProgressMap[] = {
+    FXMAPFUNC(SEL_MAP, 0, cReadingProgress::onMap),
+};
+FXIMPLEMENT(cReadingProgress, FXDialogBox, cReadingProgressMap, ARRAYNUMBER(cReadingProgressMap))
+
+}  // namespace
+
+// Shown only with a display.
 static FXDialogBox* showProgress(const FXString& text) {
-  if (!oApplicationManager || !APP_CREATED || !oApplicationManager->isInitialized()) return nullptr;
-  FXDialogBox* box;
-  if (oWinMain)
-    box = new FXDialogBox(oWinMain, kvText("str_reading_title"), DECOR_TITLE | DECOR_BORDER, 0, 0, 0, 0, 10, 10, 10, 10,
-                          4, 4);
-  else
-    box = new FXDialogBox(oApplicationManager, kvText("str_reading_title"), DECOR_TITLE | DECOR_BORDER, 0, 0, 0, 0, 10,
-                          10, 10, 10, 4, 4);
+  FXApp* app = oApplicationManager;
+  if (!app || !APP_CREATED || !app->isInitialized()) return nullptr;
+  cReadingProgress* box = oWinMain ? new cReadingProgress(oWinMain) : new cReadingProgress(app);
   new FXLabel(box, text, nullptr, LABEL_NORMAL, 0, 0, 0, 0, 2, 2, 2, 2);
   box->create();
   box->show(PLACEMENT_SCREEN);
   box->setFocus();
   box->raise();
-  // Laid out now: the reader blocks the event loop that would do it.
+  // Laid out and on the screen now: the reader blocks the event loop that
+  // would do it later (a second at most for the window manager).
   box->layout();
+  for (int waited = 0; !box->mapped && waited < 1000; waited += 5) {
+    app->flush(true);
+    app->runWhileEvents();
+    if (!box->mapped) FXThread::sleep(5000000);
+  }
   return box;
 }
 
