@@ -270,9 +270,9 @@ TEST_F(SerialLink, AWriteFailingMidCommandDisconnectsAndLaterCallsAreSilent) {
 TEST_F(SerialLink, AReadFromAReaderThatHungUpFailsAndTheLinkStaysConnected) {
   kvSimReader sim;
   sim.hangUp();
-  sim.start();
   cSerialLink link;
   ASSERT_TRUE(open(link, sim, 1));
+  sim.start();
   sim.finish();
   answer(MBOX_CLICKED_OK);
   char buffer[4];
