@@ -20,7 +20,12 @@ static bool isVacuum(const FXString& sql) {
   return comparecase(s, "VACUUM") == 0;
 }
 
-cDataLink::cDataLink() : opened(false), db(nullptr), lastErrorCode(0) {}
+// Long enough for a backup or a second program to finish reading.
+static const int kBusyTimeoutMs = 5000;
+
+cDataLink::cDataLink()
+    : opened(false), db(nullptr), lastErrorCode(0), busyTimeout(kBusyTimeoutMs), transaction(false),
+      transactionLost(false) {}
 
 cDataLink::~cDataLink() {}
 
@@ -29,8 +34,35 @@ FXString cDataLink::speciesOfFile(const FXString& file) {
   return kvLowerAscii(ext.length() > 2 ? ext.mid(2, ext.length() - 2) : FXString::null);
 }
 
+// Shows the retry box of a failed text; true when the user asks to run it again.
+bool cDataLink::askRetry(const FXString& message) {
+  FXString text;
+  text.format("[%s]\n\n%s", message.text(), kvText("str_sqlerror").text());
+  return kvMessage::error(nullptr, MBOX_YES_NO, kvText("str_error"), text) != MBOX_CLICKED_NO;
+}
+
+// A transaction that SQLite rolled back itself (a full disk, a failed write)
+// has lost the save's earlier texts: later ones must not be stored alone.
+bool cDataLink::refusedInLostTransaction() {
+  if (!transactionLost) return false;
+  lastErrorCode = SQLITE_ABORT;
+  lastError = "transaction rolled back";
+  return true;
+}
+
+// After a failed text the connection is back in autocommit mode. A commit
+// refused by a busy file leaves its transaction open; every later text would
+// then nest in it and be lost when the file is closed.
+void cDataLink::endFailedText() {
+  if (sqlite3_get_autocommit(db)) {
+    if (transaction) transactionLost = true;
+    return;
+  }
+  if (!transaction) sqlite3_exec(db, "ROLLBACK;", nullptr, nullptr, nullptr);
+}
+
 kvResult cDataLink::query(const FXString& sql, bool showError) {
-  if (!opened || !db) return nullptr;
+  if (!opened || !db || refusedInLostTransaction()) return nullptr;
   // Each text runs inside its own savepoint: when a later statement fails, the
   // earlier ones are undone, so a retry or a give-up never leaves half a text.
   const bool unit = !isVacuum(sql);
@@ -50,20 +82,20 @@ kvResult cDataLink::query(const FXString& sql, bool showError) {
     FXString message = err ? FXString(err) : lastError;
     sqlite3_free(err);
     if (table) sqlite3_free_table(table);
-    if (unit) {
-      // Undone before any box: nothing stays open during the box's event loop.
+    // Undone before any box: outside a save nothing stays open during the
+    // box's event loop; inside one, the save's earlier texts stay.
+    if (unit && transaction && !sqlite3_get_autocommit(db)) {
       sqlite3_exec(db, "ROLLBACK TO kv_text;", nullptr, nullptr, nullptr);
       sqlite3_exec(db, "RELEASE kv_text;", nullptr, nullptr, nullptr);
     }
-    if (!showError) return nullptr;
-    FXString text;
-    text.format("[%s]\n\n%s", message.text(), kvText("str_sqlerror").text());
-    if (kvMessage::error(nullptr, MBOX_YES_NO, kvText("str_error"), text) == MBOX_CLICKED_NO) return nullptr;
+    endFailedText();
+    if (!showError || !askRetry(message)) return nullptr;
+    if (refusedInLostTransaction()) return nullptr;
   }
 }
 
 kvResult cDataLink::queryBound(const FXString& sql, const std::vector<FXString>& params, bool showError) {
-  if (!opened || !db) return nullptr;
+  if (!opened || !db || refusedInLostTransaction()) return nullptr;
   for (;;) {
     std::vector<std::string> cells;
     std::vector<bool> present;
@@ -108,11 +140,53 @@ kvResult cDataLink::queryBound(const FXString& sql, const std::vector<FXString>&
     lastErrorCode = rc == SQLITE_OK ? SQLITE_OK : (sqlite3_errcode(db) != SQLITE_OK ? sqlite3_errcode(db) : rc);
     lastError = rc == SQLITE_OK ? FXString(sqlite3_errmsg(db)) : message;
     if (rc == SQLITE_OK) return kvResult(new cDataResult(cells, present, rows, fields));
-    if (!showError) return nullptr;
-    FXString text;
-    text.format("[%s]\n\n%s", message.text(), kvText("str_sqlerror").text());
-    if (kvMessage::error(nullptr, MBOX_YES_NO, kvText("str_error"), text) == MBOX_CLICKED_NO) return nullptr;
+    endFailedText();
+    if (!showError || !askRetry(message)) return nullptr;
+    if (refusedInLostTransaction()) return nullptr;
   }
+}
+
+// A statement that takes no savepoint of its own, with the retry box.
+bool cDataLink::runAlone(const char* sql) {
+  for (;;) {
+    char* err = nullptr;
+    const int rc = sqlite3_exec(db, sql, nullptr, nullptr, &err);
+    lastErrorCode = sqlite3_errcode(db);
+    lastError = sqlite3_errmsg(db);
+    const FXString message = err ? FXString(err) : lastError;
+    sqlite3_free(err);
+    if (rc == SQLITE_OK) return true;
+    if (!askRetry(message)) return false;
+  }
+}
+
+bool cDataLink::begin() {
+  if (!opened || !db || transaction) return false;
+  // The write lock is taken now, so a busy file shows before the first text.
+  if (!runAlone("BEGIN IMMEDIATE;")) return false;
+  transaction = true;
+  transactionLost = false;
+  return true;
+}
+
+bool cDataLink::commit() {
+  if (!opened || !db || !transaction) return false;
+  const bool stored = !transactionLost && runAlone("COMMIT;");
+  // Given up: the whole save is undone, and the link is back in autocommit mode.
+  if (!sqlite3_get_autocommit(db)) sqlite3_exec(db, "ROLLBACK;", nullptr, nullptr, nullptr);
+  transaction = transactionLost = false;
+  return stored;
+}
+
+void cDataLink::rollback() {
+  if (!opened || !db || !transaction) return;
+  if (!sqlite3_get_autocommit(db)) sqlite3_exec(db, "ROLLBACK;", nullptr, nullptr, nullptr);
+  transaction = transactionLost = false;
+}
+
+void cDataLink::setBusyTimeout(int ms) {
+  busyTimeout = ms;
+  if (db) sqlite3_busy_timeout(db, ms);
 }
 
 bool cDataLink::open(const FXString& file, bool create, FXObject* sender, bool quiet) {
@@ -149,6 +223,8 @@ bool cDataLink::open(const FXString& file, bool create, FXObject* sender, bool q
     return false;
   }
 
+  // A file another program holds for a moment is waited for before any box.
+  sqlite3_busy_timeout(handle, busyTimeout);
   const FXString oldFilename = filename, oldSpecies = species;
   db = handle;
   opened = true;
@@ -229,6 +305,7 @@ bool cDataLink::openDesignated() {
 
 bool cDataLink::close() {
   if (!opened || !db) return false;
+  rollback();
   if (sqlite3_close(db) != SQLITE_OK) return false;
   db = nullptr;
   opened = false;

@@ -21,6 +21,18 @@ public:
   // One statement whose values are bound to its "?" parameters in order, so
   // no value ever becomes SQL text. Errors as query.
   kvResult queryBound(const FXString& sql, const std::vector<FXString>& params, bool showError = true);
+  // A save of many texts as one transaction: begin, the texts, commit. A
+  // failed text undoes only itself and keeps its retry box; a crash before
+  // the commit leaves none of the texts in the file. begin and commit show
+  // the retry box while the file is busy; false when the user gives up, and
+  // commit then undoes every text since begin.
+  bool begin();
+  bool commit();
+  void rollback();
+  bool inTransaction() const { return transaction; }
+  // How long a statement waits for a file another connection holds (ms).
+  void setBusyTimeout(int ms);
+
   // The same, handing the result over for the caller to release.
   cDataResult* execute(const FXString& sql, bool showError = true) { return query(sql, showError).release(); }
   cDataResult* executeBound(const FXString& sql, const std::vector<FXString>& params, bool showError = true) {
@@ -65,4 +77,12 @@ private:
   sqlite3* db;
   FXString lastError;
   int lastErrorCode;
+  int busyTimeout;
+  bool transaction;      // begin was called and no commit or rollback since
+  bool transactionLost;  // SQLite ended it after a failed text: nothing more is written
+
+  bool refusedInLostTransaction();
+  void endFailedText();
+  bool runAlone(const char* sql);
+  bool askRetry(const FXString& message);
 };

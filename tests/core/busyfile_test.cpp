@@ -1,0 +1,147 @@
+// Another program reading the database file (a backup, the sqlite3 shell, a
+// second copy of the program) while this one writes.
+#include <gtest/gtest.h>
+#include <sqlite3.h>
+
+#include <chrono>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "cDataLink.h"
+#include "kvMessage.h"
+#include "kvTestSupport.h"
+
+namespace {
+
+// A second connection that holds a read transaction until released.
+class cReader {
+public:
+  explicit cReader(const std::string& file) {
+    sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READWRITE, nullptr);
+    sqlite3_exec(db, "BEGIN; SELECT count(*) FROM t_breeds;", nullptr, nullptr, nullptr);
+  }
+  ~cReader() {
+    release();
+    sqlite3_close(db);
+  }
+  void release() { sqlite3_exec(db, "COMMIT;", nullptr, nullptr, nullptr); }
+
+private:
+  sqlite3* db = nullptr;
+};
+
+// What a connection of its own finds in the file.
+std::vector<std::string> breedsIn(const std::string& file) {
+  std::vector<std::string> ids;
+  sqlite3* db = nullptr;
+  sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READWRITE, nullptr);
+  sqlite3_stmt* st = nullptr;
+  sqlite3_prepare_v2(db, "SELECT id FROM t_breeds ORDER BY id;", -1, &st, nullptr);
+  while (st && sqlite3_step(st) == SQLITE_ROW) ids.push_back(reinterpret_cast<const char*>(sqlite3_column_text(st, 0)));
+  sqlite3_finalize(st);
+  sqlite3_close(db);
+  return ids;
+}
+
+class BusyFile : public ::testing::Test {
+protected:
+  kvTempDir dir;
+  std::string file;
+  cDataLink link;
+
+  void SetUp() override {
+    kvTestApp(false);
+    kvLoadEnglish();
+    kvMessage::answers.clear();
+    kvMessage::shown.clear();
+    file = dir.file("Busy.kvpoultry");
+    ASSERT_TRUE(link.open(file.c_str(), true, nullptr, true));
+    ASSERT_TRUE(link.setProperty("database_species", "poultry"));  // so that it opens again
+  }
+  void TearDown() override {
+    EXPECT_TRUE(kvMessage::answers.empty()) << "a box that was expected did not show";
+    kvMessage::answers.clear();
+    link.close();
+  }
+};
+
+}  // namespace
+
+// A commit refused by the busy file must not leave the link inside a
+// transaction: every later text would nest in it, report success, and be
+// thrown away when the file is closed.
+TEST_F(BusyFile, RefusedCommitLeavesNoTransactionOpen) {
+  struct Case {
+    const char* name;
+    bool bound;
+  } cases[] = {{"a text", false}, {"a bound statement", true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    link.query("DELETE FROM t_breeds;");
+    link.setBusyTimeout(50);
+    auto add = [&](const char* id) {
+      return c.bound ? link.queryBound("INSERT INTO t_breeds VALUES(?,'','0','');", {id}) != nullptr
+                     : link.query(FXString("INSERT INTO t_breeds VALUES('") + id + "','','0','');") != nullptr;
+    };
+    {
+      cReader reader(file);
+      kvMessage::shown.clear();
+      kvMessage::answers = {MBOX_CLICKED_NO};
+      EXPECT_FALSE(add("B1"));
+      ASSERT_EQ(kvMessage::shown.size(), 1u);
+      EXPECT_NE(kvMessage::shown[0].text.find("locked"), -1);
+      EXPECT_FALSE(link.inTransaction());
+    }
+    EXPECT_TRUE(add("B2"));
+    link.close();
+    EXPECT_EQ(breedsIn(file), std::vector<std::string>{"B2"});
+    ASSERT_TRUE(link.open(file.c_str(), false, nullptr, true));
+  }
+}
+
+// A lock held for a moment is waited for: no box, the text is stored.
+TEST_F(BusyFile, ShortLockIsWaitedFor) {
+  cReader reader(file);
+  std::thread later([&reader] {
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    reader.release();
+  });
+  kvMessage::answers = {MBOX_CLICKED_NO};  // only used when the link does not wait
+  const bool stored = link.query("INSERT INTO t_breeds VALUES('B1','','0','');") != nullptr;
+  later.join();
+  EXPECT_TRUE(stored);
+  EXPECT_TRUE(kvMessage::shown.empty());
+  kvMessage::answers.clear();
+  EXPECT_EQ(breedsIn(file), std::vector<std::string>{"B1"});
+}
+
+// The texts between begin and commit reach the file together: a failed one
+// undoes only itself, and a commit given up undoes them all.
+TEST_F(BusyFile, TransactionStoresItsTextsTogether) {
+  ASSERT_TRUE(link.begin());
+  EXPECT_TRUE(link.query("INSERT INTO t_breeds VALUES('B1','','0','');"));
+  kvMessage::answers = {MBOX_CLICKED_NO};
+  EXPECT_FALSE(link.query("INSERT INTO t_breeds VALUES('B2','','0',''); INSERT INTO t_nosuch VALUES(1);"));
+  EXPECT_TRUE(link.query("INSERT INTO t_breeds VALUES('B3','','0','');"));
+  EXPECT_TRUE(breedsIn(file).empty());  // nothing before the commit
+  EXPECT_TRUE(link.commit());
+  EXPECT_FALSE(link.inTransaction());
+  EXPECT_EQ(breedsIn(file), (std::vector<std::string>{"B1", "B3"}));
+
+  link.setBusyTimeout(50);
+  ASSERT_TRUE(link.begin());
+  EXPECT_TRUE(link.query("INSERT INTO t_breeds VALUES('B4','','0','');"));
+  {
+    cReader reader(file);
+    kvMessage::shown.clear();
+    kvMessage::answers = {MBOX_CLICKED_YES, MBOX_CLICKED_NO};  // try once more, then give up
+    EXPECT_FALSE(link.commit());
+    EXPECT_EQ(kvMessage::shown.size(), 2u);
+  }
+  EXPECT_FALSE(link.inTransaction());
+  EXPECT_TRUE(link.query("INSERT INTO t_breeds VALUES('B5','','0','');"));
+  link.close();
+  EXPECT_EQ(breedsIn(file), (std::vector<std::string>{"B1", "B3", "B5"}));
+  ASSERT_TRUE(link.open(file.c_str(), false, nullptr, true));
+}
