@@ -82,71 +82,86 @@ static void tellFailures(const std::vector<FXString>& failed, const std::vector<
   kvMessage::error(nullptr, MBOX_OK, kvText("str_error"), text);
 }
 
+namespace {
+
+enum eOutcome { STORED, FAILED, GONE, CANCELLED };
+
+// One case as a save stores it; the duplicate question may rename it.
+eOutcome storeCase(sReading& reading, sReadingCase& c, int caseRow, bool newReading, const FXString& freshId,
+                   const FXString& date, const kvCaseRenamed& renamed) {
+  const FXString data = cReadingSaver::dataDefs(c);
+  if (!newReading) {
+    bool exists = false;
+    FXString storedId;
+    FXString stored = storedData(reading, c, exists, storedId);
+    if (cReadingSaver::controlsChanged(stored, data, !c.controlValues.empty()) &&
+        !(c.readingId != storedId && c.drawnForChange)) {
+      c.readingId = freshId;
+      c.drawnForChange = true;
+    }
+    if (setRow(c.id, reading, c, data)) return STORED;
+    return exists ? FAILED : GONE;
+  }
+  if (cCaseManager::caseExists(c.id, reading.assayId)) {
+    FXuint answer = kvMessage::question(nullptr, MBOX_YES_NO_CANCEL, kvText("str_question"),
+                                        c.id + "\n\n" + kvText("str_cseman_duplicate"));
+    if (answer == MBOX_CLICKED_YES) {  // overwrite the stored case
+      FXString oldDate = c.readingDate;
+      c.readingDate = date;
+      if (setRow(c.id, reading, c, data)) return STORED;
+      c.readingDate = oldDate;
+      return FAILED;
+    }
+    if (answer != MBOX_CLICKED_NO) return CANCELLED;  // this case stays unstored
+    FXString candidate;
+    for (int n = 1;; n++) {
+      candidate = c.id + FXStringFormat("_%d", n);
+      if (!cCaseManager::caseExists(candidate, reading.assayId)) break;
+    }
+    c.id = candidate;
+    if (renamed) renamed(caseRow, c);
+  }
+  if (!addRow(reading, c, data)) return FAILED;
+  if (!cPopulationManager::populationExists(c.population) &&
+      !cPopulationManager::addPopulation(oDataLink, c.population, FXString::null, date, "---", "---", "---", "---",
+                                         "---", FXString::null, FXString::null, FXString::null, FXString::null))
+    return FAILED;
+  return STORED;
+}
+
+}  // namespace
+
 bool cReadingSaver::save(std::vector<sReading>& readings, bool& saved, bool& newReading, time_t now,
                          const kvCaseRenamed& renamed) {
   if (saved) return true;
   const FXString date = today(now);
   cReadingIdMaker::start(now);
   saved = true;
-  std::vector<FXString> failed, gone;
-  int row = 0;
-  for (sReading& reading : readings) {
-    // Drawn for every reading, used only by stored cases whose controls changed.
-    const FXString freshId = cReadingIdMaker::next(oDataLink, now);
-    for (sReadingCase& c : reading.cases) {
-      const int caseRow = row++;
-      const FXString data = dataDefs(c);
-      if (!newReading) {
-        bool exists = false;
-        FXString storedId;
-        FXString stored = storedData(reading, c, exists, storedId);
-        if (controlsChanged(stored, data, !c.controlValues.empty()) && !(c.readingId != storedId && c.drawnForChange)) {
-          c.readingId = freshId;
-          c.drawnForChange = true;
-        }
-        if (!setRow(c.id, reading, c, data)) {
-          (exists ? failed : gone).push_back(c.id);
-          saved = false;
-        }
-        continue;
+  std::vector<FXString> failed, gone, written;  // written: cases stored or failed, in order
+  // One transaction: after a crash or a power loss the file holds the whole
+  // save or none of it. A failed case still undoes only itself.
+  const bool linked = oDataLink && oDataLink->isOpened();
+  if (linked && !oDataLink->begin()) {
+    for (const sReading& reading : readings)
+      for (const sReadingCase& c : reading.cases) failed.push_back(c.id);
+    saved = false;
+  } else {
+    int row = 0;
+    for (sReading& reading : readings) {
+      // Drawn for every reading, used only by stored cases whose controls changed.
+      const FXString freshId = cReadingIdMaker::next(oDataLink, now);
+      for (sReadingCase& c : reading.cases) {
+        const eOutcome outcome = storeCase(reading, c, row++, newReading, freshId, date, renamed);
+        if (outcome != STORED) saved = false;
+        if (outcome == FAILED) failed.push_back(c.id);
+        if (outcome == GONE) gone.push_back(c.id);
+        if (outcome == STORED || outcome == FAILED) written.push_back(c.id);
       }
-      if (cCaseManager::caseExists(c.id, reading.assayId)) {
-        FXuint answer = kvMessage::question(nullptr, MBOX_YES_NO_CANCEL, kvText("str_question"),
-                                            c.id + "\n\n" + kvText("str_cseman_duplicate"));
-        if (answer == MBOX_CLICKED_YES) {  // overwrite the stored case
-          FXString oldDate = c.readingDate;
-          c.readingDate = date;
-          if (!setRow(c.id, reading, c, data)) {
-            c.readingDate = oldDate;
-            failed.push_back(c.id);
-            saved = false;
-          }
-          continue;
-        }
-        if (answer != MBOX_CLICKED_NO) {  // cancelled: this case stays unstored
-          saved = false;
-          continue;
-        }
-        FXString candidate;
-        for (int n = 1;; n++) {
-          candidate = c.id + FXStringFormat("_%d", n);
-          if (!cCaseManager::caseExists(candidate, reading.assayId)) break;
-        }
-        c.id = candidate;
-        if (renamed) renamed(caseRow, c);
-      }
-      if (!addRow(reading, c, data)) {
-        failed.push_back(c.id);
-        saved = false;
-        continue;
-      }
-      if (!cPopulationManager::populationExists(c.population) &&
-          !cPopulationManager::addPopulation(oDataLink, c.population, FXString::null, date, "---", "---", "---",
-                                             "---", "---", FXString::null, FXString::null, FXString::null,
-                                             FXString::null)) {
-        failed.push_back(c.id);
-        saved = false;
-      }
+    }
+    // The commit did not reach the file: none of the save's cases is stored.
+    if (linked && !oDataLink->commit()) {
+      failed = written;
+      saved = false;
     }
   }
   tellFailures(failed, gone);

@@ -1,8 +1,10 @@
+#include <chrono>
 #include <cmath>
 #include <ctime>
 #include <map>
 #include <memory>
 #include <set>
+#include <thread>
 
 #include "cDataLink.h"
 #include "cPlateEvaluator.h"
@@ -603,4 +605,95 @@ TEST_F(SavedCases, RetriedSaveKeepsChangedControlsTogether) {
   EXPECT_EQ(stored("C1", "AEV.qmv")[1], newId);
   EXPECT_EQ(stored("C2", "AEV.qmv")[1], newId);
   EXPECT_EQ(load(all(back[0])).size(), 1u);
+}
+
+namespace {
+
+// Another program holding a read transaction on the file until released.
+class cReader {
+public:
+  explicit cReader(const std::string& file) {
+    sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READWRITE, nullptr);
+    sqlite3_exec(db, "BEGIN; SELECT count(*) FROM t_gncases;", nullptr, nullptr, nullptr);
+  }
+  ~cReader() {
+    release();
+    sqlite3_close(db);
+  }
+  void release() { sqlite3_exec(db, "COMMIT;", nullptr, nullptr, nullptr); }
+
+private:
+  sqlite3* db = nullptr;
+};
+
+// Case ids stored in the file, as a connection of its own finds them.
+std::vector<std::string> casesIn(const std::string& file) {
+  std::vector<std::string> ids;
+  sqlite3* db = nullptr;
+  sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READONLY, nullptr);
+  sqlite3_stmt* st = nullptr;
+  sqlite3_prepare_v2(db, "SELECT id FROM t_gncases ORDER BY id;", -1, &st, nullptr);
+  while (st && sqlite3_step(st) == SQLITE_ROW) ids.push_back(reinterpret_cast<const char*>(sqlite3_column_text(st, 0)));
+  sqlite3_finalize(st);
+  sqlite3_close(db);
+  return ids;
+}
+
+}  // namespace
+
+// A save while another program reads the file waits for it; when the file
+// stays busy, the retry box decides, and what the program then reports as
+// saved is exactly what the file holds.
+TEST_F(SavedCases, SaveIntoABusyFile) {
+  sPlates plates = exactPlates(1);
+  const std::vector<std::string> all3 = {"S1", "S2", "S3"};
+  auto reading = [&] {
+    std::vector<sReading> r;
+    r.push_back(make(kitAEV(), "T1", 1, 1, kControls, "3\nS1\t2\tP1\t\t\t0\t1\nS2\t2\tP1\t\t\t0\t1\nS3\t2\tP2\t\t\t0\t1",
+                     plates));
+    return r;
+  };
+
+  // Released within the wait: every case is stored, no box.
+  {
+    std::vector<sReading> readings = reading();
+    cReader reader(db->file());
+    std::thread later([&reader] {
+      std::this_thread::sleep_for(std::chrono::milliseconds(300));
+      reader.release();
+    });
+    bool saved = false, isNew = true;
+    const bool stored = save(readings, saved, isNew);
+    later.join();
+    EXPECT_TRUE(stored);
+    EXPECT_TRUE(kvMessage::shown.empty());
+    EXPECT_EQ(casesIn(db->file()), all3);
+  }
+
+  // Held past the wait: the retry box, given up; nothing is stored and all
+  // three cases are named. The link is back in autocommit mode afterwards.
+  db->exec("DELETE FROM t_gncases; DELETE FROM t_gnpopulations WHERE id='P2';");
+  db->link()->setBusyTimeout(50);
+  std::vector<sReading> readings = reading();
+  bool saved = false, isNew = true;
+  {
+    cReader reader(db->file());
+    kvMessage::answers = {MBOX_CLICKED_YES, MBOX_CLICKED_NO, MBOX_CLICKED_OK};
+    EXPECT_FALSE(save(readings, saved, isNew));
+    ASSERT_EQ(kvMessage::shown.size(), 3u);
+    EXPECT_NE(kvMessage::shown[0].text.find("locked"), -1);
+    EXPECT_EQ(text(kvMessage::shown[2].text), lang("str_rdgmdi_savefailed") + "\n\nS1\nS2\nS3");
+    EXPECT_FALSE(saved);
+    EXPECT_TRUE(isNew);
+  }
+  EXPECT_FALSE(db->link()->inTransaction());
+  EXPECT_TRUE(casesIn(db->file()).empty());
+  EXPECT_EQ(db->cell("SELECT COUNT(*) FROM t_gnpopulations WHERE id='P2';"), "0");
+
+  kvMessage::shown.clear();
+  EXPECT_TRUE(save(readings, saved, isNew));
+  EXPECT_TRUE(kvMessage::shown.empty());
+  EXPECT_EQ(casesIn(db->file()), all3);
+  db->link()->close();  // what was reported saved stays
+  EXPECT_EQ(casesIn(db->file()), all3);
 }

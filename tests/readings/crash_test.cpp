@@ -1,0 +1,131 @@
+// The program killed while it saves: a child process saves readings one after
+// the other until it is killed, at moments spread over its saves.
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <ctime>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "cDataLink.h"
+#include "cReadingBuilder.h"
+#include "cReadingIdMaker.h"
+#include "cReadingSaver.h"
+#include "kvMessage.h"
+#include "readingsTestSupport.h"
+
+namespace {
+
+const int kCases = 200;
+const char* const kControls = "3\n-1000\t-1\t2\t3\t-100";
+
+// A new reading of kCases cases of one sample; each reading brings new
+// case and population ids, so every save adds cases and populations.
+sReading newReading(cDataLink* link, int round) {
+  std::string cases = std::to_string(kCases);
+  for (int i = 0; i < kCases; i++)
+    cases += "\nR" + std::to_string(round) + "C" + std::to_string(i) + "\t1\tR" + std::to_string(round) + "P" +
+             std::to_string(i % 10) + "\t\t\t0\t1";
+  const int plates = (kCases + 91) / 92;
+  sPlates p(plates);
+  for (int k = 0; k < plates; k++)
+    for (int w = 0; w < 96; w++) p.ods[k][w] = 0.1 + (w % 7) / 8.0;
+  std::vector<const double*> ptrs(p.ptrs.begin(), p.ptrs.end());
+  sNewReadingInfo info;
+  info.readingDate = "2026-12-14";
+  info.readingId = cReadingIdMaker::make(link, time(nullptr));
+  sReading r;
+  cReadingBuilder::buildNew(r, kitRow(kitAEV()), templateRow("T1", 1, 1, kControls, cases), plates, ptrs.data(),
+                            info);
+  return r;
+}
+
+// The child: saves reading after reading into the file until it is killed.
+[[noreturn]] void saveUntilKilled(const std::string& file, int writeEnd) {
+  cDataLink link;
+  if (!link.open(file.c_str(), false, nullptr, true)) _exit(2);
+  oDataLink = &link;
+  kvMessage::answers.assign(1000, MBOX_CLICKED_NO);  // no box may wait for a user
+  const char ready = 1;
+  if (write(writeEnd, &ready, 1) != 1) _exit(3);
+  for (int round = 0;; round++) {
+    std::vector<sReading> readings;
+    readings.push_back(newReading(&link, round));
+    bool saved = false, isNew = true;
+    cReadingSaver::save(readings, saved, isNew, time(nullptr));
+  }
+}
+
+std::vector<std::string> rowsOf(sqlite3* db, const char* sql) {
+  std::vector<std::string> rows;
+  sqlite3_stmt* st = nullptr;
+  sqlite3_prepare_v2(db, sql, -1, &st, nullptr);
+  while (st && sqlite3_step(st) == SQLITE_ROW) {
+    std::string row;
+    for (int c = 0; c < sqlite3_column_count(st); c++) {
+      const unsigned char* t = sqlite3_column_text(st, c);
+      row += (c ? "|" : "") + std::string(t ? reinterpret_cast<const char*>(t) : "NULL");
+    }
+    rows.push_back(row);
+  }
+  sqlite3_finalize(st);
+  return rows;
+}
+
+}  // namespace
+
+TEST(KilledSave, FileHoldsWholeReadingsOnly) {
+  kvTestApp(false);
+  kvMessage::answers.clear();
+  kvTempDir dir;
+  const std::string file = dir.file("Crash.kvpoultry");
+  {
+    cDataLink link;
+    ASSERT_TRUE(link.open(file.c_str(), true, nullptr, true));
+    ASSERT_TRUE(link.setProperty("database_species", "poultry"));
+    link.close();
+  }
+  // Kill moments from just after the start to well into the saves.
+  const int delaysMs[] = {2, 9, 23, 41, 67, 97, 139, 191};
+  int readingsSeen = 0;
+  for (int delay : delaysMs) {
+    SCOPED_TRACE(delay);
+    int fds[2];
+    ASSERT_EQ(pipe(fds), 0);
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+      close(fds[0]);
+      saveUntilKilled(file, fds[1]);
+    }
+    close(fds[1]);
+    char ready = 0;
+    ASSERT_EQ(read(fds[0], &ready, 1), 1);
+    close(fds[0]);
+    std::this_thread::sleep_for(std::chrono::milliseconds(delay));
+    kill(child, SIGKILL);
+    int status = 0;
+    waitpid(child, &status, 0);
+    ASSERT_TRUE(WIFSIGNALED(status)) << "the child stopped by itself";
+
+    // Opening the file rolls an unfinished save back.
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READWRITE, nullptr), SQLITE_OK);
+    EXPECT_EQ(rowsOf(db, "PRAGMA integrity_check;"), std::vector<std::string>{"ok"});
+    const std::vector<std::string> partial =
+        rowsOf(db, "SELECT reading_oid, COUNT(*) FROM t_gncases GROUP BY reading_oid HAVING COUNT(*) <> 200;");
+    EXPECT_TRUE(partial.empty()) << partial.front();
+    EXPECT_EQ(rowsOf(db, "SELECT COUNT(*) FROM t_gncases WHERE population_oid NOT IN (SELECT id FROM "
+                         "t_gnpopulations);"),
+              std::vector<std::string>{"0"});
+    EXPECT_EQ(rowsOf(db, "SELECT COUNT(*) FROM t_gnpopulations WHERE id NOT IN (SELECT population_oid FROM "
+                         "t_gncases);"),
+              std::vector<std::string>{"0"});
+    readingsSeen = std::stoi(rowsOf(db, "SELECT COUNT(DISTINCT reading_oid) FROM t_gncases;").front());
+    sqlite3_close(db);
+  }
+  EXPECT_GT(readingsSeen, 0) << "no save ever finished: the kills tested nothing";
+}
