@@ -7,8 +7,9 @@
 
 #include <vector>
 
-// Controls a plate can have, and entries of the titer group and bin lists.
-enum { KV_MAX_CONTROLS = 50, KV_LIMIT_COUNT = 30 };
+// Wells of a plate; controls a plate can have; entries of the titer group and
+// bin lists; plates of a run that no reading exceeds.
+enum { KV_PLATE_WELLS = 96, KV_MAX_CONTROLS = 50, KV_LIMIT_COUNT = 30, KV_MAX_PLATES = 1000 };
 
 // calculations_defs. The suspect is kept as stored; "0" there means none.
 struct sCalculationDefs {
@@ -109,4 +110,6 @@ public:
   // The values of one data_defs line ("v v v"): exactly count values, a
   // missing one as 0.
   static void readValues(const FXString& line, long long count, std::vector<double>& values);
+  // How many values a data_defs holds, both lines together.
+  static long long countValues(const FXString& data);
 };

@@ -136,5 +136,12 @@ sPlateCount cTemplateManager::countPlates(long long wells, long long controlWell
 }
 
 int cTemplateManager::getPlateCount(const FXString& id) {
-  return countPlates(getWellCount(id), getControlCount(id), false).plates;
+  const int plates = countPlates(getWellCount(id), getControlCount(id), false).plates;
+  // More plates than any run has come from damaged counts: the template
+  // cannot be read, and a reading must not ask for memory for them.
+  if (plates > KV_MAX_PLATES) {
+    kvMessage::warning(nullptr, MBOX_OK, cRecordFamily::text("str_warning"), cRecordFamily::text("str_opentpl"));
+    return 0;
+  }
+  return plates;
 }

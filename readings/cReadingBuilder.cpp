@@ -8,11 +8,6 @@
 #include "cMDIReadings.h"
 #include "cReadingDefs.h"
 
-// More values than this for one case cannot come from a real template or
-// stored row; refusing them keeps a damaged text from exhausting memory.
-static const long long kMaxCaseValues = 1000000;
-static const int kMaxCasePlates = 1000;
-
 static FXString cell(const cDataResult* row, int r, int c) { return row ? row->getCellString(r, c) : FXString::null; }
 
 static int cellInt(const cDataResult* row, int r, int c) { return cDefinitionTexts::readInt(cell(row, r, c)); }
@@ -64,7 +59,9 @@ bool cReadingBuilder::buildNew(sReading& reading, kvResult assay, kvResult templ
     c.readingIndex = 0;
 
     long long n = static_cast<long long>(c.count) * (static_cast<long long>(c.replicates) + 1);
-    if (n * w > kMaxCaseValues) return false;
+    // No case needs more wells than the plates read hold: a damaged template
+    // must not exhaust memory.
+    if (n * w > static_cast<long long>(plateCount) * KV_PLATE_WELLS) return false;
     c.sampleValues.assign(static_cast<size_t>(n * w), 0.0);
     int lastPlate = -1;
     bool started = false;
@@ -112,13 +109,19 @@ bool cReadingBuilder::buildLoaded(sReading& reading, const cDataResult* rows, kv
 }
 
 // Sizes and places of a stored case that the plates of a reading can have.
-static bool inRange(const sReadingCase& c, int w, int positions) {
+// Damaged counts are refused before anything is made of them, so the memory
+// of a load grows with the stored texts, not with the numbers written in them.
+static bool inRange(const sReadingCase& c, int w, int positions, int stride, const FXString& data) {
   if (c.count < 0 || c.replicates < 0 || c.plateCount < 0 || c.startPlate < 0) return false;
   if (c.startCell < 0 || c.startCell >= positions) return false;
-  if (c.plateCount > kMaxCasePlates || c.startPlate >= kMaxCasePlates || c.startPlate + c.plateCount > kMaxCasePlates)
+  if (c.plateCount > KV_MAX_PLATES || c.startPlate >= KV_MAX_PLATES || c.startPlate + c.plateCount > KV_MAX_PLATES)
     return false;
-  long long samples = static_cast<long long>(c.count) * (static_cast<long long>(c.replicates) + 1) * w;
-  return samples <= kMaxCaseValues;
+  // Its plates hold every sample well.
+  const long long wells = static_cast<long long>(c.count) * (static_cast<long long>(c.replicates) + 1) * w;
+  if (wells > static_cast<long long>(c.plateCount) * KV_PLATE_WELLS) return false;
+  // A short text reads its missing values as 0, but never more of them than a plate's wells.
+  const long long values = wells + static_cast<long long>(c.plateCount) * stride;
+  return values <= cDefinitionTexts::countValues(data) + KV_PLATE_WELLS;
 }
 
 bool cReadingBuilder::buildLoaded(sReading& reading, const cDataResult* rows, const std::vector<int>& rowIndexes,
@@ -145,7 +148,8 @@ bool cReadingBuilder::buildLoaded(sReading& reading, const cDataResult* rows, co
     c.id = cell(rows, r, KV_CASE_ID);
     c.count = cellInt(rows, r, KV_CASE_COUNT);
     c.replicates = cellInt(rows, r, KV_CASE_REPLICATES);
-    if (!inRange(c, w, reading.positionsPerPlate())) {
+    const FXString data = cell(rows, r, KV_CASE_DATA);
+    if (!inRange(c, w, reading.positionsPerPlate(), stride, data)) {
       if (refused) refused->push_back(c.id);
       continue;
     }
@@ -171,7 +175,7 @@ bool cReadingBuilder::buildLoaded(sReading& reading, const cDataResult* rows, co
     long long controls = static_cast<long long>(c.plateCount) * stride;
     long long samples = static_cast<long long>(c.count) * (static_cast<long long>(c.replicates) + 1) * w;
     FXString controlLine, sampleLine;
-    cDefinitionTexts::splitData(cell(rows, r, KV_CASE_DATA), controls > 0, controlLine, sampleLine);
+    cDefinitionTexts::splitData(data, controls > 0, controlLine, sampleLine);
     cDefinitionTexts::readValues(controlLine, controls, c.controlValues);
     cDefinitionTexts::readValues(sampleLine, samples, c.sampleValues);
     if (c.plateCount > 0) spans.emplace_back(c.startPlate, static_cast<long long>(c.startPlate) + c.plateCount);

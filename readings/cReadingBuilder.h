@@ -30,7 +30,7 @@ public:
   // A new reading: the template's cases laid over the plates (96 ODs each, row
   // by row) in fill order, skipping control wells. Takes the two rows; the
   // plates stay the caller's. False when something is missing, or a case
-  // needs more values than can be held.
+  // needs more wells than the plates hold.
   static bool buildNew(sReading& reading, kvResult assayRow, kvResult templateRow, int plateCount,
                        const double* const* plates, const sNewReadingInfo& info);
 

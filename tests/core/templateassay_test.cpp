@@ -88,6 +88,9 @@ TEST_F(TemplateAssay, PlateCounts) {
       {"95 control wells leave one", 1, customControls(95), casesDefs({{3, 0}}), 3, 95, 3},
       // A damaged row count is bounded by the rows present.
       {"row count far above the rows", 1, "1", "2147483647\nA\t10\t\t\t\t0\t1\t", 10, 4, 1},
+      // Counted in one pass over the lines, however many there are.
+      {"forty thousand case lines", 1, "1", casesDefs(std::vector<std::pair<int, int>>(40000, {1, 0})), 40000, 4,
+       435},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -98,6 +101,19 @@ TEST_F(TemplateAssay, PlateCounts) {
     EXPECT_EQ(cTemplateManager::getPlateCount(c.name), c.plates);
   }
   EXPECT_TRUE(kvMessage::shown.empty());
+}
+
+// Counts no run of plates has come from a damaged row: the template cannot
+// be read, and no reading asks for memory for its plates.
+TEST_F(TemplateAssay, PlateCountBeyondAnyRunIsRefused) {
+  kvTestDatabase db;
+  ASSERT_TRUE(cTemplateManager::addTemplate("T", "2008-01-01", 1, 1, "1", casesDefs({{92 * 1000 + 1, 0}}).c_str()));
+  kvMessage::answers = {MBOX_CLICKED_OK};
+  EXPECT_EQ(cTemplateManager::getPlateCount("T"), 0);
+  ASSERT_EQ(kvMessage::shown.size(), 1u);
+  EXPECT_EQ(kvMessage::shown[0].text, T("str_opentpl"));
+  ASSERT_TRUE(cTemplateManager::setTemplate("T", "T", "2008-01-01", 1, 1, "1", casesDefs({{92 * 1000, 0}}).c_str()));
+  EXPECT_EQ(cTemplateManager::getPlateCount("T"), 1000);
 }
 
 TEST_F(TemplateAssay, PlateCountOfAMissingTemplate) {
