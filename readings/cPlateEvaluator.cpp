@@ -70,8 +70,10 @@ FXString cPlateEvaluator::describeRules(const FXString& rules) {
 }
 
 double cPlateEvaluator::wholeNumber(double value) {
-  if (std::isfinite(value) && value >= INT_MIN && value <= INT_MAX) return std::trunc(value);
-  return value;
+  if (!std::isfinite(value) || value < INT_MIN || value > INT_MAX) return value;
+  // Cut toward zero; a value between -1 and 0 is 0, never "-0".
+  const double whole = std::trunc(value);
+  return whole == 0 ? 0.0 : whole;
 }
 
 sStatistics cPlateEvaluator::statistics(int kind, const std::vector<double>& values) {

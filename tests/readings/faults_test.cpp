@@ -281,6 +281,9 @@ TEST(WholeNumbers, OnlyFiniteValuesInIntRangeAreCut) {
   EXPECT_EQ(cPlateEvaluator::wholeNumber(1e12), 1e12);
   EXPECT_TRUE(std::isnan(cPlateEvaluator::wholeNumber(NAN)));
   EXPECT_TRUE(std::isinf(cPlateEvaluator::wholeNumber(INFINITY)));
+  // A titer between -1 and 0 (a stored assay's negative factor) is 0, never "-0".
+  EXPECT_FALSE(std::signbit(cPlateEvaluator::wholeNumber(-0.5)));
+  EXPECT_EQ(text(cMDIReadings::calculVal(cPlateEvaluator::wholeNumber(-0.5))), "0");
 }
 
 TEST(EvaluationWalk, EachReadingStartsOnItsOwnPlates) {
