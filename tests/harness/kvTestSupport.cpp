@@ -5,6 +5,7 @@
 
 #include <cstdlib>
 #include <fstream>
+#include <memory>
 #include <sstream>
 
 #include "cLanguage.h"
@@ -21,11 +22,11 @@ kvTempDir::~kvTempDir() {
 }
 
 std::string kvFreshHome() {
-  static kvTempDir* homes = nullptr;
-  delete homes;
-  homes = new kvTempDir();
-  setenv("HOME", homes->path().c_str(), 1);
-  return homes->path();
+  // Removed with its settings when the test program ends.
+  static std::unique_ptr<kvTempDir> home;
+  home.reset(new kvTempDir());
+  setenv("HOME", home->path().c_str(), 1);
+  return home->path();
 }
 
 std::string kvSettingsFile() {
