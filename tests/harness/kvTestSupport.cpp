@@ -11,18 +11,20 @@
 #include "cLanguage.h"
 #include "core.h"
 
-kvTempDir::kvTempDir() {
+kvTempDir::kvTempDir() : owner(getpid()) {
   char tmpl[] = "/tmp/kvtest.XXXXXX";
   char* made = mkdtemp(tmpl);
   dir = made ? made : "/tmp";
 }
 
 kvTempDir::~kvTempDir() {
+  if (getpid() != owner) return;
   if (dir.size() > 5 && dir.rfind("/tmp/kvtest.", 0) == 0) FXFile::removeFiles(dir.c_str(), true);
 }
 
 std::string kvFreshHome() {
-  // Removed with its settings when the test program ends.
+  // Removed with its settings when the test program ends; a child that tests
+  // the program's exit shares it and leaves it to the parent.
   static std::unique_ptr<kvTempDir> home;
   home.reset(new kvTempDir());
   setenv("HOME", home->path().c_str(), 1);

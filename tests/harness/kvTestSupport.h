@@ -7,7 +7,8 @@
 #include <string>
 #include <vector>
 
-// A temporary folder removed with everything in it at the end of its scope.
+// A temporary folder removed with everything in it at the end of its scope,
+// by the process that made it (a forked child that exits leaves it alone).
 class kvTempDir {
 public:
   kvTempDir();
@@ -19,6 +20,7 @@ public:
 
 private:
   std::string dir;
+  int owner;
 };
 
 // Points HOME at a new empty folder for the rest of the test program.
