@@ -1,5 +1,6 @@
 // The program killed while it saves: a child process saves readings one after
 // the other until it is killed, at moments spread over its saves.
+#include <poll.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -43,20 +44,29 @@ sReading newReading(cDataLink* link, int round) {
   return r;
 }
 
-// The child: saves reading after reading into the file until it is killed.
+// The child: saves reading after reading into the file until it is killed,
+// telling the parent as it starts and after every save.
 [[noreturn]] void saveUntilKilled(const std::string& file, int writeEnd) {
   cDataLink link;
   if (!link.open(file.c_str(), false, nullptr, true)) _exit(2);
   oDataLink = &link;
   kvMessage::answers.assign(1000, MBOX_CLICKED_NO);  // no box may wait for a user
-  const char ready = 1;
-  if (write(writeEnd, &ready, 1) != 1) _exit(3);
+  const char tick = 1;
+  if (write(writeEnd, &tick, 1) != 1) _exit(3);
   for (int round = 0;; round++) {
     std::vector<sReading> readings;
     readings.push_back(newReading(&link, round));
     bool saved = false, isNew = true;
     cReadingSaver::save(readings, saved, isNew, time(nullptr));
+    if (write(writeEnd, &tick, 1) != 1) _exit(3);
   }
+}
+
+// Waits up to a minute for the child's next tick.
+bool nextTick(int readEnd) {
+  pollfd p{readEnd, POLLIN, 0};
+  char tick = 0;
+  return poll(&p, 1, 60000) == 1 && read(readEnd, &tick, 1) == 1;
 }
 
 std::vector<std::string> rowsOf(sqlite3* db, const char* sql) {
@@ -88,11 +98,11 @@ TEST(KilledSave, FileHoldsWholeReadingsOnly) {
     ASSERT_TRUE(link.setProperty("database_species", "poultry"));
     link.close();
   }
-  // Kill moments from just after the start to well into the saves.
-  const int delaysMs[] = {2, 9, 23, 41, 67, 97, 139, 191};
-  int readingsSeen = 0;
-  for (int delay : delaysMs) {
-    SCOPED_TRACE(delay);
+  // Each child finishes one save, so that its length is known, and is killed
+  // during the next one, each time at a later moment of it.
+  const int kills = 8;
+  for (int k = 0; k < kills; k++) {
+    SCOPED_TRACE(k);
     int fds[2];
     ASSERT_EQ(pipe(fds), 0);
     const pid_t child = fork();
@@ -102,13 +112,16 @@ TEST(KilledSave, FileHoldsWholeReadingsOnly) {
       saveUntilKilled(file, fds[1]);
     }
     close(fds[1]);
-    char ready = 0;
-    ASSERT_EQ(read(fds[0], &ready, 1), 1);
-    close(fds[0]);
-    std::this_thread::sleep_for(std::chrono::milliseconds(delay));
+    const bool started = nextTick(fds[0]);
+    const auto begun = std::chrono::steady_clock::now();
+    const bool saved = started && nextTick(fds[0]);
+    const auto oneSave = std::chrono::steady_clock::now() - begun;
+    if (saved) std::this_thread::sleep_for(oneSave * k / kills);
     kill(child, SIGKILL);
+    close(fds[0]);
     int status = 0;
     waitpid(child, &status, 0);
+    ASSERT_TRUE(saved) << "the child did not save";
     ASSERT_TRUE(WIFSIGNALED(status)) << "the child stopped by itself";
 
     // Opening the file rolls an unfinished save back.
@@ -124,8 +137,7 @@ TEST(KilledSave, FileHoldsWholeReadingsOnly) {
     EXPECT_EQ(rowsOf(db, "SELECT COUNT(*) FROM t_gnpopulations WHERE id NOT IN (SELECT population_oid FROM "
                          "t_gncases);"),
               std::vector<std::string>{"0"});
-    readingsSeen = std::stoi(rowsOf(db, "SELECT COUNT(DISTINCT reading_oid) FROM t_gncases;").front());
+    EXPECT_GE(std::stoi(rowsOf(db, "SELECT COUNT(DISTINCT reading_oid) FROM t_gncases;").front()), k + 1);
     sqlite3_close(db);
   }
-  EXPECT_GT(readingsSeen, 0) << "no save ever finished: the kills tested nothing";
 }
