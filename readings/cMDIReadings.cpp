@@ -466,6 +466,10 @@ void cMDIReadings::present(bool isNew, bool isSaved) {
 
   plateTable1->setTableSize(totalPlates * 8, 12);
   plateTable2->setTableSize(0, 0);
+  wellRecords.clear();
+  controlRecords.clear();
+  sampleRecords.clear();
+  drawnSinceGiven = false;
 
   newReadingFlag = isNew;
   saved = isSaved;
@@ -592,12 +596,22 @@ long cMDIReadings::onUpdSelPlateTable2(FXObject*, FXSelector, void* ptr) {
     return 1;
   }
   const int caseRow = at->caseRow;
-  int plate = at->plate;
-  for (int i = 0; i < at->reading && i < static_cast<int>(readings.size()); i++) plate += readings[i].plateCount;
+  const int plate = windowPlateOf(*at);
   selectCase(caseRow, plate);
   locateCaseLists(caseRow);
   locatePlateTable1(caseRow);
   return 1;
+}
+
+int cMDIReadings::windowPlateOf(const cLocInfo& at) const {
+  if (at.reading < 0) return at.plate;  // a sample row keeps its window plate
+  // A control keeps its plate as its reading numbers it, and a loaded reading
+  // holds only the plates of its loaded cases: the window plate is the one the
+  // evaluation entered for that plate of that reading.
+  for (size_t k = 0; k < evaluation.plates.size(); k++)
+    if (evaluation.plates[k].reading == at.reading && evaluation.plates[k].readingPlate == at.plate)
+      return static_cast<int>(k);
+  return -1;
 }
 
 // A frame around the cells of a row after column 0, in both case lists.
@@ -723,7 +737,3 @@ bool cMDIReadings::saveData() {
     }
   });
 }
-
-// ---------------------------------------------------------------- drawing
-
-void cMDIReadings::drawPlateTables() {}

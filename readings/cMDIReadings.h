@@ -126,6 +126,7 @@ public:
   FXMenuCheck* getMeanCheck() const { return meanCheck; }
   FXVerticalFrame* getChartColumn() const { return chartColumn; }
   const FXString& getRulesText() const { return rulesText; }
+  const sEvalResult& getEvaluation() const { return evaluation; }
 
   // Row-major well index (0..95) of a sample position in the template's fill order.
   static int platePosition(int position, bool pairs, int orientation, bool second);
@@ -156,6 +157,12 @@ protected:
   FXString rulesText;
   int registration = -1;
   bool averaging = false;
+  // The last evaluation, and whether one ran since the readings were given.
+  sEvalResult evaluation;
+  bool drawnSinceGiven = false;
+  // Location records of the cells: plate table 1 and the control rows of plate
+  // table 2 anew at every evaluation, the sample rows kept with their rows.
+  std::vector<std::unique_ptr<cLocInfo>> wellRecords, controlRecords, sampleRecords;
 
   // The case of a row of case list 1.
   sReadingCase* caseOfRow(int row) const;
@@ -197,5 +204,8 @@ private:
   // A failed build: nothing held, saved.
   void empty();
   void frameCaseRow(int row);
+  void writeResults(int row, const sSampleRow& sr, const std::vector<int>& columnOf);
+  // The window plate of a location record's plate.
+  int windowPlateOf(const cLocInfo& at) const;
   long onSelCaseList(cColorTable* list);
 };

@@ -1,5 +1,7 @@
 #include "kvReadingsView.h"
 
+#include <cmath>
+
 #include "cLanguage.h"
 #include "cMDIReadings.h"
 
@@ -49,3 +51,71 @@ FXString kvTemplateLine(const sReading& reading, const sReadingCase& c) {
 }
 
 FXString kvNoSelectionLine() { return kvText("str_rdgmdi_nosel") + "\n"; }
+
+// A group or bin that can be counted: neither "none" (-1) nor invalid.
+static bool countable(double v) { return std::isfinite(v) && v != -1 && v != -9999; }
+static bool validValue(double v) { return std::isfinite(v) && v > -9999; }
+
+template <typename T>
+static int leadingNonZero(const T* limits) {
+  int n = 0;
+  while (n < KV_LIMIT_COUNT && limits[n] != 0) n++;
+  return n;
+}
+
+sCaseChart kvCaseChart(const sEvalResult& result, int caseRow, const sReading& reading) {
+  std::vector<const sSampleRow*> rows;
+  for (const sSampleRow& r : result.rows)
+    if (r.caseRow == caseRow && r.evaluated && r.wellK == 0) rows.push_back(&r);
+
+  auto kindOf = [&reading](const sSampleRow& r) {
+    if (reading.titer && countable(r.group)) return sCaseChart::GROUPS;
+    if (countable(r.bin)) return sCaseChart::BINS;
+    return sCaseChart::VALUES;
+  };
+  sCaseChart chart;
+  const int groups = leadingNonZero(reading.titerLimits), bins = leadingNonZero(reading.bins);
+  if (!rows.empty()) {
+    chart.kind = kindOf(*rows.front());
+    for (const sSampleRow* r : rows)
+      if (kindOf(*r) != chart.kind) {
+        chart.kind = reading.titer && groups > 0 ? sCaseChart::GROUPS
+                     : bins > 0                  ? sCaseChart::BINS
+                                                 : sCaseChart::VALUES;
+        break;
+      }
+  }
+
+  if (chart.kind == sCaseChart::VALUES) {
+    int m = 0;
+    for (const sSampleRow* r : rows) {
+      if (!validValue(r->ratioA)) continue;
+      chart.items.push_back({FXStringVal(m), FXStringVal(m + 1), r->ratioA < 0 ? 0.0 : r->ratioA, 0});
+      m++;
+    }
+    for (int k = 0; k < m; k++) {
+      const int c = static_cast<int>(150 - k * 30.0 / m);
+      chart.items[k].color = FXRGB(0, c / 4, c);
+    }
+    chart.hAxisTitle = kvText("str_rdgmdi_chsamples");
+    chart.vAxisTitle = reading.formulaA;
+    return chart;
+  }
+
+  const bool byGroup = chart.kind == sCaseChart::GROUPS;
+  const int n = byGroup ? groups : bins;
+  std::vector<int> counts(n + 1, 0);
+  for (const sSampleRow* r : rows) {
+    const double v = byGroup ? r->group : r->bin;
+    if (!countable(v) || v < 0 || v > n) continue;
+    counts[static_cast<int>(v)]++;
+  }
+  for (int k = 0; k <= n; k++) {
+    const int c = static_cast<int>((byGroup ? 130 : 180) - k * 50.0 / (n + 1));
+    chart.items.push_back({FXStringVal(k), FXStringVal(k) + (k == n ? "+" : ""), static_cast<double>(counts[k]),
+                           byGroup ? FXRGB(c / 2, c, 0) : FXRGB(c, c / 2, 0)});
+  }
+  chart.hAxisTitle = kvText(byGroup ? "str_asymdi_titers" : "str_asymdi_bins");
+  chart.vAxisTitle = kvText("str_rdgmdi_chcount");
+  return chart;
+}

@@ -3,6 +3,9 @@
 // only puts their results into its widgets.
 #include <fx.h>
 
+#include <vector>
+
+#include "sEvaluation.h"
 #include "sReading.h"
 
 // A cell of a table (-1 where there is none).
@@ -39,3 +42,25 @@ FXString kvCaseLine(const FXString& caseId, int factor, const FXString& populati
 FXString kvTemplateLine(const sReading& reading, const sReadingCase& c);
 // The line shown while nothing (or a control kind, with its own text) is selected.
 FXString kvNoSelectionLine();
+
+// The chart of one case after an evaluation: a group chart (titer groups), a
+// bin chart (ratio groups) or a value chart (ratio A of each sample).
+struct sCaseChartItem {
+  FXString key;
+  FXString label;
+  double value;
+  FXColor color;
+};
+struct sCaseChart {
+  enum Kind { GROUPS, BINS, VALUES } kind = GROUPS;
+  std::vector<sCaseChartItem> items;
+  FXString hAxisTitle, vAxisTitle;
+};
+// Each evaluated row of the case falls into the group chart when its titer
+// group is valid and the assay has titers, else into the bin chart when its
+// bin is valid, else into the value chart. Rows of one kind give that kind's
+// chart; rows of several kinds give the kind of the assay (groups when it has
+// titers and group limits, else bins when it has bin limits, else values),
+// each chart counting only the rows whose value of its kind is valid. A case
+// without evaluated rows gives the group chart.
+sCaseChart kvCaseChart(const sEvalResult& result, int caseRow, const sReading& reading);

@@ -1,6 +1,10 @@
 // What the readings window shows and decides, without a window.
 #include <gtest/gtest.h>
 
+#include <array>
+#include <string>
+#include <vector>
+
 #include "kvReadingsView.h"
 
 namespace {
@@ -41,6 +45,91 @@ TEST(ReadingsView, ChosenCellOfASelection) {
     EXPECT_EQ(cell.row, c.row);
     EXPECT_EQ(cell.col, c.col);
   }
+}
+
+
+// Evaluated first-well rows of case 0 with the given values.
+sEvalResult rowsOf(const std::vector<std::array<double, 3>>& values) {  // ratio A, group, bin
+  sEvalResult res;
+  for (const auto& v : values) {
+    sSampleRow r{};
+    r.caseRow = 0;
+    r.evaluated = true;
+    r.ratioA = v[0];
+    r.group = v[1];
+    r.bin = v[2];
+    res.rows.push_back(r);
+  }
+  return res;
+}
+
+std::vector<std::string> labels(const sCaseChart& c) {
+  std::vector<std::string> out;
+  for (const auto& i : c.items) out.push_back(c.items.empty() ? "" : i.label.text());
+  return out;
+}
+std::vector<double> values(const sCaseChart& c) {
+  std::vector<double> out;
+  for (const auto& i : c.items) out.push_back(i.value);
+  return out;
+}
+std::vector<FXColor> colors(const sCaseChart& c) {
+  std::vector<FXColor> out;
+  for (const auto& i : c.items) out.push_back(i.color);
+  return out;
+}
+
+TEST(CaseChart, GroupsOfThreeLimits) {
+  sReading r;
+  r.titer = true;
+  r.titerLimits[0] = 100;
+  r.titerLimits[1] = 200;
+  r.titerLimits[2] = 400;
+  sCaseChart c = kvCaseChart(rowsOf({{0.1, 0, -1}, {0.3, 1, -1}, {0.9, 3, -1}, {0.8, 3, -1}}), 0, r);
+  EXPECT_EQ(c.kind, sCaseChart::GROUPS);
+  EXPECT_EQ(labels(c), (std::vector<std::string>{"0", "1", "2", "3+"}));
+  EXPECT_EQ(values(c), (std::vector<double>{1, 1, 0, 2}));
+  EXPECT_EQ(colors(c), (std::vector<FXColor>{FXRGB(65, 130, 0), FXRGB(58, 117, 0), FXRGB(52, 105, 0), FXRGB(46, 92, 0)}));
+}
+
+TEST(CaseChart, ValuesLeaveOutInvalidSamples) {
+  sReading r;
+  r.formulaA = "Raw S/P";
+  sCaseChart c = kvCaseChart(rowsOf({{0.5, -1, -1}, {-9999, -1, -1}, {0.2, -1, -1}, {-0.1, -1, -1}, {0.8, -1, -1}}), 0, r);
+  EXPECT_EQ(c.kind, sCaseChart::VALUES);
+  EXPECT_EQ(labels(c), (std::vector<std::string>{"1", "2", "3", "4"}));
+  EXPECT_EQ(values(c), (std::vector<double>{0.5, 0.2, 0, 0.8}));
+  EXPECT_EQ(colors(c), (std::vector<FXColor>{FXRGB(0, 37, 150), FXRGB(0, 35, 142), FXRGB(0, 33, 135), FXRGB(0, 31, 127)}));
+  EXPECT_EQ(std::string(c.vAxisTitle.text()), "Raw S/P");
+}
+
+TEST(CaseChart, KindOfMixedRowsIsTheAssays) {
+  sReading r;
+  r.titer = true;
+  r.titerLimits[0] = 100;
+  r.bins[0] = 0.5;
+  r.bins[1] = 1.0;
+  // Two rows with a titer group, one whose titer is invalid but has a bin:
+  // the titer groups, counting the two.
+  sCaseChart mixed = kvCaseChart(rowsOf({{0.2, 0, 0}, {0.9, 1, 1}, {0.6, -9999, 1}}), 0, r);
+  EXPECT_EQ(mixed.kind, sCaseChart::GROUPS);
+  EXPECT_EQ(values(mixed), (std::vector<double>{1, 1}));
+  // Every titer invalid: all rows have only a bin, so the bin chart.
+  sCaseChart bins = kvCaseChart(rowsOf({{0.2, -9999, 0}, {0.9, -9999, 2}, {0.6, -9999, 1}}), 0, r);
+  EXPECT_EQ(bins.kind, sCaseChart::BINS);
+  EXPECT_EQ(labels(bins), (std::vector<std::string>{"0", "1", "2+"}));
+  EXPECT_EQ(values(bins), (std::vector<double>{1, 1, 1}));
+  EXPECT_EQ(bins.items[0].color, FXRGB(180, 90, 0));
+  // An assay without titers: mixed bins and values give the bin chart.
+  r.titer = false;
+  sCaseChart noTiters = kvCaseChart(rowsOf({{0.2, -1, 0}, {0.9, -1, -9999}}), 0, r);
+  EXPECT_EQ(noTiters.kind, sCaseChart::BINS);
+  EXPECT_EQ(values(noTiters), (std::vector<double>{1, 0, 0}));
+  // A case without evaluated rows: the group chart, all zero.
+  r.titer = true;
+  sCaseChart none = kvCaseChart(sEvalResult(), 0, r);
+  EXPECT_EQ(none.kind, sCaseChart::GROUPS);
+  EXPECT_EQ(values(none), (std::vector<double>{0, 0}));
 }
 
 }  // namespace

@@ -1,0 +1,353 @@
+// The readings window writing one evaluation of its readings into its
+// widgets. The evaluation itself is cPlateEvaluator's; nothing is computed here.
+#include <cmath>
+
+#include "cColorTable.h"
+#include "cColorsManager.h"
+#include "cLanguage.h"
+#include "cMDIReadings.h"
+#include "cPlateEvaluator.h"
+#include "cVChart.h"
+#include "kvReadingsView.h"
+
+namespace {
+
+const FXColor WHITE = FXRGB(255, 255, 255);
+const FXColor NEGATIVE_CONTROL = FXRGB(200, 200, 200);
+const FXColor POSITIVE_CONTROL = FXRGB(255, 90, 90);
+const FXColor SELECTED_CASE = FXRGB(180, 180, 255);
+const FXColor RESULT_ROW = FXRGB(247, 247, 247);
+const FXuint ALL_BORDERS = FXTableItem::LBORDER | FXTableItem::RBORDER | FXTableItem::TBORDER | FXTableItem::BBORDER;
+const FXStipplePattern GREY_STIPPLE = STIPPLE_GRAY;
+
+FXString text(const char* key) { return kvText(key); }
+
+void addBorders(FXTable* t, FXint r, FXint c, FXuint borders) {
+  if (r < 0 || c < 0 || r >= t->getNumRows() || c >= t->getNumColumns()) return;
+  t->setItemBorders(r, c, t->getItemBorders(r, c) | borders);
+}
+
+// A well's name in the row headers: "P1:A3".
+FXString wellName(int plate, int well) { return FXStringFormat("P%d:%c%d", plate + 1, 'A' + well / 12, well % 12 + 1); }
+
+// A computed value that may be left out: "N/A" where the assay has none.
+FXString valueOrNa(bool has, double value) { return has ? cMDIReadings::calculVal(value) : text("str_na"); }
+
+}  // namespace
+
+void cMDIReadings::drawPlateTables() {
+  drawnSinceGiven = true;
+  if (totalPlates <= 0 || readings.empty()) return;
+
+  sEvalOptions options;
+  options.selectedCase = selectedRow;
+  for (int i = 0; i < KV_CHECK_COUNT; i++) options.checks[i] = calcChecks[i]->getCheck() != FALSE;
+  options.averaging = meanCheck->getCheck() != FALSE;
+  averaging = options.averaging;
+  cPlateEvaluator::evaluate(readings.data(), static_cast<int>(readings.size()), options, evaluation);
+  const sEvalResult& ev = evaluation;
+  rulesText = ev.rulesText;
+
+  // The reading of each window plate.
+  std::vector<const sReading*> plateReading;
+  for (const sReading& r : readings)
+    for (int k = 0; k < r.plateCount; k++) plateReading.push_back(&r);
+
+  // 1. Plate table 1 anew: every well blank, white, without a record.
+  for (FXint r = 0; r < plateTable1->getNumRows(); r++)
+    for (FXint c = 0; c < 12; c++) plateTable1->setItemData(r, c, nullptr);
+  wellRecords.clear();
+  for (int k = 0; k < totalPlates && k < static_cast<int>(plateReading.size()); k++) {
+    const sReading& r = *plateReading[k];
+    for (int row = 8 * k; row < 8 * k + 8; row++) {
+      for (int c = 0; c < 12; c++) {
+        plateTable1->setItemText(row, c, FXString::null);
+        plateTable1->setItemJustify(row, c, 0);
+        plateTable1->setCellEditable(row, c, false);
+        plateTable1->setCellColor(row, c, WHITE);
+        plateTable1->setItemStipple(row, c, r.pairMode() && c % 2 == 1 ? GREY_STIPPLE : STIPPLE_NONE);
+        FXuint borders = (k > 0 && row == 8 * k) ? FXTableItem::TBORDER : 0;
+        if (r.orientation == 2)
+          borders |= FXTableItem::BBORDER;
+        else
+          borders |= FXTableItem::RBORDER | (row == 8 * k + 7 ? FXTableItem::BBORDER : 0);
+        plateTable1->setItemBorders(row, c, borders);
+      }
+    }
+  }
+
+  // 2. Plate table 2: one column per check that is set, after the OD.
+  const sReading* selectedReading =
+      selectedRow >= 0 && selectedRow < caseList1->getNumRows() ? &readings[caseOfRow(selectedRow)->readingIndex]
+                                                                : nullptr;
+  std::vector<int> shown;  // the checks set, in menu order
+  for (int i = 0; i < KV_CHECK_COUNT; i++)
+    if (options.checks[i]) shown.push_back(i);
+  const int columns = 1 + static_cast<int>(shown.size());
+  // Rows are written once; a table whose rows do not match the walk starts again.
+  size_t expected = ev.rows.size();
+  for (const sPlateResult& p : ev.plates)
+    if (p.entered) expected += p.controlCount;
+  bool first = plateTable2->getNumRows() == 0 || static_cast<size_t>(plateTable2->getNumRows()) != expected;
+  if (first) {
+    plateTable2->setTableSize(0, columns);
+    controlRecords.clear();
+    sampleRecords.clear();
+    plateTable2->layout();
+  } else if (plateTable2->getNumColumns() != columns) {
+    const int have = plateTable2->getNumColumns();
+    if (have < columns)
+      plateTable2->insertColumns(1, columns - have);
+    else
+      plateTable2->removeColumns(1, have - columns);
+    plateTable2->layout();
+    for (FXint r = 0; r < plateTable2->getNumRows(); r++) {
+      for (FXint c = 0; c < columns; c++) {
+        plateTable2->setItemJustify(r, c, 0);
+        plateTable2->setCellEditable(r, c, c == 0);
+      }
+      plateTable2->getRowHeader()->setItemJustify(r, FXHeaderItem::CENTER_X | FXHeaderItem::CENTER_Y);
+    }
+  }
+  for (FXint r = 0; r < plateTable2->getNumRows(); r++) {
+    for (FXint c = 0; c < columns; c++) {
+      plateTable2->setItemText(r, c, FXString::null);
+      // Columns move when the choice changes: no cell keeps a class colour.
+      if (cColorTableItem* item = plateTable2->getItem(r, c)) item->useTextColor = false;
+    }
+    if (cLocInfo* at = static_cast<cLocInfo*>(plateTable2->getItemData(r, 0))) at->hasValue = false;
+  }
+  std::vector<int> columnOf(KV_CHECK_COUNT, -1);
+  plateTable2->setColumnText(0, text("str_rdgmdi_od"));
+  for (size_t i = 0; i < shown.size(); i++) {
+    const int check = shown[i];
+    columnOf[check] = static_cast<int>(i) + 1;
+    FXString header;
+    switch (check) {
+      case KV_CHECK_CALCA: header = selectedReading ? selectedReading->formulaA : text("str_rdgmdi_cala"); break;
+      case KV_CHECK_CALCB:
+        header = selectedReading && selectedReading->calcB ? selectedReading->formulaB : text("str_rdgmdi_calb");
+        break;
+      case KV_CHECK_EU: header = text("str_rdgmdi_eu"); break;
+      case KV_CHECK_TITER: header = text("str_asymdi_titer"); break;
+      case KV_CHECK_LOG2: header = text("str_rdgmdi_log2"); break;
+      case KV_CHECK_TITERGROUPS: header = text("str_asymdi_titers"); break;
+      case KV_CHECK_BINS: header = text("str_asymdi_bins"); break;
+      case KV_CHECK_AGE: header = text("str_rdgmdi_clage"); break;
+      case KV_CHECK_BREED1: header = text("str_dlg_pop_breed1"); break;
+      case KV_CHECK_BREED2: header = text("str_dlg_pop_breed2"); break;
+      case KV_CHECK_RESULTA: header = text("str_rdgmdi_result"); break;
+      default: header = text("str_rdgmdi_result2"); break;
+    }
+    plateTable2->setColumnText(i + 1, header);
+  }
+  for (int c = 0; c < columns; c++)
+    plateTable2->getColumnHeader()->setItemJustify(c, FXHeaderItem::CENTER_X | FXHeaderItem::CENTER_Y);
+
+  // 3. Headers of plate table 1.
+  const FXint lastRow = plateTable1->getNumRows() - 1;
+  for (int c = 0; c < 12 && lastRow >= 0; c++) addBorders(plateTable1, lastRow, c, FXTableItem::BBORDER);
+  for (int c = 0; c < 12; c++) {
+    plateTable1->setColumnText(c, FXStringVal(c + 1));
+    plateTable1->getColumnHeader()->setItemJustify(c, FXHeaderItem::CENTER_X | FXHeaderItem::CENTER_Y);
+  }
+  for (FXint r = 0; r <= lastRow; r++) {
+    plateTable1->setRowText(r, FXStringFormat("P%d:%c", r / 8 + 1, 'A' + r % 8));
+    plateTable1->getRowHeader()->setItemJustify(r, FXHeaderItem::CENTER_X | FXHeaderItem::CENTER_Y);
+  }
+
+  // 4. The statistics are written anew.
+  if (statsTable->getNumColumns() > 0) statsTable->removeColumns(0, statsTable->getNumColumns());
+
+  // 5.-8. The walk: per plate its control rows, then its sample rows.
+  controlRecords.clear();
+  size_t sampleIndex = 0;
+  int written = 0;  // rows of plate table 2 written so far
+  auto newRow = [&](const FXString& header) {
+    plateTable2->insertRows(written, 1);
+    plateTable2->setRowText(written, header);
+    plateTable2->getRowHeader()->setItemJustify(written, FXHeaderItem::CENTER_X | FXHeaderItem::CENTER_Y);
+    for (int c = 0; c < columns; c++) {
+      plateTable2->setItemJustify(written, c, 0);
+      plateTable2->setItemStipple(written, c, STIPPLE_NONE);
+      plateTable2->setCellEditable(written, c, c == 0);
+    }
+  };
+  auto secondWellRow = [&](int row) {
+    plateTable2->setItemStipple(row, 0, GREY_STIPPLE);
+    for (int c = 1; c < columns; c++) plateTable2->setCellColor(row, c, WHITE);
+  };
+  for (int k = 0; k < static_cast<int>(ev.plates.size()); k++) {
+    const sPlateResult& plate = ev.plates[k];
+    if (!plate.entered) continue;
+    if (written > 0)
+      for (int c = 0; c < columns; c++) addBorders(plateTable2, written - 1, c, FXTableItem::BBORDER);
+
+    for (int i = plate.firstControl; i < plate.firstControl + plate.controlCount; i++) {
+      const sControlRow& cr = ev.controls[i];
+      const FXint row = 8 * k + cr.well / 12, col = cr.well % 12;
+      const FXColor kind = cr.negative ? NEGATIVE_CONTROL : POSITIVE_CONTROL;
+      const int caseRow = cr.negative ? -3 : -2;
+      wellRecords.emplace_back(new cLocInfo(caseRow, cr.valueIndex, cr.readingPlate, cr.reading));
+      plateTable1->setItemText(row, col, cr.hasValue ? sampleVal(cr.value) : text("str_invalid"));
+      plateTable1->setItemData(row, col, wellRecords.back().get());
+      plateTable1->setCellColor(row, col, kind);
+      plateTable1->setItemBorders(row, col, ALL_BORDERS);
+      addBorders(plateTable1, row - 1, col, FXTableItem::BBORDER);
+      if (col > 0) addBorders(plateTable1, row, col - 1, FXTableItem::RBORDER);
+      addBorders(plateTable1, row + 1, col, FXTableItem::TBORDER);
+      if (col < 11) addBorders(plateTable1, row, col + 1, FXTableItem::LBORDER);
+      plateTable1->setCellEditable(row, col, true);
+
+      if (first) {
+        newRow(wellName(k, cr.well));
+        plateTable2->setItemBorders(written, 0, ALL_BORDERS);
+        plateTable2->setCellColor(written, 0, kind);
+        if (cr.second) secondWellRow(written);
+      }
+      controlRecords.emplace_back(new cLocInfo(caseRow, cr.valueIndex, cr.readingPlate, cr.reading));
+      plateTable2->setItemText(written, 0, cr.hasValue ? calculVal(cr.value) : text("str_invalid"));
+      plateTable2->setItemData(written, 0, controlRecords.back().get());
+      written++;
+    }
+
+    for (; sampleIndex < ev.rows.size() && ev.rows[sampleIndex].plate == k; sampleIndex++) {
+      const sSampleRow& sr = ev.rows[sampleIndex];
+      const FXint row = 8 * k + sr.well / 12, col = sr.well % 12;
+      const FXColor color =
+          sr.caseRow == selectedRow ? SELECTED_CASE : cColorsManager::getColor(sr.caseIndex, -10 * sr.replicate);
+      wellRecords.emplace_back(new cLocInfo(sr.caseRow, sr.valueIndex, -1, -1));
+      plateTable1->setItemText(row, col, sampleVal(sr.od));
+      plateTable1->setItemData(row, col, wellRecords.back().get());
+      plateTable1->setCellEditable(row, col, true);
+      plateTable1->setCellColor(row, col, color);
+
+      if (first) {
+        newRow(FXStringFormat("(%s) ", sampleKey(sr.caseIndex).text()) + wellName(k, sr.well));
+        sampleRecords.emplace_back(new cLocInfo(sr.caseRow, sr.valueIndex, k, -1));
+        plateTable2->setItemData(written, 0, sampleRecords.back().get());
+        if (sr.wellK == 1) secondWellRow(written);
+      }
+      cLocInfo* at = static_cast<cLocInfo*>(plateTable2->getItemData(written, 0));
+      if (at && sr.hasValue) at->setValue(sr.value);
+      plateTable2->setItemText(written, 0, calculVal(sr.od));
+      plateTable2->setCellColor(written, 0, color);
+      if (sr.wellK == 0)
+        for (int c = 1; c < columns; c++) plateTable2->setCellColor(written, c, RESULT_ROW);
+      if (options.averaging && sr.replicate > 0) {
+        const FXString marks(static_cast<FXchar>('\''), sr.replicate);
+        for (int c = 1; c < columns; c++) plateTable2->setItemText(written, c, marks);
+      }
+      if (sr.evaluated) writeResults(written, sr, columnOf);
+      written++;
+    }
+  }
+
+  // 9. The charts.
+  for (int row = 0; row < static_cast<int>(charts.size()) && row < static_cast<int>(ev.cases.size()); row++) {
+    const sReading& r = readings[ev.cases[row].reading];
+    const sCaseChart chart = kvCaseChart(ev, row, r);
+    cVChart* ch = charts[row];
+    ch->dataSet()->clear();
+    for (const sCaseChartItem& item : chart.items) {
+      sChartObject* o = new sChartObject;
+      o->label = item.label;
+      o->value = item.value;
+      o->color = item.color;
+      if (ch->dataSet()->insert(item.key.text(), o) != o) delete o;
+    }
+    ch->setHAxisTitle(chart.hAxisTitle);
+    ch->setVAxisTitle(chart.vAxisTitle);
+    ch->update();
+  }
+
+  // 10. The plate-validity button.
+  if (ev.invalidPlates.empty()) {
+    rulesButton->setText(FXString::null);
+    rulesButton->setTipText(FXString::null);
+    rulesButton->disable();
+    rulesButton->hide();
+  } else {
+    rulesButton->setText(text("str_rdgmdi_invplt") + ev.invalidPlates);
+    rulesButton->setTipText(text("str_rdgmdi_rhint"));
+    rulesButton->enable();
+    rulesButton->show();
+  }
+  rulesButton->getParent()->recalc();
+
+  // 11. The counts of the selected case.
+  countsLabel->setText(text("str_rdgmdi_posct") + FXStringFormat(" %d\n\n", ev.counts[KV_CLASS_POSITIVE]) +
+                       text("str_rdgmdi_susct") + FXStringFormat(" %d\n\n", ev.counts[KV_CLASS_SUSPECT]) +
+                       text("str_rdgmdi_negct") + FXStringFormat(" %d\n\n", ev.counts[KV_CLASS_NEGATIVE]) +
+                       text("str_rdgmdi_errct") + FXStringFormat(" %d", ev.counts[KV_CLASS_INVALID]));
+
+  // 12. Its statistics.
+  if (selectedReading && !ev.stats.empty()) {
+    statsTable->insertColumns(0, static_cast<int>(ev.stats.size()));
+    for (size_t i = 0; i < ev.stats.size(); i++) {
+      const sStatistics& s = ev.stats[i];
+      const int c = static_cast<int>(i);
+      const FXString headers[KV_STAT_COUNT] = {selectedReading->formulaA, selectedReading->formulaB,
+                                               text("str_rdgmdi_eu"), text("str_asymdi_titer"),
+                                               text("str_rdgmdi_log2")};
+      statsTable->setColumnText(c, headers[s.kind]);
+      statsTable->getColumnHeader()->setItemJustify(c, FXHeaderItem::CENTER_X | FXHeaderItem::CENTER_Y);
+      for (int row = 0; row < 6; row++) {
+        FXString value = s.valid ? calculVal(s.value[row]) : text("str_invalid");
+        if (s.valid && row == 5) value += "%";
+        statsTable->setItemText(row, c, value);
+        statsTable->setItemJustify(row, c, 0);
+      }
+    }
+  }
+}
+
+// The shown columns of an evaluated first-well row of plate table 2.
+void cMDIReadings::writeResults(int row, const sSampleRow& sr, const std::vector<int>& columnOf) {
+  const sReading& r = readings[sr.reading];
+  const sReadingCase& c = r.cases[sr.caseIndex];
+  const bool groups = r.titer && [&r] {
+    for (int i = 0; i < KV_LIMIT_COUNT; i++)
+      if (r.titerLimits[i] != 0) return true;
+    return false;
+  }();
+  const bool bins = [&r] {
+    for (int i = 0; i < KV_LIMIT_COUNT; i++)
+      if (r.bins[i] != 0) return true;
+    return false;
+  }();
+  auto put = [&](int check, const FXString& value) {
+    if (columnOf[check] > 0) plateTable2->setItemText(row, columnOf[check], value);
+  };
+  put(KV_CHECK_CALCA, calculVal(sr.ratioA));
+  put(KV_CHECK_CALCB, valueOrNa(r.calcB, sr.ratioB));
+  put(KV_CHECK_EU, calculVal(sr.eu));
+  put(KV_CHECK_TITER, valueOrNa(r.titer, cPlateEvaluator::wholeNumber(sr.titer)));
+  put(KV_CHECK_LOG2, valueOrNa(r.titer, sr.log2Titer));
+  put(KV_CHECK_TITERGROUPS, valueOrNa(groups, cPlateEvaluator::wholeNumber(sr.group)));
+  put(KV_CHECK_BINS, valueOrNa(bins, cPlateEvaluator::wholeNumber(sr.bin)));
+  put(KV_CHECK_AGE, c.age);
+  put(KV_CHECK_BREED1, c.breed1);
+  put(KV_CHECK_BREED2, c.breed2);
+  // A class text in its colour; the invalid text in the table's own.
+  auto result = [&](int check, bool has, int cls, FXColor suspect) {
+    const int col = columnOf[check];
+    if (col <= 0) return;
+    if (!has) {
+      plateTable2->setItemText(row, col, text("str_na"));
+      return;
+    }
+    static const char* const keys[KV_CLASS_COUNT] = {"str_rdgmdi_neg", "str_rdgmdi_sus", "str_rdgmdi_pos",
+                                                     "str_invalid"};
+    const FXColor colors[KV_CLASS_COUNT] = {FXRGB(200, 200, 200), suspect, FXRGB(255, 0, 0), 0};
+    if (cls < 0 || cls >= KV_CLASS_COUNT) return;
+    plateTable2->setItemText(row, col, text(keys[cls]));
+    if (cColorTableItem* item = plateTable2->getItem(row, col)) {
+      item->useTextColor = cls != KV_CLASS_INVALID;
+      item->textColor = colors[cls];
+      plateTable2->updateItem(row, col);
+    }
+  };
+  result(KV_CHECK_RESULTA, true, sr.classA, FXRGB(210, 120, 30));
+  result(KV_CHECK_RESULTB, r.calcB, sr.classB, FXRGB(230, 200, 50));
+}
