@@ -17,7 +17,8 @@ enum kvEditorKind {
   KV_EDITOR_GROWER,
   KV_EDITOR_VETERINARIAN,
   KV_EDITOR_VACCINE,
-  KV_EDITOR_BREED
+  KV_EDITOR_BREED,
+  KV_EDITOR_COUNT
 };
 
 // How a manager wants an editor opened: the editor of `kind` is constructed on

@@ -34,6 +34,13 @@ cMDIChild::~cMDIChild() {
   if (oWinMain && oWinMain->getWindow(registryKey) == this) oWinMain->removeWindow(registryKey);
 }
 
+void cMDIChild::retitle(const FXString& title) {
+  if (oWinMain && oWinMain->getWindow(registryKey) == this) oWinMain->removeWindow(registryKey);
+  setTitle(title);
+  registryKey = title;
+  if (oWinMain) oWinMain->addWindow(title, this);
+}
+
 void cMDIChild::create() {
   FXMDIChild::create();
   FXint k = cascadeOffset(mdicnt);

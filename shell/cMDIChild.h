@@ -44,7 +44,12 @@ protected:
   FXMDIClient* mdiClient = nullptr;
   FXPopup* mdiMenu = nullptr;
 
+  // Gives the window another title; its registry entry moves along, so that
+  // the registry never leads from a title to a window that no longer shows it.
+  // An entry another window holds under the new title stays that window's.
+  void retitle(const FXString& title);
+
 private:
-  FXString registryKey;  // the construction title, the key of our registry entry
+  FXString registryKey;  // the current title, the key of our registry entry
   static FXint mdicnt;
 };

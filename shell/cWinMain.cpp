@@ -683,21 +683,10 @@ void cWinMain::inputTechnician() {
 
 // ---------------------------------------------------------------- commands
 
-// Commands that need a database: without one, the message and the database window.
-bool cWinMain::needDatabase() {
-  if (oDataLink && oDataLink->isOpened()) return true;
-  kvMessage::error(this, MBOX_OK, text("str_error"), text("str_nodb"));
-  if (kvHooks.openDatabaseWindow)
-    kvHooks.openDatabaseWindow();
-  else
-    kvNotBuilt("database window");
-  return false;
-}
-
 // The case browser for a report (purposeKey names it) or, without a purpose,
 // for opening the chosen cases as readings.
 void cWinMain::browseCases(kvReportKind kind, const char* purposeKey, const char* what) {
-  if (!needDatabase()) return;
+  if (!kvNeedDatabase()) return;
   kvCaseReceiver receiver = purposeKey ? kvWiring.receivers[kind] : nullptr;
   if (purposeKey && !receiver) {
     kvNotBuilt(what);
@@ -710,7 +699,7 @@ void cWinMain::browseCases(kvReportKind kind, const char* purposeKey, const char
 }
 
 long cWinMain::onCmdMFileStartRead(FXObject*, FXSelector, void*) {
-  if (!needDatabase()) return 1;
+  if (!kvNeedDatabase()) return 1;
   if (kvWiring.startReading)
     kvWiring.startReading(mdiClient, mdiMenu, false);
   else
@@ -719,7 +708,7 @@ long cWinMain::onCmdMFileStartRead(FXObject*, FXSelector, void*) {
 }
 
 long cWinMain::onCmdMFileStartManual(FXObject*, FXSelector, void*) {
-  if (!needDatabase()) return 1;
+  if (!kvNeedDatabase()) return 1;
   if (kvWiring.startReading)
     kvWiring.startReading(mdiClient, mdiMenu, true);
   else
@@ -738,7 +727,7 @@ long cWinMain::onCmdMFileTemplateNew(FXObject*, FXSelector, void*) {
 }
 
 long cWinMain::onCmdMFileTemplateManager(FXObject*, FXSelector, void*) {
-  if (needDatabase()) kvWiring.openList(KV_LIST_TEMPLATE, mdiClient, mdiMenu);
+  if (kvNeedDatabase()) kvWiring.openList(KV_LIST_TEMPLATE, mdiClient, mdiMenu);
   return 1;
 }
 
@@ -769,7 +758,7 @@ long cWinMain::onCmdMDatabaseManager(FXObject*, FXSelector, void*) {
 }
 
 long cWinMain::onCmdMDatabaseImport(FXObject*, FXSelector, void*) {
-  if (!needDatabase()) return 1;
+  if (!kvNeedDatabase()) return 1;
   if (kvWiring.importCases)
     kvWiring.importCases();
   else
@@ -800,7 +789,7 @@ long cWinMain::onCmdMInputVaccineManager(FXObject*, FXSelector, void*) {
   return 1;
 }
 long cWinMain::onCmdMInputBaselineManager(FXObject*, FXSelector, void*) {
-  if (needDatabase()) kvWiring.openList(KV_LIST_BASELINE, mdiClient, mdiMenu);
+  if (kvNeedDatabase()) kvWiring.openList(KV_LIST_BASELINE, mdiClient, mdiMenu);
   return 1;
 }
 long cWinMain::onCmdMInputAssayManager(FXObject*, FXSelector, void*) {

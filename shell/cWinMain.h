@@ -185,7 +185,6 @@ private:
   FXIcon* icon(const unsigned char* data);
   FXMenuPane* pane();
   static FXTreeItem* findHelpItem(FXTreeItem* item, const FXString& start);
-  bool needDatabase();
   void browseCases(kvReportKind kind, const char* purposeKey, const char* what);
   void showShutterItem(FXint index);
 };

@@ -7,6 +7,7 @@
 #include "kvHooks.h"
 #include "kvMessage.h"
 #include "kvResources.h"
+#include "kvWiring.h"
 
 void kvConnectShell() {
   kvHooks.buildMainWindow = [] {
@@ -21,6 +22,7 @@ void kvConnectShell() {
   kvHooks.mainWindowCanQuit = [] { return oWinMain->canQuit(); };
   kvHooks.mainWindowSaveSettings = [] { oWinMain->saveSettings(); };
   kvHooks.closeAllWindows = [](FXObject* sender) { return !oWinMain || oWinMain->closeAllWindows(sender); };
+  kvHooks.openEditor = [](const sEditorRequest& request) { kvWiring.openEditor(request); };
   kvHooks.speciesPicture = [](int index) -> const unsigned char* {
     static const unsigned char* const pictures[] = {data_species_poultry, data_species_bovine, data_species_swine,
                                                     data_species_equine,  data_species_ovine,  data_species_others};

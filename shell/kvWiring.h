@@ -7,6 +7,9 @@
 #include <fx.h>
 
 #include <functional>
+#include <vector>
+
+#include "kvHooks.h"
 
 class cSortList;
 
@@ -43,6 +46,9 @@ enum kvReportKind {
 // Opens (or activates) a window in a document area with its window menu.
 typedef std::function<void(FXMDIClient*, FXPopup*)> kvWindowOpener;
 
+// Opens the editor of a record the way a record manager asks for it.
+typedef std::function<void(const sEditorRequest&)> kvEditorOpener;
+
 struct sKvWiring {
   // The chooser, then the reading (manual: its plates are typed in).
   std::function<void(FXMDIClient*, FXPopup*, bool manual)> startReading;
@@ -50,6 +56,12 @@ struct sKvWiring {
   // cases open as readings), titled for `purpose` (may be empty).
   std::function<void(FXMDIClient*, FXPopup*, kvCaseReceiver receiver, const FXString& purpose)> openCaseBrowser;
   kvWindowOpener lists[KV_LIST_COUNT];
+  // The record editors by kind; the core's openEditor hook comes here.
+  kvEditorOpener editors[KV_EDITOR_COUNT];
+  // Baseline exchange files: writing the baselines of the given ids, and
+  // adding those of a file the user chooses.
+  std::function<void(const std::vector<FXString>& ids)> exportBaselines;
+  std::function<void()> importBaselines;
   kvWindowOpener readerSettings;
   // The database window, when it is open: its refresh and its own
   // new-database command. Opening it is the core's hook.
@@ -60,9 +72,15 @@ struct sKvWiring {
 
   // The list window of a kind, or the message that it is not built.
   void openList(kvListKind kind, FXMDIClient* client, FXPopup* menu) const;
+  // The editor a manager asks for, or the message that it is not built.
+  void openEditor(const sEditorRequest& request) const;
 };
 
 extern sKvWiring kvWiring;
 
 // Says on stderr that a window of the program is not part of this build.
 void kvNotBuilt(const char* what);
+
+// The rule of every command that needs a database: true when one is open;
+// otherwise "str_nodb" and the database window, and false.
+bool kvNeedDatabase();

@@ -21,6 +21,7 @@ public:
     if (counter) (*counter)++;
     return allow;
   }
+  using cMDIChild::retitle;
   bool allow = true;
   int asked = 0;
   int* counter = nullptr;  // outlives the window
@@ -158,7 +159,7 @@ INSTANTIATE_TEST_SUITE_P(
       return n;
     });
 
-TEST_F(DocumentWindow, RegistryEntryGoesWithTheWindowWhateverItsTitle) {
+TEST_F(DocumentWindow, RegistryEntryFollowsTheTitleAndGoesWithTheWindow) {
   cTestChild* editor = open("T-0001");
   EXPECT_EQ(win->getWindow("T-0001"), editor);
   // A second window of the same title does not take the entry over.
@@ -167,12 +168,24 @@ TEST_F(DocumentWindow, RegistryEntryGoesWithTheWindowWhateverItsTitle) {
   twin->handle(nullptr, FXSEL(SEL_COMMAND, FXMDIChild::ID_MDI_CLOSE), nullptr);
   EXPECT_EQ(win->getWindow("T-0001"), editor);
 
-  editor->setTitle("T-0002");  // an editor retitled after a save
-  EXPECT_EQ(win->getWindow("T-0001"), editor);
-  EXPECT_FALSE(win->isWindow("T-0002"));
-  editor->handle(nullptr, FXSEL(SEL_COMMAND, FXMDIChild::ID_MDI_CLOSE), nullptr);
+  editor->retitle("T-0002");  // an editor retitled after a save
+  EXPECT_EQ(editor->getTitle(), "T-0002");
   EXPECT_FALSE(win->isWindow("T-0001"));
+  EXPECT_EQ(win->getWindow("T-0002"), editor);
+
+  // Onto a title another window holds: that entry stays the other's, and
+  // neither our leaving it nor our closing takes it away.
+  cTestChild* other = open("T-0003");
+  editor->retitle("T-0003");
   EXPECT_FALSE(win->isWindow("T-0002"));
+  EXPECT_EQ(win->getWindow("T-0003"), other);
+  editor->retitle("T-0004");
+  EXPECT_EQ(win->getWindow("T-0003"), other);
+  EXPECT_EQ(win->getWindow("T-0004"), editor);
+
+  editor->handle(nullptr, FXSEL(SEL_COMMAND, FXMDIChild::ID_MDI_CLOSE), nullptr);
+  for (const char* title : {"T-0001", "T-0002", "T-0004"}) EXPECT_FALSE(win->isWindow(title)) << title;
+  EXPECT_EQ(win->getWindow("T-0003"), other);
 }
 
 TEST_F(DocumentWindow, RegistryEntryOfAnotherWindowIsNotRemoved) {
