@@ -6,8 +6,11 @@
 
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <vector>
 
+#include "cDataLink.h"
+#include "core.h"
 #include "kvPrintSystem.h"
 
 namespace {
@@ -57,7 +60,46 @@ bool cDCNativePrinter::beginPrint(FXPrinter& job) {
   toFile = (job.flags & PRINT_DEST_FILE) != 0;
   inner = new cDCPrint(getApp());
   if (toFile) {
-    if (!inner->beginPrint(job)) {
+    if (oDataLink && oDataLink->holdsFile(job.name)) {
+      error = "the open database is not a print file";
+      release();
+      return false;
+    }
+    FXPrinter file = job;
+    struct stat st;
+    const bool exists = stat(job.name.text(), &st) == 0;
+    if (!exists || S_ISREG(st.st_mode)) {
+      // Written beside the file and renamed over it once complete, so that a
+      // job that fails leaves an earlier file as it was. Devices and pipes
+      // are written in place.
+      target = job.name;
+      if (exists) {
+        if (char* real = realpath(job.name.text(), nullptr)) {
+          target = real;
+          free(real);
+        }
+      }
+      FXString dir = FXPath::directory(target);
+      if (dir.empty()) dir = ".";
+      FXString pattern = dir + PATHSEPSTRING "." + FXPath::name(target) + "-XXXXXX";
+      std::vector<char> name(pattern.text(), pattern.text() + pattern.length() + 1);
+      tempFd = mkstemp(name.data());
+      if (tempFd < 0) {
+        error = "cannot write " + job.name;
+        release();
+        return false;
+      }
+      tempFile = name.data();
+      const mode_t mask = umask(0);
+      umask(mask);
+      if (fchmod(tempFd, exists ? (st.st_mode & 07777) : (0666 & ~mask)) != 0) {
+        error = "cannot write " + job.name;
+        release();
+        return false;
+      }
+      file.name = FXStringFormat("/proc/self/fd/%d", tempFd);
+    }
+    if (!inner->beginPrint(file)) {
       error = "cannot write " + job.name;
       release();
       return false;
@@ -125,6 +167,15 @@ bool cDCNativePrinter::endPrint() {
   inner = nullptr;
   bool ok = written;
   if (!written) error = "write failed";
+  if (ok && toFile && !tempFile.empty()) {
+    // Whole on disk before it takes the earlier file's place.
+    if (fsync(tempFd) != 0 || rename(tempFile.text(), target.text()) != 0) {
+      ok = false;
+      error = "cannot write " + target;
+    } else {
+      tempFile = FXString::null;
+    }
+  }
   if (ok && !toFile) {
     sPrintJob job;
     job.printer = printerName;

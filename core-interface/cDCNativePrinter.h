@@ -3,7 +3,8 @@
 // the screen; it adds the widget's place on the page (originX, originY),
 // scales to the device and hands everything to a PostScript context. A job
 // goes to a PostScript file, or to a printer: then the PostScript is written
-// to a private temporary file and handed to the print system at the end.
+// to a private temporary file and handed to the print system at the end; a
+// file job is written beside its file and takes the file's place at the end.
 #include <fx.h>
 
 #include "cDCPrint.h"
@@ -122,7 +123,8 @@ private:
   void release();
 
   cDCPrint* inner = nullptr;
-  FXString tempFile;  // printer job: the PostScript written so far
+  FXString tempFile;  // the PostScript written so far, until it is handed on
+  FXString target;    // file job: the file it then replaces
   int tempFd = -1;
   FXString printerName;
   FXString media;

@@ -7,6 +7,7 @@
 #include "core.h"
 #include "kvHooks.h"
 #include "kvMessage.h"
+#include "kvPlatform.h"
 #include "kvSchema.h"
 #include "kvSql.h"
 
@@ -372,3 +373,7 @@ bool cDataLink::ensureUpgrade() {
 }
 
 void cDataLink::vacuumDatabase() { query("VACUUM;", true); }
+
+bool cDataLink::holdsFile(const FXString& path) const {
+  return opened && !path.empty() && (filename == path || kvSameFile(filename, path));
+}

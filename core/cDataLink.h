@@ -47,6 +47,9 @@ public:
   bool saveDesignated();
 
   bool isOpened() const { return opened; }
+  // Whether `path` names this link's open database file (by identity on
+  // disk, not by the path text).
+  bool holdsFile(const FXString& path) const;
   FXString getFilename() const { return filename; }
   FXString getName() const { return name; }
   FXString getSpecies() const { return species; }

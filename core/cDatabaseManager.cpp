@@ -18,6 +18,7 @@
 #include "cSpeciesManager.h"
 #include "core.h"
 #include "kvMessage.h"
+#include "kvPlatform.h"
 #include "kvSql.h"
 
 
@@ -32,21 +33,12 @@ static FXString lettersAndDigits(const FXString& name) {
   return out;
 }
 
-// The same file on disk, whatever the path text says.
-static bool sameFile(const FXString& a, const FXString& b) {
-  struct stat sa, sb;
-  return stat(a.text(), &sa) == 0 && stat(b.text(), &sb) == 0 && sa.st_dev == sb.st_dev && sa.st_ino == sb.st_ino;
-}
-
-static bool isProgramDatabase(const FXString& path) {
-  return oDataLink && oDataLink->isOpened() &&
-         (oDataLink->getFilename() == path || sameFile(oDataLink->getFilename(), path));
-}
+static bool isProgramDatabase(const FXString& path) { return oDataLink && oDataLink->holdsFile(path); }
 
 bool cDatabaseManager::isLinkFile(const FXString& path) {
   if (!oDataLink) return false;
   const FXString linked = oDataLink->getFilename();
-  return !linked.empty() && (linked == path || sameFile(linked, path));
+  return !linked.empty() && (linked == path || kvSameFile(linked, path));
 }
 
 static bool moveNoReplace(const FXString& from, const FXString& to) {
@@ -165,7 +157,7 @@ bool cDatabaseManager::databaseExists(const FXString& name) { return databaseExi
 FXString cDatabaseManager::databasePath(const FXString& name, const FXString& species, const FXString& own) {
   const FXString base = DATABASES_PATH + lettersAndDigits(name);
   FXString path = base + ".kv" + species;
-  for (int n = 1; FXStat::exists(path) && !(own.length() && (path == own || sameFile(path, own))); n++) {
+  for (int n = 1; FXStat::exists(path) && !(own.length() && (path == own || kvSameFile(path, own))); n++) {
     FXString suffix;
     suffix.format("_%d.kv", n);
     path = base + suffix + species;
@@ -280,7 +272,7 @@ FXString cDatabaseManager::storeDatabase(cDataLink* link, const FXString& name, 
   if (!link->close()) return FXString::null;
 
   const FXString target = databasePath(name, species, current);
-  if (target != current && !sameFile(target, current) && !moveNoReplace(current, target)) {
+  if (target != current && !kvSameFile(target, current) && !moveNoReplace(current, target)) {
     kvMessage::warning(nullptr, MBOX_OK, kvText("str_error"), kvText("str_dbfileerror"));
     // Open windows still show this database: it must stay the open one, or
     // the next database opened would receive their saves.

@@ -3,6 +3,8 @@
 #include <cctype>
 #include <climits>
 
+#include <sys/stat.h>
+
 int kvParseInt32(const char* s, int base) {
   if (!s) return 0;
   while (*s && std::isspace(static_cast<unsigned char>(*s))) s++;
@@ -50,4 +52,9 @@ void kvSrand(unsigned int seed) { randState = seed; }
 int kvRand() {
   randState = randState * 214013u + 2531011u;
   return static_cast<int>((randState >> 16) & 0x7FFF);
+}
+
+bool kvSameFile(const FXString& a, const FXString& b) {
+  struct stat sa, sb;
+  return stat(a.text(), &sa) == 0 && stat(b.text(), &sb) == 0 && sa.st_dev == sb.st_dev && sa.st_ino == sb.st_ino;
 }

@@ -11,3 +11,7 @@ inline int kvParseInt32(const FXString& text, int base = 10) { return kvParseInt
 // The program's one random generator: values 0..32767, seedable for tests.
 void kvSrand(unsigned int seed);
 int kvRand();
+
+// The same file on disk (device and inode), whatever the path texts say;
+// false when either does not exist.
+bool kvSameFile(const FXString& a, const FXString& b);

@@ -5,14 +5,17 @@
 #include <ctime>
 
 #include "cColorTable.h"
+#include "cDCNativePrinter.h"
 #include "cHorizontalSeparator.h"
 #include "cLabel.h"
 #include "cLanguage.h"
+#include "cPrintDialog.h"
 #include "cText.h"
 #include "cTextField.h"
 #include "cVChart.h"
 #include "cWinMain.h"
 #include "core.h"
+#include "kvMessage.h"
 #include "kvReportLayout.h"
 #include "kvResources.h"
 
@@ -622,7 +625,6 @@ long cMDIReport::onCmdSave(FXObject*, FXSelector, void*) { return 1; }
 
 long cMDIReport::onCmdUpdateData(FXObject*, FXSelector, void*) { return 1; }
 
-long cMDIReport::onCmdPrint(FXObject*, FXSelector, void*) { return 1; }
 
 long cMDIReport::onCmdClose(FXObject*, FXSelector, void*) {
   if (!canClose()) return 0;
@@ -763,4 +765,83 @@ long cMDIReport::onEvtKRedir(FXObject*, FXSelector sel, void* ptr) {
     scrollWindow->setPosition(scrollWindow->getXPosition(), y);
   }
   return 1;
+}
+
+// --------------------------------------------------------------- printing
+
+long cMDIReport::onCmdPrint(FXObject*, FXSelector, void*) {
+  // Selections are not printed.
+  for (int i = 0; i < pageCount; i++) {
+    sReportPage* p = page(i);
+    if (!p) continue;
+    p->titleField->killSelection();
+    p->headerText->killSelection(false);
+    p->titleField->update();
+    p->headerText->update();
+  }
+  if (comments) comments->killSelection(false);
+
+  FXPrinter job;
+  {
+    cPrintDialog dialog(oWinMain ? (FXWindow*)oWinMain : (FXWindow*)this, text("str_print_dlgtitle"));
+    dialog.getPrinter(job);
+    job.firstpage = 1;
+    job.lastpage = pageCount;
+    job.currentpage = 1;
+    job.frompage = 1;
+    job.topage = pageCount;
+    job.numcopies = 1;
+    dialog.setPrinter(job);
+    if (!dialog.execute(PLACEMENT_CURSOR)) return 1;
+    dialog.getPrinter(job);
+  }
+  if (!print(job)) kvMessage::error(this, MBOX_OK, text("str_error"), text("str_print_error"));
+  return 1;
+}
+
+bool cMDIReport::print(FXPrinter& job) {
+  cDCNativePrinter dc(getApp());
+  if (!dc.beginPrint(job)) return false;
+  const sPrintUnits units = kvPrintUnits(job.mediawidth, job.mediaheight);
+  dc.setHorzUnitsInch(units.horizontal);
+  dc.setVertUnitsInch(units.vertical);
+  // Both targets are the same PostScript at 72 dots per inch: one origin.
+  const int x = 49, y = -75;
+  for (int number : kvPrintOrder(pageCount, job.flags, (int)job.frompage, (int)job.topage, (int)job.numcopies))
+    printPage(&dc, number, job, x, y);
+  return dc.endPrint();
+}
+
+void cMDIReport::printPage(cDCNativePrinter* dc, int number, FXPrinter& job, int x, int y) {
+  if (number < 1 || number > pageCount) return;
+  sReportPage* p = page(number - 1);
+  if (!p) return;
+  // A page that cannot start ends the job: nothing more reaches the paper.
+  if (!dc->beginPage(number)) return;
+  printObject(dc, p->pageFrame, job.flags, x, y);
+  dc->endPage();
+}
+
+void cMDIReport::printObject(cDCNativePrinter* dc, FXWindow* window, FXuint flags, int x, int y) {
+  dc->originX = x;
+  dc->originY = y;
+  const FXString kind = window->getClassName();
+  // The printer paint call: no sender, selector 0, the context as data.
+  if (kind == "cVChart") {
+    static_cast<cVChart*>(window)->onPaint(nullptr, 0, dc);
+  } else if (kind == "cColorTable") {
+    static_cast<cColorTable*>(window)->onPaint(nullptr, 0, dc);
+  } else if (kind == "cLabel") {
+    static_cast<cLabel*>(window)->onPaint(nullptr, 0, dc);
+  } else if (kind == "cText") {
+    static_cast<cText*>(window)->onPaint(nullptr, 0, dc);
+  } else if (kind == "cTextField") {
+    static_cast<cTextField*>(window)->onPaint(nullptr, 0, dc);
+  } else if (kind == "cHorizontalSeparator") {
+    static_cast<cHorizontalSeparator*>(window)->onPaint(nullptr, 0, dc);
+  } else if (kind == "FXPacker" || kind == "FXHorizontalFrame" || kind == "FXVerticalFrame") {
+    // Frames paint nothing themselves: the paper stays white around widgets.
+    for (FXWindow* child = window->getFirst(); child; child = child->getNext())
+      printObject(dc, child, flags, x + child->getX(), y + child->getY());
+  }
 }

@@ -11,6 +11,7 @@
 #include "cMDIChild.h"
 
 class cColorTable;
+class cDCNativePrinter;
 class cHorizontalSeparator;
 class cLabel;
 class cText;
@@ -91,6 +92,12 @@ public:
   void addPlateTable(cColorTable* table, bool indent);
   void addDetailTable(cColorTable* table, bool indent);
   void addComments();
+
+  // Printing: the pages walked widget by widget into a print context.
+  // print() runs one job as the dialog chose it; false when it failed.
+  bool print(FXPrinter& job);
+  void printPage(cDCNativePrinter* dc, int page, FXPrinter& printer, int x, int y);
+  void printObject(cDCNativePrinter* dc, FXWindow* window, FXuint flags, int x, int y);
 
   // The page record of index n, null when there is none.
   sReportPage* page(int n) const;

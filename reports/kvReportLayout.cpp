@@ -14,3 +14,41 @@ sTableCut kvTableCut(int room, int rowHeight, int available, int tableWidth, int
   }
   return cut;
 }
+
+std::vector<int> kvPrintOrder(int pageCount, FXuint flags, int from, int to, int copies) {
+  int start = 1, end = pageCount, step = 1;
+  if (flags & PRINT_PAGES_RANGE) {
+    start = from;
+    end = to;
+  }
+  if (flags & PRINT_COLLATE_REVERSED) {
+    step = -1;
+    const int keep = start;
+    start = end;
+    end = keep;
+  }
+  // Pages beyond the report print nothing: a wide range costs no time.
+  if (step > 0) {
+    start = FXMAX(start, 1);
+    end = FXMIN(end, pageCount);
+  } else {
+    start = FXMIN(start, pageCount);
+    end = FXMAX(end, 1);
+  }
+  std::vector<int> order;
+  for (int copy = 0; copy < copies; copy++) {
+    for (int p = start; step > 0 ? p <= end : p >= end; p += step) {
+      if ((flags & PRINT_PAGES_EVEN) && (p & 1)) continue;
+      if ((flags & PRINT_PAGES_ODD) && !(p & 1)) continue;
+      order.push_back(p);
+    }
+  }
+  return order;
+}
+
+sPrintUnits kvPrintUnits(double mediaWidth, double mediaHeight) {
+  sPrintUnits units;
+  units.horizontal = (float)(770 / mediaWidth * 72);
+  units.vertical = (float)(1050 / mediaHeight * 72);
+  return units;
+}

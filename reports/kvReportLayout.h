@@ -1,6 +1,9 @@
 #pragma once
 // The arithmetic of report pages, apart from any window: how a table is cut
-// into blocks.
+// into blocks, and which pages a print job prints in which order.
+#include <fx.h>
+
+#include <vector>
 
 // One band of table blocks: rows per block (the repeated title row counted)
 // and blocks side by side.
@@ -14,3 +17,16 @@ struct sTableCut {
 // A long remainder that would leave the band's last blocks short is spread
 // evenly (at least 13 rows a block), but never beyond the rows that fit.
 sTableCut kvTableCut(int room, int rowHeight, int available, int tableWidth, int rowsLeft);
+
+// Pages of a job in printing order (numbered from 1), copy after copy: all
+// pages or the job's range, forwards or reversed, even or odd pages only;
+// pages outside 1..pageCount are left out.
+std::vector<int> kvPrintOrder(int pageCount, FXuint flags, int from, int to, int copies);
+
+// Report units per inch that make a printed page 770 units wide and 1050
+// high on paper of this size (points), in the print context's precision.
+struct sPrintUnits {
+  float horizontal;
+  float vertical;
+};
+sPrintUnits kvPrintUnits(double mediaWidth, double mediaHeight);

@@ -241,7 +241,7 @@ TEST_P(ReportTables, CutIntoBlocksWithTheTitleRowOnTop) {
   }
 }
 
-// The spec's fresh-page example: 150 pixels wide, indented, 20 data rows.
+// A fresh page and a table 150 pixels wide, indented, 20 data rows: spread into 13 and 9.
 INSTANTIATE_TEST_SUITE_P(
     Cases, ReportTables,
     ::testing::Values(

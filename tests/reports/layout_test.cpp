@@ -29,4 +29,44 @@ TEST(TableCut, RowsAndBlocksOfABand) {
   }
 }
 
+TEST(PrintOrder, PagesOfAJobInPrintingOrder) {
+  struct Case {
+    const char* name;
+    int pages;
+    FXuint flags;
+    int from, to, copies;
+    std::vector<int> order;
+  } cases[] = {
+      {"all", 3, 0, 1, 3, 1, {1, 2, 3}},
+      {"range reversed, two copies", 5, PRINT_PAGES_RANGE | PRINT_COLLATE_REVERSED, 2, 3, 2, {3, 2, 3, 2}},
+      {"even pages", 5, PRINT_PAGES_EVEN, 1, 5, 1, {2, 4}},
+      {"odd pages", 5, PRINT_PAGES_ODD, 1, 5, 1, {1, 3, 5}},
+      {"range beyond the report", 5, PRINT_PAGES_RANGE, 4, 9, 1, {4, 5}},
+      {"range beyond, reversed", 5, PRINT_PAGES_RANGE | PRINT_COLLATE_REVERSED, 4, 9, 1, {5, 4}},
+      {"first page after the last", 5, PRINT_PAGES_RANGE, 4, 2, 1, {}},
+      {"first after last, reversed", 5, PRINT_PAGES_RANGE | PRINT_COLLATE_REVERSED, 4, 2, 1, {}},
+      {"range ignored without its flag", 5, 0, 4, 2, 1, {1, 2, 3, 4, 5}},
+      {"copies in turn", 2, 0, 1, 2, 3, {1, 2, 1, 2, 1, 2}},
+      {"reversed odd pages", 6, PRINT_PAGES_ODD | PRINT_COLLATE_REVERSED, 1, 6, 1, {5, 3, 1}},
+      {"no copies", 3, 0, 1, 3, 0, {}},
+      {"a huge range", 2, PRINT_PAGES_RANGE, 1, 2000000000, 1, {1, 2}},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(kvPrintOrder(c.pages, c.flags, c.from, c.to, c.copies), c.order) << c.name;
+}
+
+TEST(PrintOrder, A4AndLetterUnitsFillThePaper) {
+  struct Case {
+    double w, h;
+  } cases[] = {{595.27559, 841.88976}, {612, 792}};
+  for (const Case& c : cases) {
+    const sPrintUnits u = kvPrintUnits(c.w, c.h);
+    EXPECT_EQ(u.horizontal, (float)(770 / c.w * 72));
+    EXPECT_EQ(u.vertical, (float)(1050 / c.h * 72));
+    // 770 by 1050 report units are the paper, in points.
+    EXPECT_NEAR(770 * 72 / u.horizontal, c.w, 1e-3);
+    EXPECT_NEAR(1050 * 72 / u.vertical, c.h, 1e-3);
+  }
+}
+
 }  // namespace
