@@ -1,5 +1,6 @@
 #include "kvConnectRecords.h"
 
+#include "cMDICaseManager.h"
 #include "cMDIDatabaseManager.h"
 #include "cWinMain.h"
 #include "core.h"
@@ -12,4 +13,10 @@ void kvConnectRecords() {
   };
   kvWiring.newDatabase = [] { cMDIDatabaseManager::cmdNew(); };
   kvWiring.refreshDatabaseWindow = [] { cMDIDatabaseManager::cmdRefresh(); };
+
+  kvWiring.openCaseBrowser = [](FXMDIClient* client, FXPopup* menu, kvCaseReceiver receiver, const FXString& purpose) {
+    cMDICaseManager::load(client, menu, receiver, purpose);
+  };
+  kvHooks.refreshCaseBrowser = [] { cMDICaseManager::cmdRefresh(); };
+  kvHooks.researchCaseBrowser = [] { cMDICaseManager::cmdResearch(); };
 }

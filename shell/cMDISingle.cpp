@@ -21,14 +21,31 @@ void cMDISingle::create() {
 void cMDISingle::update() {}
 
 void cMDISingle::bringForward() {
+  if (!shown()) show();
   setFocus();
   if (mdiClient) mdiClient->setActiveChild(this, true);
   if (isMinimized()) restore(true);
+  recalc();
+  layout();
 }
 
-FXIcon* cMDISingle::picture(const unsigned char* gif) {
-  FXIcon* p = new FXGIFIcon(getApp(), gif);
-  if (id()) p->create();
-  pictures.push_back(p);
-  return p;
+bool cMDISingle::isOnlyWindow() const {
+  return mdiClient && mdiClient->getFirst() == this && !getNext();
+}
+
+void cMDISingle::hideKept() {
+  hide();
+  if (!mdiClient || mdiClient->getActiveChild() != this) return;
+  FXMDIChild* next = nullptr;
+  for (FXWindow* w = mdiClient->getFirst(); w && !next; w = w->getNext())
+    if (w != this && w->shown()) next = dynamic_cast<FXMDIChild*>(w);
+  mdiClient->setActiveChild(next, true);
+}
+
+FXIcon* cMDISingle::picture(const unsigned char* gif) { return keep(new FXGIFIcon(getApp(), gif)); }
+
+FXIcon* cMDISingle::keep(FXIcon* icon) {
+  if (id()) icon->create();
+  pictures.push_back(icon);
+  return icon;
 }

@@ -2,7 +2,9 @@
 // Base of the document windows that exist at most once: the database window,
 // the record list windows and the case browser. Each keeps its one window in a
 // global of its own type; `load` brings that window forward or builds it, and
-// `cmdRefresh` rebuilds it when it is open and does nothing otherwise.
+// `cmdRefresh` rebuilds it when it is open and does nothing otherwise. A window
+// that keeps its state between uses (the case browser) hides instead of
+// closing, and `load` shows it again.
 #include <fx.h>
 
 #include <vector>
@@ -24,9 +26,15 @@ public:
   virtual void create();
   // Rebuilds what the window shows from the database.
   virtual void update();
-  // The open window comes forward: the focus, the document area's active
-  // window (with notification), restored when it was minimised.
+  // The open window comes forward: shown when hidden, the focus, the
+  // document area's active window (with notification), restored when it was
+  // minimised, laid out again.
   void bringForward();
+  // Hides the window instead of closing it. The document area does not keep
+  // a hidden window active: the next shown window becomes active, or none.
+  void hideKept();
+  // Whether the window is the only one of its document area.
+  bool isOnlyWindow() const;
 
   // The statics of a kind W whose one window lives in `global`: load brings
   // it forward, or builds one with `build`, creates it and gives it the focus.
@@ -49,6 +57,8 @@ public:
 protected:
   // A picture the window shows (title, buttons); freed with the window.
   FXIcon* picture(const unsigned char* gif);
+  // The same for a picture made in code.
+  FXIcon* keep(FXIcon* icon);
 
 private:
   std::vector<FXIcon*> pictures;
