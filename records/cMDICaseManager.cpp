@@ -50,7 +50,7 @@ static const FXColor kKey = FXRGB(255, 0, 255);
 
 template <class Paint>
 static FXIcon* drawn(FXApp* app, FXint w, FXint h, Paint paint) {
-  FXIcon* icon = new FXIcon(app, nullptr, kKey, IMAGE_KEEP | IMAGE_ALPHACOLOR, w, h);
+  FXIcon* icon = new FXIcon(app, nullptr, kKey, IMAGE_OWNED | IMAGE_KEEP | IMAGE_ALPHACOLOR, w, h);
   for (FXint y = 0; y < h; y++)
     for (FXint x = 0; x < w; x++) icon->setPixel(x, y, paint(x, y));
   return icon;
@@ -199,7 +199,6 @@ cMDICaseManager::cMDICaseManager(FXMDIClient* client, const FXString& title, FXI
   new FXButton(bottom, text("str_but_close"), nullptr, this, ID_CLOSE, raised | LAYOUT_RIGHT | LAYOUT_FIX_WIDTH, 0, 0,
                70, 0);
 
-  fields[FIELD_CASE_FROM]->setFocus();
   oMDICaseManager = this;
   update();
 }
@@ -216,6 +215,9 @@ void cMDICaseManager::create() {
   emptyMark->create();
   messageFont->create();
   show();
+  // The focus only once the field exists on the screen: its input context
+  // needs the window.
+  fields[FIELD_CASE_FROM]->setFocus();
   update();
 }
 

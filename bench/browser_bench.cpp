@@ -1,0 +1,177 @@
+// The case browser on a database of 100,000 cases and their populations:
+// listing every case, a detailed search whose two extra columns are read for
+// every row, and the memory the listed cases take. Needs a display (run under
+// xvfb-run by hand).
+#include <benchmark/benchmark.h>
+#include <sqlite3.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+#include "cCaseSelector.h"
+#include "cColorTable.h"
+#include "cDataLink.h"
+#include "cMDICaseManager.h"
+#include "cSortList.h"
+#include "core.h"
+#include "kvMessage.h"
+#include "sCriteriaObject.h"
+
+namespace {
+
+const int kCases = 100000;
+
+struct sBench {
+  std::string dir, file;
+  FXMainWindow* main = nullptr;
+  FXMDIClient* client = nullptr;
+  cMDICaseManager* browser = nullptr;
+  bool ready = false;
+};
+
+// Resident memory of this process in kB.
+long residentKb() {
+  FILE* f = fopen("/proc/self/status", "r");
+  if (!f) return 0;
+  char line[256];
+  long kb = 0;
+  while (fgets(line, sizeof line, f))
+    if (strncmp(line, "VmRSS:", 6) == 0) kb = atol(line + 6);
+  fclose(f);
+  return kb;
+}
+
+sBench& bench() {
+  static sBench b;
+  if (b.ready || !b.file.empty()) return b;
+  char dir[] = "/tmp/kvbrowserXXXXXX";
+  if (!mkdtemp(dir)) return b;
+  b.dir = dir;
+  b.file = b.dir + "/Bench.kvpoultry";
+
+  static int argc = 1;
+  static char name[] = "browser_bench";
+  static char* argv[] = {name, nullptr};
+  oApplicationManager = new FXApp("Kavrel Software", "bench");
+  oApplicationManager->init(argc, argv);
+  oApplicationManager->create();
+  oDataLink = new cDataLink;
+  if (!oDataLink->open(b.file.c_str(), true, nullptr, true)) return b;
+
+  // 100,000 cases of two assays on 20,000 populations, written in one go.
+  oDataLink->query("BEGIN;");
+  FXString sql;
+  for (int p = 0; p < kCases / 5; p++) {
+    sql += FXStringFormat("INSERT INTO t_gnpopulations (id,birthDate,owner_oid,breed1) VALUES "
+                          "('P%05d','2024-%02d-%02d','Farm %d','Breed %d');",
+                          p, 1 + p % 12, 1 + p % 28, p % 300, p % 7);
+    if (p % 1000 == 999) {
+      oDataLink->query(sql, false);
+      sql = FXString::null;
+    }
+  }
+  for (int i = 0; i < kCases; i++) {
+    sql += FXStringFormat("INSERT INTO t_gncases (id,reading_oid,readingDate,technician,assay_oid,lot,"
+                          "population_oid,age,count,template_oid,reason) VALUES ('C%06d','R%d','2025-%02d-%02d',"
+                          "'Ana','%s','Lot %d','P%05d','%d-%d','%d','T%d','Routine');",
+                          i, i / 8, 1 + i % 12, 1 + i % 28, i % 2 ? "NDV" : "IBV", i % 500, i / 5, 1 + i % 40,
+                          i % 7, 4 + i % 20, i % 3);
+    if (i % 1000 == 999) {
+      oDataLink->query(sql, false);
+      sql = FXString::null;
+    }
+  }
+  oDataLink->query("COMMIT;");
+
+  b.main = new FXMainWindow(oApplicationManager, "bench", nullptr, nullptr, DECOR_ALL, 0, 0, 1000, 700);
+  b.client = new FXMDIClient(b.main, LAYOUT_FILL_X | LAYOUT_FILL_Y);
+  b.main->create();
+  b.main->show();
+  kvMessage::defaultOwner = b.main;
+  b.ready = true;
+  return b;
+}
+
+// (a) Every case: the quick search with nothing typed and the list filled.
+void BM_ListEveryCase(benchmark::State& state) {
+  sBench& b = bench();
+  if (!b.ready) {
+    state.SkipWithError("no database");
+    return;
+  }
+  cMDICaseManager::load(b.client, nullptr);
+  cMDICaseManager* w = oMDICaseManager;
+  for (int i = 0; i < 6; i++) w->getField(i)->setText(FXString::null);
+  w->getAssayList()->killSelection();
+  for (auto _ : state) {
+    w->makeSelection(cMDICaseManager::SEARCH_QUICK);
+    if (w->getCaseList()->getNumItems() != kCases) state.SkipWithError("not every case listed");
+  }
+  state.counters["rss_MB"] = residentKb() / 1024.0;
+}
+
+// (a) The search alone: through the program, and the same SQL run directly.
+void BM_QuickSearchSql(benchmark::State& state) {
+  sBench& b = bench();
+  if (!b.ready) {
+    state.SkipWithError("no database");
+    return;
+  }
+  for (auto _ : state) {
+    int count = 0;
+    sCaseObject* cases = cCaseSelector::makeQuickSelection("", "", "", "", "", "", nullptr, &count);
+    if (count != kCases) state.SkipWithError("not every case");
+    delete[] cases;
+  }
+}
+
+void BM_QuickSearchSqlDirect(benchmark::State& state) {
+  sBench& b = bench();
+  sqlite3* db = nullptr;
+  if (!b.ready || sqlite3_open(b.file.c_str(), &db) != SQLITE_OK) {
+    state.SkipWithError("no database");
+    return;
+  }
+  for (auto _ : state) {
+    char** table = nullptr;
+    int rows = 0, columns = 0;
+    sqlite3_get_table(db,
+                      "SELECT id,readingDate,assay_oid,population_oid,population_oid,count,template_oid,age "
+                      "FROM t_gncases;",
+                      &table, &rows, &columns, nullptr);
+    if (rows != kCases) state.SkipWithError("not every case");
+    sqlite3_free_table(table);
+  }
+  sqlite3_close(db);
+}
+
+// (b) A case criterion and a population criterion that every case meets:
+// two extra cells on each of the 100,000 rows.
+void BM_DetailedSearchTwoColumns(benchmark::State& state) {
+  sBench& b = bench();
+  if (!b.ready) {
+    state.SkipWithError("no database");
+    return;
+  }
+  cMDICaseManager::load(b.client, nullptr);
+  cMDICaseManager* w = oMDICaseManager;
+  w->handle(nullptr, FXSEL(SEL_COMMAND, cMDICaseManager::ID_SELALL1), nullptr);
+  w->getCriterion(10)->addRow("Lot", "");   // lot
+  w->getCriterion(20)->addRow("Farm", "");  // owner
+  for (auto _ : state) {
+    w->makeSelection(cMDICaseManager::SEARCH_DETAILED);
+    if (w->getCaseList()->getNumItems() != kCases || w->getCaseList()->getHeader()->getNumItems() != 9)
+      state.SkipWithError("not every case with two columns");
+  }
+  state.counters["rss_MB"] = residentKb() / 1024.0;
+}
+
+}  // namespace
+
+BENCHMARK(BM_QuickSearchSqlDirect)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_QuickSearchSql)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ListEveryCase)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DetailedSearchTwoColumns)->Unit(benchmark::kMillisecond);
