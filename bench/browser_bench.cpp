@@ -61,8 +61,10 @@ sBench& bench() {
   oDataLink = new cDataLink;
   if (!oDataLink->open(b.file.c_str(), true, nullptr, true)) return b;
 
-  // 100,000 cases of two assays on 20,000 populations, written in one go.
-  oDataLink->query("BEGIN;");
+  // 100,000 cases of two assays on 20,000 populations, a thousand rows per
+  // text (each text is one transaction). A failing statement ends the run
+  // instead of waiting on a box.
+  kvMessage::answers.assign(1000, MBOX_CLICKED_NO);
   FXString sql;
   for (int p = 0; p < kCases / 5; p++) {
     sql += FXStringFormat("INSERT INTO t_gnpopulations (id,birthDate,owner_oid,breed1) VALUES "
@@ -84,14 +86,13 @@ sBench& bench() {
       sql = FXString::null;
     }
   }
-  oDataLink->query("COMMIT;");
 
   b.main = new FXMainWindow(oApplicationManager, "bench", nullptr, nullptr, DECOR_ALL, 0, 0, 1000, 700);
   b.client = new FXMDIClient(b.main, LAYOUT_FILL_X | LAYOUT_FILL_Y);
   b.main->create();
   b.main->show();
   kvMessage::defaultOwner = b.main;
-  b.ready = true;
+  b.ready = kvMessage::shown.empty();
   return b;
 }
 
@@ -171,7 +172,7 @@ void BM_DetailedSearchTwoColumns(benchmark::State& state) {
 
 }  // namespace
 
-BENCHMARK(BM_QuickSearchSqlDirect)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_QuickSearchSql)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_QuickSearchSqlDirect)->Unit(benchmark::kMillisecond)->Repetitions(5);
+BENCHMARK(BM_QuickSearchSql)->Unit(benchmark::kMillisecond)->Repetitions(5);
 BENCHMARK(BM_ListEveryCase)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_DetailedSearchTwoColumns)->Unit(benchmark::kMillisecond);
