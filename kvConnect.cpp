@@ -1,10 +1,12 @@
 #include "kvConnect.h"
 
+#include "kvConnectReadings.h"
 #include "kvConnectRecords.h"
 #include "kvConnectShell.h"
 
 void kvConnectWindows() {
   // One connector per window folder, as its windows are built.
   kvConnectShell();
+  kvConnectReadings();
   kvConnectRecords();
 }

@@ -1,0 +1,3 @@
+#pragma once
+// Connects the readings windows: the main window's reading start.
+void kvConnectReadings();
