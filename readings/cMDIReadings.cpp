@@ -38,6 +38,19 @@ FXDEFMAP(cMDIReadings) cMDIReadingsMap[] = {
     FXMAPFUNC(SEL_SELECTED, cMDIReadings::ID_PLATETABLE2, cMDIReadings::onUpdSelPlateTable2),
     FXMAPFUNC(SEL_CONFIGURE, cMDIReadings::ID_CASELIST2, cMDIReadings::onRszCaseList2),
     FXMAPFUNC(SEL_SELECTED, cMDIReadings::ID_CASELIST2, cMDIReadings::onCmdSelCaseList2),
+    FXMAPFUNC(SEL_REPLACED, cMDIReadings::ID_PLATETABLE1, cMDIReadings::onCmdPlateTable1),
+    FXMAPFUNC(SEL_REPLACED, cMDIReadings::ID_PLATETABLE2, cMDIReadings::onCmdPlateTable2),
+    FXMAPFUNC(SEL_KEYPRESS, cMDIReadings::ID_PLATETABLE1, cMDIReadings::onKeyPlateTable),
+    FXMAPFUNC(SEL_KEYPRESS, cMDIReadings::ID_PLATETABLE2, cMDIReadings::onKeyPlateTable),
+    FXMAPFUNC(SEL_COMMAND, cMDIReadings::ID_PASTE, cMDIReadings::onPastePlateTable),
+    FXMAPFUNC(SEL_UPDATE, cMDIReadings::ID_CALCSEL, cMDIReadings::onCmdCalcSel),
+    FXMAPFUNC(SEL_COMMAND, cMDIReadings::ID_CALCSEL, cMDIReadings::onCmdCalcSel),
+    FXMAPFUNC(SEL_UPDATE, cMDIReadings::ID_SHOWSTATS, cMDIReadings::onCmdShowStats),
+    FXMAPFUNC(SEL_COMMAND, cMDIReadings::ID_RULES, cMDIReadings::onCmdShowRules),
+    FXMAPFUNCS(SEL_COMMAND, cMDIReadings::ID_REPORT_CA, cMDIReadings::ID_REPORT_VD, cMDIReadings::onCmdReport),
+    FXMAPFUNCS(SEL_COMMAND, cMDIReadings::ID_CHPOINT, cMDIReadings::ID_CHBAR, cMDIReadings::onCmdChart),
+    FXMAPFUNC(SEL_COMMAND, cMDIReadings::ID_TEMPLATE, cMDIReadings::onCmdTemplate),
+    FXMAPFUNC(SEL_COMMAND, cMDIReadings::ID_REREAD, cMDIReadings::onCmdReread),
 };
 FXIMPLEMENT(cMDIReadings, cMDIChild, cMDIReadingsMap, ARRAYNUMBER(cMDIReadingsMap))
 
@@ -562,6 +575,9 @@ static sTableCell chosenCell(const FXTable* t, bool withColumn) {
 }
 
 long cMDIReadings::onUpdSelPlateTable1(FXObject*, FXSelector, void* ptr) {
+  // The pasted block is selected before it is stored: no redraw may put the
+  // stored values back into its cells first.
+  if (pasting) return 1;
   const sTableCell cell = chosenCell(plateTable1, true);
   if (cell.row < 0) return 1;
   FXHeader* rows = plateTable1->getRowHeader();
@@ -586,6 +602,7 @@ long cMDIReadings::onUpdSelPlateTable1(FXObject*, FXSelector, void* ptr) {
 }
 
 long cMDIReadings::onUpdSelPlateTable2(FXObject*, FXSelector, void* ptr) {
+  if (pasting) return 1;
   const sTableCell cell = chosenCell(plateTable2, true);
   if (cell.row < 0) return 1;
   const FXTablePos* pos = static_cast<const FXTablePos*>(ptr);
@@ -699,8 +716,9 @@ long cMDIReadings::onSelallPlateTable(FXObject*, FXSelector, void*) {
 }
 
 bool cMDIReadings::canClose() {
-  plateTable1->acceptInput(TRUE);
-  plateTable2->acceptInput(TRUE);
+  // Plates are being read again for this window: it stays until they are stored.
+  if (rereading) return false;
+  acceptEdits();
   if (saved) return true;
   setFocus();
   switch (kvMessage::question(oWinMain, MBOX_YES_NO_CANCEL, text("str_question"), text("str_qsave"))) {
@@ -722,8 +740,7 @@ long cMDIReadings::onCmdSave(FXObject*, FXSelector, void*) {
 }
 
 bool cMDIReadings::saveData() {
-  plateTable1->acceptInput(TRUE);
-  plateTable2->acceptInput(TRUE);
+  acceptEdits();
   if (saved) return true;
   return cReadingSaver::save(readings, saved, newReadingFlag, time(nullptr), [this](int row, const sReadingCase& c) {
     // The duplicate question gave the case another id.

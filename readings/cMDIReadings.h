@@ -16,6 +16,7 @@
 #include "cDataResult.h"
 #include "cLocInfo.h"
 #include "cMDIChild.h"
+#include "kvReadingsView.h"
 #include "sEvaluation.h"
 #include "sReading.h"
 
@@ -97,6 +98,17 @@ public:
   long onRszPlateTable1(FXObject*, FXSelector, void*);
   long onRszCaseList1(FXObject*, FXSelector, void*);
   long onRszCaseList2(FXObject*, FXSelector, void*);
+  long onCmdPlateTable1(FXObject*, FXSelector, void*);
+  long onCmdPlateTable2(FXObject*, FXSelector, void*);
+  long onPastePlateTable(FXObject*, FXSelector, void*);
+  long onKeyPlateTable(FXObject*, FXSelector, void*);
+  long onCmdCalcSel(FXObject*, FXSelector, void*);
+  long onCmdShowStats(FXObject*, FXSelector, void*);
+  long onCmdReread(FXObject*, FXSelector, void*);
+  long onCmdTemplate(FXObject*, FXSelector, void*);
+  long onCmdReport(FXObject*, FXSelector, void*);
+  long onCmdShowRules(FXObject*, FXSelector, void*);
+  long onCmdChart(FXObject*, FXSelector, void*);
   long onUpdSelPlateTable1(FXObject*, FXSelector, void*);
   long onUpdSelPlateTable2(FXObject*, FXSelector, void*);
   long onCmdSelCaseList1(FXObject*, FXSelector, void*);
@@ -104,6 +116,7 @@ public:
 
   // What tests and the refreshes read.
   bool isSaved() const { return saved; }
+  bool isRereading() const { return rereading; }
   bool isNewReading() const { return newReadingFlag; }
   int getSelectedRow() const { return selectedRow; }
   int getTotalPlates() const { return totalPlates; }
@@ -125,6 +138,9 @@ public:
   FXMenuCheck* getCalcCheck(int i) const { return calcChecks[i]; }
   FXMenuCheck* getMeanCheck() const { return meanCheck; }
   FXVerticalFrame* getChartColumn() const { return chartColumn; }
+  FXButton* getChartButton(int i) const { return chartButtons[i]; }
+  FXCheckButton* getStatsCheck() const { return statsCheck; }
+  FXVerticalFrame* getStatsPanel() const { return statsPanel; }
   const FXString& getRulesText() const { return rulesText; }
   const sEvalResult& getEvaluation() const { return evaluation; }
 
@@ -163,6 +179,11 @@ protected:
   // Location records of the cells: plate table 1 and the control rows of plate
   // table 2 anew at every evaluation, the sample rows kept with their rows.
   std::vector<std::unique_ptr<cLocInfo>> wellRecords, controlRecords, sampleRecords;
+  // A re-read is acquiring plates: the window must not close meanwhile.
+  bool rereading = false;
+  // A paste collects the cells it fills, then stores them together.
+  bool pasting = false;
+  std::vector<sTableCell> pasted;
 
   // The case of a row of case list 1.
   sReadingCase* caseOfRow(int row) const;
@@ -204,6 +225,14 @@ private:
   // A failed build: nothing held, saved.
   void empty();
   void frameCaseRow(int row);
+  // Ends the cell edits still open, storing what was typed.
+  void acceptEdits();
+  // Stores an OD at a location record: into its case, or for a control into
+  // every case of its reading that covers its plate. False when none took it.
+  bool storeOd(const cLocInfo& at, double od);
+  // The edit rules over cells of a plate table: all or none stored, then a redraw.
+  void storeCells(cColorTable* table, const std::vector<sTableCell>& cells);
+  long onCmdPlateTable(cColorTable* table, void* ptr);
   void writeResults(int row, const sSampleRow& sr, const std::vector<int>& columnOf);
   // The window plate of a location record's plate.
   int windowPlateOf(const cLocInfo& at) const;

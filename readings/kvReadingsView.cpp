@@ -1,6 +1,11 @@
 #include "kvReadingsView.h"
 
+#include <algorithm>
+#include <cctype>
+#include <climits>
 #include <cmath>
+#include <cstdlib>
+#include <string>
 
 #include "cLanguage.h"
 #include "cMDIReadings.h"
@@ -119,3 +124,18 @@ sCaseChart kvCaseChart(const sEvalResult& result, int caseRow, const sReading& r
   chart.vAxisTitle = kvText("str_rdgmdi_chcount");
   return chart;
 }
+
+bool kvOdOfText(const FXString& text, double& od) {
+  if (text.empty()) return false;
+  std::string t = text.text();
+  for (char& ch : t) ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
+  if (t == "under" || t == "-.---") t = "0.000";
+  if (t == "over" || t == "+.+++") t = "4.001";
+  for (char ch : t)
+    if (!std::isdigit(static_cast<unsigned char>(ch)) && ch != '-' && ch != '+' && ch != '.') return false;
+  // Only digits, signs and points are left: strtod reads the leading number.
+  const double v = std::strtod(t.c_str(), nullptr);
+  od = v < 0 || !std::isfinite(v) ? 0.0 : v;
+  return true;
+}
+

@@ -64,3 +64,10 @@ struct sCaseChart {
 // each chart counting only the rows whose value of its kind is valid. A case
 // without evaluated rows gives the group chart.
 sCaseChart kvCaseChart(const sEvalResult& result, int caseRow, const sReading& reading);
+
+// An OD typed or pasted into a plate cell: "under" and "-.---" (any case)
+// read as 0, "over" and "+.+++" as 4.001; otherwise only digits, "-", "+" and
+// "." are allowed, and the OD is the longest leading decimal number, a
+// negative one as 0. False for an empty or otherwise invalid text.
+bool kvOdOfText(const FXString& text, double& od);
+

@@ -26,6 +26,27 @@ TEST(ReadingsView, PlateColumnsSpreadOverTheTable) {
   EXPECT_EQ(kvCaseListLastWidth(600, 15), 155);
 }
 
+TEST(ReadingsView, TextOfAnODCell) {
+  const struct {
+    const char* text;
+    bool valid;
+    double od;
+  } cases[] = {
+      {"Under", true, 0},     {"-.---", true, 0},   {"OVER", true, 4.001}, {"+.+++", true, 4.001},
+      {"over", true, 4.001},  {"-0.05", true, 0},   {"0,25", false, 0},    {"1e-3", false, 0},
+      {" 0.5", false, 0},     {"", false, 0},       {"1.2.3", true, 1.2},  {"-", true, 0},
+      {"+.5", true, 0.5},     {"12", true, 12},     {"0.00005", true, 0.00005}, {"inf", false, 0},
+      {"0x10", false, 0},     {"Überlauf", false, 0},
+  };
+  for (const auto& c : cases) {
+    double od = -1;
+    EXPECT_EQ(kvOdOfText(c.text, od), c.valid) << c.text;
+    if (c.valid) {
+      EXPECT_EQ(od, c.od) << c.text;
+    }
+  }
+}
+
 TEST(ReadingsView, ChosenCellOfASelection) {
   const struct {
     int fr, lr, cr, fc, lc, cc;
