@@ -26,6 +26,18 @@ void cDataResult::free() {
   cellPointers.clear();
 }
 
+std::unique_ptr<cDataResult> cDataResult::copy() const {
+  const size_t count = table ? static_cast<size_t>(rows + 1) * fields : 0;
+  std::vector<std::string> cells(count);
+  std::vector<bool> present(count, false);
+  for (size_t i = 0; i < count; i++)
+    if (table[i]) {
+      cells[i] = table[i];
+      present[i] = true;
+    }
+  return std::unique_ptr<cDataResult>(new cDataResult(cells, present, table ? rows : 0, table ? fields : 0));
+}
+
 FXString cDataResult::getFieldName(int i) const {
   if (!table || i < 0 || i >= fields || !table[i]) return FXString::null;
   return table[i];

@@ -17,6 +17,9 @@ public:
   cDataResult& operator=(const cDataResult&) = delete;
 
   void free();
+  // A copy of its own, header row and missing cells included: for whoever
+  // keeps a result its sender releases.
+  std::unique_ptr<cDataResult> copy() const;
   int getRowCount() const { return table ? rows : 0; }
   int getFieldCount() const { return table ? fields : 0; }
   FXString getFieldName(int i) const;

@@ -20,6 +20,7 @@
 #include "sEvaluation.h"
 #include "sReading.h"
 
+struct CaseChange;
 class cColorTable;
 class cSortList;
 class cVChart;
@@ -109,6 +110,14 @@ public:
   long onCmdReport(FXObject*, FXSelector, void*);
   long onCmdShowRules(FXObject*, FXSelector, void*);
   long onCmdChart(FXObject*, FXSelector, void*);
+  // Changes stored elsewhere, with a CaseChange record as data; each answers 1
+  // and keeps nothing of the record.
+  long onRefreshTpl(FXObject*, FXSelector, void*);
+  long onRefreshAsy(FXObject*, FXSelector, void*);
+  long onRefresh(FXObject*, FXSelector, void*);
+  // Calls a refresh handler of every open readings window, in the order of
+  // the main window's dictionary, with no sender, selector 0 and the record.
+  static void refreshAll(long (cMDIReadings::*handler)(FXObject*, FXSelector, void*), CaseChange& change);
   long onUpdSelPlateTable1(FXObject*, FXSelector, void*);
   long onUpdSelPlateTable2(FXObject*, FXSelector, void*);
   long onCmdSelCaseList1(FXObject*, FXSelector, void*);
@@ -225,6 +234,8 @@ private:
   // A failed build: nothing held, saved.
   void empty();
   void frameCaseRow(int row);
+  // The chart title of a case row without its population, the chart drawn anew.
+  void retitleChart(int row);
   // Ends the cell edits still open, storing what was typed.
   void acceptEdits();
   // Stores an OD at a location record: into its case, or for a control into

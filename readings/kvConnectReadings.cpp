@@ -1,12 +1,19 @@
 #include "kvConnectReadings.h"
 
+#include "CaseChange.h"
 #include "cDLGChooseAT.h"
+#include "cMDIReadings.h"
 #include "cReadingsManager.h"
 #include "cWinMain.h"
 #include "core.h"
+#include "kvHooks.h"
 #include "kvWiring.h"
 
 void kvConnectReadings() {
+  // Stored templates and assays that changed reach every open readings window.
+  // The vaccination-program windows' connector adds its own walk after ours.
+  kvHooks.templateChanged = [](CaseChange& change) { cMDIReadings::refreshAll(&cMDIReadings::onRefreshTpl, change); };
+  kvHooks.assayChanged = [](CaseChange& change) { cMDIReadings::refreshAll(&cMDIReadings::onRefreshAsy, change); };
   // The chooser over the main window, assay then template, then the reading.
   kvWiring.startReading = [](FXMDIClient* client, FXPopup* menu, bool manual) {
     cDLGChooseAT chooser(oWinMain, cDLGChooseAT::CHOOSE_BOTH);

@@ -57,6 +57,23 @@ TEST(DataResult, OutsideTheTableReadsEmptyAndZero) {
   r->free();
 }
 
+// A copy outlives the result it was made from, SQL NULL and empty cells apart.
+TEST(DataResult, CopyKeepsEveryCellAfterTheOriginalIsGone) {
+  kvResult r = query("SELECT 'a' AS x, NULL AS y, '' AS z UNION ALL SELECT 'b', '2', 'c';");
+  kvResult copy = r->copy();
+  r.reset();
+  ASSERT_EQ(copy->getRowCount(), 2);
+  ASSERT_EQ(copy->getFieldCount(), 3);
+  EXPECT_EQ(copy->getFieldName(1), FXString("y"));
+  EXPECT_EQ(copy->getCell(0, 1), nullptr);
+  EXPECT_STREQ(copy->getCell(0, 2), "");
+  EXPECT_EQ(copy->getCellString(1, 2), FXString("c"));
+  EXPECT_EQ(copy->getCellInt(1, 1), 2);
+  kvResult empty = query("SELECT 1 WHERE 0;")->copy();
+  EXPECT_EQ(empty->getRowCount(), 0);
+  EXPECT_EQ(empty->getCellString(0, 0), FXString(""));
+}
+
 TEST(SqlQuoting, TrimsDropsApostrophesAndQuotes) {
   struct Case {
     const char* value;
