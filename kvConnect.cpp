@@ -1,5 +1,6 @@
 #include "kvConnect.h"
 
+#include "kvConnectEditors.h"
 #include "kvConnectReadings.h"
 #include "kvConnectRecords.h"
 #include "kvConnectShell.h"
@@ -8,5 +9,6 @@ void kvConnectWindows() {
   // One connector per window folder, as its windows are built.
   kvConnectShell();
   kvConnectReadings();
+  kvConnectEditors();
   kvConnectRecords();
 }

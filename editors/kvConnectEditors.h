@@ -1,0 +1,3 @@
+#pragma once
+// Connects the definition editors to the window table of the shell.
+void kvConnectEditors();
