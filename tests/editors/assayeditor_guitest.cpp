@@ -1,45 +1,16 @@
 // The assay editor in the main window's document area, opened through the
 // assay manager, its boxes answered through the message queue.
-#include <gtest/gtest.h>
-
-#include <fxkeys.h>
-
 #include <functional>
 #include <string>
 #include <vector>
 
+#include "CaseChange.h"
 #include "cAssayManager.h"
 #include "cColorTable.h"
-#include "cLanguage.h"
 #include "cMDIAssay.h"
-#include "cWinMain.h"
-#include "core.h"
-#include "kvConnect.h"
-#include "kvHooks.h"
-#include "kvMessage.h"
-#include "kvTestDatabase.h"
-#include "kvTestSupport.h"
-#include "kvWiring.h"
+#include "editorTestSupport.h"
 
 namespace {
-
-std::string S(const FXString& s) { return s.text(); }
-
-// Replaces a field's text as the user does, then Enter.
-void typeIn(FXTextField* field, const std::string& text) {
-  field->selectAll();
-  FXEvent ev;
-  ev.type = SEL_KEYPRESS;
-  ev.state = 0;
-  ev.code = KEY_BackSpace;
-  field->handle(field, FXSEL(SEL_KEYPRESS, 0), &ev);
-  for (char c : text) {
-    ev.code = static_cast<unsigned char>(c);
-    ev.text = FXString(c, 1);
-    field->handle(field, FXSEL(SEL_KEYPRESS, 0), &ev);
-  }
-  kvKey(field, KEY_Return);
-}
 
 // A cell replaced by the user's edit.
 void typeCell(cColorTable* table, int row, const std::string& text) {
@@ -58,52 +29,16 @@ void toggle(cMDIAssay* e, FXCheckButton* check) {
 }
 
 std::vector<std::string> keys() {
-  std::vector<std::string> out;
-  for (const auto& box : kvMessage::shown) {
-    std::string key = "?";
-    for (const char* k : {"str_qsave", "str_invalidexp", "str_invalid_duplid", "str_eraseasysolid", "str_nochassay",
-                          "str_openasy"})
-      if (box.text == kvText(k)) key = k;
-    out.push_back(key);
-  }
-  return out;
+  return shownKeys({"str_qsave", "str_invalidexp", "str_invalid_duplid", "str_eraseasysolid", "str_nochassay",
+                           "str_openasy"});
 }
 
-class AssayEditor : public ::testing::Test {
+class AssayEditor : public EditorTest {
 protected:
-  void SetUp() override {
-    kvLoadEnglish();
-    kvTestApp();
-    kvConnectWindows();
-    // The document area takes the whole width, as the editor needs it.
-    oApplicationManager->reg().writeIntEntry("settings", "showInstrumentToolkit", 0);
-    win = new cWinMain(oApplicationManager, APP_NAME);
-    oWinMain = win;
-    kvMessage::defaultOwner = win;
-    win->create();
-    win->onSplashHide(nullptr, 0, nullptr);
-    kvPump();
-    db = new kvTestDatabase("poultry", "assays");
-    ASSERT_TRUE(db->opened());
-    kvMessage::shown.clear();
-    kvMessage::answers.clear();
-  }
-  void TearDown() override {
-    kvMessage::answers.clear();
-    delete win;
-    oWinMain = nullptr;
-    kvPump();
-    delete db;
-  }
   cMDIAssay* editor(const FXString& id) { return dynamic_cast<cMDIAssay*>(win->getWindow(id)); }
   cMDIAssay* openNew() { return editor(cAssayManager::newAssay(win->getMdiClient(), win->getMdiMenu())); }
   cMDIAssay* openStored(const FXString& id) {
     return editor(cAssayManager::editAssay(win->getMdiClient(), win->getMdiMenu(), id));
-  }
-  bool isOpen(FXWindow* w) {
-    for (FXWindow* c = win->getMdiClient()->getFirst(); c; c = c->getNext())
-      if (c == w) return true;
-    return false;
   }
   std::string row(const char* id) {
     return db->cell(std::string("SELECT title||'|'||filterA||'|'||filterB||'|'||factors_defs||'|'||calculations_defs||"
@@ -111,30 +46,6 @@ protected:
                                 "WHERE id='") + id + "';");
   }
   void save(cMDIAssay* e) { kvCommand(e, cMDIAssay::ID_SAVE); }
-  // A picture of the document area for people to look at.
-  void shot(cMDIAssay* e, const char* file) {
-    // Nothing of the start-up stands over the main window.
-    for (FXWindow* w = oApplicationManager->getRootWindow()->getFirst(); w; w = w->getNext())
-      if (w != win && w->shown()) w->hide();
-    win->position(0, 0, 1200, 960);
-    win->raise();
-    kvWaitFor([this] { return win->getMdiClient()->getHeight() > 600; }, 3000);
-    kvWaitFor([] { return false; }, 300);
-    oApplicationManager->forceRefresh();
-    oApplicationManager->repaint();
-    oApplicationManager->flush(TRUE);
-    EXPECT_TRUE(kvScreenshotTree(e, file));
-    // The test display may show less than the whole window: its lower half apart.
-    const FXint x = e->getX(), y = e->getY();
-    e->move(x, y - 250);
-    kvWaitFor([] { return false; }, 300);
-    oApplicationManager->repaint();
-    EXPECT_TRUE(kvScreenshotTree(e, std::string("lower-") + file));
-    e->move(x, y);
-  }
-
-  cWinMain* win = nullptr;
-  kvTestDatabase* db = nullptr;
 };
 
 TEST_F(AssayEditor, EditsGiveTheFieldTexts) {
@@ -360,6 +271,28 @@ TEST_F(AssayEditor, EnablingFollowsTheSwitches) {
   EXPECT_FALSE(e->ruleField[1]->isEnabled());
   EXPECT_EQ(e->titerTable->getCellColor(0, 0), FXRGB(255, 255, 255));
   e->close(false);
+}
+
+}  // namespace
+
+namespace {
+
+// A rename reaches the stored cases and, through the change notice, the open
+// readings windows.
+TEST_F(AssayEditor, RenamingRenamesTheCases) {
+  ASSERT_TRUE(cAssayManager::addAssay("OLD", "old", "405", "0", "", "1\nCorrected S/P\t0.5\t>=\t0", "", "", "", ""));
+  ASSERT_TRUE(db->exec("INSERT INTO t_gncases (id, assay_oid, alelisa) VALUES ('C1', 'OLD', '1');"));
+  std::vector<std::string> told;
+  kvHooks.assayChanged = [&told](CaseChange& c) { told.push_back(S(c.text(0)) + ">" + S(c.text(1))); };
+  cMDIAssay* e = openStored("OLD");
+  ASSERT_NE(e, nullptr);
+  typeIn(e->getIdField(), "NEW");
+  save(e);
+  kvHooks.assayChanged = nullptr;
+  EXPECT_TRUE(kvMessage::shown.empty());
+  EXPECT_FALSE(isOpen(e));
+  EXPECT_EQ(db->cell("SELECT assay_oid FROM t_gncases WHERE id='C1';"), "NEW");
+  EXPECT_EQ(told, std::vector<std::string>{"OLD>NEW"});
 }
 
 }  // namespace

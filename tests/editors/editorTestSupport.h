@@ -1,0 +1,114 @@
+#pragma once
+// The fixture of the editor windows' tests: the main window with its
+// document area on a real database, boxes answered through the message
+// queue, and pictures of a window for people to look at.
+#include <gtest/gtest.h>
+
+#include <fxkeys.h>
+
+#include <functional>
+#include <initializer_list>
+#include <string>
+#include <vector>
+
+#include "cLanguage.h"
+#include "cWinMain.h"
+#include "core.h"
+#include "kvConnect.h"
+#include "kvMessage.h"
+#include "kvTestDatabase.h"
+#include "kvTestSupport.h"
+
+inline std::string S(const FXString& s) { return s.text(); }
+
+// Replaces a field's text as the user does, then Enter.
+inline void typeIn(FXTextField* field, const std::string& text) {
+  field->selectAll();
+  FXEvent ev;
+  ev.type = SEL_KEYPRESS;
+  ev.state = 0;
+  ev.code = KEY_BackSpace;
+  field->handle(field, FXSEL(SEL_KEYPRESS, 0), &ev);
+  for (char c : text) {
+    ev.code = static_cast<unsigned char>(c);
+    ev.text = FXString(c, 1);
+    field->handle(field, FXSEL(SEL_KEYPRESS, 0), &ev);
+  }
+  kvKey(field, KEY_Return);
+}
+
+// The keys of the boxes shown so far, among the given ones ("?" for others).
+inline std::vector<std::string> shownKeys(std::initializer_list<const char*> known) {
+  std::vector<std::string> out;
+  for (const auto& box : kvMessage::shown) {
+    std::string key = "?";
+    for (const char* k : known)
+      if (box.text == kvText(k)) key = k;
+    out.push_back(key);
+  }
+  return out;
+}
+
+class EditorTest : public ::testing::Test {
+protected:
+  void SetUp() override { start("poultry"); }
+  void start(const char* species) {
+    kvLoadEnglish();
+    kvTestApp();
+    kvConnectWindows();
+    // The document area takes the whole width, as the editors need it.
+    oApplicationManager->reg().writeIntEntry("settings", "showInstrumentToolkit", 0);
+    win = new cWinMain(oApplicationManager, APP_NAME);
+    oWinMain = win;
+    kvMessage::defaultOwner = win;
+    win->create();
+    win->onSplashHide(nullptr, 0, nullptr);
+    kvPump();
+    db = new kvTestDatabase(species, "editors");
+    ASSERT_TRUE(db->opened());
+    kvMessage::shown.clear();
+    kvMessage::answers.clear();
+  }
+  void TearDown() override {
+    kvMessage::answers.clear();
+    delete win;
+    oWinMain = nullptr;
+    kvPump();
+    delete db;
+  }
+  bool isOpen(FXWindow* w) {
+    for (FXWindow* c = win->getMdiClient()->getFirst(); c; c = c->getNext())
+      if (c == w) return true;
+    return false;
+  }
+  // A picture of a window inside the document area; with `lower`, a second
+  // one of its lower half, for a test display smaller than the window.
+  void shot(FXWindow* e, const std::string& file, bool lower = true) {
+    for (FXWindow* w = oApplicationManager->getRootWindow()->getFirst(); w; w = w->getNext())
+      if (w != win && w->shown()) w->hide();
+    // Asked anew, so the window manager answers with the screen's size.
+    win->restore();
+    kvWaitFor([] { return false; }, 200);
+    win->maximize();
+    kvWaitFor([this] { return win->isMaximized() && win->getWidth() > 1000; }, 3000);
+    win->raise();
+    e->raise();
+    win->layout();
+    kvWaitFor([] { return false; }, 800);
+    win->layout();
+    oApplicationManager->forceRefresh();
+    oApplicationManager->repaint();
+    oApplicationManager->flush(TRUE);
+    EXPECT_TRUE(kvScreenGrab(e, file));
+    if (!lower) return;
+    const FXint x = e->getX(), y = e->getY();
+    e->move(x, y - 250);
+    kvWaitFor([] { return false; }, 300);
+    oApplicationManager->repaint();
+    EXPECT_TRUE(kvScreenGrab(e, "lower-" + file));
+    e->move(x, y);
+  }
+
+  cWinMain* win = nullptr;
+  kvTestDatabase* db = nullptr;
+};
