@@ -6,10 +6,12 @@
 #include "cCaseManager.h"
 #include "cColorTable.h"
 #include "cColorsManager.h"
+#include "cDLGChooseAT.h"
 #include "cDataLink.h"
 #include "cDateChooser.h"
 #include "cLanguage.h"
 #include "cPopulationManager.h"
+#include "cReadingsManager.h"
 #include "cSpeciesManager.h"
 #include "cTemplateManager.h"
 #include "cWinMain.h"
@@ -639,7 +641,7 @@ long cMDITemplate::onCmdFill(FXObject*, FXSelector, void*) {
   return 1;
 }
 
-void cMDITemplate::startReading(bool) {
+void cMDITemplate::startReading(bool manual) {
   commitTables();
   if (!saved) {
     setFocus();
@@ -647,4 +649,10 @@ void cMDITemplate::startReading(bool) {
     if (answer == MBOX_CLICKED_YES && !saveData()) return;
     if (answer != MBOX_CLICKED_YES && answer != MBOX_CLICKED_NO) return;
   }
+  // The reading uses the template as stored: a template never stored starts none.
+  cDLGChooseAT chooser(this, cDLGChooseAT::CHOOSE_ASSAY);
+  chooser.setTemplate(storedId);
+  if (!chooser.execute(PLACEMENT_OWNER) || chooser.getTemplate().empty()) return;
+  cReadingsManager::makeReading(getMdiClient(), getMdiMenu(), chooser.getAssay(), chooser.getTemplate(), manual ? 1 : 0,
+                                chooser.getLot(), chooser.getExpDate());
 }

@@ -11,7 +11,9 @@
 #include <string>
 #include <vector>
 
+#include "cDLGChooseAT.h"
 #include "cLanguage.h"
+#include "cSortList.h"
 #include "cWinMain.h"
 #include "core.h"
 #include "kvConnect.h"
@@ -47,6 +49,15 @@ inline std::vector<std::string> shownKeys(std::initializer_list<const char*> kno
     out.push_back(key);
   }
   return out;
+}
+
+// An answer of the assay and template chooser: the assay `id` chosen, then Proceed.
+inline void chooseAssay(kvAutoAnswer& answer, const char* id) {
+  answer.push(cDLGChooseAT::ID_PROCEED, [id](FXTopWindow* w) {
+    cSortList* list = static_cast<cDLGChooseAT*>(w)->getAssayList();
+    for (int i = 0; i < list->getNumItems(); i++)
+      if (list->getItemText(i).section('\t', 0) == id) list->setCurrentItem(i);
+  });
 }
 
 class EditorTest : public ::testing::Test {

@@ -3,7 +3,10 @@
 #include <string>
 #include <vector>
 
+#include "cAssayManager.h"
 #include "cColorTable.h"
+#include "cDLGChooseAT.h"
+#include "cMDIReadings.h"
 #include "cColorsManager.h"
 #include "cMDITemplate.h"
 #include "cTemplateManager.h"
@@ -381,6 +384,82 @@ TEST_F(TemplateEditor, BovineAges) {
   typeCell(e, 0, KV_CELL_AGE, "30");
   EXPECT_EQ(cell(e->caseTable, 0, KV_CELL_AGE), "6-0");
   e->close(false);
+}
+
+}  // namespace
+
+namespace {
+
+// A right press on a bleed date opens the calendar; the chosen date makes the
+// template changed, so closing asks.
+TEST_F(TemplateEditor, CalendarOnTheBleedDate) {
+  ASSERT_TRUE(cTemplateManager::addTemplate("Cal", "2020-01-01", 1, 1, "1\n-1000\t-1\t2\t3\t-100",
+                                            "2\nX\t1\tP\t2020-01-01\t0-0\t0\t1\nY\t1\tP\t2020-01-01\t0-0\t0\t1"));
+  cMDITemplate* e = openStored("Cal");
+  ASSERT_NE(e, nullptr);
+  ASSERT_TRUE(e->isSaved());
+  cColorTable* t = e->caseTable;
+  FXEvent ev;
+  ev.type = SEL_RIGHTBUTTONPRESS;
+  ev.win_x = t->getColumnX(KV_CELL_BLEED) + t->getColumnWidth(KV_CELL_BLEED) / 2;
+  ev.win_y = t->getRowY(1) + t->getRowHeight(1) / 2;
+  kvAutoAnswer answer(oApplicationManager);
+  answer.push(FXDialogBox::ID_ACCEPT);
+  e->handle(t, FXSEL(SEL_RIGHTBUTTONPRESS, cMDITemplate::ID_CASELIST), &ev);
+  EXPECT_EQ(answer.titles.size(), 1u);
+  EXPECT_EQ(t->getCurrentRow(), 1);
+  EXPECT_NE(cell(t, 1, KV_CELL_BLEED), "2020-01-01");
+  EXPECT_EQ(cell(t, 1, KV_CELL_BLEED).size(), 10u);
+  EXPECT_EQ(cell(t, 1, KV_CELL_AGE), "0-0");
+  EXPECT_EQ(cell(t, 0, KV_CELL_BLEED), "2020-01-01");
+  EXPECT_FALSE(e->isSaved());
+  kvMessage::answers = {MBOX_CLICKED_CANCEL};
+  kvCommand(e, cMDITemplate::ID_CLOSE);
+  EXPECT_EQ(shownKeys(kKeys), std::vector<std::string>{"str_qsave"});
+  EXPECT_TRUE(isOpen(e));
+  e->close(false);
+}
+
+}  // namespace
+
+namespace {
+
+std::vector<cMDIReadings*> readingsWindows(cWinMain* win) {
+  std::vector<cMDIReadings*> out;
+  for (FXWindow* w = win->getMdiClient()->getFirst(); w; w = w->getNext())
+    if (cMDIReadings* r = dynamic_cast<cMDIReadings*>(w)) out.push_back(r);
+  return out;
+}
+
+// Read and Fill start a reading of the stored template through the chooser.
+TEST_F(TemplateEditor, ReadAndFillStartReadings) {
+  // A new template answered No: the chooser comes with no template; nothing starts.
+  cMDITemplate* e = withCase("3", "0");
+  kvMessage::answers = {MBOX_CLICKED_NO};
+  ASSERT_TRUE(cAssayManager::addAssay("KIT", "kit", "405", "0", "100\t200\t300\t400", "1\nCorrected S/P\t0.5\t>=\t0",
+                                      "", "", "", ""));
+  kvAutoAnswer chooser(oApplicationManager);
+  chooseAssay(chooser, "KIT");
+  kvCommand(e, cMDITemplate::ID_READ);
+  EXPECT_EQ(shownKeys(kKeys), std::vector<std::string>{"str_qsave"});
+  EXPECT_EQ(chooser.titles.size(), 1u);
+  EXPECT_TRUE(readingsWindows(win).empty());
+
+  // Yes stores it; Fill then opens a manual reading of its case.
+  typeCell(e, 0, KV_CELL_NAME, "Flock B");
+  typeIn(e->getIdField(), "Fill me");
+  kvMessage::shown.clear();
+  kvMessage::answers = {MBOX_CLICKED_YES};
+  chooseAssay(chooser, "KIT");
+  kvCommand(e, cMDITemplate::ID_FILL);
+  EXPECT_EQ(shownKeys(kKeys), std::vector<std::string>{"str_qsave"});
+  EXPECT_TRUE(cTemplateManager::templateExists("Fill me"));
+  EXPECT_TRUE(e->isSaved());
+  const std::vector<cMDIReadings*> open = readingsWindows(win);
+  ASSERT_EQ(open.size(), 1u);
+  ASSERT_EQ(open[0]->getReadings().size(), 1u);
+  ASSERT_EQ(open[0]->getReadings()[0].cases.size(), 1u);
+  EXPECT_EQ(S(open[0]->getReadings()[0].cases[0].id), "Flock B");
 }
 
 }  // namespace
