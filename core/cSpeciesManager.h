@@ -15,6 +15,12 @@ public:
   static sSpeciesObject* getSpeciesList();
   // Age format of a species named in any letter case; 7 for an unknown name.
   static int getAgeFormat(const FXString& species);
+  // The age text of an entry ("a-b", or minor units alone) in an age format
+  // (minor units to a major unit): "%d-%d", the major part at most 999, a
+  // negative total as 0-0.
+  static FXString ageText(const FXString& entry, int format);
+  // The same with the open database's species.
+  static FXString ageText(const FXString& entry);
   // Extra SQL for a new database of the species (none for any species).
   static FXString getSpeciesSqlBase(const FXString& species);
 };

@@ -159,19 +159,7 @@ void cTemplateRecord::walkSamples(const std::function<void(const sSampleWell&)>&
 }
 
 FXString cTemplateRecord::ageText(const FXString& entry, int format) {
-  const int u = format > 0 ? format : 7;
-  const int dash = entry.find('-');
-  long long a = 0, b = 0;
-  if (dash < 0 || dash + 1 >= entry.length()) {
-    b = cDefinitionTexts::readInt(dash < 0 ? entry : entry.left(dash));
-  } else {
-    a = cDefinitionTexts::readInt(entry.left(dash));
-    b = cDefinitionTexts::readInt(entry.mid(dash + 1, entry.length()));
-  }
-  const long long total = std::max(0LL, a * u + b);
-  return FXString().format("%lld-%lld", std::min<long long>(total / u, KV_MAX_AGE_MAJOR), total % u);
+  return cSpeciesManager::ageText(entry, format);
 }
 
-FXString cTemplateRecord::ageText(const FXString& entry) {
-  return ageText(entry, cSpeciesManager::getAgeFormat(oDataLink ? oDataLink->getSpecies() : FXString::null));
-}
+FXString cTemplateRecord::ageText(const FXString& entry) { return cSpeciesManager::ageText(entry); }

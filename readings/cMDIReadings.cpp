@@ -50,6 +50,7 @@ FXDEFMAP(cMDIReadings) cMDIReadingsMap[] = {
     FXMAPFUNCS(SEL_COMMAND, cMDIReadings::ID_REPORT_CA, cMDIReadings::ID_REPORT_VD, cMDIReadings::onCmdReport),
     FXMAPFUNCS(SEL_COMMAND, cMDIReadings::ID_CHPOINT, cMDIReadings::ID_CHBAR, cMDIReadings::onCmdChart),
     FXMAPFUNC(SEL_COMMAND, cMDIReadings::ID_TEMPLATE, cMDIReadings::onCmdTemplate),
+    FXMAPFUNC(SEL_COMMAND, cMDIReadings::ID_CASEEDIT, cMDIReadings::onCmdCaseEdit),
     FXMAPFUNC(SEL_COMMAND, cMDIReadings::ID_REREAD, cMDIReadings::onCmdReread),
 };
 FXIMPLEMENT(cMDIReadings, cMDIChild, cMDIReadingsMap, ARRAYNUMBER(cMDIReadingsMap))

@@ -107,6 +107,7 @@ public:
   long onCmdShowStats(FXObject*, FXSelector, void*);
   long onCmdReread(FXObject*, FXSelector, void*);
   long onCmdTemplate(FXObject*, FXSelector, void*);
+  long onCmdCaseEdit(FXObject*, FXSelector, void*);
   long onCmdReport(FXObject*, FXSelector, void*);
   long onCmdShowRules(FXObject*, FXSelector, void*);
   long onCmdChart(FXObject*, FXSelector, void*);

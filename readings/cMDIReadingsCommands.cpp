@@ -5,7 +5,9 @@
 
 #include <cstdlib>
 
+#include "cCaseManager.h"
 #include "cColorTable.h"
+#include "cDLGCasePopEdit.h"
 #include "cLanguage.h"
 #include "cMDIReadings.h"
 #include "cReadingsManager.h"
@@ -205,6 +207,45 @@ long cMDIReadings::onCmdTemplate(FXObject*, FXSelector, void*) {
     oWinMain->raiseWindow(id);
   else
     cTemplateManager::editTemplate(getMdiClient(), getMdiMenu(), id);
+  return 1;
+}
+
+// ---------------------------------------------------------------- case edit
+
+long cMDIReadings::onCmdCaseEdit(FXObject*, FXSelector, void*) {
+  acceptEdits();
+  if (selectedRow < 0 || selectedRow >= caseList1->getNumRows()) {
+    kvMessage::warning(oWinMain, MBOX_OK, text("str_warning"), text("str_invalid_nocasesel"));
+    return 1;
+  }
+  // The editor works on the stored case.
+  if (!saved) {
+    if (kvMessage::warning(oWinMain, MBOX_YES_NO, text("str_warning"), text("str_rdgmdi_mustsave")) !=
+        MBOX_CLICKED_YES)
+      return 1;
+    saveData();
+    if (!saved) return 1;
+  }
+  const int row = selectedRow;
+  sReadingCase* c = caseOfRow(row);
+  if (!c) return 1;
+  const FXString assayId = readings[c->readingIndex].assayId;
+  if (!cCaseManager::caseExists(c->id, assayId)) return 1;
+  FXWindow* owner = oWinMain ? static_cast<FXWindow*>(oWinMain) : this;
+  cDLGCasePopEdit editor(owner, c->id, assayId);
+  if (!editor.execute(PLACEMENT_OWNER)) return 1;
+  c = caseOfRow(row);
+  c->id = editor.getCase();
+  c->population = editor.getPopulation();
+  c->age = editor.getAge();
+  c->bleedDate = editor.getBlDate();
+  for (cColorTable* list : {caseList1, caseList2}) {
+    list->setItemText(row, 1, c->id);
+    list->setItemText(row, 3, c->population);
+    list->setItemText(row, 5, c->age);
+  }
+  selectCase(row, -1);
+  retitleChart(row);
   return 1;
 }
 

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "cSpeciesManager.h"
 #include "core.h"
 #include "kvConnect.h"
@@ -43,4 +45,21 @@ TEST(Species, AgeFormatByNameInAnyCase) {
                {"ovine", 5},   {"others", 5},  {"goat", 7},   {"", 7},      {"bovine ", 7}};
   for (const auto& c : cases) EXPECT_EQ(cSpeciesManager::getAgeFormat(c.name), c.format) << c.name;
   for (const char* name : {"poultry", "bovine", "others"}) EXPECT_EQ(cSpeciesManager::getSpeciesSqlBase(name), "");
+}
+
+// The age a case or template entry stands for, in both age formats.
+TEST(Species, AgeTextInEachFormat) {
+  const struct {
+    const char* entry;
+    int format;
+    const char* age;
+  } cases[] = {
+      {"2-9", 7, "3-2"}, {"12", 7, "1-5"}, {"3-", 7, "0-3"},    {"1-10", 7, "2-3"}, {"5000-0", 7, "999-0"},
+      {"0--3", 7, "0-0"}, {"1-10", 5, "3-0"}, {"2-9", 5, "3-4"}, {"12", 5, "2-2"},   {"5000-0", 5, "999-0"},
+      {"0--3", 5, "0-0"}, {"abc", 5, "0-0"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.entry) + " in " + std::to_string(c.format));
+    EXPECT_STREQ(cSpeciesManager::ageText(c.entry, c.format).text(), c.age);
+  }
 }

@@ -1,0 +1,423 @@
+#include "cDLGCasePopEdit.h"
+
+#include <climits>
+#include <cstdlib>
+#include <vector>
+
+#include "CaseChange.h"
+#include "cBreedManager.h"
+#include "cCaseManager.h"
+#include "cDataLink.h"
+#include "cDateChooser.h"
+#include "cGrowerManager.h"
+#include "cLanguage.h"
+#include "cMDIReadings.h"
+#include "cOwnerManager.h"
+#include "cPopulationManager.h"
+#include "cSpeciesManager.h"
+#include "cVaccineManager.h"
+#include "cVeterinarianManager.h"
+#include "cWinMain.h"
+#include "core.h"
+#include "kvHooks.h"
+#include "kvMessage.h"
+#include "kvResources.h"
+#include "kvSchema.h"
+#include "kvSql.h"
+
+FXDEFMAP(cDLGCasePopEdit) cDLGCasePopEditMap[] = {
+    FXMAPFUNC(SEL_COMMAND, cDLGCasePopEdit::ID_UPDATE, cDLGCasePopEdit::onCmdUpdate),
+    FXMAPFUNC(SEL_COMMAND, cDLGCasePopEdit::ID_DATE0, cDLGCasePopEdit::onCmdDateChooser0),
+    FXMAPFUNC(SEL_COMMAND, cDLGCasePopEdit::ID_DATE1, cDLGCasePopEdit::onCmdDateChooser1),
+    FXMAPFUNC(SEL_COMMAND, cDLGCasePopEdit::ID_ADDPRED, cDLGCasePopEdit::onCmdAddPred),
+    FXMAPFUNC(SEL_COMMAND, cDLGCasePopEdit::ID_DELPRED, cDLGCasePopEdit::onCmdDelPred),
+    FXMAPFUNC(SEL_COMMAND, cDLGCasePopEdit::ID_APPLY, cDLGCasePopEdit::onCmdApply),
+};
+FXIMPLEMENT(cDLGCasePopEdit, FXDialogBox, cDLGCasePopEditMap, ARRAYNUMBER(cDLGCasePopEditMap))
+
+static FXString text(const char* key) { return kvText(key); }
+
+static FXWindow* boxOwner() { return oWinMain; }
+
+// The parts of a text between TABs, in order.
+static std::vector<FXString> tabParts(const FXString& s) {
+  std::vector<FXString> parts;
+  if (s.empty()) return parts;
+  const FXint n = s.contains('\t') + 1;
+  for (FXint i = 0; i < n; i++) parts.push_back(s.section('\t', i));
+  return parts;
+}
+
+static FXLabel* label(FXComposite* p, const char* key) {
+  return new FXLabel(p, text(key), nullptr, JUSTIFY_LEFT | LAYOUT_CENTER_Y);
+}
+
+static FXTextField* field(FXComposite* p, int columns, FXObject* tgt = nullptr, FXSelector sel = 0) {
+  return new FXTextField(p, columns, tgt, sel,
+                         (tgt ? TEXTFIELD_ENTER_ONLY : 0) | TEXTFIELD_NORMAL | LAYOUT_CENTER_Y);
+}
+
+static FXListBox* listBox(FXComposite* p, int width) {
+  return new FXListBox(p, nullptr, 0,
+                       FRAME_SUNKEN | FRAME_THICK | LAYOUT_CENTER_Y | (width > 0 ? LAYOUT_FIX_WIDTH : LAYOUT_FILL_X),
+                       0, 0, width, 0);
+}
+
+static FXText* comments(FXComposite* p) {
+  FXHorizontalFrame* frame =
+      new FXHorizontalFrame(p, FRAME_SUNKEN | FRAME_THICK | LAYOUT_FILL_X | LAYOUT_FILL_Y, 0, 0, 0, 0, 0, 0, 0, 0);
+  FXText* t = new FXText(frame, nullptr, 0, TEXT_WORDWRAP | LAYOUT_FILL_X | LAYOUT_FILL_Y);
+  t->setVisibleRows(4);
+  return t;
+}
+
+cDLGCasePopEdit::cDLGCasePopEdit(FXWindow* owner, FXString c, FXString a)
+    : FXDialogBox(owner, FXString::null, DECOR_TITLE | DECOR_BORDER, 0, 0, 0, 0, 10, 10, 10, 10, 4, 4),
+      caseId(c),
+      assayId(a) {
+  setTitle(text("str_dlg_casepop_title") + FXStringFormat(" %s - %s", c.text(), a.text()));
+  calendarIcon = new FXGIFIcon(getApp(), data_calendar);
+
+  // The buttons first: the tab book below fills what they leave.
+  FXHorizontalFrame* buttons = new FXHorizontalFrame(this, LAYOUT_SIDE_BOTTOM | LAYOUT_FILL_X | PACK_UNIFORM_WIDTH, 0, 0, 0, 0, 0, 0, 0, 0,
+                                                     4, 0);
+  new FXButton(buttons, text("str_but_ok"), nullptr, this, ID_APPLY,
+               BUTTON_NORMAL | BUTTON_INITIAL | BUTTON_DEFAULT | LAYOUT_RIGHT);
+  new FXButton(buttons, text("str_but_cancel"), nullptr, this, FXDialogBox::ID_CANCEL, BUTTON_NORMAL | LAYOUT_RIGHT);
+
+  tabBook = new FXTabBook(this, nullptr, 0, LAYOUT_FILL_X | LAYOUT_FILL_Y);
+
+  // The case.
+  new FXTabItem(tabBook, text("str_dlg_casepop_casetitle"));
+  FXVerticalFrame* casePage = new FXVerticalFrame(tabBook, FRAME_THICK | FRAME_RAISED | LAYOUT_FILL_X | LAYOUT_FILL_Y,
+                                                  0, 0, 0, 0, 8, 8, 8, 8, 4, 4);
+  FXMatrix* caseGrid = new FXMatrix(casePage, 2, MATRIX_BY_COLUMNS | LAYOUT_FILL_X, 0, 0, 0, 0, 0, 0, 0, 0, 6, 4);
+  label(caseGrid, "str_dlg_case_id");
+  caseField = field(caseGrid, 50, this, ID_UPDATE);
+  label(caseGrid, "str_dlg_case_vet");
+  vetList = listBox(caseGrid, 0);
+  label(caseGrid, "str_dlg_case_bldate");
+  FXHorizontalFrame* bleedRow = new FXHorizontalFrame(caseGrid, LAYOUT_FILL_X, 0, 0, 0, 0, 0, 0, 0, 0, 4, 0);
+  new FXButton(bleedRow, FXString::null, calendarIcon, this, ID_DATE0, BUTTON_NORMAL | LAYOUT_CENTER_Y);
+  bleedField = field(bleedRow, 47, this, ID_UPDATE);
+  label(bleedRow, "str_dlg_case_age");
+  ageField = field(bleedRow, 7, this, ID_UPDATE);
+  label(caseGrid, "str_dlg_case_sptype");
+  spTypeCombo = new FXComboBox(caseGrid, 48, nullptr, 0, COMBOBOX_NORMAL | FRAME_SUNKEN | FRAME_THICK);
+  label(caseGrid, "str_dlg_case_reason");
+  reasonCombo = new FXComboBox(caseGrid, 48, nullptr, 0, COMBOBOX_NORMAL | FRAME_SUNKEN | FRAME_THICK);
+  label(casePage, "str_dlg_case_comments");
+  caseComments = comments(casePage);
+
+  // The population.
+  new FXTabItem(tabBook, text("str_dlg_casepop_poptitle"));
+  FXVerticalFrame* popPage = new FXVerticalFrame(tabBook, FRAME_THICK | FRAME_RAISED | LAYOUT_FILL_X | LAYOUT_FILL_Y,
+                                                 0, 0, 0, 0, 8, 8, 8, 8, 4, 4);
+  FXMatrix* popGrid = new FXMatrix(popPage, 2, MATRIX_BY_COLUMNS | LAYOUT_FILL_X, 0, 0, 0, 0, 0, 0, 0, 0, 6, 4);
+  label(popGrid, "str_dlg_pop_id");
+  popField = field(popGrid, 50, this, ID_UPDATE);
+  label(popGrid, "str_dlg_pop_brdate");
+  FXHorizontalFrame* birthRow = new FXHorizontalFrame(popGrid, LAYOUT_FILL_X, 0, 0, 0, 0, 0, 0, 0, 0, 4, 0);
+  new FXButton(birthRow, FXString::null, calendarIcon, this, ID_DATE1, BUTTON_NORMAL | LAYOUT_CENTER_Y);
+  birthField = field(birthRow, 47, this, ID_UPDATE);
+  label(popGrid, "str_dlg_pop_vaccine");
+  vaccineList = listBox(popGrid, 0);
+
+  FXMatrix* people = new FXMatrix(popPage, 4, MATRIX_BY_COLUMNS | LAYOUT_FILL_X, 0, 0, 0, 0, 0, 0, 0, 0, 6, 4);
+  label(people, "str_dlg_pop_owner");
+  ownerList = listBox(people, 175);
+  label(people, "str_dlg_pop_grower");
+  growerList = listBox(people, 175);
+  label(people, "str_dlg_pop_breed1");
+  breed1List = listBox(people, 180);
+  label(people, "str_dlg_pop_breed2");
+  breed2List = listBox(people, 180);
+
+  FXHorizontalFrame* lower = new FXHorizontalFrame(popPage, LAYOUT_FILL_X | LAYOUT_FILL_Y, 0, 0, 0, 0, 0, 0, 0, 0, 8, 0);
+  FXMatrix* place = new FXMatrix(lower, 2, MATRIX_BY_COLUMNS, 0, 0, 0, 0, 0, 0, 0, 0, 6, 4);
+  label(place, "str_dlg_pop_unit");
+  unitField = field(place, 24);
+  label(place, "str_dlg_pop_location");
+  locationField = field(place, 24);
+  label(place, "str_dlg_pop_sublocation");
+  sublocationField = field(place, 24);
+  FXGroupBox* preds = new FXGroupBox(lower, text("str_dlg_pop_predecessors"),
+                                     GROUPBOX_TITLE_LEFT | FRAME_GROOVE | LAYOUT_FILL_X | LAYOUT_FILL_Y);
+  FXHorizontalFrame* predRow = new FXHorizontalFrame(preds, LAYOUT_FILL_X | LAYOUT_FILL_Y, 0, 0, 0, 0, 0, 0, 0, 0, 4, 0);
+  FXHorizontalFrame* predFrame =
+      new FXHorizontalFrame(predRow, FRAME_SUNKEN | FRAME_THICK | LAYOUT_FILL_X | LAYOUT_FILL_Y, 0, 0, 0, 0, 0, 0, 0, 0);
+  predList = new FXIconList(predFrame, nullptr, 0,
+                            ICONLIST_DETAILED | ICONLIST_EXTENDEDSELECT | LAYOUT_FILL_X | LAYOUT_FILL_Y |
+                                LAYOUT_FIX_HEIGHT,
+                            0, 0, 0, 80);
+  predList->appendHeader(text("str_dlg_pop_preds"), nullptr, 170);
+  FXVerticalFrame* predButtons = new FXVerticalFrame(predRow, PACK_UNIFORM_WIDTH, 0, 0, 0, 0, 0, 0, 0, 0, 0, 4);
+  new FXButton(predButtons, text("str_but_remove"), nullptr, this, ID_DELPRED, BUTTON_NORMAL | LAYOUT_FILL_X);
+  new FXButton(predButtons, text("str_but_add"), nullptr, this, ID_ADDPRED, BUTTON_NORMAL | LAYOUT_FILL_X);
+  label(popPage, "str_dlg_pop_comments");
+  popComments = comments(popPage);
+
+}
+
+cDLGCasePopEdit::~cDLGCasePopEdit() { delete calendarIcon; }
+
+void cDLGCasePopEdit::fillList(FXListBox* list, const FXString& stored, FXString* ids, int count) {
+  list->clearItems();
+  list->appendItem("---");
+  FXint current = 0;
+  for (int i = 0; i < count; i++) {
+    list->appendItem(ids[i]);
+    if (current == 0 && ids[i] == stored) current = list->getNumItems() - 1;
+  }
+  list->setCurrentItem(current);
+  list->setNumVisible(FXMIN(list->getNumItems(), 10));
+}
+
+// The ids of a record list: "---" first, then the stored ones, in the manager's order.
+template <class List, class Count>
+static void fillRecords(FXListBox* list, const FXString& stored, List listFn, Count countFn,
+                        void (*fill)(FXListBox*, const FXString&, FXString*, int)) {
+  const int n = countFn();
+  sRecordObject* records = listFn();
+  std::vector<FXString> ids;
+  for (int i = 0; records && i < n; i++) ids.push_back(records[i].id);
+  delete[] records;
+  fill(list, stored, ids.data(), static_cast<int>(ids.size()));
+}
+
+static void fillCombo(FXComboBox* combo, const char* key, const FXString& value) {
+  combo->clearItems();
+  combo->appendItem("---");
+  for (const FXString& item : tabParts(text(key))) combo->appendItem(item);
+  combo->setNumVisible(FXMIN(combo->getNumItems(), 10));
+  combo->setText(value);
+}
+
+FXuint cDLGCasePopEdit::execute(FXuint placement) {
+  create();
+  kvResult c = cCaseManager::getCase(caseId, assayId);
+  if (!c || c->getRowCount() < 1) return 0;
+  kvResult p = cPopulationManager::getPopulation(c->getCellString(0, KV_CASE_POPULATION));
+  if (!p || p->getRowCount() != 1) return 0;
+  storedPop = p->getCellString(0, KV_POP_ID);
+  storedBleed = c->getCellString(0, KV_CASE_BLEEDDATE);
+  storedBirth = p->getCellString(0, KV_POP_BIRTHDATE);
+
+  fillCombo(reasonCombo, "str_reason_defs", c->getCellString(0, KV_CASE_REASON));
+  fillCombo(spTypeCombo, "str_sptype_defs", c->getCellString(0, KV_CASE_SPTYPE));
+  caseField->setText(c->getCellString(0, KV_CASE_ID));
+  bleedField->setText(storedBleed);
+  caseComments->setText(c->getCellString(0, KV_CASE_COMMENTS));
+  ageField->setText(c->getCellString(0, KV_CASE_AGE));
+
+  popField->setText(storedPop);
+  birthField->setText(storedBirth);
+  unitField->setText(p->getCellString(0, KV_POP_UNIT));
+  locationField->setText(p->getCellString(0, KV_POP_LOCATION));
+  sublocationField->setText(p->getCellString(0, KV_POP_SUBLOCATION));
+  popComments->setText(p->getCellString(0, KV_POP_COMMENTS));
+
+  fillRecords(vetList, c->getCellString(0, KV_CASE_VETERINARIAN), cVeterinarianManager::listVeterinarians,
+              cVeterinarianManager::getVeterinarianCount, fillList);
+  fillRecords(ownerList, p->getCellString(0, KV_POP_OWNER), cOwnerManager::listOwners, cOwnerManager::getOwnerCount,
+              fillList);
+  fillRecords(growerList, p->getCellString(0, KV_POP_GROWER), cGrowerManager::listGrowers,
+              cGrowerManager::getGrowerCount, fillList);
+  fillRecords(breed1List, p->getCellString(0, KV_POP_BREED1), cBreedManager::listBreeds, cBreedManager::getBreedCount,
+              fillList);
+  fillRecords(breed2List, p->getCellString(0, KV_POP_BREED2), cBreedManager::listBreeds, cBreedManager::getBreedCount,
+              fillList);
+  fillRecords(vaccineList, p->getCellString(0, KV_POP_VACCINE), cVaccineManager::listVaccines,
+              cVaccineManager::getVaccineCount, fillList);
+
+  predList->clearItems();
+  for (const FXString& id : tabParts(p->getCellString(0, KV_POP_PREDECESSORS))) predList->appendItem(id);
+
+  return FXDialogBox::execute(placement);
+}
+
+FXString cDLGCasePopEdit::getCase() const { return caseField->getText(); }
+FXString cDLGCasePopEdit::getPopulation() const { return popField->getText(); }
+FXString cDLGCasePopEdit::getAge() const { return ageField->getText(); }
+FXString cDLGCasePopEdit::getBlDate() const { return bleedField->getText(); }
+
+// ---------------------------------------------------------------- checks
+
+// Up to three numbers of "%d-%d-%d", as far as they can be read; the count read.
+static int readDate(const FXString& entry, long long part[3]) {
+  part[0] = part[1] = part[2] = 0;
+  const char* p = entry.text();
+  int n = 0;
+  for (; n < 3; n++) {
+    if (n > 0) {
+      if (*p != '-') break;
+      p++;
+    }
+    char* end = nullptr;
+    const long long v = std::strtoll(p, &end, 10);
+    if (end == p) break;
+    part[n] = v < INT_MIN ? INT_MIN : v > INT_MAX ? INT_MAX : v;
+    p = end;
+  }
+  return n;
+}
+
+static FXString dateText(const long long part[3]) {
+  const long long year = part[0] < 1900 ? part[0] + 1900 : part[0];
+  return FXStringFormat("%04lld-%02lld-%02lld", year, part[1], part[2]);
+}
+
+FXString cDLGCasePopEdit::bleedDateText(const FXString& entry, const FXString& stored) {
+  if (entry.empty()) return stored;
+  long long part[3];
+  readDate(entry, part);
+  return dateText(part);
+}
+
+FXString cDLGCasePopEdit::birthDateText(const FXString& entry, const FXString& stored) {
+  long long part[3];
+  if (entry.empty() || readDate(entry, part) < 3) return stored;
+  return dateText(part);
+}
+
+bool cDLGCasePopEdit::runChecks() {
+  bool clean = true;
+  if (kvClean(caseField->getText()) != kvClean(caseId) && cCaseManager::caseExists(caseField->getText(), assayId)) {
+    kvMessage::warning(boxOwner(), MBOX_OK, text("str_warning"), text("str_cseman_dupl"));
+    caseField->setText(caseId);
+    clean = false;
+  }
+  if (kvClean(popField->getText()) != storedPop && cPopulationManager::populationExists(popField->getText())) {
+    kvMessage::warning(boxOwner(), MBOX_OK, text("str_warning"), text("str_dlg_pop_dupl"));
+    popField->setText(storedPop);
+    clean = false;
+  }
+  ageField->setText(cSpeciesManager::ageText(ageField->getText()));
+  bleedField->setText(bleedDateText(bleedField->getText(), storedBleed));
+  birthField->setText(birthDateText(birthField->getText(), storedBirth));
+  return clean;
+}
+
+long cDLGCasePopEdit::onCmdUpdate(FXObject*, FXSelector, void*) {
+  runChecks();
+  return 1;
+}
+
+long cDLGCasePopEdit::onCmdDateChooser0(FXObject*, FXSelector, void*) {
+  const FXString date = cDateChooser::selectDate(this);
+  if (!date.empty()) bleedField->setText(date);
+  return 1;
+}
+
+long cDLGCasePopEdit::onCmdDateChooser1(FXObject*, FXSelector, void*) {
+  const FXString date = cDateChooser::selectDate(this);
+  if (!date.empty()) birthField->setText(date);
+  return 1;
+}
+
+// ---------------------------------------------------------------- predecessors
+
+FXString cDLGCasePopEdit::selectPop() {
+  kvResult rows = oDataLink ? oDataLink->queryBound("SELECT id FROM t_gnpopulations WHERE id!=?;",
+                                                    {kvClean(popField->getText())})
+                            : nullptr;
+  std::vector<FXString> offered;
+  for (int r = 0; rows && r < rows->getRowCount(); r++) {
+    const FXString id = rows->getCellString(r, 0);
+    if (id != storedPop) offered.push_back(id);
+  }
+  if (offered.empty()) {
+    kvMessage::warning(boxOwner(), MBOX_OK, text("str_warning"), text("str_dlg_pop_nopop"));
+    return FXString::null;
+  }
+  FXString items;
+  for (size_t i = 0; i < offered.size(); i++) items += (i ? "\n" : "") + offered[i];
+  const FXint chosen = kvMessage::choice(boxOwner(), text("str_question"), text("str_dlg_pop_choosepop"), nullptr, items);
+  if (chosen < 0 || chosen >= static_cast<FXint>(offered.size())) return FXString::null;
+  return offered[chosen];
+}
+
+long cDLGCasePopEdit::onCmdAddPred(FXObject*, FXSelector, void*) {
+  if (predList->getNumItems() >= MAX_PREDECESSORS) return 1;
+  for (;;) {
+    const FXString id = selectPop();
+    if (id.empty()) return 1;
+    bool listed = false;
+    for (FXint i = 0; i < predList->getNumItems() && !listed; i++) listed = predList->getItemText(i) == id;
+    if (!listed) {
+      predList->appendItem(id);
+      return 1;
+    }
+    kvMessage::warning(boxOwner(), MBOX_OK, text("str_warning"), text("str_dlg_pop_dupl"));
+  }
+}
+
+long cDLGCasePopEdit::onCmdDelPred(FXObject*, FXSelector, void*) {
+  for (FXint i = predList->getNumItems() - 1; i >= 0; i--)
+    if (predList->isItemSelected(i)) predList->removeItem(i);
+  return 1;
+}
+
+// ---------------------------------------------------------------- OK
+
+static FXString currentText(FXListBox* list) {
+  const FXint i = list->getCurrentItem();
+  return i < 0 ? FXString("---") : list->getItemText(i);
+}
+
+bool cDLGCasePopEdit::store() {
+  FXString preds;
+  for (FXint i = 0; i < predList->getNumItems(); i++) preds += (i ? "\t" : "") + predList->getItemText(i);
+  // Both rows or neither: a case must never point at a population that was
+  // not renamed, nor a window be told of a change that is not stored.
+  if (!oDataLink || !oDataLink->begin()) return false;
+  const bool stored =
+      cPopulationManager::setPopulation(storedPop, preds, popField->getText(), birthField->getText(),
+                                        currentText(breed1List), currentText(breed2List), currentText(ownerList),
+                                        currentText(growerList), currentText(vaccineList), unitField->getText(),
+                                        locationField->getText(), sublocationField->getText(),
+                                        popComments->getText()) &&
+      cCaseManager::setCase(caseId, assayId, caseField->getText(), reasonCombo->getText(), currentText(vetList),
+                            spTypeCombo->getText(), bleedField->getText(), popField->getText(), ageField->getText(),
+                            caseComments->getText());
+  if (!stored) {
+    oDataLink->rollback();
+    return false;
+  }
+  return oDataLink->commit();
+}
+
+long cDLGCasePopEdit::onCmdApply(FXObject*, FXSelector, void*) {
+  // An id typed without Enter is checked all the same.
+  if (!runChecks()) return 1;
+  // An id that is nothing once trimmed goes back, as an id field does.
+  if (kvClean(caseField->getText()).empty()) {
+    caseField->setText(caseId);
+    return 1;
+  }
+  if (kvClean(popField->getText()).empty()) {
+    popField->setText(storedPop);
+    return 1;
+  }
+  // The ids as they are stored.
+  caseField->setText(kvClean(caseField->getText()));
+  popField->setText(kvClean(popField->getText()));
+  if (!store()) return 1;
+
+  CaseChange change;
+  change.setText(0, caseId);
+  change.setText(1, caseField->getText());
+  change.setText(2, storedPop);
+  change.setText(3, popField->getText());
+  change.setText(4, ageField->getText());
+  change.setText(5, assayId);
+  change.setText(6, bleedField->getText());
+  change.setText(7, currentText(breed1List));
+  change.setText(8, currentText(breed2List));
+  change.row = cCaseManager::getCase(caseField->getText(), assayId);
+  cMDIReadings::refreshAll(&cMDIReadings::onRefresh, change);
+  if (kvHooks.refreshCaseBrowser) kvHooks.refreshCaseBrowser();
+  if (kvHooks.researchCaseBrowser) kvHooks.researchCaseBrowser();
+  handle(this, FXSEL(SEL_COMMAND, FXDialogBox::ID_ACCEPT), nullptr);
+  return 1;
+}

@@ -1,0 +1,95 @@
+#pragma once
+// The stored data of one saved case and of its population, edited together.
+// OK stores both as one unit, then tells every open readings window and the
+// case browser.
+#include <fx.h>
+
+class cDLGCasePopEdit : public FXDialogBox {
+  FXDECLARE(cDLGCasePopEdit)
+protected:
+  cDLGCasePopEdit() {}
+
+public:
+  enum {
+    ID_UPDATE = FXDialogBox::ID_LAST,
+    ID_DATE0,
+    ID_DATE1,
+    ID_ADDPRED,
+    ID_DELPRED,
+    ID_APPLY,
+  };
+  // At most this many predecessor populations.
+  static const int MAX_PREDECESSORS = 11;
+
+  cDLGCasePopEdit(FXWindow* owner, FXString caseId, FXString assayId);
+  virtual ~cDLGCasePopEdit();
+
+  // Loads the case and runs the dialog: 1 after OK, 0 when the case or its
+  // one population cannot be read (nothing shown) or on Cancel.
+  virtual FXuint execute(FXuint placement = PLACEMENT_CURSOR);
+
+  FXString getCase() const;
+  FXString getPopulation() const;
+  FXString getAge() const;
+  FXString getBlDate() const;
+
+  long onCmdUpdate(FXObject*, FXSelector, void*);
+  long onCmdDateChooser0(FXObject*, FXSelector, void*);
+  long onCmdDateChooser1(FXObject*, FXSelector, void*);
+  long onCmdAddPred(FXObject*, FXSelector, void*);
+  long onCmdDelPred(FXObject*, FXSelector, void*);
+  long onCmdApply(FXObject*, FXSelector, void*);
+  // A population to add as predecessor, chosen by the user; empty for none.
+  FXString selectPop();
+
+  // The rules of the date fields: "%d-%d-%d" (numbers not found count 0; a
+  // year below 1900 counts from 1900) written "%04d-%02d-%02d". An empty bleed
+  // date becomes the stored one; a birth date that is not three numbers too.
+  static FXString bleedDateText(const FXString& entry, const FXString& stored);
+  static FXString birthDateText(const FXString& entry, const FXString& stored);
+
+  // What tests reach.
+  FXTextField* getCaseField() const { return caseField; }
+  FXTextField* getPopField() const { return popField; }
+  FXTextField* getAgeField() const { return ageField; }
+  FXTextField* getBleedField() const { return bleedField; }
+  FXTextField* getBirthField() const { return birthField; }
+  FXListBox* getVetList() const { return vetList; }
+  FXListBox* getBreedList(int i) const { return i == 0 ? breed1List : breed2List; }
+  FXComboBox* getReasonCombo() const { return reasonCombo; }
+  FXComboBox* getSpTypeCombo() const { return spTypeCombo; }
+  FXIconList* getPredList() const { return predList; }
+  FXTabBook* getTabBook() const { return tabBook; }
+
+private:
+  // The five checks of the fields; false when one of them warned and put a
+  // field back.
+  bool runChecks();
+  bool store();
+  static void fillList(FXListBox* list, const FXString& stored, FXString* ids, int count);
+
+  FXString caseId, assayId;
+  FXString storedPop, storedBleed, storedBirth;
+  FXIcon* calendarIcon = nullptr;
+
+  FXTabBook* tabBook = nullptr;
+  FXTextField* caseField = nullptr;
+  FXListBox* vetList = nullptr;
+  FXTextField* bleedField = nullptr;
+  FXTextField* ageField = nullptr;
+  FXComboBox* spTypeCombo = nullptr;
+  FXComboBox* reasonCombo = nullptr;
+  FXText* caseComments = nullptr;
+  FXTextField* popField = nullptr;
+  FXTextField* birthField = nullptr;
+  FXListBox* vaccineList = nullptr;
+  FXListBox* ownerList = nullptr;
+  FXListBox* growerList = nullptr;
+  FXListBox* breed1List = nullptr;
+  FXListBox* breed2List = nullptr;
+  FXTextField* unitField = nullptr;
+  FXTextField* locationField = nullptr;
+  FXTextField* sublocationField = nullptr;
+  FXIconList* predList = nullptr;
+  FXText* popComments = nullptr;
+};
