@@ -1,26 +1,18 @@
 // Opening stored cases: 1000 cases chosen in the case browser
 // and loaded from a database file, as the readings window loads them.
 #include <benchmark/benchmark.h>
-#include <unistd.h>
 
-#include <cstdlib>
-#include <string>
 #include <vector>
 
 #include "cDataLink.h"
 #include "cReadingLoader.h"
+#include "kvTestDatabase.h"
 
 namespace {
 
 void BM_LoadThousandCases(benchmark::State& state) {
-  char dir[] = "/tmp/kvbenchXXXXXX";
-  if (!mkdtemp(dir)) {
-    state.SkipWithError("no temporary folder");
-    return;
-  }
-  const std::string file = std::string(dir) + "/Bench.kvpoultry";
-  cDataLink link;
-  if (!link.open(file.c_str(), true, nullptr, true)) {
+  kvTestDatabase db("poultry", "Bench");
+  if (!db.opened()) {
     state.SkipWithError("no database");
     return;
   }
@@ -41,16 +33,13 @@ void BM_LoadThousandCases(benchmark::State& state) {
         id.text(), i / 100, i % 7, (i % 100) / 7, 4 + (i % 7) * 12, data.text());
     if (i % 5 == 0 && chosen.size() < 1000) chosen.push_back({"AEV.qmv", id});
   }
-  link.query(sql);
+  db.link()->query(sql);
   for (auto _ : state) {
     std::vector<sReading> readings;
-    int status = cReadingLoader::load(&link, chosen, readings);
+    int status = cReadingLoader::load(db.link(), chosen, readings);
     if (status != KV_LOAD_OK) state.SkipWithError("not loaded");
     benchmark::DoNotOptimize(readings.data());
   }
-  link.close();
-  unlink(file.c_str());
-  rmdir(dir);
 }
 
 }  // namespace

@@ -1,50 +1,30 @@
 // A readings window evaluates all its plates after every edit: one full
 // 10-plate reading, reported per plate.
 #include <benchmark/benchmark.h>
-#include <sqlite3.h>
 
 #include <string>
 #include <vector>
 
 #include "cPlateEvaluator.h"
 #include "cReadingBuilder.h"
+#include "kvTestRows.h"
 
 namespace {
-
-kvResult oneRow(const std::vector<std::string>& cells) {
-  sqlite3* db = nullptr;
-  sqlite3_open(":memory:", &db);
-  std::string create = "CREATE TABLE t(", insert = "INSERT INTO t VALUES(";
-  for (size_t c = 0; c < cells.size(); c++) {
-    create += (c ? ",c" : "c") + std::to_string(c);
-    insert += c ? ",?" : "?";
-  }
-  sqlite3_exec(db, (create + ");").c_str(), nullptr, nullptr, nullptr);
-  sqlite3_stmt* st = nullptr;
-  sqlite3_prepare_v2(db, (insert + ");").c_str(), -1, &st, nullptr);
-  for (size_t c = 0; c < cells.size(); c++) sqlite3_bind_text(st, c + 1, cells[c].c_str(), -1, SQLITE_TRANSIENT);
-  sqlite3_step(st);
-  sqlite3_finalize(st);
-  char** table = nullptr;
-  int n = 0, f = 0;
-  sqlite3_get_table(db, "SELECT * FROM t;", &table, &n, &f, nullptr);
-  sqlite3_close(db);
-  return kvResult(new cDataResult(table, n, f));
-}
 
 void BM_EvaluateTenPlates(benchmark::State& state) {
   const int plates = 10;
   // The built-in AEV kit: Corrected S/P, titers with groups, bins and two rules.
-  kvResult assay = oneRow({"AEV.qmv", "Avian Encephalomeyelitis Virus", "1", "410", "0", "100\t200\t300\t400",
-                           "1\nCorrected S/P\t0.15\t>=\t0.15",
-                           "1\t1.544\t3.8738\tCorrected S/P\n399\t799\t1499\t2999\t4999\t6999\t8999\t10999\t12999"
-                           "\t14999\t16999\t18999\t20999\t22999\t24999\t26999",
-                           "0.15\t0.2\t0.3\t0.4\t0.5\t0.6\t0.7\t0.8\t0.9\t1.0\t1.1\t1.2\t1.3\t1.4\t1.5\t1.6\t1.7"
-                           "\t1.8\t1.9\t2.0",
-                           "", "Na\t<\t0.4\nPa-Na\t>=\t0.7"});
+  kvResult assay = makeRows({{"AEV.qmv", "Avian Encephalomeyelitis Virus", "1", "410", "0", "100\t200\t300\t400",
+                              "1\nCorrected S/P\t0.15\t>=\t0.15",
+                              "1\t1.544\t3.8738\tCorrected S/P\n399\t799\t1499\t2999\t4999\t6999\t8999\t10999"
+                              "\t12999\t14999\t16999\t18999\t20999\t22999\t24999\t26999",
+                              "0.15\t0.2\t0.3\t0.4\t0.5\t0.6\t0.7\t0.8\t0.9\t1.0\t1.1\t1.2\t1.3\t1.4\t1.5\t1.6\t1.7"
+                              "\t1.8\t1.9\t2.0",
+                              "", "Na\t<\t0.4\nPa-Na\t>=\t0.7"}},
+                            11);
   std::string cases = std::to_string(plates);
   for (int c = 0; c < plates; c++) cases += "\nC" + std::to_string(c) + "\t92\tP1\t\t5-0\t0\t1";
-  kvResult templ = oneRow({"T", "2026-01-01", "1", "1", "3\n-1000\t-1\t2\t3\t-100", cases});
+  kvResult templ = makeRows({{"T", "2026-01-01", "1", "1", "3\n-1000\t-1\t2\t3\t-100", cases}}, 6);
   std::vector<std::vector<double>> ods(plates, std::vector<double>(96));
   std::vector<const double*> ptrs;
   for (int k = 0; k < plates; k++) {

@@ -14,7 +14,7 @@
 #include "cLanguage.h"
 #include "cVChart.h"
 #include "core.h"
-#include "kvTestSupport.h"
+#include "kvTest.h"
 
 namespace {
 
@@ -90,15 +90,17 @@ const FXColor VALUES = FXRGB(100, 100, 100);
 const FXColor DATA = FXRGB(0, 100, 0);
 const FXColor MARK_TEXT = FXRGB(200, 0, 0);
 
-class ChartTest : public ::testing::Test {
+class ChartTest : public kvWindowTest {
 protected:
   void SetUp() override {
-    app = kvTestApp(true);
-    kvLoadEnglish();
+    kvWindowTest::SetUp();
     window = new FXMainWindow(app, "Chart", nullptr, nullptr, DECOR_ALL, 0, 0, 700, 500);
     window->create();
   }
-  void TearDown() override { delete window; }
+  void TearDown() override {
+    delete window;
+    kvWindowTest::TearDown();
+  }
 
   cVChart* chart(FXuint type, int w, int h) {
     cVChart* c = new cVChart(window, type, FRAME_NONE, 0, 0, w, h);
@@ -118,7 +120,6 @@ protected:
   }
   static void print(cVChart* c, RecordingDC& dc) { EXPECT_EQ(c->onPaint(nullptr, 0, &dc), 1); }
 
-  FXApp* app = nullptr;
   FXMainWindow* window = nullptr;
 };
 

@@ -13,7 +13,7 @@
 #include <FXPNGImage.h>
 
 #include "core.h"
-#include "kvTestSupport.h"
+#include "kvTest.h"
 
 namespace {
 
@@ -99,14 +99,13 @@ bool sameRGB(FXColor a, FXColor b) {
 
 // A 4 x 4 table: every cell has text and its own colour, except (3,3) which
 // is empty; cells with an even row + column are editable.
-class ColorTableTest : public ::testing::Test {
+class ColorTableTest : public kvWindowTest {
 protected:
   FXMainWindow* win = nullptr;
   cColorTable* table = nullptr;
   Recorder recorder;
 
   void build(bool withTarget = true, FXuint opts = 0, bool counting = false) {
-    FXApp* app = kvTestApp();
     win = new FXMainWindow(app, "table", nullptr, nullptr, DECOR_ALL, 0, 0, 560, 260);
     FXObject* tgt = withTarget ? &recorder : nullptr;
     FXuint style = opts | LAYOUT_FILL_X | LAYOUT_FILL_Y;
@@ -125,7 +124,10 @@ protected:
     kvPump();
   }
 
-  void TearDown() override { delete win; }
+  void TearDown() override {
+    delete win;
+    kvWindowTest::TearDown();
+  }
 
   std::string text(int r, int c) { return table->getItemText(r, c).text(); }
 

@@ -7,7 +7,7 @@
 
 #include "cDateChooser.h"
 #include "core.h"
-#include "kvTestSupport.h"
+#include "kvTest.h"
 
 namespace {
 
@@ -101,21 +101,23 @@ cDateChooser* findCalendar(FXWindow* w) {
   return nullptr;
 }
 
-class CalendarTest : public ::testing::Test {
+class CalendarTest : public kvWindowTest {
 protected:
   FXMainWindow* win = nullptr;
   cDateChooser* cal = nullptr;
   Listener listener;
 
   void build() {
-    FXApp* app = kvTestApp();
     win = new FXMainWindow(app, "calendar", nullptr, nullptr, DECOR_ALL, 0, 0, 300, 260);
     cal = new cDateChooser(win, nullptr, &listener, CAL_ID, LAYOUT_FILL_X | LAYOUT_FILL_Y);
     win->create();
     win->show(PLACEMENT_SCREEN);
     kvPump();
   }
-  void TearDown() override { delete win; }
+  void TearDown() override {
+    delete win;
+    kvWindowTest::TearDown();
+  }
 
   // Steps month by month with the arrow buttons' commands.
   void stepTo(int y, int m) {

@@ -22,7 +22,7 @@
 #include "cVChart.h"
 #include "core.h"
 #include "kvPrintSystem.h"
-#include "kvTestSupport.h"
+#include "kvTest.h"
 
 namespace {
 
@@ -189,10 +189,10 @@ struct Placement {
   int py(int y) const { return (int)std::lround((y + oy) * sy + top); }
 };
 
-class PrintTest : public ::testing::Test {
+class PrintTest : public kvWindowTest {
 protected:
   void SetUp() override {
-    app = kvTestApp(true);
+    kvWindowTest::SetUp();
     win = new FXMainWindow(app, "page", nullptr, nullptr, DECOR_ALL, 0, 0, 760, 960);
     page = new FXVerticalFrame(win, LAYOUT_FIX_WIDTH | LAYOUT_FIX_HEIGHT, 0, 0, 700, 900, 0, 0, 0, 0, 0, 0);
     label = new cLabel(page, "Plate check (A1 \\ B2 \xC3\x84", nullptr, LABEL_NORMAL | JUSTIFY_LEFT | LAYOUT_FIX_WIDTH,
@@ -224,7 +224,10 @@ protected:
     win->show(PLACEMENT_DEFAULT);
     kvPump();
   }
-  void TearDown() override { delete win; }
+  void TearDown() override {
+    delete win;
+    kvWindowTest::TearDown();
+  }
 
   // Prints the page as one job; returns where it was placed.
   Placement print(const FXPrinter& job, bool* ok = nullptr) {
@@ -250,7 +253,6 @@ protected:
         table->getRowHeader()->getItemSize(r) / 2;
   }
 
-  FXApp* app = nullptr;
   FXMainWindow* win = nullptr;
   FXVerticalFrame* page = nullptr;
   cLabel* label = nullptr;
@@ -527,10 +529,10 @@ TEST(PrintContext, FailedFilesAreReportedAsFailures) {
 }
 
 // The printer route with the print system replaced.
-class PrinterRouteTest : public ::testing::Test {
+class PrinterRouteTest : public kvWindowTest {
 protected:
   void SetUp() override {
-    app = kvTestApp(true);
+    kvWindowTest::SetUp();
     setenv("TMPDIR", spool.path().c_str(), 1);
     kvPrintSystem::submit = [this](const sPrintJob& job, FXString& error) {
       jobs.push_back(job);
@@ -541,7 +543,10 @@ protected:
       return accept;
     };
   }
-  void TearDown() override { kvPrintSystem::submit = kvPrintSystem::cupsSubmit; }
+  void TearDown() override {
+    kvPrintSystem::submit = kvPrintSystem::cupsSubmit;
+    kvWindowTest::TearDown();
+  }
 
   FXPrinter printerJob(FXuint media) {
     FXPrinter p = a4Job("", false);
@@ -568,7 +573,6 @@ protected:
     return n;
   }
 
-  FXApp* app = nullptr;
   kvTempDir spool;
   bool accept = true;
   std::vector<sPrintJob> jobs;

@@ -12,7 +12,7 @@
 #include "cVChart.h"
 #include "core.h"
 #include "kvDraw.h"
-#include "kvTestSupport.h"
+#include "kvTest.h"
 
 namespace {
 
@@ -58,10 +58,10 @@ public:
   }
 };
 
-class PrintWidgetTest : public ::testing::Test {
+class PrintWidgetTest : public kvWindowTest {
 protected:
   void SetUp() override {
-    app = kvTestApp(true);
+    kvWindowTest::SetUp();
     win = new FXMainWindow(app, "widgets", nullptr, nullptr, DECOR_ALL, 0, 0, 600, 400);
     box = new FXPacker(win, LAYOUT_FILL_X | LAYOUT_FILL_Y, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0);
   }
@@ -70,9 +70,11 @@ protected:
     win->show(PLACEMENT_DEFAULT);
     kvPump();
   }
-  void TearDown() override { delete win; }
+  void TearDown() override {
+    delete win;
+    kvWindowTest::TearDown();
+  }
 
-  FXApp* app = nullptr;
   FXMainWindow* win = nullptr;
   FXPacker* box = nullptr;
 };

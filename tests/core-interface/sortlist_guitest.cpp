@@ -5,17 +5,16 @@
 
 #include "cSortList.h"
 #include "core.h"
-#include "kvTestSupport.h"
+#include "kvTest.h"
 
 namespace {
 
-class SortListTest : public ::testing::Test {
+class SortListTest : public kvWindowTest {
 protected:
   FXMainWindow* win = nullptr;
   cSortList* list = nullptr;
 
   void build(const std::vector<std::string>& rows, int columns = 3) {
-    FXApp* app = kvTestApp();
     win = new FXMainWindow(app, "list", nullptr, nullptr, DECOR_ALL, 0, 0, 400, 200);
     list = new cSortList(win, nullptr, 0, ICONLIST_DETAILED | ICONLIST_EXTENDEDSELECT | LAYOUT_FILL_X | LAYOUT_FILL_Y);
     for (int c = 0; c < columns; c++) list->appendHeader(FXStringFormat("Column %d", c), nullptr, 100);
@@ -25,7 +24,10 @@ protected:
     win->show(PLACEMENT_SCREEN);
     kvPump();
   }
-  void TearDown() override { delete win; }
+  void TearDown() override {
+    delete win;
+    kvWindowTest::TearDown();
+  }
 
   std::vector<std::string> rows() {
     std::vector<std::string> out;

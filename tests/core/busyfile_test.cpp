@@ -10,6 +10,7 @@
 
 #include "cDataLink.h"
 #include "kvMessage.h"
+#include "kvTest.h"
 #include "kvTestSupport.h"
 
 namespace {
@@ -44,24 +45,20 @@ std::vector<std::string> breedsIn(const std::string& file) {
   return ids;
 }
 
-class BusyFile : public ::testing::Test {
+class BusyFile : public kvTest {
 protected:
   kvTempDir dir;
   std::string file;
   cDataLink link;
 
   void SetUp() override {
-    kvTestApp(false);
-    kvLoadEnglish();
-    kvMessage::answers.clear();
-    kvMessage::shown.clear();
+    kvTest::SetUp();
     file = dir.file("Busy.kvpoultry");
     ASSERT_TRUE(link.open(file.c_str(), true, nullptr, true));
     ASSERT_TRUE(link.setProperty("database_species", "poultry"));  // so that it opens again
   }
   void TearDown() override {
-    EXPECT_TRUE(kvMessage::answers.empty()) << "a box that was expected did not show";
-    kvMessage::answers.clear();
+    kvTest::TearDown();
     link.close();
   }
 };

@@ -15,23 +15,15 @@
 #include "core.h"
 #include "kvHooks.h"
 #include "kvMessage.h"
+#include "kvTest.h"
 #include "kvTestDatabase.h"
 
 namespace {
 
 FXString T(const char* key) { return oLanguage->getText(key); }
 
-class CasePopulation : public ::testing::Test {
+class CasePopulation : public kvTest {
 protected:
-  void SetUp() override {
-    kvTestApp(false);
-    kvTestLanguage();
-    kvHooks = sKvHooks();
-    kvMessage::answers.clear();
-    kvMessage::shown.clear();
-  }
-  void TearDown() override { kvMessage::answers.clear(); }
-
   static bool addCase(const FXString& id, const FXString& assay, const FXString& population,
                       const FXString& comments = "") {
     return cCaseManager::addCase(id, "R1", "2008-02-01", "Tech", "Routine", "V1", assay, "LOT", "2009-01-01", "Serum",

@@ -15,6 +15,7 @@
 #include "core.h"
 #include "kvHooks.h"
 #include "kvMessage.h"
+#include "kvTest.h"
 #include "kvTestDatabase.h"
 
 namespace {
@@ -96,21 +97,17 @@ Ids idsOf(Search search) {
   return ids;
 }
 
-class CaseSelector : public ::testing::Test {
+class CaseSelector : public kvTest {
 protected:
   void SetUp() override {
-    kvTestApp(false);
-    kvTestLanguage();
-    kvHooks = sKvHooks();
-    kvMessage::answers.clear();
-    kvMessage::shown.clear();
+    kvTest::SetUp();
     window = new FXMainWindow(oApplicationManager, "search");
     resetCriteria();
   }
   void TearDown() override {
     delete window;
     delete[] criteriaList;
-    kvMessage::answers.clear();
+    kvTest::TearDown();
   }
   void fill() {
     for (const sPopulationRow& p : fixturePopulations)

@@ -10,7 +10,7 @@
 #include "core.h"
 #include "kvHooks.h"
 #include "kvMessage.h"
-#include "kvTestSupport.h"
+#include "kvTest.h"
 
 static std::string T(const char* key) { return oLanguage->getText(key).text(); }
 
@@ -20,16 +20,11 @@ static cDLGDatabase* dialog(FXTopWindow* w) {
   return d;
 }
 
-class DatabaseDialogs : public ::testing::Test {
+class DatabaseDialogs : public kvWindowTest {
 protected:
   kvTempDir dir;
-  FXApp* app = nullptr;
   void SetUp() override {
-    app = kvTestApp(true);
-    kvLoadEnglish();
-    kvMessage::answers.clear();
-    kvMessage::shown.clear();
-    kvHooks = sKvHooks();
+    kvWindowTest::SetUp();
     DATABASES_PATH = FXString(dir.path().c_str()) + PATHSEPSTRING;
     oDataLink = new cDataLink;
   }
@@ -37,6 +32,7 @@ protected:
     oDataLink->close();
     delete oDataLink;
     oDataLink = nullptr;
+    kvWindowTest::TearDown();
   }
   static std::string property(const FXString& file, const char* key) {
     cDataLink link;

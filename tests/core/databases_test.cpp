@@ -10,7 +10,7 @@
 #include "core.h"
 #include "kvHooks.h"
 #include "kvMessage.h"
-#include "kvTestSupport.h"
+#include "kvTest.h"
 
 static FXString T(const char* key) { return oLanguage ? oLanguage->getText(key) : FXString(""); }
 
@@ -29,23 +29,19 @@ static std::string cell(const FXString& file, const std::string& sql) {
   return out;
 }
 
-class Databases : public ::testing::Test {
+class Databases : public kvTest {
 protected:
   kvTempDir dir;
   void SetUp() override {
-    kvTestApp(false);
-    kvLoadEnglish();
-    kvMessage::answers.clear();
-    kvMessage::shown.clear();
-    kvHooks = sKvHooks();
+    kvTest::SetUp();
     DATABASES_PATH = FXString(dir.path().c_str()) + PATHSEPSTRING;
     oDataLink = new cDataLink;
   }
   void TearDown() override {
-    EXPECT_TRUE(kvMessage::answers.empty()) << "a box that was expected did not show";
     oDataLink->close();
     delete oDataLink;
     oDataLink = nullptr;
+    kvTest::TearDown();
   }
   FXString at(const char* name) { return DATABASES_PATH + name; }
   FXString make(const char* name, const char* species, const char* owner = "", const char* comments = "") {

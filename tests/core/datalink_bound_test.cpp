@@ -4,22 +4,14 @@
 
 #include "cDataLink.h"
 #include "kvMessage.h"
+#include "kvTest.h"
 #include "kvTestDatabase.h"
 
 namespace {
 
 std::string text(const FXString& s) { return s.text() ? s.text() : ""; }
 
-class BoundValues : public ::testing::Test {
-protected:
-  void SetUp() override {
-    kvTestApp(false);
-    kvTestLanguage();
-    kvMessage::answers.clear();
-    kvMessage::shown.clear();
-  }
-  void TearDown() override { kvMessage::answers.clear(); }
-};
+class BoundValues : public kvTest {};
 
 }  // namespace
 

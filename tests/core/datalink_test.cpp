@@ -11,7 +11,7 @@
 #include "core.h"
 #include "kvHooks.h"
 #include "kvMessage.h"
-#include "kvTestSupport.h"
+#include "kvTest.h"
 
 static FXString T(const char* key) { return oLanguage ? oLanguage->getText(key) : FXString(""); }
 
@@ -42,7 +42,7 @@ static std::string recentDb() {
   return oApplicationManager->reg().readStringEntry("settings", "recent_db", "<none>");
 }
 
-class DataLink : public ::testing::Test {
+class DataLink : public kvTest {
 protected:
   kvTempDir dir;
   int refreshed = 0, researched = 0;
@@ -50,11 +50,7 @@ protected:
   bool windowsClose = true;
 
   void SetUp() override {
-    kvTestApp(false);
-    kvLoadEnglish();
-    kvMessage::answers.clear();
-    kvMessage::shown.clear();
-    kvHooks = sKvHooks();
+    kvTest::SetUp();
     kvHooks.refreshCaseBrowser = [this] { refreshed++; };
     kvHooks.researchCaseBrowser = [this] { researched++; };
     kvHooks.closeAllWindows = [this](FXObject* sender) {
@@ -64,8 +60,8 @@ protected:
     DATABASES_PATH = FXString(dir.path().c_str()) + PATHSEPSTRING;
   }
   void TearDown() override {
-    EXPECT_TRUE(kvMessage::answers.empty()) << "a box that was expected did not show";
     kvHooks = sKvHooks();
+    kvTest::TearDown();
   }
   FXString path(const char* name) { return dir.file(name).c_str(); }
   // A database as the program makes it, with its species property.

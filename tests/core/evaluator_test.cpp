@@ -7,10 +7,11 @@
 #include <vector>
 
 #include "kvEvaluator.h"
+#include "kvTest.h"
 
 namespace {
 
-const double PI = 3.141592653589793;
+const double kPi = 3.141592653589793;
 const double E = 2.718281828459045;
 const int UNTOUCHED = -7;
 
@@ -29,14 +30,17 @@ Outcome eval(const std::string& text) {
   return out;
 }
 
-class Evaluator : public ::testing::Test {
+class Evaluator : public kvTest {
 protected:
   void SetUp() override {
-    ClearAllVars();
+    kvTest::SetUp();
     set("pa", 1.0);
     set("na", 0.25);
   }
-  void TearDown() override { ClearAllVars(); }
+  void TearDown() override {
+    ClearAllVars();
+    kvTest::TearDown();
+  }
   static void set(const char* name, double value) { ASSERT_EQ(SetValue(name, &value), 1) << name; }
 };
 
@@ -70,10 +74,10 @@ TEST_F(Evaluator, ExpressionTable) {
       // variables, constants, functions, upper case
       {"pa*2+na", 0, 2.25},
       {"(PA+Na)/2", 0, 0.625},
-      {"pi", 0, PI},
+      {"pi", 0, kPi},
       {"e", 0, E},
       {"deg(pi)", 0, 180},
-      {"rad(180)", 0, PI},
+      {"rad(180)", 0, kPi},
       {"SIN(0)", 0, 0},
       {"sin(0", 0, 0},
       {"sqrt(16)+abs(-2)", 0, 6},
@@ -140,7 +144,7 @@ TEST_F(Evaluator, EveryFunction) {
       {"log", [](double x) { return std::log(x); }, 0.7},     {"log10", [](double x) { return std::log10(x); }, 0.7},
       {"sqrt", [](double x) { return std::sqrt(x); }, 0.7},   {"floor", [](double x) { return std::floor(x); }, 0.7},
       {"ceil", [](double x) { return std::ceil(x); }, 0.7},   {"abs", [](double x) { return std::fabs(x); }, -0.7},
-      {"deg", [](double x) { return x * 180 / PI; }, 0.7},    {"rad", [](double x) { return x * PI / 180; }, 0.7},
+      {"deg", [](double x) { return x * 180 / kPi; }, 0.7},    {"rad", [](double x) { return x * kPi / 180; }, 0.7},
   };
   for (const Case& c : cases) {
     Outcome out = eval(std::string(c.name) + "(" + std::to_string(c.x) + ")");

@@ -9,7 +9,7 @@
 #include "cLanguage.h"
 #include "core.h"
 #include "kvMessage.h"
-#include "kvTestSupport.h"
+#include "kvTest.h"
 
 namespace {
 
@@ -64,21 +64,11 @@ kvResult templateRow(const char* alelisa) {
 }
 
 // English texts loaded, message boxes answered from the queue.
-class Formulas : public ::testing::Test {
+class Formulas : public kvTest {
 protected:
   void SetUp() override {
-    kvTestApp(false);
+    kvTest::SetUp();
     kvFreshHome();
-    PACKAGES_PATH = FXString((kvSourceDir() + "/core-packages").c_str()) + PATHSEPSTRING;
-    oLanguage = new cLanguage;
-    oLanguage->loadDesignated(FXString("English"));
-    kvMessage::answers.clear();
-    kvMessage::shown.clear();
-  }
-  void TearDown() override {
-    delete oLanguage;
-    oLanguage = nullptr;
-    kvMessage::answers.clear();
   }
   // Expects the one error box of an incompatibility, with its text.
   void expectErrorBox(const char* key) {

@@ -8,7 +8,7 @@
 #include "core.h"
 #include "kvHooks.h"
 #include "kvMessage.h"
-#include "kvTestSupport.h"
+#include "kvTest.h"
 
 static FXString T(const char* key) { return oLanguage ? oLanguage->getText(key) : FXString(""); }
 
@@ -26,17 +26,9 @@ static int entries(const std::string& text) {
   return n;
 }
 
-class Kits : public ::testing::Test {
+class Kits : public kvTest {
 protected:
   kvTempDir dir;
-  void SetUp() override {
-    kvTestApp(false);
-    kvLoadEnglish();
-    kvMessage::answers.clear();
-    kvMessage::shown.clear();
-    kvHooks = sKvHooks();
-  }
-  void TearDown() override { EXPECT_TRUE(kvMessage::answers.empty()) << "a box that was expected did not show"; }
 
   // A new database of the species with its kits added silently.
   void makeDb(cDataLink& link, const std::string& species) {

@@ -18,15 +18,7 @@ namespace fs = std::filesystem;
 namespace {
 
 // The English package of the source tree, read the way the program reads it.
-cLanguage& english() {
-  static cLanguage* lang = nullptr;
-  if (!lang) {
-    PACKAGES_PATH = FXString((kvSourceDir() + "/core-packages").c_str()) + PATHSEPSTRING;
-    lang = new cLanguage;
-    lang->loadDesignated(FXString("English"));
-  }
-  return *lang;
-}
+cLanguage& english() { return *kvLoadEnglish(); }
 
 // Every "str_..." literal of the program's code, with the first file using it.
 std::map<std::string, std::string> keysInCode() {

@@ -22,6 +22,7 @@
 #include "core.h"
 #include "kvHooks.h"
 #include "kvMessage.h"
+#include "kvTest.h"
 #include "kvTestDatabase.h"
 
 namespace {
@@ -154,17 +155,8 @@ std::vector<Member> members() {
 
 FXString T(const char* key) { return oLanguage->getText(key); }
 
-class RecordFamily : public ::testing::Test {
+class RecordFamily : public kvTest {
 protected:
-  void SetUp() override {
-    kvTestApp(false);
-    kvTestLanguage();
-    kvHooks = sKvHooks();
-    kvMessage::answers.clear();
-    kvMessage::shown.clear();
-  }
-  void TearDown() override { kvMessage::answers.clear(); }
-
   // A row of another table that refers to `id` through `ref`.
   static std::string refer(const Ref& ref, const std::string& rowId, const std::string& id) {
     if (std::string(ref.column) == "assay_oid")

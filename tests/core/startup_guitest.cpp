@@ -24,6 +24,7 @@ static int runMain(std::vector<std::string> args) {
   return kavrelMain(static_cast<int>(args.size()), argv.data());
 }
 
+// Not on the fixture base: the program's start-up makes its own application object.
 class NewerInstalled : public ::testing::TestWithParam<std::vector<std::string>> {};
 
 // The switch as a later argument does nothing: the program starts, and so

@@ -15,23 +15,15 @@
 #include "core.h"
 #include "kvHooks.h"
 #include "kvMessage.h"
+#include "kvTest.h"
 #include "kvTestDatabase.h"
 
 namespace {
 
 FXString T(const char* key) { return oLanguage->getText(key); }
 
-class TemplateAssay : public ::testing::Test {
+class TemplateAssay : public kvTest {
 protected:
-  void SetUp() override {
-    kvTestApp(false);
-    kvTestLanguage();
-    kvHooks = sKvHooks();
-    kvMessage::answers.clear();
-    kvMessage::shown.clear();
-  }
-  void TearDown() override { kvMessage::answers.clear(); }
-
   static bool addAssay(const FXString& id, const FXString& calculations = "1\nS/P\t0.5\t>=\t0",
                        const FXString& rules = "Pa\t>\t0.1") {
     return cAssayManager::addAssay(id, "Title " + id, "405", "0", "100\t200\t300\t400", calculations, "", "", "",

@@ -13,6 +13,7 @@
 #include "kvEvaluator.h"
 #include "kvMessage.h"
 #include "kvSchema.h"
+#include "kvTest.h"
 #include "kvTestDatabase.h"
 
 namespace {
@@ -26,15 +27,8 @@ std::string limits(const std::vector<std::string>& first) {
   return text;
 }
 
-class AssayRecord : public ::testing::Test {
+class AssayRecord : public kvTest {
 protected:
-  void SetUp() override {
-    kvTestApp(false);
-    kvTestLanguage();
-    kvMessage::answers.clear();
-    kvMessage::shown.clear();
-  }
-
   // Stores the record, and the row it became.
   std::vector<std::string> stored(const cAssayRecord& r) {
     EXPECT_TRUE(r.add());

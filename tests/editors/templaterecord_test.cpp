@@ -13,6 +13,7 @@
 #include "cTemplateRecord.h"
 #include "kvMessage.h"
 #include "kvTestDatabase.h"
+#include "kvTestProgram.h"
 
 namespace {
 
@@ -298,7 +299,7 @@ TEST(TemplateRecord, PlateCounts) {
 // and no free well and places no sample; a stored row needs no plate.
 TEST(TemplateRecord, PlatesWithoutAFreeWell) {
   kvTestApp(false);
-  kvTestLanguage();
+  kvLoadEnglish();
   kvTestDatabase db;
   auto paired = [](int codes) {
     std::string text = "3\n";
@@ -364,7 +365,7 @@ TEST(TemplateRecord, AgeTexts) {
   }
   // The open database's species gives the format.
   kvTestApp(false);
-  kvTestLanguage();
+  kvLoadEnglish();
   {
     kvTestDatabase poultry("poultry", "Birds");
     EXPECT_EQ(S(cTemplateRecord::ageText("10")), "1-3");
@@ -380,7 +381,7 @@ TEST(TemplateRecord, AgeTexts) {
 // the stored template gives it.
 TEST(TemplateRecord, PreviewAndReadingAgreeOnEveryWell) {
   kvTestApp(false);
-  kvTestLanguage();
+  kvLoadEnglish();
   kvTestDatabase db;
   ASSERT_TRUE(cAssayManager::addAssay("A1", "Assay", "405", "0", "100\t200\t300\t400",
                                       "1\nCorrected S/P\t0.5\t>=\t0", "", "", "", ""));

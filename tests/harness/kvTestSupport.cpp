@@ -1,75 +1,8 @@
 #include "kvTestSupport.h"
 
 #include <FXPNGImage.h>
-#include <unistd.h>
 
-#include <cstdlib>
-#include <fstream>
-#include <memory>
-#include <sstream>
-
-#include "cLanguage.h"
 #include "core.h"
-
-kvTempDir::kvTempDir() : owner(getpid()) {
-  char tmpl[] = "/tmp/kvtest.XXXXXX";
-  char* made = mkdtemp(tmpl);
-  dir = made ? made : "/tmp";
-}
-
-kvTempDir::~kvTempDir() {
-  if (getpid() != owner) return;
-  if (dir.size() > 5 && dir.rfind("/tmp/kvtest.", 0) == 0) FXFile::removeFiles(dir.c_str(), true);
-}
-
-std::string kvFreshHome() {
-  // Removed with its settings when the test program ends; a child that tests
-  // the program's exit shares it and leaves it to the parent.
-  static std::unique_ptr<kvTempDir> home;
-  home.reset(new kvTempDir());
-  setenv("HOME", home->path().c_str(), 1);
-  return home->path();
-}
-
-std::string kvSettingsFile() {
-  const char* home = getenv("HOME");
-  return std::string(home ? home : "") + "/.foxrc/" + VENDOR_NAME + "/" + APP_NAME;
-}
-
-void kvWriteFile(const std::string& path, const std::string& content) {
-  FXString folder = FXPath::directory(path.c_str());
-  for (FXint i = 1; i <= folder.length(); i++)
-    if (i == folder.length() || folder[i] == PATHSEP) FXDir::create(folder.left(i));
-  std::ofstream out(path, std::ios::binary);
-  out << content;
-}
-
-std::string kvReadFile(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream ss;
-  ss << in.rdbuf();
-  return ss.str();
-}
-
-std::string kvSourceDir() {
-  const char* dir = getenv("KV_SOURCE_DIR");
-  return dir ? dir : ".";
-}
-
-FXApp* kvTestApp(bool create) {
-  static bool initialised = false;
-  if (!initialised) {
-    initialised = true;
-    if (!getenv("KV_KEEP_HOME")) kvFreshHome();
-    oApplicationManager = new FXApp(APP_NAME, VENDOR_NAME);
-    static int argc = 1;
-    static char name[] = "kavrel-test";
-    static char* argv[] = {name, nullptr};
-    oApplicationManager->init(argc, argv, create);
-  }
-  if (create) ensureAppCreated();
-  return oApplicationManager;
-}
 
 void kvPump(int rounds) {
   for (int i = 0; i < rounds; i++) {
@@ -145,15 +78,6 @@ std::string kvWindowText(FXWindow* window) {
   std::string text;
   collectLabels(window, text);
   return text;
-}
-
-cLanguage* kvLoadEnglish() {
-  if (!oLanguage) {
-    PACKAGES_PATH = FXString((kvSourceDir() + "/core-packages").c_str()) + PATHSEPSTRING;
-    oLanguage = new cLanguage;
-    oLanguage->loadDesignated(FXString("English"));
-  }
-  return oLanguage;
 }
 
 long kvCommand(FXObject* target, FXSelector id, void* data) {

@@ -1,40 +1,14 @@
 #pragma once
-// Helpers shared by the tests: temporary folders, a fresh HOME, the one
-// application object of a test program, and answering real modal windows.
+// Helpers shared by the tests: driving and answering real windows and taking
+// pictures of them, over the support shared with the benchmarks.
 #include <fx.h>
 
 #include <functional>
 #include <string>
 #include <vector>
 
-// A temporary folder removed with everything in it at the end of its scope,
-// by the process that made it (a forked child that exits leaves it alone).
-class kvTempDir {
-public:
-  kvTempDir();
-  ~kvTempDir();
-  kvTempDir(const kvTempDir&) = delete;
-  kvTempDir& operator=(const kvTempDir&) = delete;
-  const std::string& path() const { return dir; }
-  std::string file(const std::string& name) const { return dir + "/" + name; }
-
-private:
-  std::string dir;
-  int owner;
-};
-
-// Points HOME at a new empty folder for the rest of the test program.
-std::string kvFreshHome();
-// The settings file of the program under the current HOME.
-std::string kvSettingsFile();
-void kvWriteFile(const std::string& path, const std::string& content);
-std::string kvReadFile(const std::string& path);
-// The source tree (for fixtures and the language package).
-std::string kvSourceDir();
-
-// The application object of this test program (oApplicationManager), made and
-// initialised once; `create` also creates its windows (needs a display).
-FXApp* kvTestApp(bool create = true);
+#include "kvTestFiles.h"
+#include "kvTestProgram.h"
 
 // Lets pending events and repaints run.
 void kvPump(int rounds = 3);
@@ -69,11 +43,6 @@ std::string kvWindowText(FXWindow* window);
 
 // Saves a picture of a window (PNG) for people to look at.
 bool kvScreenshot(FXWindow* window, const std::string& file);
-
-// Makes oLanguage (once) with the English package of the source tree, so that
-// windows under test show their real texts. Does not touch the application.
-class cLanguage;
-cLanguage* kvLoadEnglish();
 
 // Sends a command message to a window, as a menu entry or button does.
 long kvCommand(FXObject* target, FXSelector id, void* data = nullptr);

@@ -12,20 +12,17 @@
 #include "core.h"
 #include "kvMessage.h"
 #include "kvSimReader.h"
-#include "kvTestSupport.h"
+#include "kvTest.h"
 #include "kvWaitCursor.h"
 
-class ReadersTest : public ::testing::Test {
+class ReadersTest : public kvTest {
 protected:
   // Milliseconds of one time-out second in these tests: a 40 s reader
   // time-out costs 8 s, the 3 s greeting 600 ms.
   static constexpr int kMsPerSecond = 200;
 
   void SetUp() override {
-    kvTestApp(false);
-    kvLoadEnglish();
-    kvMessage::answers.clear();
-    kvMessage::shown.clear();
+    kvTest::SetUp();
     // The last queued answer stays for boxes nobody expected: they fail the
     // test instead of opening a real box.
     kvMessage::answers.push_back(MBOX_CLICKED_OK);
@@ -36,9 +33,7 @@ protected:
       }
       if (onBox) onBox(box);
     };
-    kvWaitCursor::reset();
     cSerialLink::msPerSecond = kMsPerSecond;
-    cReadersManager::scriptedPlates = nullptr;
   }
   void TearDown() override {
     EXPECT_EQ(kvMessage::answers.size(), 1u) << "a queued answer was not used";
@@ -47,6 +42,7 @@ protected:
     kvWaitCursor::reset();
     cSerialLink::msPerSecond = 1000;
     cReadersManager::scriptedPlates = nullptr;
+    kvTest::TearDown();
   }
 
   // Queues the answer to the next box.

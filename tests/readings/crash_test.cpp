@@ -2,6 +2,7 @@
 // the other until it is killed, at moments spread over its saves.
 #include <poll.h>
 #include <signal.h>
+#include <sqlite3.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -16,6 +17,7 @@
 #include "cReadingIdMaker.h"
 #include "cReadingSaver.h"
 #include "kvMessage.h"
+#include "kvTest.h"
 #include "readingsTestSupport.h"
 
 namespace {
@@ -87,9 +89,9 @@ std::vector<std::string> rowsOf(sqlite3* db, const char* sql) {
 
 }  // namespace
 
-TEST(KilledSave, FileHoldsWholeReadingsOnly) {
-  kvTestApp(false);
-  kvMessage::answers.clear();
+class KilledSave : public kvTest {};
+
+TEST_F(KilledSave, FileHoldsWholeReadingsOnly) {
   kvTempDir dir;
   const std::string file = dir.file("Crash.kvpoultry");
   {

@@ -12,6 +12,7 @@
 #include "cDataLink.h"
 #include "cReadingLoader.h"
 #include "kvMessage.h"
+#include "kvTest.h"
 #include "readingsTestSupport.h"
 
 // Every allocation of this test program is counted, so that a test can know
@@ -58,11 +59,9 @@ struct sDamage {
 
 }  // namespace
 
-TEST(DamagedRows, AreRefusedAndTheLoadStaysSmall) {
-  kvTestApp(false);
-  useEnglish();
-  kvMessage::answers.clear();
-  kvMessage::shown.clear();
+class DamagedRows : public kvTest {};
+
+TEST_F(DamagedRows, AreRefusedAndTheLoadStaysSmall) {
   kvTempDir dir;
   cDataLink link;
   ASSERT_TRUE(link.open(dir.file("Damaged.kvpoultry").c_str(), true, nullptr, true));

@@ -308,7 +308,7 @@ TEST(WorkedPlates, CalculationBHasItsOwnLimitsAndDirection) {
 }
 
 TEST(WorkedPlates, TwoPlatesTheSecondFailingItsRules) {
-  useEnglish();
+  kvLoadEnglish();
   sPlates p(2);
   p.set(0, "A1", 0.125);
   p.set(0, "B1", 0.125);

@@ -52,7 +52,7 @@ TEST(EvaluationFaults, MissingControlKindMakesValuesInvalid) {
   EXPECT_EQ(res.counts[KV_CLASS_POSITIVE], 0);
   ASSERT_EQ(res.stats.size(), 4u);  // ratio A, EU, titer, log2
   for (const sStatistics& s : res.stats) EXPECT_FALSE(s.valid);
-  useEnglish();
+  kvLoadEnglish();
   EXPECT_EQ(text(cMDIReadings::calculVal(cPlateEvaluator::wholeNumber(res.rows[0].titer))), "Invalid");
   oLanguage = nullptr;
 }
@@ -267,7 +267,7 @@ TEST(ValidityRules, PlateFailingSeveralRulesIsNamedOnce) {
 }
 
 TEST(ValidityRules, DescriptionUsesTheQuantityTexts) {
-  useEnglish();
+  kvLoadEnglish();
   EXPECT_EQ(text(cPlateEvaluator::describeRules("Pa/Na\t>\t5\nNha\t<\t0.3\nPha\t>=\t1")),
             lang("str_asymdi_rule6") + " > 5\n           " + lang("str_asymdi_rule4") + " < 0.3\n           " +
                 lang("str_asymdi_rule5") + " >= 1");

@@ -4,19 +4,18 @@
 #include "cReadingLoader.h"
 #include "kvHooks.h"
 #include "kvMessage.h"
+#include "kvTest.h"
 #include "readingsTestSupport.h"
 
 namespace {
 
-class StoredCases : public ::testing::Test {
+class StoredCases : public kvTest {
 protected:
   kvTempDir dir;
   cDataLink link;
 
   void SetUp() override {
-    kvTestApp(false);
-    kvMessage::answers.clear();
-    kvMessage::shown.clear();
+    kvTest::SetUp();
     ASSERT_TRUE(link.open(dir.file("Lab.kvpoultry").c_str(), true, nullptr, true));
     for (const sKit& k : {kitAEV(), kitPTRMC()}) {
       kvResult kit = kitRow(k);
@@ -29,7 +28,10 @@ protected:
         "INSERT INTO t_gnpopulations (id, breed1, breed2) VALUES ('P1','Ross','Cobb');"
         "INSERT INTO t_templates VALUES ('T1','2026-01-01','1','1','3\n-1000\t-1\t2\t3\t-100','0');");
   }
-  void TearDown() override { link.close(); }
+  void TearDown() override {
+    link.close();
+    kvTest::TearDown();
+  }
 
   void addCase(const char* id, const char* reading, const char* assay, int startPlate, int startCell, int plateCount,
                int count, const char* data, int alelisa = 1, const char* population = "P1") {

@@ -108,7 +108,7 @@ TEST(WellPositions, CaseLetters) {
 
 TEST(ValueTexts, ODsAndComputedValues) {
   for (bool english : {false, true}) {
-    if (english) useEnglish();
+    if (english) kvLoadEnglish();
     else oLanguage = nullptr;
     std::string over = english ? "Over" : "", invalid = english ? "Invalid" : "";
     EXPECT_EQ(text(cMDIReadings::sampleVal(4.0)), "4");

@@ -1,7 +1,6 @@
 #pragma once
 // Rows, kits and plates for the readings tests.
 #include <gtest/gtest.h>
-#include <sqlite3.h>
 
 #include <string>
 #include <vector>
@@ -9,33 +8,8 @@
 #include "cDataResult.h"
 #include "cLanguage.h"
 #include "core.h"
+#include "kvTestRows.h"
 #include "kvTestSupport.h"
-
-// A query result holding the given rows, made by the database library as
-// every result of the program is.
-inline kvResult makeRows(const std::vector<std::vector<std::string>>& rows, int columns) {
-  sqlite3* db = nullptr;
-  sqlite3_open(":memory:", &db);
-  std::string create = "CREATE TABLE t(";
-  for (int c = 0; c < columns; c++) create += (c ? ",c" : "c") + std::to_string(c);
-  sqlite3_exec(db, (create + ");").c_str(), nullptr, nullptr, nullptr);
-  std::string insert = "INSERT INTO t VALUES(";
-  for (int c = 0; c < columns; c++) insert += c ? ",?" : "?";
-  sqlite3_stmt* st = nullptr;
-  sqlite3_prepare_v2(db, (insert + ");").c_str(), -1, &st, nullptr);
-  for (const auto& row : rows) {
-    for (int c = 0; c < columns; c++)
-      sqlite3_bind_text(st, c + 1, c < static_cast<int>(row.size()) ? row[c].c_str() : "", -1, SQLITE_TRANSIENT);
-    sqlite3_step(st);
-    sqlite3_reset(st);
-  }
-  sqlite3_finalize(st);
-  char** table = nullptr;
-  int n = 0, f = 0;
-  sqlite3_get_table(db, "SELECT * FROM t ORDER BY rowid;", &table, &n, &f, nullptr);
-  sqlite3_close(db);
-  return kvResult(new cDataResult(table, n, f));
-}
 
 // Stored values are trimmed, so the last separator is gone.
 inline std::string trimmed(std::string s) {
@@ -117,17 +91,6 @@ struct sPlates {
   std::vector<std::vector<double>> ods;
   std::vector<double*> ptrs;
 };
-
-// The English texts, so that rule and value texts read as a technician sees them.
-inline void useEnglish() {
-  static cLanguage* lang = nullptr;
-  if (!lang) {
-    PACKAGES_PATH = FXString((kvSourceDir() + "/core-packages/").c_str());
-    lang = new cLanguage;
-    lang->loadDesignated(FXString("English"));
-  }
-  oLanguage = lang;
-}
 
 inline std::string text(const FXString& s) { return s.text() ? std::string(s.text()) : std::string(); }
 inline std::string lang(const char* key) { return oLanguage ? text(oLanguage->getText(key)) : std::string(); }

@@ -22,6 +22,7 @@
 #include "cWinMain.h"
 #include "core.h"
 #include "kvMessage.h"
+#include "kvTest.h"
 #include "kvTestDatabase.h"
 #include "kvTestSupport.h"
 
@@ -59,13 +60,10 @@ struct sStoredCase {
   std::string age = "3-2", bleedDate = "2026-11-20";
 };
 
-class ReadingsWindowTest : public ::testing::Test {
+class ReadingsWindowTest : public kvWindowTest {
 protected:
   void SetUp() override {
-    kvLoadEnglish();
-    kvTestApp();
-    kvMessage::answers.clear();
-    kvMessage::shown.clear();
+    kvWindowTest::SetUp();
     win = new cWinMain(oApplicationManager, APP_NAME);
     oWinMain = win;
     kvMessage::defaultOwner = win;
@@ -83,6 +81,7 @@ protected:
     cPopulationManager::addPopulation("P1", "", "2026-10-01", "Ross", "Cobb", "---", "---", "---", "", "", "", "");
   }
   void TearDown() override {
+    kvWindowTest::TearDown();  // before the closing below takes its own answers
     // Unsaved windows go without a question.
     for (cMDIReadings* w : open()) {
       w->updateData();

@@ -1,3 +1,5 @@
+#include <sqlite3.h>
+
 #include <chrono>
 #include <cmath>
 #include <ctime>
@@ -13,6 +15,7 @@
 #include "cReadingSaver.h"
 #include "kvHooks.h"
 #include "kvMessage.h"
+#include "kvTest.h"
 #include "kvTestDatabase.h"
 #include "readingsTestSupport.h"
 
@@ -36,18 +39,14 @@ sEvalOptions allChecks() {
   return o;
 }
 
-class SavedCases : public ::testing::Test {
+class SavedCases : public kvTest {
 protected:
   std::unique_ptr<kvTestDatabase> db;
   int researched = 0;
   std::vector<std::pair<int, std::string>> renamed;
 
   void SetUp() override {
-    kvTestApp(false);
-    useEnglish();
-    kvMessage::answers.clear();
-    kvMessage::shown.clear();
-    cReadingIdMaker::forget();
+    kvTest::SetUp();
     db.reset(new kvTestDatabase);
     ASSERT_TRUE(db->opened());
     for (const sKit& kit : {kitAEV(), kitPTRMC()}) {
@@ -65,8 +64,8 @@ protected:
   }
   void TearDown() override {
     kvHooks.researchCaseBrowser = nullptr;
-    kvMessage::answers.clear();
     db.reset();
+    kvTest::TearDown();
   }
 
   // A new reading of a template stored as id, its id made as a new reading makes it.

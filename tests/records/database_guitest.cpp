@@ -18,6 +18,7 @@
 #include "kvConnect.h"
 #include "kvHooks.h"
 #include "kvMessage.h"
+#include "kvTest.h"
 #include "kvTestSupport.h"
 
 namespace {
@@ -32,17 +33,14 @@ public:
   bool canClose() override { return false; }
 };
 
-class DatabaseWindow : public ::testing::Test {
+class DatabaseWindow : public kvWindowTest {
 protected:
   kvTempDir dir;
   cWinMain* win = nullptr;
 
   void SetUp() override {
-    kvLoadEnglish();
-    kvTestApp();
+    kvWindowTest::SetUp();
     kvConnectWindows();
-    kvMessage::answers.clear();
-    kvMessage::shown.clear();
     // A main window of a fixed size, not maximised by the window manager later.
     kvWriteFile(kvSettingsFile(), "[settings]\nwinMainX=0\nwinMainY=0\nwinMainW=1000\nwinMainH=700\n");
     oApplicationManager->reg().read();
@@ -56,8 +54,7 @@ protected:
     kvPump();
   }
   void TearDown() override {
-    EXPECT_TRUE(kvMessage::answers.empty()) << "a box that was expected did not show";
-    kvMessage::answers.clear();
+    kvWindowTest::TearDown();  // before the window goes, which could take an answer
     delete win;
     EXPECT_EQ(oMDIDatabaseManager, nullptr);
     oDataLink->close();

@@ -13,20 +13,17 @@
 #include "cWinMain.h"
 #include "core.h"
 #include "kvMessage.h"
-#include "kvTestSupport.h"
+#include "kvTest.h"
 
 namespace FX {
 inline void PrintTo(const FXString& s, std::ostream* os) { *os << '"' << s.text() << '"'; }
 }  // namespace FX
 
-class ReportTest : public ::testing::Test {
+class ReportTest : public kvWindowTest {
 protected:
   void SetUp() override {
-    kvTestApp();
-    kvLoadEnglish();
+    kvWindowTest::SetUp();
     kvFreshHome();
-    kvMessage::answers.clear();
-    kvMessage::shown.clear();
     keepClock = cWinMain::clockSource;
     // A main window of a fixed size, so that no window manager decides it.
     kvWriteFile(kvSettingsFile(),
@@ -40,8 +37,7 @@ protected:
     kvPump();
   }
   void TearDown() override {
-    EXPECT_TRUE(kvMessage::answers.empty()) << "an answer was left unused";
-    kvMessage::answers.clear();
+    kvWindowTest::TearDown();  // before the window goes, which could take an answer
     kvMessage::shown.clear();
     delete main;
     oWinMain = nullptr;

@@ -16,6 +16,7 @@
 #include "kvConnect.h"
 #include "kvHooks.h"
 #include "kvMessage.h"
+#include "kvTest.h"
 #include "kvTestDatabase.h"
 #include "kvTestSupport.h"
 #include "kvWiring.h"
@@ -155,11 +156,10 @@ std::vector<std::string> resolve(std::vector<std::string> items) {
   return items;
 }
 
-class Commands : public ::testing::TestWithParam<bool> {
+class Commands : public kvWindowTest, public ::testing::WithParamInterface<bool> {
 protected:
   void SetUp() override {
-    kvLoadEnglish();
-    kvTestApp();
+    kvWindowTest::SetUp();
     kvConnectWindows();
     recordHooks();
     win = new cWinMain(oApplicationManager, APP_NAME);
@@ -189,6 +189,7 @@ protected:
     if (chdir(folder.c_str()) != 0) ADD_FAILURE();
     APP_ITERATE = false;
     delete db;
+    kvWindowTest::TearDown();
   }
   cWinMain* win = nullptr;
   kvTestDatabase* db = nullptr;

@@ -8,7 +8,7 @@
 #include "cWinMain.h"
 #include "core.h"
 #include "kvResources.h"
-#include "kvTestSupport.h"
+#include "kvTest.h"
 #include <fxkeys.h>
 
 // A document window whose close answer a test decides, counting the asks.
@@ -27,10 +27,10 @@ public:
   int* counter = nullptr;  // outlives the window
 };
 
-class DocumentWindow : public ::testing::Test {
+class DocumentWindow : public kvWindowTest {
 protected:
   void SetUp() override {
-    kvTestApp();
+    kvWindowTest::SetUp();
     kvFreshHome();
     win = new cWinMain(oApplicationManager, APP_NAME);
     oWinMain = win;
@@ -41,6 +41,7 @@ protected:
   void TearDown() override {
     delete win;
     kvPump();
+    kvWindowTest::TearDown();
   }
   cTestChild* open(const FXString& title, FXint w = 300, FXint h = 200) {
     cTestChild* child = new cTestChild(win->getMdiClient(), title, w, h);
@@ -281,15 +282,18 @@ TEST_F(DocumentWindow, NarrowWindowPaintsItsTitleBand) {
 
 // ------------------------------------------------------------------ splash
 
-class Splash : public ::testing::Test {
+class Splash : public kvWindowTest {
 protected:
   void SetUp() override {
-    kvTestApp();
+    kvWindowTest::SetUp();
     owner = new FXMainWindow(oApplicationManager, "Owner", nullptr, nullptr, DECOR_ALL, 0, 0, 300, 200);
     owner->create();
     owner->show(PLACEMENT_SCREEN);
   }
-  void TearDown() override { delete owner; }
+  void TearDown() override {
+    delete owner;
+    kvWindowTest::TearDown();
+  }
   cSplashWindow* show(FXuint delay) {
     FXIcon* picture = new FXBMPIcon(oApplicationManager, data_splash, FXRGB(192, 192, 192), IMAGE_ALPHACOLOR);
     cSplashWindow* splash = new cSplashWindow(owner, picture, SPLASH_OWNS_ICON | SPLASH_DESTROY, delay);

@@ -15,6 +15,7 @@
 #include "kvConnect.h"
 #include "kvHooks.h"
 #include "kvMessage.h"
+#include "kvTest.h"
 #include "kvTestDatabase.h"
 #include "kvTestSupport.h"
 #include "kvWiring.h"
@@ -98,11 +99,10 @@ void enter(FXTextField* field) { kvKey(field, KEY_Return); }
 
 }  // namespace
 
-class RecordEditor : public ::testing::Test {
+class RecordEditor : public kvWindowTest {
 protected:
   void SetUp() override {
-    kvLoadEnglish();
-    kvTestApp();
+    kvWindowTest::SetUp();
     kvConnectWindows();
     kvWiring.editors[KV_EDITOR_BREED] = kvRecordEditorOpener(&cTestBreedEditor::loadTestBreed);
     win = new cWinMain(oApplicationManager, APP_NAME);
@@ -115,10 +115,9 @@ protected:
     ASSERT_TRUE(db->opened());
     refreshes = 0;
     kvMessage::shown.clear();
-    kvMessage::answers.clear();
   }
   void TearDown() override {
-    kvMessage::answers.clear();
+    kvWindowTest::TearDown();  // before the window goes, which could take an answer
     delete win;
     kvPump();
     delete db;

@@ -16,6 +16,7 @@
 #include "kvConnect.h"
 #include "kvHooks.h"
 #include "kvMessage.h"
+#include "kvTest.h"
 #include "kvTestDatabase.h"
 #include "kvTestSupport.h"
 #include "kvXInput.h"
@@ -281,7 +282,7 @@ struct Placement {
   bool maximise;
 };
 
-class MainWindowSettings : public ::testing::TestWithParam<Placement> {};
+class MainWindowSettings : public kvWindowTest, public ::testing::WithParamInterface<Placement> {};
 
 TEST_P(MainWindowSettings, RoundTrip) {
   kvTestApp();
@@ -415,12 +416,8 @@ TEST(MainWindowSize, GrowsBackToTheMinimum) {
 
 // ------------------------------------------------------------------ sign-in
 
-class SignIn : public ::testing::Test {
+class SignIn : public kvWindowTest {
 protected:
-  void SetUp() override {
-    kvLoadEnglish();
-    kvTestApp();
-  }
   void seed(const std::string& text) {
     kvWriteFile(kvSettingsFile(), text);
     oApplicationManager->reg().read();
@@ -598,16 +595,18 @@ TEST_F(SignIn, CancelAtTheFirstSignInEndsTheProgramWithoutTheQuitQuestion) {
 
 // ------------------------------------------------------------------ quitting
 
-class Quit : public ::testing::Test {
+class Quit : public kvWindowTest {
 protected:
   void SetUp() override {
-    kvLoadEnglish();
+    kvWindowTest::SetUp();
     kvConnectWindows();
     win = makeMain();
     APP_ITERATE = true;
-    kvMessage::shown.clear();
   }
-  void TearDown() override { APP_ITERATE = false; }
+  void TearDown() override {
+    APP_ITERATE = false;
+    kvWindowTest::TearDown();
+  }
   cWinMain* win = nullptr;
 };
 
@@ -640,6 +639,9 @@ TEST_F(Quit, NoKeepsEverythingAndEarlyRequestsAreIgnored) {
   win->handle(win, FXSEL(SEL_CLOSE, cWinMain::ID_CLOSEMAIN), nullptr);
   EXPECT_EQ(kvMessage::shown.size(), 1u);
   EXPECT_TRUE(isOpen(win, child));
+  // The answer stood by in case the early request asked; it must not have.
+  EXPECT_EQ(kvMessage::answers.size(), 1u);
+  kvMessage::answers.clear();
 }
 
 struct QuitRoad {

@@ -1,8 +1,8 @@
 #include "kvTestDatabase.h"
 
 #include "cDataLink.h"
-#include "cLanguage.h"
 #include "core.h"
+#include "kvTestProgram.h"
 
 kvTestDatabase::kvTestDatabase(const std::string& species, const std::string& name) {
   kvTestApp(false);
@@ -42,12 +42,4 @@ std::vector<std::string> kvTestDatabase::rows(const std::string& sql) {
 std::string kvTestDatabase::cell(const std::string& sql) {
   kvResult r = own->query(sql.c_str(), false);
   return r ? r->getCellString(0, 0).text() : "";
-}
-
-void kvTestLanguage() {
-  if (oLanguage) return;
-  kvTestApp(false);
-  PACKAGES_PATH = FXString((kvSourceDir() + "/core-packages").c_str()) + PATHSEPSTRING;
-  oLanguage = new cLanguage;
-  oLanguage->loadDesignated(FXString("English"));
 }

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "kvTestSupport.h"
+#include "kvTestFiles.h"
 
 class cDataLink;
 
@@ -34,6 +34,3 @@ private:
   cDataLink* own = nullptr;
   cDataLink* previous = nullptr;
 };
-
-// Loads the English language package of the source tree as oLanguage (once).
-void kvTestLanguage();

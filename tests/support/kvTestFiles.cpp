@@ -1,0 +1,55 @@
+#include "kvTestFiles.h"
+
+#include <fx.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <memory>
+#include <sstream>
+
+#include "core.h"
+
+kvTempDir::kvTempDir() : owner(getpid()) {
+  char tmpl[] = "/tmp/kvtest.XXXXXX";
+  char* made = mkdtemp(tmpl);
+  dir = made ? made : "/tmp";
+}
+
+kvTempDir::~kvTempDir() {
+  if (owner == getpid() && dir.rfind("/tmp/kvtest.", 0) == 0) FXFile::removeFiles(dir.c_str(), true);
+}
+
+std::string kvFreshHome() {
+  // Removed with its settings when the program ends; a child that tests the
+  // program's exit shares it and leaves it to the parent.
+  static std::unique_ptr<kvTempDir> home;
+  home.reset(new kvTempDir());
+  setenv("HOME", home->path().c_str(), 1);
+  return home->path();
+}
+
+std::string kvSettingsFile() {
+  const char* home = getenv("HOME");
+  return std::string(home ? home : "") + "/.foxrc/" + VENDOR_NAME + "/" + APP_NAME;
+}
+
+void kvWriteFile(const std::string& path, const std::string& content) {
+  FXString folder = FXPath::directory(path.c_str());
+  for (FXint i = 1; i <= folder.length(); i++)
+    if (i == folder.length() || folder[i] == PATHSEP) FXDir::create(folder.left(i));
+  std::ofstream out(path, std::ios::binary);
+  out << content;
+}
+
+std::string kvReadFile(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::stringstream ss;
+  ss << in.rdbuf();
+  return ss.str();
+}
+
+std::string kvSourceDir() {
+  const char* dir = getenv("KV_SOURCE_DIR");
+  return dir ? dir : ".";
+}

@@ -1,0 +1,31 @@
+#pragma once
+// Files for tests and benchmarks: temporary folders, a fresh HOME, the
+// settings file and the source tree.
+#include <string>
+
+// A temporary folder removed with everything in it at the end of its scope,
+// whichever way the scope is left, by the process that made it (a child
+// forked for a death test leaves it to its parent).
+class kvTempDir {
+public:
+  kvTempDir();
+  ~kvTempDir();
+  kvTempDir(const kvTempDir&) = delete;
+  kvTempDir& operator=(const kvTempDir&) = delete;
+  const std::string& path() const { return dir; }
+  std::string file(const std::string& name) const { return dir + "/" + name; }
+
+private:
+  std::string dir;
+  int owner;  // process id
+};
+
+// Points HOME at a new empty folder for the rest of the program (removed
+// when the next one is made or the program ends).
+std::string kvFreshHome();
+// The settings file of the program under the current HOME.
+std::string kvSettingsFile();
+void kvWriteFile(const std::string& path, const std::string& content);
+std::string kvReadFile(const std::string& path);
+// The source tree (for fixtures and the language package).
+std::string kvSourceDir();

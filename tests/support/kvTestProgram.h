@@ -1,0 +1,23 @@
+#pragma once
+// The program's process-wide state inside a test program or benchmark.
+#include <fx.h>
+
+class cLanguage;
+
+// The application object of this program (oApplicationManager), made and
+// initialised once with HOME in a fresh folder; `create` also creates its
+// windows (needs a display). A program with windows must ask for them on its
+// first call: the display is opened then or never.
+FXApp* kvTestApp(bool create = true);
+
+// The English package of the source tree (loaded once) made oLanguage, so
+// that code under test shows its real texts. Does not touch the application.
+cLanguage* kvLoadEnglish();
+
+// Puts every process-wide state back as the program starts, with English as
+// the language: the core's hooks and the window wiring, message queues and
+// their seams, the wait cursor, the reading ids given out, the formula
+// variables, the serial link's second and last request, the scripted plates
+// of the readers, the print system and the clock. Every new static the program gets
+// is reset here.
+void kvResetProgramState();
