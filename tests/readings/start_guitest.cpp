@@ -359,6 +359,7 @@ TEST_F(SimulatedReader, AReaderThatStopsHalfwayOpensNothing) {
   kvMessage::answers.push_back(MBOX_CLICKED_OK);
   EXPECT_FALSE(cReadingsManager::makeReading(win->getMdiClient(), win->getMdiMenu(), "AEV.qmv", "T40", 0, "L", "E"));
   kvMessage::answered = nullptr;
+  kvMessage::answers.clear();  // the answer kept standing for any further box
   sim.finish();
   EXPECT_TRUE(open().empty());
   ASSERT_FALSE(kvMessage::shown.empty());

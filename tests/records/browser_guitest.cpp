@@ -17,6 +17,7 @@
 #include "kvConnect.h"
 #include "kvHooks.h"
 #include "kvMessage.h"
+#include "kvTest.h"
 #include "kvTestDatabase.h"
 #include "kvTestSupport.h"
 #include "sCriteriaObject.h"
@@ -48,19 +49,16 @@ const char* const kFixture =
     "('D3','NDV','2024-07-02','10','1-2','P4','T1','L10','Routine'),"
     "('X''9','NDV','2024-07-03','10','1-3','P4','T1','L11','Routine');";
 
-class CaseBrowser : public ::testing::Test {
+class CaseBrowser : public kvWindowTest {
 protected:
   // The display first: the database would make an application without one.
-  bool app = (kvTestApp(), kvLoadEnglish(), true);
+  bool displayFirst = (kvTestApp(), true);
   kvTestDatabase db;
   cWinMain* win = nullptr;
 
   void SetUp() override {
-    kvLoadEnglish();
-    kvTestApp();
+    kvWindowTest::SetUp();
     kvConnectWindows();
-    kvMessage::answers.clear();
-    kvMessage::shown.clear();
     kvWriteFile(kvSettingsFile(), "[settings]\nwinMainX=0\nwinMainY=0\nwinMainW=1000\nwinMainH=700\n");
     oApplicationManager->reg().read();
     ASSERT_TRUE(db.opened());
@@ -74,8 +72,7 @@ protected:
     kvPump();
   }
   void TearDown() override {
-    EXPECT_TRUE(kvMessage::answers.empty()) << "a box that was expected did not show";
-    kvMessage::answers.clear();
+    kvWindowTest::TearDown();  // before the window goes, which could take an answer
     delete win;
     oWinMain = nullptr;
     kvMessage::defaultOwner = nullptr;

@@ -6,6 +6,7 @@
 #include "cCaseListRows.h"
 #include "cDataLink.h"
 #include "kvMessage.h"
+#include "kvTest.h"
 #include "kvTestDatabase.h"
 
 namespace {
@@ -35,18 +36,7 @@ std::vector<std::string> texts(const std::vector<FXString>& values) {
   return out;
 }
 
-class CaseListRows : public ::testing::Test {
-protected:
-  void SetUp() override {
-    kvTestLanguage();
-    kvMessage::answers.clear();
-    kvMessage::shown.clear();
-  }
-  void TearDown() override {
-    EXPECT_TRUE(kvMessage::answers.empty()) << "a box that was expected did not show";
-    kvMessage::answers.clear();
-  }
-};
+class CaseListRows : public kvTest {};
 
 TEST(CaseListRowText, FixedColumnsInTheirOrder) {
   sCaseObject c = listed("IBV", "C 1", "P1");
