@@ -460,6 +460,12 @@ TEST_F(TemplateEditor, ReadAndFillStartReadings) {
   ASSERT_EQ(open[0]->getReadings().size(), 1u);
   ASSERT_EQ(open[0]->getReadings()[0].cases.size(), 1u);
   EXPECT_EQ(S(open[0]->getReadings()[0].cases[0].id), "Flock B");
+
+  // A rename of the stored template reaches the open reading.
+  typeIn(e->getIdField(), "Filled");
+  kvCommand(e, cMDITemplate::ID_SAVE);
+  EXPECT_FALSE(isOpen(e));
+  EXPECT_EQ(S(open[0]->getReadings()[0].cases[0].templateId), "Filled");
 }
 
 }  // namespace
