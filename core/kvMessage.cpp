@@ -68,3 +68,21 @@ FXint kvMessage::choice(FXWindow* owner, const FXString& caption, const FXString
   if (owner) return FXChoiceBox::ask(owner, 0, caption, text, icon, items);
   return FXChoiceBox::ask(oApplicationManager, 0, caption, text, icon, items);
 }
+
+bool kvMessage::getInteger(FXWindow* owner, const FXString& caption, const FXString& label, FXint& value, FXint lo,
+                           FXint hi) {
+  if (!answers.empty()) {
+    shown.push_back({INPUT, caption, label, kvWaitCursor::depth()});
+    FXint answer = answers.front();
+    answers.pop_front();
+    if (answered) answered(shown.back());
+    if (answer == CANCELLED) return false;
+    value = answer;
+    return true;
+  }
+  ensureAppCreated();
+  if (!owner) owner = defaultOwner;
+  if (beforeModal) beforeModal(oApplicationManager);
+  if (owner) return FXInputDialog::getInteger(value, owner, caption, label, nullptr, lo, hi);
+  return FXInputDialog::getInteger(value, oApplicationManager, caption, label, nullptr, lo, hi);
+}

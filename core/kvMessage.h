@@ -2,13 +2,14 @@
 // The one way the program shows message boxes and the choice box.
 // Texts are always passed as data ("%s"), never as a format.
 #include <fx.h>
+
 #include <deque>
 #include <functional>
 #include <vector>
 
 class kvMessage {
 public:
-  enum Kind { ERROR, WARNING, QUESTION, INFORMATION, CHOICE };
+  enum Kind { ERROR, WARNING, QUESTION, INFORMATION, CHOICE, INPUT };
 
   // owner: the window that owns the box; null means the main window when it
   // exists, else the application. opts: MBOX_OK, MBOX_YES_NO, ...
@@ -22,6 +23,13 @@ public:
   // Choice box: items separated by '\n'. Returns the chosen index or -1.
   static FXint choice(FXWindow* owner, const FXString& caption, const FXString& text, FXIcon* icon,
                       const FXString& items);
+
+  // Input box for a whole number from lo to hi; `value` holds the number
+  // shown first and, on OK, the one entered. False on Cancel.
+  static bool getInteger(FXWindow* owner, const FXString& caption, const FXString& label, FXint& value, FXint lo,
+                         FXint hi);
+  // The queued answer that cancels an input box.
+  static const FXint CANCELLED = -2147483647 - 1;
 
   // Test seam. While `answers` holds values, boxes are not shown: each one is
   // recorded in `shown` and answered from the front of the queue.

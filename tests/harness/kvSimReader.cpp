@@ -54,31 +54,35 @@ kvSimReader::~kvSimReader() {
 }
 
 kvSimReader& kvSimReader::expect(const std::string& bytes, int deadlineMs) {
-  steps.push_back({Kind::Expect, bytes, deadlineMs});
+  steps.push_back({Kind::Expect, bytes, deadlineMs, ""});
   return *this;
 }
 kvSimReader& kvSimReader::send(const std::string& bytes) {
-  steps.push_back({Kind::Send, bytes, 0});
+  steps.push_back({Kind::Send, bytes, 0, ""});
   return *this;
 }
 kvSimReader& kvSimReader::echo(bool on) {
-  steps.push_back({Kind::Echo, "", on ? 1 : 0});
+  steps.push_back({Kind::Echo, "", on ? 1 : 0, ""});
   return *this;
 }
 kvSimReader& kvSimReader::waitSignal(int deadlineMs) {
-  steps.push_back({Kind::Wait, "", deadlineMs});
+  steps.push_back({Kind::Wait, "", deadlineMs, ""});
+  return *this;
+}
+kvSimReader& kvSimReader::answerEach(const std::string& request, const std::string& reply, int quietMs) {
+  steps.push_back({Kind::AnswerEach, request, quietMs, reply});
   return *this;
 }
 kvSimReader& kvSimReader::pause(int ms) {
-  steps.push_back({Kind::Pause, "", ms});
+  steps.push_back({Kind::Pause, "", ms, ""});
   return *this;
 }
 kvSimReader& kvSimReader::hangUp() {
-  steps.push_back({Kind::HangUp, "", 0});
+  steps.push_back({Kind::HangUp, "", 0, ""});
   return *this;
 }
 kvSimReader& kvSimReader::mark(const std::string& name) {
-  steps.push_back({Kind::Mark, name, 0});
+  steps.push_back({Kind::Mark, name, 0, ""});
   return *this;
 }
 
@@ -120,10 +124,26 @@ bool kvSimReader::readExact(std::string& got, size_t count, int ms) {
     size_t want = count - got.size();
     ssize_t k = read(masterFd, buffer, want < sizeof buffer ? want : sizeof buffer);
     if (k <= 0) continue;
-    if (echoing && write(masterFd, buffer, static_cast<size_t>(k)) != k) fail("the echo could not be written");
+    if (echoing && ::write(masterFd, buffer, static_cast<size_t>(k)) != k) fail("the echo could not be written");
     got.append(buffer, static_cast<size_t>(k));
   }
   return got.size() == count;
+}
+
+bool kvSimReader::write(const std::string& bytes) {
+  size_t done = 0;
+  while (done < bytes.size() && !stopping) {
+    ssize_t k = ::write(masterFd, bytes.data() + done, bytes.size() - done);
+    if (k > 0) {
+      done += static_cast<size_t>(k);
+    } else if (k < 0 && errno == EAGAIN) {
+      struct pollfd p = {masterFd, POLLOUT, 0};
+      poll(&p, 1, 20);
+    } else {
+      return false;
+    }
+  }
+  return true;
 }
 
 void kvSimReader::run() {
@@ -141,19 +161,30 @@ void kvSimReader::run() {
         }
         break;
       }
-      case Kind::Send: {
-        size_t done = 0;
-        while (done < s.bytes.size() && !stopping) {
-          ssize_t k = write(masterFd, s.bytes.data() + done, s.bytes.size() - done);
-          if (k > 0) {
-            done += static_cast<size_t>(k);
-          } else if (k < 0 && errno == EAGAIN) {
-            struct pollfd p = {masterFd, POLLOUT, 0};
-            poll(&p, 1, 20);
-          } else {
-            fail(where + "could not send " + kvHexDump(s.bytes));
+      case Kind::Send:
+        if (!write(s.bytes)) {
+          fail(where + "could not send " + kvHexDump(s.bytes));
+          return;
+        }
+        break;
+      case Kind::AnswerEach: {
+        int answered = 0;
+        for (;;) {
+          std::string got;
+          if (!readExact(got, 1, s.ms)) break;  // quiet: the program stopped asking
+          if (!readExact(got, s.bytes.size(), 5000) || got != s.bytes) {
+            fail(where + "expected " + kvHexDump(s.bytes) + " again\n  received " + kvHexDump(got));
             return;
           }
+          if (!write(s.reply)) {
+            fail(where + "could not send " + kvHexDump(s.reply));
+            return;
+          }
+          answered++;
+        }
+        if (answered == 0) {
+          fail(where + "never asked " + kvHexDump(s.bytes));
+          return;
         }
         break;
       }

@@ -32,6 +32,9 @@ public:
   kvSimReader& echo(bool on);
   // Waits for signal() (the test answered a prompt).
   kvSimReader& waitSignal(int deadlineMs = 10000);
+  // Answers every `request` with `reply` until the program stops asking
+  // (nothing for quietMs): a reader that stays busy.
+  kvSimReader& answerEach(const std::string& request, const std::string& reply, int quietMs = 300);
   // Waits a while without reading.
   kvSimReader& pause(int ms);
   // Closes the master side once the program has read what was sent: its
@@ -55,14 +58,16 @@ public:
   struct termios line() const;
 
 private:
-  enum class Kind { Expect, Send, Echo, Wait, Pause, HangUp, Mark };
+  enum class Kind { Expect, Send, Echo, Wait, Pause, HangUp, Mark, AnswerEach };
   struct Step {
     Kind kind;
     std::string bytes;
     int ms;
+    std::string reply;
   };
   void run();
   bool readExact(std::string& got, size_t count, int ms);
+  bool write(const std::string& bytes);
   void fail(const std::string& text);
 
   int masterFd = -1;

@@ -71,6 +71,7 @@ protected:
     sim.start();
     kvWaitCursor::begin();
     Plate plate(driver.acquire(sim.port().c_str(), 2400, 8, 0, 2, 0, timeout), &std::free);
+    kvWaitCursor::end();  // as acquisition does
     EXPECT_FALSE(driver.isOpen());
     sim.finish();
     return plate;

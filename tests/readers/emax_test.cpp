@@ -43,6 +43,7 @@ protected:
     sim.start();
     kvWaitCursor::begin();
     Plate plate(driver.acquire(sim.port().c_str(), 9600, 8, 0, 1, 0, timeout), &std::free);
+    kvWaitCursor::end();  // as acquisition does
     EXPECT_FALSE(driver.isOpen());
     sim.finish();
     return plate;

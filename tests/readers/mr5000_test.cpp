@@ -67,6 +67,7 @@ protected:
     sReadersSettings s = driver.getSettings();
     Plate plate(driver.acquire(sim.port().c_str(), s.baud, s.dataBits, s.parity, s.stopBits, s.dtrRts, timeout),
                 &std::free);
+    kvWaitCursor::end();  // as acquisition does
     EXPECT_FALSE(driver.isOpen());
     sim.finish();
     return plate;
