@@ -1,17 +1,26 @@
 #pragma once
-// Bio-Tek EL301, a strip reader operated by hand.
-#include "cReadersDriver.h"
+// Bio-Tek EL301, a strip reader operated by hand: the user reads a strip and
+// presses "DATA OUT", and the reader sends that strip's values up to EOT. The
+// first strip of a plate decides how the strips lie on it.
+#include "cManualReader.h"
 
-class dReadersEL301 : public cReadersDriver {
+class dReadersEL301 : public cManualReader {
 public:
   FXString getManufacturer() override { return "Bio-Tek Instruments"; }
   FXString getModel() override { return "EL301"; }
   int getCode() override { return 4; }
   sReadersSettings getSettings() override { return {1200, 8, 0, 2, 1, 60}; }
-  using cReadersDriver::acquire;
-  // Not read from this reader yet.
-  double* acquire(const FXString&, int, int, int, int, int, int) override { return nullptr; }
+
+  // The values of one strip message of `length` bytes (at most 16); their
+  // count.
+  static int parseStrip(const char* message, int length, double* values);
+  // Puts strip `n` (from 1) of `count` values on the plate: 12 values make
+  // row n, 16 columns 2n-1 and 2n, any other count column n. Values the
+  // strip lacks are 0; wells outside the plate are never written.
+  static void storeStrip(double* plate, int n, const double* values, int count);
+  // Strips of a plate whose first strip held `count` values.
+  static int stripsFor(int count);
 
 protected:
-  bool readPlate(double*, int) override { return false; }
+  bool readPlate(double* plate, int timeout) override;
 };
