@@ -1,6 +1,7 @@
 #include "kvConnect.h"
 
 #include "kvConnectEditors.h"
+#include "kvConnectReaders.h"
 #include "kvConnectReadings.h"
 #include "kvConnectRecords.h"
 #include "kvConnectShell.h"
@@ -8,6 +9,7 @@
 void kvConnectWindows() {
   // One connector per window folder, as its windows are built.
   kvConnectShell();
+  kvConnectReaders();
   kvConnectReadings();
   kvConnectEditors();
   kvConnectRecords();

@@ -1,0 +1,3 @@
+#pragma once
+// Connects the reader settings window to the main window's command.
+void kvConnectReaders();
