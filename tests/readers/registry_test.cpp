@@ -2,6 +2,7 @@
 #include <cmath>
 #include <memory>
 
+#include "cMDIReaderManager.h"
 #include "cReadersManager.h"
 #include "dReadersEMAX.h"
 #include "kvReaderValues.h"
@@ -80,6 +81,28 @@ TEST_F(Registry, ClosingTwiceClosesOnce) {
   EXPECT_TRUE(other.isConnected());
   EXPECT_TRUE(kvMessage::shown.empty()) << boxes();
   sim.finish();
+}
+
+// A reader's defaults as entries of the settings window's lists: values the
+// lists lack fall to the first entry.
+TEST(ReaderSettingsEntries, DefaultsToListEntries) {
+  struct {
+    sReadersSettings settings;
+    int baud, data, parity, stop;
+  } cases[] = {
+      {{9600, 8, 0, 1, 0, 40}, 5, 3, 0, 0},  {{600, 6, 1, 2, 0, 0}, 0, 1, 1, 1},
+      {{1200, 7, 2, 2, 1, 0}, 1, 2, 2, 1},   {{115200, 5, 3, 3, 0, 0}, 9, 0, 0, 0},
+      {{300, 9, -1, 0, 0, 0}, 0, 0, 0, 0},   {{14400, 4, 2, 1, 0, 0}, 0, 0, 2, 0},
+      {{2400, 8, 0, 2, 0, 90}, 3, 3, 0, 1},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.settings.baud);
+    cMDIReaderManager::sEntries e = cMDIReaderManager::defaultEntries(c.settings);
+    EXPECT_EQ(e.baud, c.baud);
+    EXPECT_EQ(e.data, c.data);
+    EXPECT_EQ(e.parity, c.parity);
+    EXPECT_EQ(e.stop, c.stop);
+  }
 }
 
 TEST(ReaderValues, WavelengthTexts) {
