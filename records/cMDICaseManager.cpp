@@ -8,6 +8,7 @@
 #include "cDateChooser.h"
 #include "cLanguage.h"
 #include "cMDIDatabaseManager.h"
+#include "cReadingLoader.h"
 #include "cSortList.h"
 #include "core.h"
 #include "kvMessage.h"
@@ -22,6 +23,12 @@ FXDEFMAP(cMDICaseManager) cMDICaseManagerMap[] = {
     FXMAPFUNC(SEL_COMMAND, cMDICaseManager::ID_SELALL1, cMDICaseManager::onCmdSelAll1),
     FXMAPFUNC(SEL_COMMAND, cMDICaseManager::ID_DATE0, cMDICaseManager::onCmdDateChooser0),
     FXMAPFUNC(SEL_COMMAND, cMDICaseManager::ID_DATE1, cMDICaseManager::onCmdDateChooser1),
+    FXMAPFUNC(SEL_COMMAND, cMDICaseManager::ID_PROCEED, cMDICaseManager::onCmdProceed),
+    FXMAPFUNC(SEL_UPDATE, cMDICaseManager::ID_PROCEED, cMDICaseManager::onUpdProceed),
+    FXMAPFUNC(SEL_COMMAND, cMDICaseManager::ID_REMOVE, cMDICaseManager::onCmdRemove),
+    FXMAPFUNC(SEL_COMMAND, cMDICaseManager::ID_OPEN, cMDICaseManager::onCmdCaseOpen),
+    FXMAPFUNC(SEL_COMMAND, cMDICaseManager::ID_LSALL, cMDICaseManager::onCmdLSall),
+    FXMAPFUNC(SEL_COMMAND, cMDICaseManager::ID_LDSEL, cMDICaseManager::onCmdLDsel),
     FXMAPFUNC(SEL_SELECTED, cMDICaseManager::ID_CRITERIA, cMDICaseManager::onCmdCriteria),
     FXMAPFUNC(SEL_UPDATE, cMDICaseManager::ID_CRITERIA, cMDICaseManager::onUpdCriteria),
     FXMAPFUNC(SEL_REPLACED, cMDICaseManager::ID_TABLE, cMDICaseManager::onCmdChangeCrit),
@@ -254,7 +261,9 @@ void cMDICaseManager::load(FXMDIClient* client, FXPopup* menu, kvCaseReceiver re
   oMDICaseManager->handler = receiver;
 }
 
-void cMDICaseManager::load(FXMDIClient* client, FXPopup* menu) { load(client, menu, nullptr, FXString::null); }
+void cMDICaseManager::load(FXMDIClient* client, FXPopup* menu) {
+  load(client, menu, kvWiring.openReadings, FXString::null);
+}
 
 bool cMDICaseManager::isLoaded() { return oMDICaseManager != nullptr; }
 
@@ -454,5 +463,75 @@ long cMDICaseManager::onRszDCritList(FXObject*, FXSelector, void*) {
 long cMDICaseManager::onCmdClose(FXObject*, FXSelector, void*) {
   unload();
   hideKept();
+  return 1;
+}
+
+// ---------------------------------------------------------------- hand-over
+
+std::vector<std::pair<FXString, FXString>> cMDICaseManager::selectedCases() const {
+  std::vector<std::pair<FXString, FXString>> chosen;
+  for (FXint i = 0; i < caseList->getNumItems(); i++)
+    if (caseList->isItemSelected(i)) chosen.push_back(cReadingLoader::selectionItem(caseList->getItemText(i)));
+  return chosen;
+}
+
+bool cMDICaseManager::anySelected() const {
+  for (FXint i = 0; i < caseList->getNumItems(); i++)
+    if (caseList->isItemSelected(i)) return true;
+  return false;
+}
+
+long cMDICaseManager::onCmdProceed(FXObject*, FXSelector, void*) {
+  // Also when the message comes while the button is disabled.
+  if (!anySelected()) return 1;
+  // Opened without a receiver: the chosen cases open as readings.
+  kvCaseReceiver receiver = handler ? handler : kvWiring.openReadings;
+  // It runs while the browser is still shown, and it may ask the browser to
+  // search again (a report, a saved reading).
+  if (receiver)
+    receiver(mdiClient, mdiMenu, *caseList);
+  else
+    kvNotBuilt("readings window");
+  unload();
+  hideKept();
+  return 1;
+}
+
+long cMDICaseManager::onUpdProceed(FXObject* sender, FXSelector, void*) {
+  sender->handle(this, FXSEL(SEL_COMMAND, anySelected() ? ID_ENABLE : ID_DISABLE), nullptr);
+  return 1;
+}
+
+long cMDICaseManager::onCmdRemove(FXObject*, FXSelector, void*) {
+  if (kvMessage::question(nullptr, MBOX_YES_NO, text("str_question"), text("str_erasecse")) != MBOX_CLICKED_YES)
+    return 1;
+  // Read before the first removal: the population question lets the list
+  // repaint in between.
+  for (const auto& chosen : selectedCases()) cCaseManager::removeCase(chosen.second, chosen.first);
+  makeSelection(SEARCH_LAST);
+  if (caseList->getNumItems() > 0) caseList->selectItem(0, false);
+  return 1;
+}
+
+long cMDICaseManager::onCmdCaseOpen(FXObject*, FXSelector, void*) {
+  const std::vector<std::pair<FXString, FXString>> chosen = selectedCases();
+  if (chosen.size() != 1) {
+    kvMessage::error(nullptr, MBOX_OK, text("str_error"), text("str_reading_opnmc"));
+    return 1;
+  }
+  if (kvWiring.editCase)
+    kvWiring.editCase(chosen[0].second, chosen[0].first);
+  else
+    kvNotBuilt("case and population dialog");
+  return 1;
+}
+
+long cMDICaseManager::onCmdLSall(FXObject*, FXSelector, void*) {
+  for (FXint i = 0; i < caseList->getNumItems(); i++) caseList->selectItem(i, false);
+  return 1;
+}
+
+long cMDICaseManager::onCmdLDsel(FXObject*, FXSelector, void*) {
+  caseList->killSelection(false);
   return 1;
 }

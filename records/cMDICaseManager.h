@@ -51,7 +51,8 @@ public:
   // Opens the browser for a receiver of the chosen cases, titled for
   // `purpose`; without a database, the message and the database window.
   static void load(FXMDIClient* client, FXPopup* menu, kvCaseReceiver handler, const FXString& purpose);
-  // Opens it to open the chosen cases as readings.
+  // Opens it to open the chosen cases as readings (the readings window's
+  // receiver, untitled).
   static void load(FXMDIClient* client, FXPopup* menu);
   static bool isLoaded();
   // Leaves the document area without an active window when the browser is
@@ -84,6 +85,12 @@ public:
   long onCritLooseFocus(FXObject*, FXSelector, void*);
   long onRszDCritList(FXObject*, FXSelector, void*);
   long onCmdClose(FXObject*, FXSelector, void*);
+  long onCmdProceed(FXObject*, FXSelector, void*);
+  long onUpdProceed(FXObject*, FXSelector, void*);
+  long onCmdRemove(FXObject*, FXSelector, void*);
+  long onCmdCaseOpen(FXObject*, FXSelector, void*);
+  long onCmdLSall(FXObject*, FXSelector, void*);
+  long onCmdLDsel(FXObject*, FXSelector, void*);
 
   // What tests and receivers look at.
   FXTabBook* getTabBook() const { return tabBook; }
@@ -137,6 +144,9 @@ private:
   void showCaseList();
   void chooseDate(FXTextField* field);
   void deselectCases();
+  // (assay id, case id) of each selected row, top to bottom.
+  std::vector<std::pair<FXString, FXString>> selectedCases() const;
+  bool anySelected() const;
 };
 
 extern cMDICaseManager* oMDICaseManager;

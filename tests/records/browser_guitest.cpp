@@ -20,6 +20,8 @@
 #include "kvTest.h"
 #include "kvTestDatabase.h"
 #include "kvTestSupport.h"
+#include "kvWiring.h"
+#include "cReadingLoader.h"
 #include "sCriteriaObject.h"
 
 namespace {
@@ -522,6 +524,252 @@ TEST_F(CaseBrowser, DetailedSearchesAndTheirExtraColumns) {
   kvCommand(b, cMDICaseManager::ID_QSELECT);
   EXPECT_EQ(headers(b), fixed);
   EXPECT_TRUE(kvMessage::shown.empty());
+}
+
+// ---------------------------------------------------------------- hand-over
+
+// What a receiver was handed: the document area, the window menu, and the
+// (assay id, case id) of each selected row as receivers read them.
+struct sHanded {
+  int calls = 0;
+  FXMDIClient* client = nullptr;
+  FXPopup* menu = nullptr;
+  std::vector<std::string> cases;
+  bool browserShown = false;
+};
+sHanded handed;
+
+void recordingReceiver(FXMDIClient* client, FXPopup* menu, cSortList& list) {
+  handed.calls++;
+  handed.client = client;
+  handed.menu = menu;
+  handed.browserShown = oMDICaseManager && oMDICaseManager->shown();
+  handed.cases.clear();
+  for (FXint i = 0; i < list.getNumItems(); i++) {
+    if (!list.isItemSelected(i)) continue;
+    const auto item = cReadingLoader::selectionItem(list.getItemText(i));
+    handed.cases.push_back(std::string(item.first.text()) + ":" + item.second.text());
+  }
+}
+
+class CaseBrowserHandOver : public CaseBrowser {
+protected:
+  void SetUp() override {
+    CaseBrowser::SetUp();
+    handed = sHanded();
+  }
+  void TearDown() override {
+    kvWiring.openReadings = nullptr;
+    kvWiring.editCase = nullptr;
+    CaseBrowser::TearDown();
+  }
+  static bool proceedEnabled(cMDICaseManager* b) {
+    kvPump();
+    return b->getProceedButton()->isEnabled();
+  }
+  static std::vector<int> selected(cMDICaseManager* b) {
+    std::vector<int> out;
+    for (int i = 0; i < b->getCaseList()->getNumItems(); i++)
+      if (b->getCaseList()->isItemSelected(i)) out.push_back(i);
+    return out;
+  }
+};
+
+TEST_F(CaseBrowserHandOver, ProceedHandsTheSelectedCasesToTheReceiverAndHides) {
+  cMDICaseManager::load(win->getMdiClient(), win->getMdiMenu(), recordingReceiver, "Report");
+  cMDICaseManager* b = oMDICaseManager;
+  ASSERT_NE(b, nullptr);
+  // A detailed search: extra columns follow the two ids.
+  chooseCriterion(b, C_LOT);
+  enterCell(b, 0, 0, "L");
+  chooseCriterion(b, P_OWNER);
+  enterCell(b, 0, 0, "Farm");
+  kvCommand(b, cMDICaseManager::ID_DSELECT);
+  ASSERT_EQ(b->getCaseList()->getHeader()->getNumItems(), 9);
+  ASSERT_EQ(ids(b), kEvery);
+  for (int row : {1, 6, 11}) b->getCaseList()->selectItem(row);
+  kvCommand(b, cMDICaseManager::ID_PROCEED);
+  kvPump();
+  EXPECT_EQ(handed.calls, 1);
+  EXPECT_EQ(handed.client, win->getMdiClient());
+  EXPECT_EQ(handed.menu, win->getMdiMenu());
+  EXPECT_EQ(handed.cases, (std::vector<std::string>{"IBV:C2", "NDV:C1", "NDV:X'9"}));
+  EXPECT_TRUE(handed.browserShown) << "the receiver runs while the browser is shown";
+  EXPECT_FALSE(b->shown());
+
+  // Shown again with its rows and selection as left.
+  cMDICaseManager::load(win->getMdiClient(), win->getMdiMenu(), recordingReceiver, "Report");
+  EXPECT_TRUE(b->shown());
+  EXPECT_EQ(b->getCaseList()->getNumItems(), 12);
+  EXPECT_EQ(selected(b), (std::vector<int>{1, 6, 11}));
+
+  // A refresh or a new search in between leaves nothing selected.
+  const struct {
+    const char* name;
+    std::function<void()> change;
+  } changes[] = {{"refresh", [] { cMDICaseManager::cmdRefresh(); }},
+                 {"research", [] { cMDICaseManager::cmdResearch(); }}};
+  for (const auto& c : changes) {
+    b->getCaseList()->selectItem(3);
+    kvCommand(b, cMDICaseManager::ID_PROCEED);
+    c.change();
+    cMDICaseManager::load(win->getMdiClient(), win->getMdiMenu(), recordingReceiver, "Report");
+    EXPECT_TRUE(selected(b).empty()) << c.name;
+    EXPECT_FALSE(proceedEnabled(b)) << c.name;
+  }
+}
+
+TEST_F(CaseBrowserHandOver, WithoutAReceiverTheCasesOpenAsReadings) {
+  kvWiring.openReadings = recordingReceiver;
+  // The File menu's browse command, and load without a receiver.
+  const struct {
+    const char* name;
+    std::function<void()> open;
+  } ways[] = {{"browse command", [&] { browse(); }},
+              {"load", [&] { cMDICaseManager::load(win->getMdiClient(), win->getMdiMenu()); }}};
+  for (const auto& w : ways) {
+    handed = sHanded();
+    w.open();
+    cMDICaseManager* b = oMDICaseManager;
+    ASSERT_NE(b, nullptr);
+    EXPECT_EQ(b->getTitle(), FXString(T("str_cseman_title").c_str())) << w.name;
+    b->getCaseList()->killSelection();
+    b->getCaseList()->selectItem(4);
+    kvCommand(b, cMDICaseManager::ID_PROCEED);
+    EXPECT_EQ(handed.calls, 1) << w.name;
+    EXPECT_EQ(handed.cases, (std::vector<std::string>{"IBV:D1"})) << w.name;
+    EXPECT_FALSE(b->shown()) << w.name;
+  }
+}
+
+TEST_F(CaseBrowserHandOver, ProceedNeedsASelectedRowAndTheSelectionButtonsWork) {
+  cMDICaseManager::load(win->getMdiClient(), win->getMdiMenu(), recordingReceiver, "Report");
+  cMDICaseManager* b = oMDICaseManager;
+  ASSERT_NE(b, nullptr);
+  b->getTabBook()->setCurrent(2);
+  EXPECT_FALSE(proceedEnabled(b));
+  kvCommand(b, cMDICaseManager::ID_PROCEED);
+  EXPECT_EQ(handed.calls, 0);
+  EXPECT_TRUE(b->shown());
+
+  kvCommand(b, cMDICaseManager::ID_LSALL);
+  EXPECT_EQ(selected(b).size(), 12u);
+  EXPECT_TRUE(proceedEnabled(b));
+  kvCommand(b, cMDICaseManager::ID_LDSEL);
+  EXPECT_TRUE(selected(b).empty());
+  EXPECT_FALSE(proceedEnabled(b));
+  b->getCaseList()->selectItem(0);
+  EXPECT_TRUE(proceedEnabled(b));
+}
+
+TEST_F(CaseBrowserHandOver, RemoveAsksAndRemovesTheSelectedCases) {
+  cMDICaseManager* b = browse();
+  ASSERT_NE(b, nullptr);
+  // No: nothing changes.
+  b->getCaseList()->selectItem(0);
+  b->getCaseList()->selectItem(1);
+  kvMessage::answers = {MBOX_CLICKED_NO};
+  kvCommand(b, cMDICaseManager::ID_REMOVE);
+  ASSERT_EQ(kvMessage::shown.size(), 1u);
+  EXPECT_EQ(kvMessage::shown[0].kind, kvMessage::QUESTION);
+  EXPECT_EQ(kvMessage::shown[0].caption, FXString(T("str_question").c_str()));
+  EXPECT_EQ(kvMessage::shown[0].text, FXString(T("str_erasecse").c_str()));
+  EXPECT_EQ(db.cell("SELECT count(*) FROM t_gncases;"), "12");
+  EXPECT_EQ(b->getCaseList()->getNumItems(), 12);
+
+  // Yes with two rows whose populations keep other cases: no more questions;
+  // the list is searched again and its first row selected.
+  kvMessage::shown.clear();
+  kvMessage::answers = {MBOX_CLICKED_YES};
+  kvCommand(b, cMDICaseManager::ID_REMOVE);
+  EXPECT_EQ(kvMessage::shown.size(), 1u);
+  EXPECT_EQ(db.cell("SELECT count(*) FROM t_gncases;"), "10");
+  EXPECT_EQ(db.cell("SELECT count(*) FROM t_gncases WHERE assay_oid='IBV' AND id IN ('C1','C2');"), "0");
+  EXPECT_EQ(db.cell("SELECT count(*) FROM t_gncases WHERE assay_oid='NDV' AND id='C1';"), "1");
+  EXPECT_EQ(b->getCaseList()->getNumItems(), 10);
+  EXPECT_EQ(selected(b), (std::vector<int>{0}));
+}
+
+TEST_F(CaseBrowserHandOver, APopulationLeftWithoutCasesIsOfferedForRemoval) {
+  // P4 holds D2 and D3; the population's id carries a percent sign.
+  ASSERT_TRUE(db.exec("UPDATE t_gnpopulations SET id='P%s4' WHERE id='P4';"
+                      "UPDATE t_gncases SET population_oid='P%s4' WHERE population_oid='P4';"
+                      "UPDATE t_gncases SET population_oid='P3' WHERE id LIKE 'X%';"));
+  for (int answer : {MBOX_CLICKED_NO, MBOX_CLICKED_YES}) {
+    if (answer == MBOX_CLICKED_YES) {
+      ASSERT_TRUE(db.exec("INSERT INTO t_gncases (id,assay_oid,readingDate,population_oid) VALUES"
+                          "('D2','IBV','2024-07-01','P%s4'),('D3','NDV','2024-07-02','P%s4');"));
+    }
+    cMDICaseManager* b = browse();
+    ASSERT_NE(b, nullptr);
+    quick(b, {"", "", "P%s4"});
+    kvCommand(b, cMDICaseManager::ID_QSELECT);
+    ASSERT_EQ(ids(b), (std::vector<std::string>{"IBV:D2", "NDV:D3"}));
+    kvCommand(b, cMDICaseManager::ID_LSALL);
+    kvMessage::shown.clear();
+    kvMessage::answers = {MBOX_CLICKED_YES, answer};
+    kvCommand(b, cMDICaseManager::ID_REMOVE);
+    ASSERT_EQ(kvMessage::shown.size(), 2u);
+    EXPECT_EQ(kvMessage::shown[1].kind, kvMessage::QUESTION);
+    EXPECT_NE(std::string(kvMessage::shown[1].text.text()).find("P%s4"), std::string::npos);
+    EXPECT_EQ(db.cell("SELECT count(*) FROM t_gncases WHERE population_oid='P%s4';"), "0");
+    EXPECT_EQ(db.cell("SELECT count(*) FROM t_gnpopulations WHERE id='P%s4';"), answer == MBOX_CLICKED_YES ? "0" : "1");
+    EXPECT_EQ(b->getCaseList()->getNumItems(), 0);
+    EXPECT_EQ(b->getMessageLabel()->getText(), FXString(T("str_casesel_no").c_str()));
+  }
+}
+
+TEST_F(CaseBrowserHandOver, OpenEditsExactlyOneCase) {
+  std::vector<std::string> edited;
+  kvWiring.editCase = [&](const FXString& caseId, const FXString& assayId) {
+    edited.push_back(std::string(assayId.text()) + ":" + caseId.text());
+  };
+  cMDICaseManager* b = browse();
+  ASSERT_NE(b, nullptr);
+  const struct {
+    const char* name;
+    std::vector<int> rows;
+    bool opens;
+  } cases[] = {{"none", {}, false}, {"two", {0, 5}, false}, {"one", {11}, true}};
+  for (const auto& c : cases) {
+    kvMessage::shown.clear();
+    edited.clear();
+    b->getCaseList()->killSelection();
+    for (int r : c.rows) b->getCaseList()->selectItem(r);
+    if (!c.opens) kvMessage::answers = {MBOX_CLICKED_OK};
+    kvCommand(b, cMDICaseManager::ID_OPEN);
+    if (c.opens) {
+      EXPECT_TRUE(kvMessage::shown.empty()) << c.name;
+      EXPECT_EQ(edited, (std::vector<std::string>{"NDV:X'9"})) << c.name;
+    } else {
+      ASSERT_EQ(kvMessage::shown.size(), 1u) << c.name;
+      EXPECT_EQ(kvMessage::shown[0].kind, kvMessage::ERROR) << c.name;
+      EXPECT_EQ(kvMessage::shown[0].caption, FXString(T("str_error").c_str())) << c.name;
+      EXPECT_EQ(kvMessage::shown[0].text, FXString(T("str_reading_opnmc").c_str())) << c.name;
+      EXPECT_TRUE(edited.empty()) << c.name;
+    }
+  }
+}
+
+TEST_F(CaseBrowserHandOver, ExportAndReportCommandsWithoutAReceiverOpenNothing) {
+  for (FXSelector id : {cWinMain::ID_MDATABASE_EXPORT, cWinMain::ID_MREPORTS_CA, cWinMain::ID_MREPORTS_CM,
+                        cWinMain::ID_MREPORTS_CS, cWinMain::ID_MREPORTS_CC, cWinMain::ID_MREPORTS_VH,
+                        cWinMain::ID_MREPORTS_VD, cWinMain::ID_MREPORTS_TC, cWinMain::ID_MREPORTS_TB}) {
+    kvCommand(win, id);
+    kvPump();
+    EXPECT_EQ(oMDICaseManager, nullptr) << id;
+  }
+  EXPECT_TRUE(kvMessage::shown.empty());
+}
+
+TEST_F(CaseBrowserHandOver, AReportReceiverGetsTheBrowserTitledForIt) {
+  kvWiring.receivers[KV_REPORT_CASE_ANALYSIS] = recordingReceiver;
+  kvCommand(win, cWinMain::ID_MREPORTS_CA);
+  kvWiring.receivers[KV_REPORT_CASE_ANALYSIS] = nullptr;
+  ASSERT_NE(oMDICaseManager, nullptr);
+  EXPECT_EQ(oMDICaseManager->getTitle(),
+            FXString((T("str_cseman_title_for") + " " + T("str_report_ca")).c_str()));
+  EXPECT_EQ(oMDICaseManager->getHandler(), &recordingReceiver);
 }
 
 // ---------------------------------------------------------------- pictures
