@@ -1,5 +1,6 @@
 #include "kvConnectRecords.h"
 
+#include "cCaseExport.h"
 #include "cMDICaseManager.h"
 #include "cMDIDatabaseManager.h"
 #include "cWinMain.h"
@@ -19,4 +20,5 @@ void kvConnectRecords() {
   };
   kvHooks.refreshCaseBrowser = [] { cMDICaseManager::cmdRefresh(); };
   kvHooks.researchCaseBrowser = [] { cMDICaseManager::cmdResearch(); };
+  kvWiring.receivers[KV_REPORT_EXPORT] = cCaseExport::openCases;
 }

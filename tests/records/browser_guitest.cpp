@@ -21,6 +21,7 @@
 #include "kvTestDatabase.h"
 #include "kvTestSupport.h"
 #include "kvWiring.h"
+#include "kvExchangeFile.h"
 #include "cReadingLoader.h"
 #include "sCriteriaObject.h"
 
@@ -752,6 +753,8 @@ TEST_F(CaseBrowserHandOver, OpenEditsExactlyOneCase) {
 }
 
 TEST_F(CaseBrowserHandOver, ExportAndReportCommandsWithoutAReceiverOpenNothing) {
+  const kvCaseReceiver exporter = kvWiring.receivers[KV_REPORT_EXPORT];
+  kvWiring.receivers[KV_REPORT_EXPORT] = nullptr;
   for (FXSelector id : {cWinMain::ID_MDATABASE_EXPORT, cWinMain::ID_MREPORTS_CA, cWinMain::ID_MREPORTS_CM,
                         cWinMain::ID_MREPORTS_CS, cWinMain::ID_MREPORTS_CC, cWinMain::ID_MREPORTS_VH,
                         cWinMain::ID_MREPORTS_VD, cWinMain::ID_MREPORTS_TC, cWinMain::ID_MREPORTS_TB}) {
@@ -759,6 +762,7 @@ TEST_F(CaseBrowserHandOver, ExportAndReportCommandsWithoutAReceiverOpenNothing) 
     kvPump();
     EXPECT_EQ(oMDICaseManager, nullptr) << id;
   }
+  kvWiring.receivers[KV_REPORT_EXPORT] = exporter;
   EXPECT_TRUE(kvMessage::shown.empty());
 }
 
@@ -770,6 +774,58 @@ TEST_F(CaseBrowserHandOver, AReportReceiverGetsTheBrowserTitledForIt) {
   EXPECT_EQ(oMDICaseManager->getTitle(),
             FXString((T("str_cseman_title_for") + " " + T("str_report_ca")).c_str()));
   EXPECT_EQ(oMDICaseManager->getHandler(), &recordingReceiver);
+}
+
+// ---------------------------------------------------------------- export
+
+FXString exportName;
+FXString exportDialog(kvExchangeMode, const FXString&) { return exportName; }
+
+TEST_F(CaseBrowserHandOver, TheDatabaseMenuExportsTheChosenCases) {
+  kvTempDir data;
+  const FXString oldPath = DATABASES_PATH;
+  DATABASES_PATH = FXString(data.path().c_str()) + PATHSEPSTRING;
+  exportName = FXString(data.file("Shipped").c_str());
+  kvExchangeFile::dialog = exportDialog;
+  // Cases of a population without a program are not exported.
+  ASSERT_TRUE(db.exec("UPDATE t_gnpopulations SET vaccine_oid='---';"));
+
+  kvCommand(win, cWinMain::ID_MDATABASE_EXPORT);
+  cMDICaseManager* b = oMDICaseManager;
+  ASSERT_NE(b, nullptr);
+  EXPECT_EQ(b->getTitle(), FXString((T("str_cseman_title_for") + " " + T("str_export_title")).c_str()));
+  quick(b, {"C"});
+  kvCommand(b, cMDICaseManager::ID_QSELECT);
+  b->getCaseList()->selectItem(0);
+  b->getCaseList()->selectItem(7);
+  kvMessage::answers = {MBOX_CLICKED_YES, MBOX_CLICKED_OK};
+  kvCommand(b, cMDICaseManager::ID_PROCEED);
+  kvExchangeFile::dialog = nullptr;
+  ASSERT_EQ(kvMessage::shown.size(), 2u);
+  EXPECT_EQ(kvMessage::shown[0].kind, kvMessage::WARNING);
+  EXPECT_EQ(kvMessage::shown[0].text, FXString(T("str_export_confirm").c_str()));
+  EXPECT_EQ(kvMessage::shown[1].text, FXString(T("str_success").c_str()));
+  EXPECT_FALSE(b->shown());
+
+  // A database of the species, listed by the database window.
+  const std::string file = data.file("Shipped.kvpoultry");
+  {
+    cDataLink link;
+    ASSERT_TRUE(link.open(file.c_str(), false, nullptr, true));
+    kvResult rows = link.query("SELECT assay_oid,id FROM t_gncases;");
+    ASSERT_TRUE(rows);
+    ASSERT_EQ(rows->getRowCount(), 2);
+    EXPECT_EQ(rows->getCellString(0, 1), FXString("C1"));
+    EXPECT_EQ(rows->getCellString(1, 1), FXString("C7"));
+    link.close();
+  }
+  kvHooks.openDatabaseWindow();
+  ASSERT_NE(oMDIDatabaseManager, nullptr);
+  bool listed = false;
+  for (int i = 0; i < oMDIDatabaseManager->getList()->getNumItems(); i++)
+    listed |= std::string(oMDIDatabaseManager->getList()->getItemText(i).text()).find("\tShipped") != std::string::npos;
+  EXPECT_TRUE(listed);
+  DATABASES_PATH = oldPath;
 }
 
 // ---------------------------------------------------------------- pictures
