@@ -9,6 +9,7 @@
 #include "cLanguage.h"
 #include "cMDIDatabaseManager.h"
 #include "cReadingLoader.h"
+#include "cReadingsManager.h"
 #include "cSortList.h"
 #include "core.h"
 #include "kvMessage.h"
@@ -262,7 +263,7 @@ void cMDICaseManager::load(FXMDIClient* client, FXPopup* menu, kvCaseReceiver re
 }
 
 void cMDICaseManager::load(FXMDIClient* client, FXPopup* menu) {
-  load(client, menu, kvWiring.openReadings, FXString::null);
+  load(client, menu, cReadingsManager::openReading, FXString::null);
 }
 
 bool cMDICaseManager::isLoaded() { return oMDICaseManager != nullptr; }
@@ -484,14 +485,10 @@ bool cMDICaseManager::anySelected() const {
 long cMDICaseManager::onCmdProceed(FXObject*, FXSelector, void*) {
   // Also when the message comes while the button is disabled.
   if (!anySelected()) return 1;
-  // Opened without a receiver: the chosen cases open as readings.
-  kvCaseReceiver receiver = handler ? handler : kvWiring.openReadings;
-  // It runs while the browser is still shown, and it may ask the browser to
-  // search again (a report, a saved reading).
-  if (receiver)
-    receiver(mdiClient, mdiMenu, *caseList);
-  else
-    kvNotBuilt("readings window");
+  // Opened without a receiver: the chosen cases open as readings. The
+  // receiver runs while the browser is still shown.
+  kvCaseReceiver receiver = handler ? handler : cReadingsManager::openReading;
+  receiver(mdiClient, mdiMenu, *caseList);
   unload();
   hideKept();
   return 1;

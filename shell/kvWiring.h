@@ -69,9 +69,6 @@ struct sKvWiring {
   std::function<void()> newDatabase;
   std::function<void()> importCases;
   kvCaseReceiver receivers[KV_REPORT_COUNT] = {};
-  // The readings window on the chosen cases: the case browser's receiver
-  // when it was opened without one.
-  kvCaseReceiver openReadings = nullptr;
   // The case and population dialog over the main window for one stored case
   // (case id, assay id); it stores the changes and refreshes the windows.
   std::function<void(const FXString& caseId, const FXString& assayId)> editCase;

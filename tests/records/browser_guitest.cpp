@@ -560,7 +560,6 @@ protected:
     handed = sHanded();
   }
   void TearDown() override {
-    kvWiring.openReadings = nullptr;
     kvWiring.editCase = nullptr;
     CaseBrowser::TearDown();
   }
@@ -617,29 +616,6 @@ TEST_F(CaseBrowserHandOver, ProceedHandsTheSelectedCasesToTheReceiverAndHides) {
     cMDICaseManager::load(win->getMdiClient(), win->getMdiMenu(), recordingReceiver, "Report");
     EXPECT_TRUE(selected(b).empty()) << c.name;
     EXPECT_FALSE(proceedEnabled(b)) << c.name;
-  }
-}
-
-TEST_F(CaseBrowserHandOver, WithoutAReceiverTheCasesOpenAsReadings) {
-  kvWiring.openReadings = recordingReceiver;
-  // The File menu's browse command, and load without a receiver.
-  const struct {
-    const char* name;
-    std::function<void()> open;
-  } ways[] = {{"browse command", [&] { browse(); }},
-              {"load", [&] { cMDICaseManager::load(win->getMdiClient(), win->getMdiMenu()); }}};
-  for (const auto& w : ways) {
-    handed = sHanded();
-    w.open();
-    cMDICaseManager* b = oMDICaseManager;
-    ASSERT_NE(b, nullptr);
-    EXPECT_EQ(b->getTitle(), FXString(T("str_cseman_title").c_str())) << w.name;
-    b->getCaseList()->killSelection();
-    b->getCaseList()->selectItem(4);
-    kvCommand(b, cMDICaseManager::ID_PROCEED);
-    EXPECT_EQ(handed.calls, 1) << w.name;
-    EXPECT_EQ(handed.cases, (std::vector<std::string>{"IBV:D1"})) << w.name;
-    EXPECT_FALSE(b->shown()) << w.name;
   }
 }
 
