@@ -114,8 +114,24 @@ void BM_ListEveryCase(benchmark::State& state) {
   state.counters["rss_MB"] = residentKb() / 1024.0;
 }
 
-// (a) The search alone: through the program, and the same SQL run directly.
+// (a) The search's SQL through the program's link, and the same SQL run
+// directly; then the whole search with its case records.
+const char* const kEverySql =
+    "SELECT id,readingDate,assay_oid,population_oid,population_oid,count,template_oid,age FROM t_gncases;";
+
 void BM_QuickSearchSql(benchmark::State& state) {
+  sBench& b = bench();
+  if (!b.ready) {
+    state.SkipWithError("no database");
+    return;
+  }
+  for (auto _ : state) {
+    kvResult rows = oDataLink->query(kEverySql);
+    if (!rows || rows->getRowCount() != kCases) state.SkipWithError("not every case");
+  }
+}
+
+void BM_QuickSearch(benchmark::State& state) {
   sBench& b = bench();
   if (!b.ready) {
     state.SkipWithError("no database");
@@ -139,10 +155,7 @@ void BM_QuickSearchSqlDirect(benchmark::State& state) {
   for (auto _ : state) {
     char** table = nullptr;
     int rows = 0, columns = 0;
-    sqlite3_get_table(db,
-                      "SELECT id,readingDate,assay_oid,population_oid,population_oid,count,template_oid,age "
-                      "FROM t_gncases;",
-                      &table, &rows, &columns, nullptr);
+    sqlite3_get_table(db, kEverySql, &table, &rows, &columns, nullptr);
     if (rows != kCases) state.SkipWithError("not every case");
     sqlite3_free_table(table);
   }
@@ -174,5 +187,6 @@ void BM_DetailedSearchTwoColumns(benchmark::State& state) {
 
 BENCHMARK(BM_QuickSearchSqlDirect)->Unit(benchmark::kMillisecond)->Repetitions(5);
 BENCHMARK(BM_QuickSearchSql)->Unit(benchmark::kMillisecond)->Repetitions(5);
+BENCHMARK(BM_QuickSearch)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ListEveryCase)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_DetailedSearchTwoColumns)->Unit(benchmark::kMillisecond);
