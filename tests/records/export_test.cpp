@@ -17,6 +17,7 @@
 #include "core.h"
 #include "kvExchangeFile.h"
 #include "kvMessage.h"
+#include "kvTest.h"
 #include "kvTestDatabase.h"
 #include "kvTestSupport.h"
 
@@ -51,24 +52,17 @@ const char* const kSource =
     "('C4','R3','2024-05-03','Vet2','XYZ','P1','8','T3','1','0',''),"
     "('C1','R9','2024-05-09','Vet2','IBV','P1','99','T2','1','0','a second row of one key');";
 
-class CaseExport : public ::testing::Test {
+class CaseExport : public kvTest {
 protected:
   kvTempDir out;
   kvTestDatabase db{"poultry", "Source"};
 
   void SetUp() override {
-    kvTestLanguage();
-    kvMessage::answers.clear();
-    kvMessage::shown.clear();
+    kvTest::SetUp();
     ASSERT_TRUE(db.opened());
     ASSERT_TRUE(db.exec("DELETE FROM t_assays;"));
     ASSERT_TRUE(db.exec(kSource));
   }
-  void TearDown() override {
-    EXPECT_TRUE(kvMessage::answers.empty()) << "a box that was expected did not show";
-    kvMessage::answers.clear();
-  }
-
   static std::vector<std::pair<FXString, FXString>> keys(const std::vector<std::pair<const char*, const char*>>& k) {
     std::vector<std::pair<FXString, FXString>> out;
     for (const auto& p : k) out.push_back({p.first, p.second});
@@ -280,7 +274,7 @@ TEST_F(CaseExport, AReadOnlyFolderKeepsTheOldFile) {
 
 // ---------------------------------------------------------------- file name
 
-class ExchangeFileName : public ::testing::Test {
+class ExchangeFileName : public kvTest {
 protected:
   kvTestDatabase db{"poultry", "Source"};
   kvTempDir dir;
@@ -295,10 +289,7 @@ protected:
     return a.c_str();
   }
   void SetUp() override {
-    kvTestLanguage();
-    kvTestApp(false);
-    kvMessage::answers.clear();
-    kvMessage::shown.clear();
+    kvTest::SetUp();
     oApplicationManager->reg().deleteEntry("settings", "exportdir");
     kvExchangeFile::dialog = fake;
     answers.clear();
@@ -306,8 +297,7 @@ protected:
   }
   void TearDown() override {
     kvExchangeFile::dialog = nullptr;
-    EXPECT_TRUE(kvMessage::answers.empty());
-    kvMessage::answers.clear();
+    kvTest::TearDown();
   }
   std::string stored() const { return oApplicationManager->reg().readStringEntry("settings", "exportdir", ""); }
 };
