@@ -49,6 +49,39 @@ void BM_EvaluateTenPlates(benchmark::State& state) {
       benchmark::Counter(plates, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
 
+// The same 960 ODs, ratio and bin computed by a bare loop: the floor the
+// evaluation is measured against.
+void BM_BareRatioAndBin(benchmark::State& state) {
+  const int plates = 10;
+  std::vector<std::vector<double>> ods(plates, std::vector<double>(96));
+  for (int k = 0; k < plates; k++) {
+    for (int w = 0; w < 96; w++) ods[k][w] = 0.05 + (w * 37 % 96) / 40.0;
+    ods[k][0] = ods[k][12] = 0.1;
+    ods[k][24] = ods[k][36] = 1.1;
+  }
+  const double bins[] = {0.15, 0.2, 0.3, 0.4, 0.5, 0.6, 0.7, 0.8, 0.9, 1.0, 1.1,
+                         1.2,  1.3, 1.4, 1.5, 1.6, 1.7, 1.8, 1.9, 2.0};
+  std::vector<double> ratio(plates * 96), bin(plates * 96);
+  for (auto _ : state) {
+    for (int k = 0; k < plates; k++) {
+      const double* od = ods[k].data();
+      const double na = (od[0] + od[12]) / 2, pa = (od[24] + od[36]) / 2;
+      for (int w = 0; w < 96; w++) {
+        double v = (od[w] - na) / (pa - na);
+        if (v < 0) v = 0;
+        int b = 0;
+        while (b < 20 && !(bins[b] > v)) b++;
+        ratio[k * 96 + w] = v;
+        bin[k * 96 + w] = b;
+      }
+    }
+    benchmark::DoNotOptimize(ratio.data());
+    benchmark::DoNotOptimize(bin.data());
+    benchmark::ClobberMemory();
+  }
+}
+
 }  // namespace
 
 BENCHMARK(BM_EvaluateTenPlates)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_BareRatioAndBin)->Unit(benchmark::kMicrosecond);

@@ -1,11 +1,14 @@
 #include "cCaseManager.h"
 
 #include <new>
+#include <string>
+#include <vector>
 
 #include "cDataLink.h"
 #include "cRecordFamily.h"
 #include "core.h"
 #include "kvMessage.h"
+#include "kvPlatform.h"
 #include "kvSql.h"
 
 static sIdCounter csNr{"cases"};
@@ -48,13 +51,40 @@ int cCaseManager::getCaseCount(const FXString& condition) {
   return r ? r->getCellInt(0, 0) : 0;
 }
 
+FXString cCaseManager::listSql(const FXString& condition) {
+  // In stored order, as a scan gives them: an index the condition uses must
+  // not reorder the list.
+  return "SELECT id,readingDate,assay_oid,population_oid,population_oid,count,template_oid,age FROM t_gncases" +
+         where(condition) + " ORDER BY oid;";
+}
+
 sCaseObject* cCaseManager::listCases(const FXString& condition, int* count) {
+  return listCases(condition, count, nullptr);
+}
+
+sCaseObject* cCaseManager::listCases(const FXString& condition, int* count,
+                                     const std::function<bool(const char* age)>& keep) {
   if (count) *count = 0;
-  kvResult r = cRecordFamily::run(
-      "SELECT id,readingDate,assay_oid,population_oid,population_oid,count,template_oid,age FROM t_gncases" +
-      where(condition) + ";");
-  if (!hasRow(r)) return nullptr;
-  const int n = r->getRowCount();
+  if (!cRecordFamily::databaseOpen()) return nullptr;
+  // The rows are gathered in one text, then copied once into the array:
+  // neither a table of cells nor a second copy of every text.
+  const int kColumns = 8;
+  std::string text;
+  std::vector<size_t> starts;
+  const bool ran = oDataLink->queryRows(listSql(condition), [&](int row, const char* const* cells, int fields) {
+    if (row == 0) {  // a retried query starts over
+      text.clear();
+      starts.clear();
+    }
+    if (keep && !keep(fields > 7 ? cells[7] : nullptr)) return;
+    for (int c = 0; c < kColumns; c++) {
+      starts.push_back(text.size());
+      if (c < fields && cells[c]) text += cells[c];
+      text.push_back('\0');
+    }
+  });
+  const int n = static_cast<int>(starts.size() / kColumns);
+  if (!ran || n == 0) return nullptr;
   sCaseObject* cases = new (std::nothrow) sCaseObject[n];
   if (!cases) {
     cRecordFamily::memoryError();
@@ -62,14 +92,17 @@ sCaseObject* cCaseManager::listCases(const FXString& condition, int* count) {
   }
   if (count) *count = n;
   for (int i = 0; i < n; i++) {
-    cases[i].id = r->getCellString(i, 0);
-    cases[i].readingDate = r->getCellString(i, 1);
-    cases[i].assayId = r->getCellString(i, 2);
-    cases[i].populationId = r->getCellString(i, 3);
-    cases[i].populationShown = r->getCellString(i, 4);
-    cases[i].count = r->getCellInt(i, 5);
-    cases[i].templateId = r->getCellString(i, 6);
-    cases[i].age = r->getCellString(i, 7);
+    const size_t* at = &starts[static_cast<size_t>(i) * kColumns];
+    const char* t = text.data();
+    sCaseObject& c = cases[i];
+    c.id = t + at[0];
+    c.readingDate = t + at[1];
+    c.assayId = t + at[2];
+    c.populationId = t + at[3];
+    c.populationShown = t + at[4];
+    c.count = kvParseInt32(t + at[5], 0);
+    c.templateId = t + at[6];
+    c.age = t + at[7];
   }
   return cases;
 }

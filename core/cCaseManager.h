@@ -3,6 +3,8 @@
 // A case is known by its id together with its assay id.
 #include <fx.h>
 
+#include <functional>
+
 #include "cDataResult.h"
 
 class cDataLink;
@@ -27,6 +29,11 @@ public:
   // condition: a WHERE text over t_gncases, empty for all cases.
   static int getCaseCount(const FXString& condition);
   static sCaseObject* listCases(const FXString& condition, int* count);
+  // Only the rows whose age `keep` accepts, in the order of the query.
+  static sCaseObject* listCases(const FXString& condition, int* count,
+                                const std::function<bool(const char* age)>& keep);
+  // The query of listCases.
+  static FXString listSql(const FXString& condition);
   static bool addCase(cDataLink* link, FXString id, FXString reading_oid, FXString readingDate,
                       FXString technician, FXString reason, FXString veterinarian_oid, FXString assay_oid,
                       FXString lot, FXString expirationDate, FXString spType, FXString bleedDate, int replicates,

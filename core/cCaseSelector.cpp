@@ -1,5 +1,6 @@
 #include "cCaseSelector.h"
 
+#include <cstring>
 #include <new>
 #include <vector>
 
@@ -87,37 +88,46 @@ FXString criterionGroup(const sCriteriaObject& c) {
   return g;
 }
 
-// Ages compare as numbers without their dashes: 5-3 is 53.
-int ageNumber(const FXString& text) {
-  FXString t = kvClean(text);
-  t.substitute("-", "", true);
-  return kvParseInt32(t.text(), 10);
+// Ages compare as numbers without their dashes: 5-3 is 53. Read in place:
+// the filter runs over every case a search finds.
+int ageNumber(const char* text) {
+  if (!text) return 0;
+  const char* end = text + strlen(text);
+  while (text < end && Ascii::isSpace(*text)) text++;
+  while (end > text && Ascii::isSpace(end[-1])) end--;
+  char digits[64];
+  size_t n = 0;
+  for (const char* p = text; p < end; p++) {
+    if (*p == '\'' || *p == '-') continue;
+    if (n + 1 == sizeof(digits)) {  // longer than any age: the plain way
+      FXString t = kvClean(FXString(text, static_cast<FXint>(end - text)));
+      t.substitute("-", "", true);
+      return kvParseInt32(t.text(), 10);
+    }
+    digits[n++] = *p;
+  }
+  digits[n] = '\0';
+  return kvParseInt32(digits, 10);
 }
 
-bool ageMatches(const sCriteriaObject& age, const FXString& caseAge) {
-  const int a = ageNumber(caseAge);
-  for (size_t j = 0; j < age.fromValues.size(); j++) {
-    const int from = ageNumber(age.fromValues[j]);
-    if (age.isRange(j) ? (a >= from && a <= ageNumber(age.toValues[j])) : a == from) return true;
+// The ages a criterion asks for, read once for all the cases.
+struct sAgeFilter {
+  std::vector<int> from, to;
+  std::vector<bool> range;
+  explicit sAgeFilter(const sCriteriaObject& age) {
+    for (size_t j = 0; j < age.fromValues.size(); j++) {
+      from.push_back(ageNumber(age.fromValues[j].text()));
+      range.push_back(age.isRange(j));
+      to.push_back(age.isRange(j) ? ageNumber(age.toValues[j].text()) : 0);
+    }
   }
-  return false;
-}
-
-sCaseObject* keepAges(sCaseObject* cases, int* count, const sCriteriaObject& age) {
-  std::vector<int> kept;
-  for (int i = 0; cases && i < *count; i++)
-    if (ageMatches(age, cases[i].age)) kept.push_back(i);
-  sCaseObject* out = nullptr;
-  if (!kept.empty()) {
-    out = new (std::nothrow) sCaseObject[kept.size()];
-    if (!out) cRecordFamily::memoryError();
+  bool matches(const char* caseAge) const {
+    const int a = ageNumber(caseAge);
+    for (size_t j = 0; j < from.size(); j++)
+      if (range[j] ? (a >= from[j] && a <= to[j]) : a == from[j]) return true;
+    return false;
   }
-  if (out)
-    for (size_t k = 0; k < kept.size(); k++) out[k] = cases[kept[k]];
-  *count = out ? static_cast<int>(kept.size()) : 0;
-  delete[] cases;
-  return out;
-}
+};
 
 }  // namespace
 
@@ -139,43 +149,59 @@ sCriteriaObject* cCaseSelector::listCriteria() {
   return list;
 }
 
-sCaseObject* cCaseSelector::makeQuickSelection(FXString caseFrom, FXString caseTo, FXString populationFrom,
-                                               FXString populationTo, FXString dateFrom, FXString dateTo,
-                                               FXIconList* assays, int* count) {
+FXString cCaseSelector::quickCondition(FXString caseFrom, FXString caseTo, FXString populationFrom,
+                                       FXString populationTo, FXString dateFrom, FXString dateTo,
+                                       const std::vector<FXString>& assays) {
   FXString parts[4] = {
       quickRange("id", kvClean(caseFrom), kvClean(caseTo), true),
       quickRange("population_oid", kvClean(populationFrom), kvClean(populationTo), true),
       quickRange("readingDate", kvClean(dateFrom), kvClean(dateTo), false),
   };
   FXString chosen;
-  for (FXint i = 0; assays && i < assays->getNumItems(); i++) {
-    if (!assays->isItemSelected(i)) continue;
-    chosen += (chosen.empty() ? "(" : " OR ") + FXString("assay_oid=") + kvQuote(assays->getItemText(i).before('\t'));
-  }
+  for (const FXString& assay : assays)
+    chosen += (chosen.empty() ? "(" : " OR ") + FXString("assay_oid=") + kvQuote(assay);
   if (!chosen.empty()) parts[3] = chosen + ")";
   FXString condition;
   for (const FXString& p : parts)
     if (!p.empty()) condition += (condition.empty() ? "" : " AND ") + p;
-  return cCaseManager::listCases(condition, count);
+  return condition;
+}
+
+sCaseObject* cCaseSelector::makeQuickSelection(FXString caseFrom, FXString caseTo, FXString populationFrom,
+                                               FXString populationTo, FXString dateFrom, FXString dateTo,
+                                               FXIconList* assays, int* count) {
+  std::vector<FXString> chosen;
+  for (FXint i = 0; assays && i < assays->getNumItems(); i++)
+    if (assays->isItemSelected(i)) chosen.push_back(assays->getItemText(i).before('\t'));
+  return cCaseManager::listCases(
+      quickCondition(caseFrom, caseTo, populationFrom, populationTo, dateFrom, dateTo, chosen), count);
 }
 
 sCaseObject* cCaseSelector::makeAllSelection(int* count) { return cCaseManager::listCases(FXString::null, count); }
 
-sCaseObject* cCaseSelector::makeSelection(FXIconList* criteria, int* count) {
+FXString cCaseSelector::detailedCondition(const std::vector<const sCriteriaObject*>& criteria) {
   FXString condition;
-  const sCriteriaObject* age = nullptr;
-  for (FXint i = 0; criteria && i < criteria->getNumItems(); i++) {
-    const sCriteriaObject* c = static_cast<const sCriteriaObject*>(criteria->getItemData(i));
-    if (!c || !c->hasValues()) continue;
-    if (c->column == "age") {
-      age = c;
-      continue;
-    }
+  for (const sCriteriaObject* c : criteria) {
+    if (!c || !c->hasValues() || c->column == "age") continue;
     condition += (condition.empty() ? "(" : " AND (") + criterionGroup(*c) + ")";
   }
-  int n = 0;
-  sCaseObject* cases = cCaseManager::listCases(condition, &n);
-  if (age && cases) cases = keepAges(cases, &n, *age);
-  if (count) *count = n;
-  return cases;
+  return condition;
+}
+
+sCaseObject* cCaseSelector::select(const std::vector<const sCriteriaObject*>& criteria, int* count) {
+  const sCriteriaObject* age = nullptr;
+  for (const sCriteriaObject* c : criteria)
+    if (c && c->hasValues() && c->column == "age") age = c;
+  if (!age) return cCaseManager::listCases(detailedCondition(criteria), count);
+  // The age filter runs over the query's rows as they come, in their order.
+  const sAgeFilter filter(*age);
+  return cCaseManager::listCases(detailedCondition(criteria), count,
+                                 [&filter](const char* caseAge) { return filter.matches(caseAge); });
+}
+
+sCaseObject* cCaseSelector::makeSelection(FXIconList* criteria, int* count) {
+  std::vector<const sCriteriaObject*> given;
+  for (FXint i = 0; criteria && i < criteria->getNumItems(); i++)
+    given.push_back(static_cast<const sCriteriaObject*>(criteria->getItemData(i)));
+  return select(given, count);
 }

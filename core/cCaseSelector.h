@@ -3,6 +3,8 @@
 // stored cases and lists the cases that meet it.
 #include <fx.h>
 
+#include <vector>
+
 #include "cCaseManager.h"
 #include "sCriteriaObject.h"
 
@@ -20,4 +22,14 @@ public:
   static sCaseObject* makeAllSelection(int* count);
   // criteria: every item carries an sCriteriaObject as its data.
   static sCaseObject* makeSelection(FXIconList* criteria, int* count);
+
+  // The condition of a quick search; assays: the chosen assay ids in list order.
+  static FXString quickCondition(FXString caseFrom, FXString caseTo, FXString populationFrom,
+                                 FXString populationTo, FXString dateFrom, FXString dateTo,
+                                 const std::vector<FXString>& assays);
+  // The condition of a detailed search over the criteria with values; the
+  // age takes no part in it.
+  static FXString detailedCondition(const std::vector<const sCriteriaObject*>& criteria);
+  // The detailed search: the condition, then the age filter.
+  static sCaseObject* select(const std::vector<const sCriteriaObject*>& criteria, int* count);
 };

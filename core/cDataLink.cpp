@@ -12,21 +12,16 @@
 #include "kvSql.h"
 
 
-// VACUUM cannot run inside a transaction.
-static bool isVacuum(const FXString& sql) {
-  FXString s = sql;
-  s.trim();
-  if (s.length() > 0 && s[s.length() - 1] == ';') s.trunc(s.length() - 1);
-  s.trim();
-  return comparecase(s, "VACUUM") == 0;
-}
-
 // Long enough for a backup or a second program to finish reading.
 static const int kBusyTimeoutMs = 5000;
 
 cDataLink::cDataLink()
     : opened(false), db(nullptr), lastErrorCode(0), busyTimeout(kBusyTimeoutMs), transaction(false),
-      transactionLost(false) {}
+      transactionLost(false), beginOnCreate(false), fullScanSteps(0) {}
+
+void cDataLink::countScans(sqlite3_stmt* st) {
+  if (st) fullScanSteps += sqlite3_stmt_status(st, SQLITE_STMTSTATUS_FULLSCAN_STEP, 1);
+}
 
 cDataLink::~cDataLink() {}
 
@@ -62,88 +57,183 @@ void cDataLink::endFailedText() {
   if (!transaction) sqlite3_exec(db, "ROLLBACK;", nullptr, nullptr, nullptr);
 }
 
+static bool blank(const char* text) {
+  while (text && (*text == ' ' || *text == '\t' || *text == '\n' || *text == '\r')) text++;
+  return !text || !*text;
+}
+
+// Steps a statement to its end, adding its rows to the cells as a table
+// result holds them: the field names come with the first row.
+static int stepInto(sqlite3_stmt* st, cDataResult::sCells& cells) {
+  for (;;) {
+    const int step = sqlite3_step(st);
+    if (step == SQLITE_DONE) return SQLITE_OK;
+    if (step != SQLITE_ROW) return step;
+    const int n = sqlite3_column_count(st);
+    if (cells.rows == 0) {
+      cells.fields = n;
+      for (int c = 0; c < n; c++) {
+        const char* name = sqlite3_column_name(st, c);
+        cells.add(name ? name : "", name ? static_cast<int>(strlen(name)) : 0);
+      }
+    } else if (n != cells.fields) {
+      return SQLITE_ERROR;  // a text whose statements give rows of different widths
+    }
+    for (int c = 0; c < n; c++) {
+      const char* v = reinterpret_cast<const char*>(sqlite3_column_text(st, c));
+      cells.add(v, v ? sqlite3_column_bytes(st, c) : 0);
+    }
+    cells.rows++;
+  }
+}
+
+// Runs every statement of a text. A single statement stores all of itself or
+// nothing; several run inside a savepoint, so that when a later one fails the
+// earlier ones are undone, and a retry or a give-up never leaves half a text.
+int cDataLink::runText(const char* text, cDataResult::sCells& cells, FXString& message) {
+  sqlite3_stmt* st = nullptr;
+  const char* tail = nullptr;
+  int rc = sqlite3_prepare_v2(db, text, -1, &st, &tail);
+  if (rc == SQLITE_OK && blank(tail)) {
+    if (st) rc = stepInto(st, cells);
+    if (rc != SQLITE_OK) message = sqlite3_errmsg(db);
+    countScans(st);
+    sqlite3_finalize(st);
+    return rc;
+  }
+  sqlite3_finalize(st);
+  if (rc != SQLITE_OK) {
+    message = sqlite3_errmsg(db);
+    return rc;
+  }
+  rc = sqlite3_exec(db, "SAVEPOINT kv_text;", nullptr, nullptr, nullptr);
+  for (const char* next = text; rc == SQLITE_OK && !blank(next); next = tail) {
+    st = nullptr;
+    rc = sqlite3_prepare_v2(db, next, -1, &st, &tail);
+    if (rc == SQLITE_OK && st) rc = stepInto(st, cells);
+    countScans(st);
+    sqlite3_finalize(st);
+  }
+  // Releasing the outermost savepoint commits; a failed commit is a failed text.
+  if (rc == SQLITE_OK) rc = sqlite3_exec(db, "RELEASE kv_text;", nullptr, nullptr, nullptr);
+  if (rc == SQLITE_OK) return rc;
+  message = rc == SQLITE_ERROR && sqlite3_errcode(db) == SQLITE_OK
+                ? FXString("sqlite3_get_table() called with two or more incompatible queries")
+                : FXString(sqlite3_errmsg(db));
+  // Undone before any box: inside a save only this text, the save's earlier
+  // texts stay; outside one the whole transaction ends (endFailedText).
+  if (transaction && !sqlite3_get_autocommit(db)) {
+    sqlite3_exec(db, "ROLLBACK TO kv_text;", nullptr, nullptr, nullptr);
+    sqlite3_exec(db, "RELEASE kv_text;", nullptr, nullptr, nullptr);
+  }
+  return rc;
+}
+
 kvResult cDataLink::query(const FXString& sql, bool showError) {
   if (!opened || !db || refusedInLostTransaction()) return nullptr;
-  // Each text runs inside its own savepoint: when a later statement fails, the
-  // earlier ones are undone, so a retry or a give-up never leaves half a text.
-  const bool unit = !isVacuum(sql);
   for (;;) {
-    char** table = nullptr;
-    int rows = 0, fields = 0;
-    char* err = nullptr;
-    int rc = SQLITE_OK;
-    if (unit) rc = sqlite3_exec(db, "SAVEPOINT kv_text;", nullptr, nullptr, &err);
-    if (rc == SQLITE_OK) rc = sqlite3_get_table(db, sql.text(), &table, &rows, &fields, &err);
-    // Releasing the outermost savepoint commits; a failed commit is a failed text.
-    if (rc == SQLITE_OK && unit) rc = sqlite3_exec(db, "RELEASE kv_text;", nullptr, nullptr, &err);
-    lastErrorCode = sqlite3_errcode(db);
-    lastError = sqlite3_errmsg(db);
-    if (rc == SQLITE_OK) return kvResult(new cDataResult(table, rows, fields));
-
-    FXString message = err ? FXString(err) : lastError;
-    sqlite3_free(err);
-    if (table) sqlite3_free_table(table);
-    // Undone before any box: outside a save nothing stays open during the
-    // box's event loop; inside one, the save's earlier texts stay.
-    if (unit && transaction && !sqlite3_get_autocommit(db)) {
-      sqlite3_exec(db, "ROLLBACK TO kv_text;", nullptr, nullptr, nullptr);
-      sqlite3_exec(db, "RELEASE kv_text;", nullptr, nullptr, nullptr);
-    }
+    cDataResult::sCells cells;
+    FXString message;
+    const int rc = runText(sql.text(), cells, message);
+    lastErrorCode = rc == SQLITE_OK ? sqlite3_errcode(db) : rc;
+    lastError = rc == SQLITE_OK ? FXString(sqlite3_errmsg(db)) : message;
+    if (rc == SQLITE_OK) return kvResult(new cDataResult(std::move(cells)));
     endFailedText();
     if (!showError || !askRetry(message)) return nullptr;
     if (refusedInLostTransaction()) return nullptr;
   }
 }
 
+// A bound statement is compiled once and kept for the next call with the same text.
+sqlite3_stmt* cDataLink::prepared(const FXString& sql, int& rc, FXString& message) {
+  const std::string key(sql.text(), static_cast<size_t>(sql.length()));
+  auto found = statements.find(key);
+  if (found != statements.end()) {
+    rc = SQLITE_OK;
+    return found->second;
+  }
+  sqlite3_stmt* st = nullptr;
+  const char* tail = nullptr;
+  rc = sqlite3_prepare_v3(db, sql.text(), sql.length(), SQLITE_PREPARE_PERSISTENT, &st, &tail);
+  if (rc != SQLITE_OK) {
+    message = sqlite3_errmsg(db);
+    return nullptr;
+  }
+  if (!blank(tail)) {  // a second statement would run unbound
+    sqlite3_finalize(st);
+    rc = SQLITE_MISUSE;
+    message = "one statement only";
+    return nullptr;
+  }
+  if (!st) return nullptr;
+  if (statements.size() >= kKeptStatements) forgetStatements();
+  statements.emplace(key, st);
+  return st;
+}
+
+void cDataLink::forgetStatements() {
+  for (auto& kept : statements) sqlite3_finalize(kept.second);
+  statements.clear();
+}
+
 kvResult cDataLink::queryBound(const FXString& sql, const std::vector<FXString>& params, bool showError) {
   if (!opened || !db || refusedInLostTransaction()) return nullptr;
   for (;;) {
-    std::vector<std::string> cells;
-    std::vector<bool> present;
-    int rows = 0, fields = 0;
+    cDataResult::sCells cells;
+    FXString message;
+    int rc = SQLITE_OK;
+    sqlite3_stmt* st = prepared(sql, rc, message);
+    for (size_t i = 0; rc == SQLITE_OK && st && i < params.size(); i++)
+      rc = sqlite3_bind_text(st, static_cast<int>(i) + 1, params[i].text(), params[i].length(), SQLITE_TRANSIENT);
+    if (rc == SQLITE_OK && st) rc = stepInto(st, cells);
+    if (rc != SQLITE_OK && message.empty()) message = sqlite3_errmsg(db);
+    if (st) {
+      countScans(st);
+      sqlite3_reset(st);
+      sqlite3_clear_bindings(st);
+    }
+    lastErrorCode = rc == SQLITE_OK ? sqlite3_errcode(db) : rc;
+    lastError = rc == SQLITE_OK ? FXString(sqlite3_errmsg(db)) : message;
+    if (rc == SQLITE_OK) return kvResult(new cDataResult(std::move(cells)));
+    endFailedText();
+    if (!showError || !askRetry(message)) return nullptr;
+    if (refusedInLostTransaction()) return nullptr;
+  }
+}
+
+bool cDataLink::queryRows(const FXString& sql, const kvRowSink& row, bool showError) {
+  if (!opened || !db || refusedInLostTransaction()) return false;
+  std::vector<const char*> cells;
+  for (;;) {
+    FXString message;
     sqlite3_stmt* st = nullptr;
     const char* tail = nullptr;
     int rc = sqlite3_prepare_v2(db, sql.text(), sql.length(), &st, &tail);
-    FXString message;
-    if (rc == SQLITE_OK && tail) {
-      while (*tail == ' ' || *tail == '\t' || *tail == '\n' || *tail == '\r') tail++;
-      if (*tail) {  // a second statement would run unbound
-        rc = SQLITE_MISUSE;
-        message = "one statement only";
-      }
+    if (rc == SQLITE_OK && !blank(tail)) {  // a second statement would be left unrun
+      rc = SQLITE_MISUSE;
+      message = "one statement only";
     }
-    for (size_t i = 0; rc == SQLITE_OK && st && i < params.size(); i++)
-      rc = sqlite3_bind_text(st, static_cast<int>(i) + 1, params[i].text(), params[i].length(), SQLITE_TRANSIENT);
-    while (rc == SQLITE_OK && st) {
-      int step = sqlite3_step(st);
+    for (int r = 0; rc == SQLITE_OK && st; r++) {
+      const int step = sqlite3_step(st);
       if (step == SQLITE_DONE) break;
       if (step != SQLITE_ROW) {
         rc = step;
         break;
       }
-      if (rows == 0) {  // field names come with the first row, as in a table result
-        fields = sqlite3_column_count(st);
-        for (int c = 0; c < fields; c++) {
-          const char* name = sqlite3_column_name(st, c);
-          cells.push_back(name ? name : "");
-          present.push_back(name != nullptr);
-        }
-      }
-      for (int c = 0; c < fields; c++) {
-        const unsigned char* v = sqlite3_column_text(st, c);
-        cells.push_back(v ? std::string(reinterpret_cast<const char*>(v), sqlite3_column_bytes(st, c)) : "");
-        present.push_back(v != nullptr);
-      }
-      rows++;
+      const int n = sqlite3_column_count(st);
+      cells.resize(static_cast<size_t>(n));
+      for (int c = 0; c < n; c++) cells[c] = reinterpret_cast<const char*>(sqlite3_column_text(st, c));
+      row(r, cells.data(), n);
     }
     if (rc != SQLITE_OK && message.empty()) message = sqlite3_errmsg(db);
+    countScans(st);
     sqlite3_finalize(st);
-    lastErrorCode = rc == SQLITE_OK ? SQLITE_OK : (sqlite3_errcode(db) != SQLITE_OK ? sqlite3_errcode(db) : rc);
+    lastErrorCode = rc == SQLITE_OK ? sqlite3_errcode(db) : rc;
     lastError = rc == SQLITE_OK ? FXString(sqlite3_errmsg(db)) : message;
-    if (rc == SQLITE_OK) return kvResult(new cDataResult(cells, present, rows, fields));
+    if (rc == SQLITE_OK) return true;
     endFailedText();
-    if (!showError || !askRetry(message)) return nullptr;
-    if (refusedInLostTransaction()) return nullptr;
+    if (!showError || !askRetry(message)) return false;
+    if (refusedInLostTransaction()) return false;
   }
 }
 
@@ -214,7 +304,8 @@ bool cDataLink::open(const FXString& file, bool create, FXObject* sender, bool q
   }
 
   sqlite3* handle = nullptr;
-  const int flags = SQLITE_OPEN_READWRITE | (isNew ? SQLITE_OPEN_CREATE : 0);
+  // One thread uses a link: no locking around each call.
+  const int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX | (isNew ? SQLITE_OPEN_CREATE : 0);
   if (sqlite3_open_v2(file.text(), &handle, flags, nullptr) != SQLITE_OK) {
     FXString text;
     text.format("%s (%s)\n\n%s", handle ? sqlite3_errmsg(handle) : "out of memory", file.text(),
@@ -239,6 +330,7 @@ bool cDataLink::open(const FXString& file, bool create, FXObject* sender, bool q
         text.format("%s\n\n%s", file.text(), kvText("str_invdberror").text());
         kvMessage::warning(nullptr, MBOX_OK, kvText("str_error"), text);
       }
+      forgetStatements();
       sqlite3_close(db);
       db = nullptr;
       opened = false;
@@ -249,10 +341,13 @@ bool cDataLink::open(const FXString& file, bool create, FXObject* sender, bool q
 
   filename = file;
 
+  if (isNew && beginOnCreate) begin();
   if (isNew && !executeSqlBase()) {
     // A file without its tables would be refused at every later open.
     FXString text;
     text.format("%s (%s)\n\n%s", lastError.text(), file.text(), kvText("str_newdberror").text());
+    rollback();
+    forgetStatements();
     sqlite3_close(db);
     db = nullptr;
     opened = false;
@@ -263,12 +358,26 @@ bool cDataLink::open(const FXString& file, bool create, FXObject* sender, bool q
     kvMessage::warning(nullptr, MBOX_OK, kvText("str_error"), text);
     return false;
   }
+  // New files get their indexes with the tables, older ones when first opened.
+  query(kvIndexSql(), false);
 
   name = getProperty("database_name");
 
   if (kvHooks.refreshCaseBrowser) kvHooks.refreshCaseBrowser();
   if (kvHooks.researchCaseBrowser) kvHooks.researchCaseBrowser();
   return true;
+}
+
+bool cDataLink::create(const FXString& file) {
+  if (file.empty() || FXStat::exists(file)) return false;
+  beginOnCreate = true;
+  const bool made = open(file, true, nullptr, false);
+  beginOnCreate = false;
+  if (made && !transaction) {  // the transaction could not be begun: no half-made file stays
+    close();
+    FXFile::remove(file);
+  }
+  return made && transaction;
 }
 
 bool cDataLink::openDesignated(const FXString& file, bool create, FXObject* sender) {
@@ -307,6 +416,7 @@ bool cDataLink::openDesignated() {
 bool cDataLink::close() {
   if (!opened || !db) return false;
   rollback();
+  forgetStatements();
   if (sqlite3_close(db) != SQLITE_OK) return false;
   db = nullptr;
   opened = false;

@@ -2,11 +2,15 @@
 // The connection to one SQLite database file.
 #include <fx.h>
 
+#include <functional>
+#include <map>
+#include <string>
 #include <vector>
 
 #include "cDataResult.h"
 
 struct sqlite3;
+struct sqlite3_stmt;
 
 class cDataLink {
 public:
@@ -21,6 +25,15 @@ public:
   // One statement whose values are bound to its "?" parameters in order, so
   // no value ever becomes SQL text. Errors as query.
   kvResult queryBound(const FXString& sql, const std::vector<FXString>& params, bool showError = true);
+  // One statement whose rows go to `row` while they are stepped, for results
+  // too large to gather before they are copied; cells as a result row holds
+  // them (null for SQL NULL), valid during the call. Errors as query; a try
+  // after the retry box starts again at row 0. False when failed or closed.
+  using kvRowSink = std::function<void(int row, const char* const* cells, int fields)>;
+  bool queryRows(const FXString& sql, const kvRowSink& row, bool showError = true);
+  // Rows SQLite stepped through in whole-table scans since the link opened:
+  // a lookup that uses its index adds none.
+  long long getFullScanSteps() const { return fullScanSteps; }
   // A save of many texts as one transaction: begin, the texts, commit. A
   // failed text undoes only itself and keeps its retry box; a crash before
   // the commit leaves none of the texts in the file. begin and commit show
@@ -39,6 +52,10 @@ public:
     return queryBound(sql, params, showError).release();
   }
   bool open(const FXString& file, bool create, FXObject* sender, bool quiet);
+  // A new file whose tables, and what the caller adds before commit, reach
+  // the disk in one transaction: open(file, true, ...) with begin running.
+  // False when the file exists or cannot be made.
+  bool create(const FXString& file);
   bool openDesignated(const FXString& file, bool create, FXObject* sender);
   bool openDesignated();
   bool close();
@@ -83,7 +100,17 @@ private:
   int busyTimeout;
   bool transaction;      // begin was called and no commit or rollback since
   bool transactionLost;  // SQLite ended it after a failed text: nothing more is written
+  bool beginOnCreate;    // open of a new file begins a transaction (create)
+  long long fullScanSteps;
 
+  // Bound statements kept compiled, by their text.
+  std::map<std::string, sqlite3_stmt*> statements;
+  static const size_t kKeptStatements = 64;
+
+  int runText(const char* text, cDataResult::sCells& cells, FXString& message);
+  sqlite3_stmt* prepared(const FXString& sql, int& rc, FXString& message);
+  void forgetStatements();
+  void countScans(sqlite3_stmt* st);
   bool refusedInLostTransaction();
   void endFailedText();
   bool runAlone(const char* sql);

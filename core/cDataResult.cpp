@@ -4,16 +4,17 @@
 
 #include <cinttypes>
 #include <cstdlib>
+#include <utility>
 
 #include "kvPlatform.h"
 
 cDataResult::cDataResult(char** t, int r, int f) : table(t), rows(r), fields(f) {}
 
-cDataResult::cDataResult(const std::vector<std::string>& cells, const std::vector<bool>& present, int r, int f)
-    : table(nullptr), rows(r), fields(f), store(cells) {
-  cellPointers.resize(store.size() + 1, nullptr);  // never empty, so table is never null
-  for (size_t i = 0; i < store.size(); i++)
-    if (i < present.size() && present[i]) cellPointers[i] = &store[i][0];
+cDataResult::cDataResult(sCells cells)
+    : table(nullptr), rows(cells.rows), fields(cells.fields), store(std::move(cells.text)) {
+  cellPointers.resize(cells.start.size() + 1, nullptr);  // never empty, so table is never null
+  for (size_t i = 0; i < cells.start.size(); i++)
+    if (cells.start[i] >= 0) cellPointers[i] = &store[static_cast<size_t>(cells.start[i])];
   table = cellPointers.data();
 }
 

@@ -9,9 +9,24 @@
 class cDataResult {
 public:
   cDataResult(char** table, int rows, int fields);
-  // Cells of a result read statement by statement (bound parameters): a
-  // header row of field names, then the rows; a missing cell is SQL NULL.
-  cDataResult(const std::vector<std::string>& cells, const std::vector<bool>& present, int rows, int fields);
+  // Cells gathered while statements are stepped, in the layout of a table
+  // result: a header row of field names, then the rows.
+  struct sCells {
+    std::string text;             // every cell, each ended by a NUL
+    std::vector<long long> start;  // where each cell begins in text; -1 for SQL NULL
+    int rows = 0;
+    int fields = 0;
+    void add(const char* cell, int length) {
+      if (!cell) {
+        start.push_back(-1);
+        return;
+      }
+      start.push_back(static_cast<long long>(text.size()));
+      text.append(cell, static_cast<size_t>(length));
+      text.push_back('\0');
+    }
+  };
+  explicit cDataResult(sCells cells);
   ~cDataResult();
   cDataResult(const cDataResult&) = delete;
   cDataResult& operator=(const cDataResult&) = delete;
@@ -36,7 +51,7 @@ private:
   int rows;
   int fields;
   // Storage of the second form; the first form's table is SQLite's.
-  std::vector<std::string> store;
+  std::string store;
   std::vector<char*> cellPointers;
 };
 

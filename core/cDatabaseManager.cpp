@@ -170,19 +170,22 @@ FXString cDatabaseManager::createDatabase(const FXString& name, const FXString& 
   if (lettersAndDigits(name).empty()) return FXString::null;
   const FXString path = databasePath(name, species);
   cDataLink link;
-  if (!link.open(path, true, nullptr, false)) return FXString::null;
+  // The tables, the properties and the built-in kits reach the file together.
+  if (!link.create(path)) return FXString::null;
   // Without its species the file would be refused at every open.
-  const bool stored = link.setProperty("database_species", species) && link.setProperty("database_name", name) &&
-                      link.setProperty("database_owner", owner) && link.setProperty("database_comments", comments);
+  bool stored = link.setProperty("database_species", species) && link.setProperty("database_name", name) &&
+                link.setProperty("database_owner", owner) && link.setProperty("database_comments", comments);
+  if (stored) {
+    const FXString extra = cSpeciesManager::getSpeciesSqlBase(species);
+    if (!extra.empty()) link.query(extra);
+    link.ensureKitUpgrade(true);
+    stored = link.commit();
+  }
+  link.close();
   if (!stored) {
-    link.close();
     FXFile::remove(path);
     return FXString::null;
   }
-  const FXString extra = cSpeciesManager::getSpeciesSqlBase(species);
-  if (!extra.empty()) link.query(extra);
-  link.ensureKitUpgrade(true);
-  link.close();
   return path;
 }
 

@@ -37,6 +37,17 @@ static FXString buildSchema() {
   return sql;
 }
 
+const FXString& kvIndexSql() {
+  static const FXString sql =
+      "CREATE INDEX IF NOT EXISTS kv_cases_key ON t_gncases(id, assay_oid);"
+      "CREATE INDEX IF NOT EXISTS kv_cases_assay ON t_gncases(assay_oid);"
+      "CREATE INDEX IF NOT EXISTS kv_cases_reading ON t_gncases(reading_oid);"
+      "CREATE INDEX IF NOT EXISTS kv_cases_population ON t_gncases(population_oid);"
+      "CREATE INDEX IF NOT EXISTS kv_cases_date ON t_gncases(readingDate);"
+      "CREATE INDEX IF NOT EXISTS kv_populations_key ON t_gnpopulations(id);";
+  return sql;
+}
+
 const FXString& kvSchemaSql() {
   static const FXString sql = buildSchema();
   return sql;

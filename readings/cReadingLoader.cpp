@@ -13,10 +13,12 @@
 const char* const cReadingLoader::ORDER_PLATES = "(startPlate*100+startCell) ASC";
 const char* const cReadingLoader::ORDER_ASSAY_PLATES = "assay_oid ASC,(startPlate*100+startCell) ASC";
 
-// The chosen cases go into a temporary table: one OR term per case makes
-// SQLite refuse selections of about a thousand cases.
+// The chosen cases go into a temporary table (one OR term per case makes
+// SQLite refuse selections of about a thousand cases), which drives the
+// query: each is looked up by its id and assay, so the cost follows the
+// selection, not the cases stored.
 static const char* const kChosen =
-    "EXISTS (SELECT 1 FROM temp.kv_chosen c WHERE c.assay_oid=t_gncases.assay_oid AND c.id=t_gncases.id)";
+    " FROM temp.kv_chosen CROSS JOIN t_gncases ON t_gncases.id=chosen_id AND t_gncases.assay_oid=chosen_assay";
 // Rows bound per INSERT; well below SQLite's limit of parameters.
 static const size_t kChosenPerInsert = 200;
 // Damaged cases named in the message; the rest are counted.
@@ -36,7 +38,8 @@ std::pair<FXString, FXString> cReadingLoader::selectionItem(const FXString& text
 // managers store them (trimmed, without apostrophes).
 static bool fillChosen(cDataLink* link, const std::vector<std::pair<FXString, FXString>>& selection) {
   kvResult made = link->query(
-      "DROP TABLE IF EXISTS temp.kv_chosen;CREATE TEMP TABLE kv_chosen(assay_oid,id,PRIMARY KEY(assay_oid,id));");
+      "DROP TABLE IF EXISTS temp.kv_chosen;"
+      "CREATE TEMP TABLE kv_chosen(chosen_assay,chosen_id,PRIMARY KEY(chosen_assay,chosen_id));");
   if (!made) return false;
   for (size_t from = 0; from < selection.size(); from += kChosenPerInsert) {
     FXString sql = "INSERT OR IGNORE INTO temp.kv_chosen VALUES";
@@ -69,14 +72,16 @@ int cReadingLoader::load(cDataLink* link, const std::vector<std::pair<FXString, 
     return KV_LOAD_NONE;
   }
 
-  // The readings in the order of their assays; then every chosen row at once,
-  // grouped by reading, each group in the order asked for.
-  kvResult ids =
-      link->query(FXString("SELECT DISTINCT reading_oid FROM t_gncases WHERE ") + kChosen + " ORDER BY assay_oid ASC;");
+  // The readings in the order of their assays, each with the assay of its
+  // first stored chosen case, ties in stored order; then every chosen row at
+  // once, grouped by reading, each group in the order asked for, ties in
+  // stored order.
+  kvResult ids = link->query(FXString("SELECT reading_oid,MIN(t_gncases.oid) AS first,t_gncases.assay_oid AS assay") +
+                             kChosen + " GROUP BY reading_oid ORDER BY assay ASC,first ASC;");
   kvResult rows;
   if (ids && ids->getRowCount() > 0)
-    rows = link->query(FXString("SELECT * FROM t_gncases WHERE ") + kChosen + " ORDER BY reading_oid ASC," + order +
-                       ";");
+    rows = link->query(FXString("SELECT t_gncases.*") + kChosen + " ORDER BY reading_oid ASC," + order +
+                       ",t_gncases.oid ASC;");
   link->query("DROP TABLE IF EXISTS temp.kv_chosen;", false);
   if (!ids || !rows || ids->getRowCount() == 0) return KV_LOAD_NONE;
 

@@ -74,6 +74,14 @@ TEST_F(Databases, FileNamesComeFromLettersAndDigitsWithANumberOnAClash) {
 
   const FXString first = at("LabNorth2.kvpoultry");
   EXPECT_EQ(cell(first, "SELECT value FROM t_properties WHERE property='database_species';"), "poultry");
+  // Tables, properties and kits reach the file together: the change counter
+  // of the file's header (bytes 24 to 27) counts one transaction.
+  unsigned char header[28] = {};
+  FILE* f = fopen(first.text(), "rb");
+  ASSERT_NE(f, nullptr);
+  EXPECT_EQ(fread(header, 1, sizeof(header), f), sizeof(header));
+  fclose(f);
+  EXPECT_EQ(header[24] << 24 | header[25] << 16 | header[26] << 8 | header[27], 1);
   EXPECT_EQ(cell(first, "SELECT count(*) FROM t_assays WHERE solid='1';"), "17");
   EXPECT_EQ(cell(at("LabNorth2.kvswine"), "SELECT count(*) FROM t_assays;"), "5");
   // A file being renamed doesn't clash with itself.

@@ -124,7 +124,7 @@ TEST_F(DataLink, NewFileHoldsExactlyTheSchema) {
       {"t_reserved8", reserved}, {"t_reserved9", reserved},
   };
   const std::string f = file.text();
-  std::vector<std::string> tables = rowsOf(f, "SELECT name FROM sqlite_master ORDER BY rowid;");
+  std::vector<std::string> tables = rowsOf(f, "SELECT name FROM sqlite_master WHERE type='table' ORDER BY rowid;");
   ASSERT_EQ(tables.size(), expected.size());
   for (size_t i = 0; i < expected.size(); i++) {
     EXPECT_EQ(tables[i], expected[i].first);
@@ -141,7 +141,10 @@ TEST_F(DataLink, NewFileHoldsExactlyTheSchema) {
     }
   }
   EXPECT_EQ(rowsOf(f, "SELECT * FROM t_properties;"), std::vector<std::string>{"database_version|1.0"});
-  EXPECT_EQ(rowsOf(f, "SELECT type FROM sqlite_master WHERE type<>'table';"), std::vector<std::string>{});
+  // Besides the tables only the lookup indexes, which change no stored value.
+  EXPECT_EQ(rowsOf(f, "SELECT type||' '||tbl_name FROM sqlite_master WHERE type<>'table' ORDER BY name;"),
+            (std::vector<std::string>{"index t_gncases", "index t_gncases", "index t_gncases", "index t_gncases",
+                                      "index t_gncases", "index t_gnpopulations"}));
 }
 
 TEST_F(DataLink, ClosedLinkRunsNothing) {

@@ -503,8 +503,54 @@ TEST_F(SavedCases, ManySelectedCasesLoad) {
       EXPECT_LT(r.cases[i - 1].startPlate * 100 + r.cases[i - 1].startCell, r.cases[i].startPlate * 100 + r.cases[i].startCell);
   }
   EXPECT_EQ(cases, 5000);
+  // Readings of one assay come in the order they were stored.
+  for (size_t k = 0; k < readings.size(); k++) EXPECT_EQ(text(readings[k].cases[0].readingId), FXStringFormat("R%02d", static_cast<int>(k)).text());
   EXPECT_TRUE(kvMessage::shown.empty());
   EXPECT_EQ(db->cell("SELECT COUNT(*) FROM sqlite_temp_master WHERE name='kv_chosen';"), "0");
+}
+
+// Saving and loading look cases and populations up by their index: none of
+// their statements walks the stored cases, however many there are. A file
+// made before the indexes existed gets them when it is opened.
+TEST_F(SavedCases, SaveAndLoadDoNotWalkTheStoredCases) {
+  const int kStored = 3000;
+  std::string sql;  // one text: one transaction
+  for (int i = 0; i < kStored; i++)
+    sql += FXStringFormat("INSERT INTO t_gncases (id, reading_oid, assay_oid, population_oid) VALUES "
+                          "('S%d','R%d','AEV.qmv','Q%d');INSERT INTO t_gnpopulations (id) VALUES ('Q%d');",
+                          i, i / 90, i, i)
+               .text();
+  ASSERT_TRUE(db->exec(sql));
+  ASSERT_TRUE(db->link()->setProperty("database_species", "poultry"));
+  struct {
+    const char* what;
+    bool dropIndexes;
+  } files[] = {{"as made now", false}, {"made before the indexes", true}};
+  for (const auto& f : files) {
+    SCOPED_TRACE(f.what);
+    if (f.dropIndexes) {
+      ASSERT_TRUE(db->exec("DROP INDEX kv_cases_key;DROP INDEX kv_cases_reading;DROP INDEX kv_populations_key;"));
+      db->link()->close();
+      ASSERT_TRUE(db->link()->open(db->file().c_str(), false, nullptr, true));
+    }
+    db->exec("DELETE FROM t_templates;");
+    std::string cases = "8";
+    for (int c = 0; c < 8; c++) cases += FXStringFormat("\nN%d\t10\tNP%d\t\t5-0\t0\t1", c, c).text();
+    sPlates plates = exactPlates(1);
+    std::vector<sReading> readings;
+    readings.push_back(make(kitAEV(), "T8", 1, 1, kControls, cases, plates));
+    const long long before = db->link()->getFullScanSteps();
+    bool saved = false, isNew = true;
+    ASSERT_TRUE(save(readings, saved, isNew));
+    const long long saving = db->link()->getFullScanSteps() - before;
+    EXPECT_LT(saving, kStored) << "a statement of the save walked the stored cases";
+    std::vector<sReading> back = load(all(readings[0]));
+    ASSERT_EQ(back.size(), 1u);
+    EXPECT_EQ(back[0].caseCount(), 8);
+    EXPECT_LT(db->link()->getFullScanSteps() - before - saving, kStored) << "the load walked the stored cases";
+    EXPECT_EQ(db->cell("SELECT COUNT(*) FROM sqlite_master WHERE type='index';"), "6");
+    db->exec("DELETE FROM t_gncases WHERE id LIKE 'N%';DELETE FROM t_gnpopulations WHERE id LIKE 'NP%';");
+  }
 }
 
 TEST_F(SavedCases, PairedAndSingleWellsAreNotMixed) {
