@@ -11,13 +11,20 @@
 
 namespace {
 
+// The options of a readings window.
+enum { WINDOW_TITERS, WINDOW_BINS, EVERY_COLUMN };
+
+// The built-in AEV kit: Corrected S/P, titers with groups, bins and two
+// rules; with titers off for the window of an assay that shows bins.
 void BM_EvaluateTenPlates(benchmark::State& state) {
   const int plates = 10;
-  // The built-in AEV kit: Corrected S/P, titers with groups, bins and two rules.
+  const int shown = static_cast<int>(state.range(0));
+  const char* titers = shown == WINDOW_BINS ? "0\t1.544\t3.8738\tCorrected S/P\n0"
+                                             : "1\t1.544\t3.8738\tCorrected S/P\n399\t799\t1499\t2999\t4999"
+                                               "\t6999\t8999\t10999\t12999\t14999\t16999\t18999\t20999\t22999"
+                                               "\t24999\t26999";
   kvResult assay = makeRows({{"AEV.qmv", "Avian Encephalomeyelitis Virus", "1", "410", "0", "100\t200\t300\t400",
-                              "1\nCorrected S/P\t0.15\t>=\t0.15",
-                              "1\t1.544\t3.8738\tCorrected S/P\n399\t799\t1499\t2999\t4999\t6999\t8999\t10999"
-                              "\t12999\t14999\t16999\t18999\t20999\t22999\t24999\t26999",
+                              "1\nCorrected S/P\t0.15\t>=\t0.15", titers,
                               "0.15\t0.2\t0.3\t0.4\t0.5\t0.6\t0.7\t0.8\t0.9\t1.0\t1.1\t1.2\t1.3\t1.4\t1.5\t1.6\t1.7"
                               "\t1.8\t1.9\t2.0",
                               "", "Na\t<\t0.4\nPa-Na\t>=\t0.7"}},
@@ -36,10 +43,19 @@ void BM_EvaluateTenPlates(benchmark::State& state) {
   sReading reading;
   sNewReadingInfo info;
   cReadingBuilder::buildNew(reading, std::move(assay), std::move(templ), plates, ptrs.data(), info);
+  if (reading.titer != (shown != WINDOW_BINS)) state.SkipWithError("titers not as meant");
 
   sEvalOptions options;
   options.selectedCase = 0;
-  for (bool& c : options.checks) c = true;
+  if (shown == EVERY_COLUMN) {
+    for (bool& c : options.checks) c = true;
+  } else {
+    // What a readings window shows first: the ratio, the result, and the
+    // titers with their groups or the bins.
+    const bool t = shown == WINDOW_TITERS;
+    const bool checks[KV_CHECK_COUNT] = {true, false, false, t, false, t, !t, false, false, false, true, false};
+    for (int i = 0; i < KV_CHECK_COUNT; i++) options.checks[i] = checks[i];
+  }
   sEvalResult result;
   for (auto _ : state) {
     cPlateEvaluator::evaluate(&reading, 1, options, result);
@@ -83,5 +99,16 @@ void BM_BareRatioAndBin(benchmark::State& state) {
 
 }  // namespace
 
-BENCHMARK(BM_EvaluateTenPlates)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_EvaluateTenPlates)
+    ->ArgName("window_bins")
+    ->Arg(WINDOW_BINS)
+    ->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_EvaluateTenPlates)
+    ->ArgName("window_titers")
+    ->Arg(WINDOW_TITERS)
+    ->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_EvaluateTenPlates)
+    ->ArgName("every_column")
+    ->Arg(EVERY_COLUMN)
+    ->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_BareRatioAndBin)->Unit(benchmark::kMicrosecond);

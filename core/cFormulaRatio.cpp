@@ -41,12 +41,8 @@ double factorOf(int factorIndex, const int* factors) {
   return factors[factorIndex - 1];
 }
 
-struct Means {
-  double pa, na, pha;
-};
-
 // A mean over no controls stays 0/0 (not a number) on purpose.
-Means controlMeans(const double* values, const int* codes, int count, unsigned char pairs) {
+cFormulaRatio::sControlMeans meansOf(const double* values, const int* codes, int count, unsigned char pairs) {
   const int step = pairs ? 2 : 1;
   double pos = 0, neg = 0, second = 0;
   int npos = 0, nneg = 0, nsecond = 0;
@@ -109,64 +105,91 @@ void cFormulaRatio::freeFormulaList(sFormulaObject* list) {
 
 std::pair<double, double> cFormulaRatio::calculateControlAms(const double* values, const int* codes, int count,
                                                              unsigned char pairs) {
-  Means m = controlMeans(values, codes, count, pairs);
+  sControlMeans m = meansOf(values, codes, count, pairs);
   return {m.pa, m.na};
+}
+
+cFormulaRatio::sControlMeans cFormulaRatio::controlMeans(const double* values, const int* codes, int count,
+                                                         unsigned char pairs) {
+  return meansOf(values, codes, count, pairs);
+}
+
+int cFormulaRatio::ratioCode(const FXString* formula) {
+  if (!formula || formula->empty()) return RATIO_NONE;
+  static const struct {
+    const char* name;
+    int code;
+  } codes[] = {{"Raw OD", RATIO_RAW_OD},         {"Corrected S/P", RATIO_CORRECTED_SP},
+               {"Corrected S", RATIO_CORRECTED_S}, {"Raw S/P", RATIO_RAW_SP},
+               {"Raw S/N", RATIO_RAW_SN},         {"Block Neg", RATIO_BLOCK_NEG},
+               {"Block Pos", RATIO_BLOCK_POS},     {"Raw S/NHC", RATIO_RAW_SNHC},
+               {"2xELISA S/P", RATIO_2XELISA_SP}};
+  for (const auto& c : codes)
+    if (*formula == c.name) return c.code;
+  return RATIO_UNKNOWN;
+}
+
+double cFormulaRatio::ratioOf(int code, double od, double od2, const sControlMeans& m, int factorIndex,
+                              const int* factors) {
+  if (code == RATIO_NONE || od == FORMULA_INVALID) return FORMULA_INVALID;
+  double value;
+  switch (code) {
+    case RATIO_RAW_OD: return od < 0 ? 0 : od;
+    case RATIO_CORRECTED_SP:
+      if (m.pa - m.na == 0) return FORMULA_INVALID;
+      value = (od - m.na) / (m.pa - m.na);
+      break;
+    case RATIO_CORRECTED_S: value = od - m.na; break;
+    case RATIO_RAW_SP:
+      if (m.pa == 0) return FORMULA_INVALID;
+      value = od / m.pa;
+      break;
+    case RATIO_RAW_SN:
+      if (m.na == 0) return FORMULA_INVALID;
+      value = od / m.na;
+      break;
+    case RATIO_BLOCK_NEG:
+      if (m.na == 0) return FORMULA_INVALID;
+      value = (m.na - od) * 100 / m.na;
+      break;
+    case RATIO_BLOCK_POS:
+      if (m.pa == 0) return FORMULA_INVALID;
+      value = (m.pa - od) * 100 / m.pa;
+      break;
+    case RATIO_RAW_SNHC: {
+      double h = factorOf(factorIndex, factors) / 100 * od2;
+      if (h == 0) return FORMULA_INVALID;
+      value = od / h;
+      break;
+    }
+    case RATIO_2XELISA_SP: {
+      double h = factorOf(factorIndex, factors) / 100 * od2;
+      if (m.pa - m.pha == 0) return FORMULA_INVALID;
+      value = (od - h) / (m.pa - m.pha);
+      break;
+    }
+    default: return 0;
+  }
+  return value < 0 ? 0 : value;
 }
 
 double cFormulaRatio::calculateRatio(const FXString* formula, double od, double od2, const double* values,
                                      const int* codes, int count, int factorIndex, const int* factors,
                                      unsigned char pairs) {
-  if (!formula || formula->empty() || od == FORMULA_INVALID) return FORMULA_INVALID;
-  const FXString& name = *formula;
-  if (name == "Raw OD") return od < 0 ? 0 : od;
+  return ratioOf(ratioCode(formula), od, od2, meansOf(values, codes, count, pairs), factorIndex, factors);
+}
 
-  double value;
-  if (name == "Corrected S/P") {
-    Means m = controlMeans(values, codes, count, pairs);
-    if (m.pa - m.na == 0) return FORMULA_INVALID;
-    value = (od - m.na) / (m.pa - m.na);
-  } else if (name == "Corrected S") {
-    Means m = controlMeans(values, codes, count, pairs);
-    value = od - m.na;
-  } else if (name == "Raw S/P") {
-    Means m = controlMeans(values, codes, count, pairs);
-    if (m.pa == 0) return FORMULA_INVALID;
-    value = od / m.pa;
-  } else if (name == "Raw S/N") {
-    Means m = controlMeans(values, codes, count, pairs);
-    if (m.na == 0) return FORMULA_INVALID;
-    value = od / m.na;
-  } else if (name == "Block Neg") {
-    Means m = controlMeans(values, codes, count, pairs);
-    if (m.na == 0) return FORMULA_INVALID;
-    value = (m.na - od) * 100 / m.na;
-  } else if (name == "Block Pos") {
-    Means m = controlMeans(values, codes, count, pairs);
-    if (m.pa == 0) return FORMULA_INVALID;
-    value = (m.pa - od) * 100 / m.pa;
-  } else if (name == "Raw S/NHC") {
-    double h = factorOf(factorIndex, factors) / 100 * od2;
-    if (h == 0) return FORMULA_INVALID;
-    value = od / h;
-  } else if (name == "2xELISA S/P") {
-    Means m = controlMeans(values, codes, count, pairs);
-    double h = factorOf(factorIndex, factors) / 100 * od2;
-    if (m.pa - m.pha == 0) return FORMULA_INVALID;
-    value = (od - h) / (m.pa - m.pha);
-  } else {
-    return 0;
-  }
-  return value < 0 ? 0 : value;
+double cFormulaRatio::euOfCorrected(double r) {
+  if (r == FORMULA_INVALID) return FORMULA_INVALID;
+  if (r < 0) return 0;
+  return std::round(r * 100);
 }
 
 double cFormulaRatio::calculateEU(double od, const double* values, const int* codes, int count, int factorIndex,
                                   const int* factors, unsigned char pairs) {
-  static const FXString corrected("Corrected S/P");
   if (od == FORMULA_INVALID) return FORMULA_INVALID;
-  double r = calculateRatio(&corrected, od, 0, values, codes, count, factorIndex, factors, pairs);
-  if (r == FORMULA_INVALID) return FORMULA_INVALID;
-  if (r < 0) return 0;
-  return std::round(r * 100);
+  return euOfCorrected(
+      ratioOf(RATIO_CORRECTED_SP, od, 0, meansOf(values, codes, count, pairs), factorIndex, factors));
 }
 
 double cFormulaRatio::calculateTiter(double ratio, double slope, double intercept, int factorIndex,

@@ -41,6 +41,21 @@ public:
   static double calculateRatio(const FXString* formula, double od, double od2, const double* values,
                                const int* codes, int count, int factorIndex, const int* factors,
                                unsigned char pairs);
+
+  // The same in two steps, for a plate's many samples: the formula named
+  // once, the control means once, then each sample. Bit for bit the values
+  // of calculateRatio.
+  enum { RATIO_NONE = -1, RATIO_UNKNOWN = 0, RATIO_RAW_OD, RATIO_CORRECTED_SP, RATIO_CORRECTED_S, RATIO_RAW_SP,
+         RATIO_RAW_SN, RATIO_BLOCK_NEG, RATIO_BLOCK_POS, RATIO_RAW_SNHC, RATIO_2XELISA_SP };
+  static int ratioCode(const FXString* formula);
+  struct sControlMeans {
+    double pa, na, pha;
+  };
+  static sControlMeans controlMeans(const double* values, const int* codes, int count, unsigned char pairs);
+  static double ratioOf(int code, double od, double od2, const sControlMeans& means, int factorIndex,
+                        const int* factors);
+  // EU of a Corrected S/P ratio as ratioOf gives it.
+  static double euOfCorrected(double corrected);
   static double calculateEU(double od, const double* values, const int* codes, int count, int factorIndex,
                             const int* factors, unsigned char pairs);
   static double calculateTiter(double ratio, double slope, double intercept, int factorIndex,

@@ -117,6 +117,7 @@ struct sPlateControls {
   double values[2 * KV_MAX_CONTROLS];
   int codes[KV_MAX_CONTROLS];
   int count = 0;
+  cFormulaRatio::sControlMeans means;  // of the formulas, once per plate
   bool limitsDone[2] = {false, false};
   double cutoff[2], suspect[2];
 };
@@ -156,6 +157,13 @@ public:
     stride = r->blockStride();
     end = offset + (r->plateCount > 0 ? r->plateCount : 0);
     rules = cDefinitionTexts::parseRules(r->rules);
+    codeA = cFormulaRatio::ratioCode(&r->formulaA);
+    codeB = cFormulaRatio::ratioCode(&r->formulaB);
+    codeTiter = cFormulaRatio::ratioCode(&r->titerFormula);
+    // A titer is worked out when a shown column, a statistic or the groups
+    // of the charts use it; its logarithm only for its own column.
+    needTiter = r->titer && (opt.checks[KV_CHECK_TITER] || opt.checks[KV_CHECK_LOG2] || anyNonZero(r->titerLimits));
+    needLog2 = needTiter && opt.checks[KV_CHECK_LOG2];
     hasGroups = r->titer && anyNonZero(r->titerLimits);
     hasBins = anyNonZero(r->bins);
     kindShown[KV_STAT_RATIOA] = opt.checks[KV_CHECK_CALCA];
@@ -192,6 +200,8 @@ private:
   long long end = 0;  // window plate after the reading's last
   std::vector<sRuleDefs> rules;
   bool hasGroups = false, hasBins = false;
+  int codeA = 0, codeB = 0, codeTiter = 0;
+  bool needTiter = false, needLog2 = false;
   bool kindShown[KV_STAT_COUNT] = {};
   sCasePlates plates;  // where the reading's cases start
 
@@ -253,6 +263,7 @@ private:
         for (int kk = 0; kk < w; kk++) pc.values[j * w + kk] = block[r->controlSlot[j] * w + kk];
       }
     }
+    pc.means = cFormulaRatio::controlMeans(pc.values, pc.codes, pc.count, pairFlag);
     addControlRows(pr, block);
     plateMeans(pr);
     pr.valid = true;
@@ -350,19 +361,23 @@ private:
     sSampleRow& row = out.rows[first];
     const double od = row.value, od2 = pairs ? out.rows[first + 1].value : 0.0;
     row.evaluated = true;
-    row.ratioA = finiteOrInvalid(cFormulaRatio::calculateRatio(&r->formulaA, od, od2, pc.values, pc.codes, pc.count,
-                                                               c.factor, r->factors, pairFlag));
+    const double rawA = cFormulaRatio::ratioOf(codeA, od, od2, pc.means, c.factor, r->factors);
+    row.ratioA = finiteOrInvalid(rawA);
     if (r->calcB)
-      row.ratioB = finiteOrInvalid(cFormulaRatio::calculateRatio(&r->formulaB, od, od2, pc.values, pc.codes,
-                                                                 pc.count, c.factor, r->factors, pairFlag));
-    if (opt.checks[KV_CHECK_EU])
-      row.eu = finiteOrInvalid(
-          cFormulaRatio::calculateEU(od, pc.values, pc.codes, pc.count, c.factor, r->factors, pairFlag));
-    if (r->titer) {
-      const double tr = finiteOrInvalid(cFormulaRatio::calculateRatio(&r->titerFormula, od, od2, pc.values, pc.codes,
-                                                                      pc.count, c.factor, r->factors, pairFlag));
+      row.ratioB = finiteOrInvalid(cFormulaRatio::ratioOf(codeB, od, od2, pc.means, c.factor, r->factors));
+    if (opt.checks[KV_CHECK_EU]) {
+      const double corrected = codeA == cFormulaRatio::RATIO_CORRECTED_SP
+                                   ? rawA
+                                   : cFormulaRatio::ratioOf(cFormulaRatio::RATIO_CORRECTED_SP, od, 0, pc.means,
+                                                            c.factor, r->factors);
+      row.eu = finiteOrInvalid(od == FORMULA_INVALID ? FORMULA_INVALID : cFormulaRatio::euOfCorrected(corrected));
+    }
+    if (needTiter) {
+      const double tr = codeTiter == codeA
+                            ? row.ratioA
+                            : finiteOrInvalid(cFormulaRatio::ratioOf(codeTiter, od, od2, pc.means, c.factor, r->factors));
       row.titer = finiteOrInvalid(cFormulaRatio::calculateTiter(tr, r->slope, r->intercept, c.factor, r->factors));
-      row.log2Titer = finiteOrInvalid(cFormulaRatio::calculateTiterLog2(row.titer));
+      if (needLog2) row.log2Titer = finiteOrInvalid(cFormulaRatio::calculateTiterLog2(row.titer));
     }
     if (hasGroups) row.group = cFormulaRatio::calculateTiterGroup(row.titer, r->titerLimits);
     if (hasBins) row.bin = cFormulaRatio::calculateRatioGroup(row.ratioA, r->bins);
@@ -415,6 +430,7 @@ void cPlateEvaluator::evaluate(const sReading* readings, int readingCount, const
   long long totalPlates = 0;
   for (int i = 0; i < readingCount; i++) totalPlates += readings[i].plateCount > 0 ? readings[i].plateCount : 0;
   out.plates.resize(static_cast<size_t>(totalPlates));
+  out.rows.reserve(static_cast<size_t>(totalPlates) * 96);  // at most a row per well
 
   cEvaluationWalk walk(opt, out);
   for (int ri = 0; ri < readingCount; ri++) walk.walkReading(readings[ri], ri);

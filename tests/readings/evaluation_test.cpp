@@ -392,3 +392,74 @@ TEST(WorkedPlates, TwoPlatesTheSecondFailingItsRules) {
                                            5.017221917990264, 50.9});
   oLanguage = nullptr;
 }
+
+// A value is worked out only for what uses it: every number a window's
+// options show is, bit for bit, the number of an evaluation that shows all.
+TEST(WorkedPlates, ShownValuesDoNotDependOnWhatElseIsShown) {
+  sPlates p(2);
+  for (int k = 0; k < 2; k++)
+    for (int w = 0; w < 96; w++) p.ods[k][w] = 0.03 + ((w * 37 + k * 11) % 96) / 41.0;
+  for (int k = 0; k < 2; k++) {
+    p.set(k, "A1", 0.08 + 0.01 * k);
+    p.set(k, "B1", 0.12);
+    p.set(k, "C1", 1.05);
+    p.set(k, "D1", 0.95 + 0.02 * k);
+  }
+  const sKit kits[] = {kitST(), kitAEV()};
+  const std::vector<std::vector<int>> shown = {
+      {KV_CHECK_CALCA, KV_CHECK_RESULTA},
+      {KV_CHECK_CALCA, KV_CHECK_TITER, KV_CHECK_TITERGROUPS, KV_CHECK_RESULTA},
+      {KV_CHECK_CALCA, KV_CHECK_BINS, KV_CHECK_RESULTA},
+      {KV_CHECK_EU},
+      {KV_CHECK_LOG2},
+      {KV_CHECK_CALCB, KV_CHECK_RESULTB},
+  };
+  for (const sKit& kit : kits) {
+    sReading r = newReading(kitRow(kit), templateRow("T", 1, 1, kControls, "2\nC1\t90\tP1\t\t5-2\t0\t1\nC2\t92\tP2\t\t6-0\t0\t2"), p);
+    SCOPED_TRACE(text(r.assayId));
+    std::initializer_list<int> every = {KV_CHECK_CALCA, KV_CHECK_CALCB,       KV_CHECK_EU,   KV_CHECK_TITER,
+                                        KV_CHECK_LOG2,  KV_CHECK_TITERGROUPS, KV_CHECK_BINS, KV_CHECK_RESULTA,
+                                        KV_CHECK_RESULTB};
+    sEvalResult all;
+    cPlateEvaluator::evaluate(&r, 1, options(0, every), all);
+    for (size_t o = 0; o < shown.size(); o++) {
+      SCOPED_TRACE(o);
+      sEvalOptions opt = options(0, {});
+      for (int c : shown[o]) opt.checks[c] = true;
+      sEvalResult some;
+      cPlateEvaluator::evaluate(&r, 1, opt, some);
+      ASSERT_EQ(some.rows.size(), all.rows.size());
+      for (size_t i = 0; i < all.rows.size(); i++) {
+        const sSampleRow &a = all.rows[i], &s = some.rows[i];
+        EXPECT_EQ(s.evaluated, a.evaluated) << i;
+        EXPECT_EQ(s.ratioA, a.ratioA) << i;
+        if (r.calcB) {
+          EXPECT_EQ(s.ratioB, a.ratioB) << i;
+        }
+        if (opt.checks[KV_CHECK_EU]) {
+          EXPECT_EQ(s.eu, a.eu) << i;
+        }
+        if (opt.checks[KV_CHECK_TITER]) {
+          EXPECT_EQ(s.titer, a.titer) << i;
+        }
+        if (opt.checks[KV_CHECK_LOG2]) {
+          EXPECT_EQ(s.log2Titer, a.log2Titer) << i;
+        }
+        EXPECT_EQ(s.group, a.group) << i;  // the case charts use groups and bins whatever is shown
+        EXPECT_EQ(s.bin, a.bin) << i;
+        if (opt.checks[KV_CHECK_RESULTA]) {
+          EXPECT_EQ(s.classA, a.classA) << i;
+        }
+        if (opt.checks[KV_CHECK_RESULTB]) {
+          EXPECT_EQ(s.classB, a.classB) << i;
+        }
+      }
+      for (size_t c = 0; c < all.cases.size(); c++)
+        for (const sStatistics& st : some.cases[c].stats)
+          for (const sStatistics& sa : all.cases[c].stats)
+            if (sa.kind == st.kind) {
+              for (int v = 0; v < 6; v++) EXPECT_EQ(st.value[v], sa.value[v]) << c << " kind " << st.kind;
+            }
+    }
+  }
+}
