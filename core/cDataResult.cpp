@@ -4,6 +4,7 @@
 
 #include <cinttypes>
 #include <cstdlib>
+#include <cstring>
 #include <utility>
 
 #include "kvPlatform.h"
@@ -29,14 +30,11 @@ void cDataResult::free() {
 
 std::unique_ptr<cDataResult> cDataResult::copy() const {
   const size_t count = table ? static_cast<size_t>(rows + 1) * fields : 0;
-  std::vector<std::string> cells(count);
-  std::vector<bool> present(count, false);
-  for (size_t i = 0; i < count; i++)
-    if (table[i]) {
-      cells[i] = table[i];
-      present[i] = true;
-    }
-  return std::unique_ptr<cDataResult>(new cDataResult(cells, present, table ? rows : 0, table ? fields : 0));
+  sCells cells;
+  for (size_t i = 0; i < count; i++) cells.add(table[i], table[i] ? static_cast<int>(strlen(table[i])) : 0);
+  cells.rows = table ? rows : 0;
+  cells.fields = table ? fields : 0;
+  return std::unique_ptr<cDataResult>(new cDataResult(std::move(cells)));
 }
 
 FXString cDataResult::getFieldName(int i) const {
