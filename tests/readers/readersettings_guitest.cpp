@@ -11,6 +11,7 @@
 #include "core.h"
 #include "kvConnect.h"
 #include "kvMessage.h"
+#include "kvTest.h"
 #include "kvTestDatabase.h"
 #include "kvTestSupport.h"
 
@@ -29,16 +30,13 @@ std::vector<std::string> storedValues() {
   return values;
 }
 
-class ReaderSettingsWindow : public ::testing::Test {
+class ReaderSettingsWindow : public kvWindowTest {
 protected:
   cWinMain* win = nullptr;
 
   void SetUp() override {
-    kvLoadEnglish();
-    kvTestApp();
+    kvWindowTest::SetUp();
     kvConnectWindows();
-    kvMessage::answers.clear();
-    kvMessage::shown.clear();
     // A main window of a fixed size, not maximised by the window manager later.
     kvWriteFile(kvSettingsFile(), "[settings]\nwinMainX=0\nwinMainY=0\nwinMainW=1000\nwinMainH=700\n");
     oApplicationManager->reg().clear();
@@ -57,6 +55,7 @@ protected:
     oWinMain = nullptr;
     kvMessage::defaultOwner = nullptr;
     EXPECT_EQ(oMDIReaderManager, nullptr);
+    kvWindowTest::TearDown();
   }
 
   // The main window's Settings command.
