@@ -1,6 +1,7 @@
 #include "kvConnectReadings.h"
 
 #include "CaseChange.h"
+#include "cDLGCasePopEdit.h"
 #include "cDLGChooseAT.h"
 #include "cMDIReadings.h"
 #include "cReadingsManager.h"
@@ -20,5 +21,10 @@ void kvConnectReadings() {
     if (!chooser.execute(PLACEMENT_OWNER)) return;
     cReadingsManager::makeReading(client, menu, chooser.getAssay(), chooser.getTemplate(), manual ? 1 : 0,
                                   chooser.getLot(), chooser.getExpDate());
+  };
+  // The case browser's Open edits one stored case and its population.
+  kvWiring.editCase = [](const FXString& caseId, const FXString& assayId) {
+    cDLGCasePopEdit dialog(oWinMain, caseId, assayId);
+    dialog.execute(PLACEMENT_OWNER);
   };
 }
