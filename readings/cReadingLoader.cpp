@@ -55,17 +55,22 @@ static bool fillChosen(cDataLink* link, const std::vector<std::pair<FXString, FX
   return true;
 }
 
-static void tellRefused(const std::vector<FXString>& refused) {
-  if (refused.empty()) return;
+FXString cReadingLoader::refusedText(const std::vector<FXString>& refused) {
   FXString text = kvText("str_reading_damagedcse") + "\n";
   for (size_t i = 0; i < refused.size() && i < kNamedRefused; i++) text += "\n" + refused[i];
   if (refused.size() > kNamedRefused) text += FXStringFormat("\n(+%d)", static_cast<int>(refused.size() - kNamedRefused));
-  kvMessage::error(nullptr, MBOX_OK, kvText("str_error"), text);
+  return text;
+}
+
+static void tellRefused(const std::vector<FXString>& refused) {
+  if (refused.empty()) return;
+  kvMessage::error(nullptr, MBOX_OK, kvText("str_error"), cReadingLoader::refusedText(refused));
 }
 
 int cReadingLoader::load(cDataLink* link, const std::vector<std::pair<FXString, FXString>>& selection,
-                         std::vector<sReading>& readings, const char* order) {
+                         std::vector<sReading>& readings, const char* order, sLoadNotes* notes) {
   readings.clear();
+  if (notes) notes->refused.clear();
   if (!link || !link->isOpened() || selection.empty()) return KV_LOAD_NONE;
   if (!fillChosen(link, selection)) {
     link->query("DROP TABLE IF EXISTS temp.kv_chosen;", false);
@@ -128,6 +133,11 @@ int cReadingLoader::load(cDataLink* link, const std::vector<std::pair<FXString, 
     // writer decides it, must be the first reading's.
     if (!readings.empty() && reading.pairMode() != readings.front().pairMode()) mixed = true;
     readings.push_back(std::move(reading));
+  }
+  if (notes) {
+    notes->refused = refused;
+    if (mixed) return KV_LOAD_INCOMPATIBLE;
+    return readings.empty() ? KV_LOAD_NONE : KV_LOAD_OK;
   }
   tellRefused(refused);
   if (mixed) {

@@ -14,6 +14,13 @@ class cDataLink;
 
 enum { KV_LOAD_OK, KV_LOAD_NONE, KV_LOAD_INCOMPATIBLE };
 
+// For a caller that tells the user itself, after boxes of its own are gone:
+// the readings of a paired/single mix are kept, and damaged cases are handed
+// back instead of being named in a box.
+struct sLoadNotes {
+  std::vector<FXString> refused;  // ids of the cases left out as damaged
+};
+
 class cReadingLoader {
 public:
   // Case order within a reading; the case-combination report orders by assay first.
@@ -24,9 +31,12 @@ public:
   // nothing was chosen or found; KV_LOAD_INCOMPATIBLE (readings emptied) when
   // paired and single-well readings were chosen together: the caller tells
   // the user. Stored cases whose sizes or places are out of range are left
-  // out and named in an error box shown here.
+  // out and named in an error box shown here. With notes, the readings of a
+  // mix stay (still KV_LOAD_INCOMPATIBLE) and no box is shown.
   static int load(cDataLink* link, const std::vector<std::pair<FXString, FXString>>& selection,
-                  std::vector<sReading>& readings, const char* order = ORDER_PLATES);
+                  std::vector<sReading>& readings, const char* order = ORDER_PLATES, sLoadNotes* notes = nullptr);
+  // The message naming damaged cases (the first few, then how many more).
+  static FXString refusedText(const std::vector<FXString>& refused);
   // (assay id, case id) from case list texts: assay id TAB case id [TAB ...].
   static std::pair<FXString, FXString> selectionItem(const FXString& text);
 };

@@ -52,3 +52,5 @@ void kvXClick(FXWindow* window) {
   XTestFakeButtonEvent(d, 1, False, CurrentTime);
   XFlush(d);
 }
+
+void kvXSync() { XSync(display(), False); }

@@ -17,3 +17,5 @@ void kvXType(const std::string& text);
 void kvXKey(FXuint keysym);
 // Moves the pointer to the middle of the window and clicks the left button.
 void kvXClick(FXWindow* window);
+// Waits until the display has taken every request sent so far.
+void kvXSync();

@@ -1,0 +1,155 @@
+#include "cReportWaitBox.h"
+#include "kvReportLoad.h"
+#include "kvWaitCursor.h"
+#include "kvXInput.h"
+#include "reportFixture.h"
+#include "reportTestSupport.h"
+
+namespace {
+
+// The wait box on the screen, if any.
+FXDialogBox* shownWaitBox() {
+  for (FXWindow* w = FXApp::instance()->getRootWindow()->getFirst(); w; w = w->getNext())
+    if (FXDialogBox* d = dynamic_cast<FXDialogBox*>(w))
+      if (d->shown() && d->getTitle() == kvText("str_report_wtitle")) return d;
+  return nullptr;
+}
+
+// Runs a task from a timer of the event loop, once.
+class cLater : public FXObject {
+  FXDECLARE(cLater)
+public:
+  cLater() {}
+  std::function<void()> task;
+  long onTimeout(FXObject*, FXSelector, void*) {
+    if (task) task();
+    return 1;
+  }
+};
+FXDEFMAP(cLater) cLaterMap[] = {FXMAPFUNC(SEL_TIMEOUT, 1, cLater::onTimeout)};
+FXIMPLEMENT(cLater, FXObject, cLaterMap, ARRAYNUMBER(cLaterMap))
+
+// Counts the commands of a button.
+class cCounter : public FXObject {
+  FXDECLARE(cCounter)
+public:
+  int count = 0;
+  long onCmd(FXObject*, FXSelector, void*) {
+    count++;
+    return 1;
+  }
+};
+FXDEFMAP(cCounter) cCounterMap[] = {FXMAPFUNC(SEL_COMMAND, 1, cCounter::onCmd)};
+FXIMPLEMENT(cCounter, FXObject, cCounterMap, ARRAYNUMBER(cCounterMap))
+
+class ReportLoadBox : public ReportTest {
+protected:
+  void SetUp() override {
+    ReportTest::SetUp();
+    fx.reset(new kvReportFixture);
+    list = new cSortList(main, nullptr, 0, ICONLIST_EXTENDEDSELECT);
+    list->create();
+  }
+  void TearDown() override {
+    delete list;
+    fx.reset();
+    kvMessage::answered = nullptr;
+    ReportTest::TearDown();
+  }
+  std::unique_ptr<kvReportFixture> fx;
+  cSortList* list = nullptr;
+};
+
+TEST_F(ReportLoadBox, TheWaitBoxIsPaintedWhenItReturns) {
+  cReportWaitBox wait("str_report_ltext");
+  ASSERT_NE(wait.box(), nullptr);
+  EXPECT_EQ(shownWaitBox(), wait.box());
+  EXPECT_EQ(kvWaitCursor::depth(), 1);
+  EXPECT_GT(wait.box()->getWidth(), 100);
+  FXDir::create("screenshots");
+  EXPECT_TRUE(kvScreenGrab(wait.box(), "screenshots/report_waitbox.png"));
+  wait.end();
+  EXPECT_EQ(shownWaitBox(), nullptr);
+  EXPECT_EQ(kvWaitCursor::depth(), 0);
+}
+
+TEST_F(ReportLoadBox, MessagesComeOnceTheWaitBoxIsGone) {
+  sStoredCase good{"G", "R1", "PLAIN.usr"}, bad{"B", "R1", "PLAIN.usr"}, paired{"P", "R2", "PLAIN.usr"};
+  bad.startCell = 8;
+  paired.templateId = "TP";
+  paired.alelisa = 2;
+  ASSERT_TRUE(fx->store(good) && fx->store(bad) && fx->store(paired));
+  fx->db->exec("UPDATE t_gncases SET count='-5' WHERE id='B';");
+  kvReportFixture::fill(list, {{"PLAIN.usr", "G"}, {"PLAIN.usr", "B"}, {"PLAIN.usr", "P"}}, {0, 1, 2});
+
+  bool boxSeen = false;
+  cLater later;
+  later.task = [&] { boxSeen = shownWaitBox() != nullptr && kvWaitCursor::depth() > 0; };
+  oApplicationManager->addTimeout(&later, 1, 0);
+  std::vector<bool> boxAtMessage;
+  kvMessage::answered = [&](const kvMessage::Shown&) { boxAtMessage.push_back(shownWaitBox() != nullptr); };
+  kvMessage::answers = {MBOX_CLICKED_OK, MBOX_CLICKED_OK};
+  sReportReadings out;
+  EXPECT_FALSE(kvReportLoad(*list, KV_GEN_VACCINE_DATE, out));
+  EXPECT_TRUE(boxSeen) << "the wait box was never on the screen";
+  ASSERT_EQ(kvMessage::shown.size(), 2u);
+  EXPECT_TRUE(kvMessage::shown[0].text.find("\nB") >= 0) << "the damaged case is named";
+  EXPECT_EQ(kvMessage::shown[1].text, kvText("str_report_notiter")) << "only the titer message";
+  for (const kvMessage::Shown& s : kvMessage::shown) {
+    EXPECT_EQ(s.caption, kvText("str_error"));
+    EXPECT_EQ(s.waitCursor, 0);
+  }
+  EXPECT_EQ(boxAtMessage, (std::vector<bool>{false, false}));
+  EXPECT_EQ(out.readingCount, 0);
+  EXPECT_EQ(out.caseTotal, 0);
+  EXPECT_EQ(shownWaitBox(), nullptr);
+
+  // Nothing selected: no message, no box, false.
+  kvMessage::shown.clear();
+  list->killSelection();
+  EXPECT_FALSE(kvReportLoad(*list, KV_GEN_TOTAL_COUNTS, out));
+  EXPECT_TRUE(kvMessage::shown.empty());
+}
+
+TEST_F(ReportLoadBox, TheWaitBoxTakesNoInputForOtherWindowsAndTheListIsReadFirst) {
+  sStoredCase a{"A", "R1"}, b{"B", "R1"}, c{"C", "R1"};
+  b.startCell = 20;
+  c.startCell = 40;
+  ASSERT_TRUE(fx->store(a) && fx->store(b) && fx->store(c));
+  kvReportFixture::fill(list, {{"AEV.qmv", "A"}, {"AEV.qmv", "B"}, {"AEV.qmv", "C"}}, {0, 2});
+
+  // Below the main window, which the wait box raises with it.
+  FXMainWindow* other = new FXMainWindow(oApplicationManager, "Other", nullptr, nullptr, DECOR_BORDER, 300, 975, 200, 40);
+  cCounter counter;
+  FXButton* button = new FXButton(other, "Press", nullptr, &counter, 1, BUTTON_NORMAL | LAYOUT_FILL_X | LAYOUT_FILL_Y);
+  other->create();
+  other->show(PLACEMENT_DEFAULT);
+  ASSERT_TRUE(kvWaitFor([&] { return kvXViewable(button); }));
+  kvXClick(button);
+  ASSERT_TRUE(kvWaitFor([&] { return counter.count == 1; })) << "the button takes a click without the box";
+
+  // While the box runs its events: the caller's list goes, and a click
+  // reaches the other window's button.
+  bool clicked = false;
+  cLater later;
+  later.task = [&] {
+    delete list;
+    list = nullptr;
+    kvXClick(button);
+    kvXSync();
+    clicked = true;
+  };
+  oApplicationManager->addTimeout(&later, 1, 0);
+  sReportReadings out;
+  cSortList* held = list;
+  EXPECT_TRUE(kvReportLoad(*held, KV_GEN_TOTAL_COUNTS, out));
+  EXPECT_TRUE(clicked);
+  ASSERT_EQ(out.caseTotal, 2);
+  EXPECT_STREQ(out.readings[0].cases[0].id.text(), "A");
+  EXPECT_STREQ(out.readings[0].cases[1].id.text(), "C");
+  kvWaitFor([&] { return counter.count > 1; }, 1000);
+  EXPECT_EQ(counter.count, 1) << "a click meant for another window ran while the wait box was up";
+  delete other;
+}
+
+}  // namespace
