@@ -4,6 +4,7 @@
 #include "kvConnectReaders.h"
 #include "kvConnectReadings.h"
 #include "kvConnectRecords.h"
+#include "kvConnectReports.h"
 #include "kvConnectShell.h"
 
 void kvConnectWindows() {
@@ -13,4 +14,5 @@ void kvConnectWindows() {
   kvConnectReadings();
   kvConnectEditors();
   kvConnectRecords();
+  kvConnectReports();
 }

@@ -171,6 +171,8 @@ public:
   static FXString sampleVal(double od);
   // A computed value as a table shows it.
   static FXString calculVal(double value);
+  // Row 0..5 (min, max, mean, geometric mean, SD, CV) of a statistics column.
+  static FXString statisticText(const sStatistics& s, int row);
 
 protected:
   // Window state.

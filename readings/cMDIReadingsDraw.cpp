@@ -293,9 +293,7 @@ void cMDIReadings::drawPlateTables() {
       statsTable->setColumnText(c, headers[s.kind]);
       statsTable->getColumnHeader()->setItemJustify(c, FXHeaderItem::CENTER_X | FXHeaderItem::CENTER_Y);
       for (int row = 0; row < 6; row++) {
-        FXString value = s.valid ? calculVal(s.value[row]) : text("str_invalid");
-        if (s.valid && row == 5) value += "%";
-        statsTable->setItemText(row, c, value);
+        statsTable->setItemText(row, c, statisticText(s, row));
         statsTable->setItemJustify(row, c, 0);
       }
     }

@@ -69,3 +69,10 @@ FXString cMDIReadings::calculVal(double value) {
   if (v > 999999999.999) return kvText("str_invalid");
   return FXStringFormat("%.13g", v);
 }
+
+FXString cMDIReadings::statisticText(const sStatistics& s, int row) {
+  if (!s.valid || row < 0 || row > 5) return kvText("str_invalid");
+  FXString value = calculVal(s.value[row]);
+  if (row == 5) value += "%";
+  return value;
+}

@@ -11,6 +11,9 @@
 #include "kvEvaluator.h"
 
 
+// A stored OD that is no reading of a well.
+static const double kNoOD = -999;
+
 // A value that is no finite number cannot be shown or counted: it is invalid.
 static double finiteOrInvalid(double v) { return std::isfinite(v) ? v : FORMULA_INVALID; }
 
@@ -162,15 +165,16 @@ public:
     codeTiter = cFormulaRatio::ratioCode(&r->titerFormula);
     // A titer is worked out when a shown column, a statistic or the groups
     // of the charts use it; its logarithm only for its own column.
-    needTiter = r->titer && (opt.checks[KV_CHECK_TITER] || opt.checks[KV_CHECK_LOG2] || anyNonZero(r->titerLimits));
-    needLog2 = needTiter && opt.checks[KV_CHECK_LOG2];
+    needTiter = r->titer && (opt.alwaysTiter || opt.gatherAll || opt.checks[KV_CHECK_TITER] ||
+                             opt.checks[KV_CHECK_LOG2] || anyNonZero(r->titerLimits));
+    needLog2 = needTiter && (opt.gatherAll || opt.checks[KV_CHECK_LOG2]);
     hasGroups = r->titer && anyNonZero(r->titerLimits);
     hasBins = anyNonZero(r->bins);
-    kindShown[KV_STAT_RATIOA] = opt.checks[KV_CHECK_CALCA];
-    kindShown[KV_STAT_RATIOB] = opt.checks[KV_CHECK_CALCB] && r->calcB;
-    kindShown[KV_STAT_EU] = opt.checks[KV_CHECK_EU];
-    kindShown[KV_STAT_TITER] = opt.checks[KV_CHECK_TITER] && r->titer;
-    kindShown[KV_STAT_LOG2] = opt.checks[KV_CHECK_LOG2] && r->titer;
+    kindShown[KV_STAT_RATIOA] = opt.gatherAll || opt.checks[KV_CHECK_CALCA];
+    kindShown[KV_STAT_RATIOB] = (opt.gatherAll || opt.checks[KV_CHECK_CALCB]) && r->calcB;
+    kindShown[KV_STAT_EU] = opt.gatherAll || opt.checks[KV_CHECK_EU];
+    kindShown[KV_STAT_TITER] = (opt.gatherAll || opt.checks[KV_CHECK_TITER]) && r->titer;
+    kindShown[KV_STAT_LOG2] = (opt.gatherAll || opt.checks[KV_CHECK_LOG2]) && r->titer;
     plates = sCasePlates();
     for (int ci = 0; ci < r->caseCount(); ci++, caseRow++) walkCase(ci);
     // The next reading starts on a fresh plate: its own first plate, even when
@@ -239,7 +243,12 @@ private:
           (plate == casePlate && position < c.startCell))
         continue;
       const size_t first = addRows(c, ci, s, rep, plate, position);
-      if (out.rows[first].hasValue) evaluateRow(c, cr, first);
+      if (out.rows[first].hasValue) {
+        if (opt.missingOD && (out.rows[first].value == kNoOD || (pairs && out.rows[first + 1].value == kNoOD)))
+          cr.withoutOD++;
+        else
+          evaluateRow(c, cr, first);
+      }
       p++;
       return true;
     }
@@ -339,13 +348,18 @@ private:
       row.value = row.od;
       if (opt.averaging && rep == 0) {
         double sum = 0;
+        long long n = reps + 1;
         // Values a damaged case lacks count as 0; no need to walk them.
         for (long long q = 0; q <= reps; q++) {
           const long long index = (s * (reps + 1) + q) * w + kk;
           if (index >= nValues) break;
+          if (opt.missingOD && c.sampleValues[index] == kNoOD) {
+            n--;
+            continue;
+          }
           sum += c.sampleValues[index];
         }
-        row.value = sum / (reps + 1);
+        row.value = n > 0 ? sum / n : kNoOD;
       }
       row.evaluated = false;
       row.ratioA = row.ratioB = row.eu = row.titer = row.log2Titer = 0;
@@ -365,7 +379,7 @@ private:
     row.ratioA = finiteOrInvalid(rawA);
     if (r->calcB)
       row.ratioB = finiteOrInvalid(cFormulaRatio::ratioOf(codeB, od, od2, pc.means, c.factor, r->factors));
-    if (opt.checks[KV_CHECK_EU]) {
+    if (opt.checks[KV_CHECK_EU] || opt.alwaysEU) {
       const double corrected = codeA == cFormulaRatio::RATIO_CORRECTED_SP
                                    ? rawA
                                    : cFormulaRatio::ratioOf(cFormulaRatio::RATIO_CORRECTED_SP, od, 0, pc.means,

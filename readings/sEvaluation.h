@@ -23,6 +23,16 @@ struct sEvalOptions {
   int selectedCase = -1;  // row over all readings' cases; -1 none
   bool checks[KV_CHECK_COUNT] = {true, false, false, false, false, false, false, false, false, false, true, false};
   bool averaging = true;
+  // What the reports choose beyond the window's columns:
+  // a stored -999 is no OD: averages leave it out, and a position without an
+  // OD is not evaluated but counted apart (sCaseResult::withoutOD);
+  bool missingOD = false;
+  // EU, and the titer with titers on, computed even when their columns are
+  // not chosen;
+  bool alwaysEU = false;
+  bool alwaysTiter = false;
+  // statistics of every quantity that applies, whatever the columns.
+  bool gatherAll = false;
 };
 
 // One control well of an entered plate.
@@ -75,6 +85,7 @@ struct sStatistics {
 struct sCaseResult {
   int reading = 0, caseIndex = 0;
   int evaluated = 0;             // rows evaluated: the n of the statistics
+  int withoutOD = 0;             // positions without an OD (missingOD)
   int counts[KV_CLASS_COUNT] = {};  // by class A
   std::vector<sStatistics> stats;
 };

@@ -99,6 +99,9 @@ public:
   void printPage(cDCNativePrinter* dc, int page, FXPrinter& printer, int x, int y);
   void printObject(cDCNativePrinter* dc, FXWindow* window, FXuint flags, int x, int y);
 
+  // A GIF icon kept for the window's life.
+  FXIcon* icon(const unsigned char* data);
+
   // The page record of index n, null when there is none.
   sReportPage* page(int n) const;
   // The page word with " %d/%d" of a page number and the count.
@@ -147,7 +150,6 @@ private:
 
   // A font of the window, made on first use and kept for its life.
   FXFont* font(const char* face, FXuint points, FXuint weight);
-  FXIcon* icon(const unsigned char* data);
   // Gives a widget of a page the page's white and the window as target.
   void adopt(FXWindow* widget, FXSelector id = ID_PAGEWIDGET);
   // Places a widget built in the content frame of the page being filled.

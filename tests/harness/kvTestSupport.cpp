@@ -39,9 +39,16 @@ static void collectLabels(FXWindow* w, std::string& out) {
   }
 }
 
+// A window without any button (a wait box) takes no answer.
+static bool hasButton(FXWindow* w) {
+  for (FXWindow* c = w->getFirst(); c; c = c->getNext())
+    if (dynamic_cast<FXButton*>(c) || hasButton(c)) return true;
+  return false;
+}
+
 long kvAutoAnswer::onTimeout(FXObject*, FXSelector, void*) {
   FXWindow* modal = app->getModalWindow();
-  if (modal && !queue.empty() && modal->shown()) {
+  if (modal && !queue.empty() && modal->shown() && hasButton(modal)) {
     Answer a = queue.front();
     queue.erase(queue.begin());
     FXTopWindow* top = dynamic_cast<FXTopWindow*>(modal);

@@ -1,0 +1,53 @@
+#pragma once
+// The total counts report: per case and over the selection, how many samples
+// are positive, suspect, negative or in error by calculation A.
+#include <fx.h>
+
+#include <string>
+#include <vector>
+
+#include "kvReportLoad.h"
+
+class cMDIReport;
+class cSortList;
+
+// The order of rows by their sort keys: ascending, byte by byte as unsigned
+// characters, rows with equal keys in their first order.
+std::vector<int> kvReportSortOrder(const std::vector<FXString>& keys);
+
+// The sort choice of the total counts report.
+class cDLGReportTC : public FXDialogBox {
+  FXDECLARE(cDLGReportTC)
+protected:
+  cDLGReportTC() {}
+
+private:
+  cDLGReportTC(const cDLGReportTC&);
+  cDLGReportTC& operator=(const cDLGReportTC&);
+
+public:
+  enum { ID_APPLY = 65, ID_LAST };
+  explicit cDLGReportTC(FXWindow* owner);
+  virtual ~cDLGReportTC();
+  long onCmdApply(FXObject*, FXSelector, void*);
+
+  FXint sortChoice = 1;  // 1 by assay id, 2 by case id
+  FXDataTarget* sortTarget = nullptr;
+};
+
+class cTotalCountsReport {
+public:
+  ~cTotalCountsReport();
+  static void openCases(FXMDIClient* client, FXPopup* menu, cSortList& cases);
+  void initialOptions() {}
+  bool loadReadings(cSortList& cases);
+  bool askPrefs();
+  bool processReadings();
+
+  cDLGReportTC* dialog = nullptr;
+  cMDIReport* window = nullptr;
+  int sortBy = 1;
+  sReportReadings loaded;
+};
+
+extern cTotalCountsReport* oTotalCountsReport;

@@ -1,0 +1,3 @@
+#pragma once
+// Connects the reports to the case browser and the readings window.
+void kvConnectReports();

@@ -1,0 +1,34 @@
+#pragma once
+// The run every report makes from a case selection: its window, its three
+// steps, and the window shown or destroyed. One algorithm for the eight plain
+// report classes, which share no base class.
+#include <fx.h>
+
+#include "cLanguage.h"
+#include "cMDIReport.h"
+
+class cSortList;
+
+// The report window of a run, hidden, created, titled on every page.
+cMDIReport* kvNewReportWindow(FXMDIClient* client, FXPopup* menu, const char* titleKey,
+                              const unsigned char* picture);
+
+// Creates the report object (the global pointer refers to it; the object of
+// the last run is released with it), its window, runs loadReadings, askPrefs
+// and processReadings, then shows the window or destroys it.
+template <class Report>
+void kvOpenReport(Report*& global, FXMDIClient* client, FXPopup* menu, cSortList& cases, const char* titleKey,
+                  const unsigned char* picture) {
+  delete global;
+  global = new Report;
+  Report* report = global;
+  report->window = kvNewReportWindow(client, menu, titleKey, picture);
+  report->initialOptions();
+  if (report->loadReadings(cases) && report->askPrefs() && report->processReadings()) {
+    report->window->recalc();
+    report->window->show();
+    return;
+  }
+  delete report->window;
+  report->window = nullptr;
+}
