@@ -7,6 +7,7 @@
 #include "cMDIReadings.h"
 #include "cPlateEvaluator.h"
 #include "kvMessage.h"
+#include "kvTest.h"
 #include "kvReportEval.h"
 #include "reportFixture.h"
 
@@ -14,15 +15,16 @@ namespace {
 
 using Selection = std::vector<std::pair<FXString, FXString>>;
 
-class ReportEvaluation : public ::testing::Test {
+class ReportEvaluation : public kvTest {
 protected:
   void SetUp() override {
-    kvTestLanguage();
-    kvMessage::answers.clear();
-    kvMessage::shown.clear();
+    kvTest::SetUp();
     fx.reset(new kvReportFixture);
   }
-  void TearDown() override { fx.reset(); }
+  void TearDown() override {
+    fx.reset();
+    kvTest::TearDown();
+  }
 
   // Loads the chosen cases of AEV (or the given assay) and evaluates them.
   bool run(const std::vector<std::string>& ids, sReportEvalChoice choice = sReportEvalChoice(),

@@ -5,6 +5,7 @@
 #include "cDataLink.h"
 #include "cLanguage.h"
 #include "kvMessage.h"
+#include "kvTest.h"
 #include "kvReportLoad.h"
 #include "reportFixture.h"
 
@@ -14,17 +15,16 @@ using Selection = std::vector<std::pair<FXString, FXString>>;
 
 std::string str(const FXString& s) { return s.text() ? s.text() : ""; }
 
-class ReportLoader : public ::testing::Test {
+class ReportLoader : public kvTest {
 protected:
   void SetUp() override {
-    kvTestLanguage();
-    kvMessage::answers.clear();
-    kvMessage::shown.clear();
+    kvTest::SetUp();
     fx.reset(new kvReportFixture);
   }
   void TearDown() override {
     EXPECT_TRUE(kvMessage::shown.empty()) << "the GUI-free load showed a box";
     fx.reset();
+    kvTest::TearDown();
   }
   FXString load(const Selection& chosen, int generator = KV_GEN_TOTAL_COUNTS) {
     return kvLoadReportReadings(fx->db->link(), chosen, generator, out, refused);
