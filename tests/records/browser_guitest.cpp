@@ -729,8 +729,8 @@ TEST_F(CaseBrowserHandOver, OpenEditsExactlyOneCase) {
 }
 
 TEST_F(CaseBrowserHandOver, ExportAndReportCommandsWithoutAReceiverOpenNothing) {
-  const kvCaseReceiver exporter = kvWiring.receivers[KV_REPORT_EXPORT];
-  kvWiring.receivers[KV_REPORT_EXPORT] = nullptr;
+  const sKvWiring connected = kvWiring;
+  for (kvCaseReceiver& r : kvWiring.receivers) r = nullptr;
   for (FXSelector id : {cWinMain::ID_MDATABASE_EXPORT, cWinMain::ID_MREPORTS_CA, cWinMain::ID_MREPORTS_CM,
                         cWinMain::ID_MREPORTS_CS, cWinMain::ID_MREPORTS_CC, cWinMain::ID_MREPORTS_VH,
                         cWinMain::ID_MREPORTS_VD, cWinMain::ID_MREPORTS_TC, cWinMain::ID_MREPORTS_TB}) {
@@ -738,7 +738,7 @@ TEST_F(CaseBrowserHandOver, ExportAndReportCommandsWithoutAReceiverOpenNothing) 
     kvPump();
     EXPECT_EQ(oMDICaseManager, nullptr) << id;
   }
-  kvWiring.receivers[KV_REPORT_EXPORT] = exporter;
+  kvWiring = connected;
   EXPECT_TRUE(kvMessage::shown.empty());
 }
 
