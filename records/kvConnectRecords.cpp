@@ -1,8 +1,11 @@
 #include "kvConnectRecords.h"
 
 #include "cCaseExport.h"
+#include "cMDIBreed.h"
 #include "cMDICaseManager.h"
+#include "cMDIContact.h"
 #include "cMDIDatabaseManager.h"
+#include "cMDIRecordEditor.h"
 #include "cWinMain.h"
 #include "core.h"
 #include "kvHooks.h"
@@ -21,4 +24,9 @@ void kvConnectRecords() {
   kvHooks.refreshCaseBrowser = [] { cMDICaseManager::cmdRefresh(); };
   kvHooks.researchCaseBrowser = [] { cMDICaseManager::cmdResearch(); };
   kvWiring.receivers[KV_REPORT_EXPORT] = cCaseExport::openCases;
+
+  kvWiring.editors[KV_EDITOR_OWNER] = kvRecordEditorOpener(&cMDIOwner::loadOwner);
+  kvWiring.editors[KV_EDITOR_GROWER] = kvRecordEditorOpener(&cMDIGrower::loadGrower);
+  kvWiring.editors[KV_EDITOR_VETERINARIAN] = kvRecordEditorOpener(&cMDIVeterinarian::loadVeterinarian);
+  kvWiring.editors[KV_EDITOR_BREED] = kvRecordEditorOpener(&cMDIBreed::loadBreed);
 }

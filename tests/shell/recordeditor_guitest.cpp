@@ -18,6 +18,7 @@
 #include "kvTest.h"
 #include "kvTestDatabase.h"
 #include "kvTestSupport.h"
+#include "kvTestTyping.h"
 #include "kvWiring.h"
 
 namespace {
@@ -75,29 +76,6 @@ FXDEFMAP(cTestBreedEditor) cTestBreedEditorMap[] = {
     FXMAPFUNC(SEL_COMMAND, cTestBreedEditor::ID_CLOSE, cTestBreedEditor::onCmdClose),
 };
 FXIMPLEMENT(cTestBreedEditor, cMDIRecordEditor, cTestBreedEditorMap, ARRAYNUMBER(cTestBreedEditorMap))
-
-namespace {
-
-// Replaces a field's text the way the user does: select all, then keys.
-void type(FXTextField* field, const std::string& text) {
-  field->selectAll();
-  FXEvent ev;
-  ev.type = SEL_KEYPRESS;
-  if (text.empty()) {
-    ev.code = KEY_BackSpace;
-    field->handle(field, FXSEL(SEL_KEYPRESS, 0), &ev);
-  }
-  for (char c : text) {
-    ev.code = static_cast<unsigned char>(c);
-    ev.text = FXString(c, 1);
-    field->handle(field, FXSEL(SEL_KEYPRESS, 0), &ev);
-  }
-  ASSERT_EQ(std::string(field->getText().text()), text);
-}
-
-void enter(FXTextField* field) { kvKey(field, KEY_Return); }
-
-}  // namespace
 
 class RecordEditor : public kvWindowTest {
 protected:
@@ -182,49 +160,49 @@ const std::vector<EditorCase> cases = {
      {"str_qsave"}, nullptr, nullptr, nullptr, false, {"A|Angus|0", "B|Brahman|0", "S|Silkie|1"}, 0},
     {"EnterOnTheUnchangedId", "A", {},
      [](cTestBreedEditor* e) {
-       enter(e->getIdField());
+       kvEnter(e->getIdField());
        return e;
      },
      {}, "A", "A", "A", false, {"A|Angus|0", "B|Brahman|0", "S|Silkie|1"}, 0},
     {"EnterOnAnEmptyFieldPutsTheTitleBack", "A", {},
      [](cTestBreedEditor* e) {
-       type(e->getIdField(), "");
-       enter(e->getIdField());
+       kvType(e->getIdField(), "");
+       kvEnter(e->getIdField());
        return e;
      },
      {}, "A", "A", "A", false, {"A|Angus|0", "B|Brahman|0", "S|Silkie|1"}, 0},
     {"EnterOnAnotherRecordsIdWarnsAndPutsTheTitleBack", "A", {MBOX_CLICKED_OK},
      [](cTestBreedEditor* e) {
-       type(e->getIdField(), "B");
-       enter(e->getIdField());
+       kvType(e->getIdField(), "B");
+       kvEnter(e->getIdField());
        return e;
      },
      {"str_invalid_duplid"}, "A", "A", "A", false, {"A|Angus|0", "B|Brahman|0", "S|Silkie|1"}, 0},
     {"EnterOnTheNoneIdWarns", "A", {MBOX_CLICKED_OK},
      [](cTestBreedEditor* e) {
-       type(e->getIdField(), "---");
-       enter(e->getIdField());
+       kvType(e->getIdField(), "---");
+       kvEnter(e->getIdField());
        return e;
      },
      {"str_invalid_duplid"}, "A", "A", "A", false, {"A|Angus|0", "B|Brahman|0", "S|Silkie|1"}, 0},
     {"EnterOnAFreeIdKeepsItWithoutRetitling", "A", {},
      [](cTestBreedEditor* e) {
-       type(e->getIdField(), "C");
-       enter(e->getIdField());
+       kvType(e->getIdField(), "C");
+       kvEnter(e->getIdField());
        return e;
      },
      {}, "A", "C", "A", false, {"A|Angus|0", "B|Brahman|0", "S|Silkie|1"}, 0},
     {"StoredRecordSavedUnderAnotherRecordsIdGetsAFreshIdAndWritesNothing", "A", {MBOX_CLICKED_OK},
      [](cTestBreedEditor* e) {
-       type(e->titleField, "Aberdeen Angus");
-       type(e->getIdField(), "B");
+       kvType(e->titleField, "Aberdeen Angus");
+       kvType(e->getIdField(), "B");
        return save(e);
      },
      {"str_invalid_duplid"}, "*fresh*", "*fresh*", "A", false, {"A|Angus|0", "B|Brahman|0", "S|Silkie|1"}, 0},
     {"AfterTheRefusalTheNextSaveUpdatesTheSameRowUnderTheFreshId", "A", {MBOX_CLICKED_OK},
      [](cTestBreedEditor* e) {
-       type(e->titleField, "Aberdeen Angus");
-       type(e->getIdField(), "B");
+       kvType(e->titleField, "Aberdeen Angus");
+       kvType(e->getIdField(), "B");
        save(e);
        save(e);
        return nullptr;
@@ -233,8 +211,8 @@ const std::vector<EditorCase> cases = {
      {"*fresh*|Aberdeen Angus|0", "B|Brahman|0", "S|Silkie|1"}, 1},
     {"NewRecordUnderAnExistingIdIsRefusedAndTheNextSaveInserts", nullptr, {MBOX_CLICKED_OK},
      [](cTestBreedEditor* e) {
-       type(e->titleField, "Cornish");
-       type(e->getIdField(), "A");
+       kvType(e->titleField, "Cornish");
+       kvType(e->getIdField(), "A");
        save(e);
        EXPECT_TRUE(e->getStoredId().empty());
        save(e);
@@ -244,14 +222,14 @@ const std::vector<EditorCase> cases = {
      {"A|Angus|0", "B|Brahman|0", "S|Silkie|1", "*fresh*|Cornish|0"}, 1},
     {"BuiltInRecordIsNotWrittenAndSaveClosesTheWindow", "S", {MBOX_CLICKED_OK},
      [](cTestBreedEditor* e) {
-       type(e->titleField, "Changed");
+       kvType(e->titleField, "Changed");
        save(e);
        return nullptr;
      },
      {"str_erasebresolid"}, nullptr, nullptr, nullptr, false, {"A|Angus|0", "B|Brahman|0", "S|Silkie|1"}, 0},
     {"YesInTheCloseQuestionWithARefusedSaveKeepsTheWindow", "A", {MBOX_CLICKED_YES, MBOX_CLICKED_OK},
      [](cTestBreedEditor* e) {
-       type(e->getIdField(), "B");
+       kvType(e->getIdField(), "B");
        kvCommand(e, cTestBreedEditor::ID_CLOSE);
        return e;
      },
@@ -259,22 +237,22 @@ const std::vector<EditorCase> cases = {
      {"A|Angus|0", "B|Brahman|0", "S|Silkie|1"}, 0},
     {"CancelInTheCloseQuestionKeepsTheWindow", "A", {MBOX_CLICKED_CANCEL},
      [](cTestBreedEditor* e) {
-       type(e->titleField, "Aberdeen Angus");
+       kvType(e->titleField, "Aberdeen Angus");
        kvCommand(e, cTestBreedEditor::ID_CLOSE);
        return e;
      },
      {"str_qsave"}, "A", "A", "A", false, {"A|Angus|0", "B|Brahman|0", "S|Silkie|1"}, 0},
     {"EmptyIdAtSaveStoresUnderTheWindowTitle", nullptr, {},
      [](cTestBreedEditor* e) {
-       type(e->titleField, "Cornish");
-       type(e->getIdField(), "  ");
+       kvType(e->titleField, "Cornish");
+       kvType(e->getIdField(), "  ");
        save(e);
        return nullptr;
      },
      {}, nullptr, nullptr, nullptr, false, {"A|Angus|0", "B|Brahman|0", "S|Silkie|1", "*fresh*|Cornish|0"}, 1},
     {"BlanksAroundASavedIdAreNotPartOfTheTitle", nullptr, {},
      [](cTestBreedEditor* e) {
-       type(e->getIdField(), " C' ");
+       kvType(e->getIdField(), " C' ");
        e->saveData();
        return e;
      },
@@ -341,7 +319,7 @@ TEST_F(RecordEditor, SavedUnderAnotherIdAndClosedLeavesNoEntryAndTheOldIdOpensAN
   ASSERT_TRUE(db->exec("INSERT INTO t_breeds VALUES('A','Angus','0','');"));
   cTestBreedEditor* e = openStored("A");
   ASSERT_TRUE(e);
-  type(e->getIdField(), "A2");
+  kvType(e->getIdField(), "A2");
   EXPECT_TRUE(e->saveData());
   // While open, it stands under the id it shows.
   EXPECT_EQ(win->getWindow("A2"), e);
@@ -368,7 +346,7 @@ TEST_F(RecordEditor, MissingRecordLeavesAnEmptyEditorTitledWithTheIdWhoseSaveIns
   EXPECT_EQ(e->getIdField()->getText(), "Gone");
   EXPECT_TRUE(e->getStoredId().empty());
   EXPECT_FALSE(e->isSaved());
-  type(e->titleField, "Gascon");
+  kvType(e->titleField, "Gascon");
   EXPECT_TRUE(e->saveData());
   EXPECT_EQ(breeds(), std::vector<std::string>{"Gone|Gascon|0"});
 }
@@ -394,8 +372,8 @@ TEST_P(FailedWrites, KeepTheEditorUnsavedAndALaterSaveStoresTheRecord) {
   cTestBreedEditor* e = c.open ? openStored(c.open) : openNew();
   ASSERT_TRUE(e);
   const FXString title = e->getTitle(), stored = e->getStoredId();
-  type(e->titleField, "Dorking");
-  type(e->getIdField(), c.typedId);
+  kvType(e->titleField, "Dorking");
+  kvType(e->getIdField(), c.typedId);
 
   // The database's error box, answered No.
   kvMessage::answers = {MBOX_CLICKED_NO};
