@@ -1,6 +1,7 @@
 #include "cMDIBreed.h"
 
 #include "cBreedManager.h"
+#include "cMDIRecordLists.h"
 
 FXDEFMAP(cMDIBreed) cMDIBreedMap[] = {
     FXMAPFUNC(SEL_COMMAND, cMDIBreed::ID_ID, cMDIBreed::onCmdTfId),
@@ -14,7 +15,7 @@ FXIMPLEMENT(cMDIBreed, cMDIRecordForm, cMDIBreedMap, ARRAYNUMBER(cMDIBreedMap))
 static const sRecordEditorKind breeds = {
     KV_EDITOR_BREED,         cBreedManager::breedExists, cBreedManager::breedSolid, cBreedManager::getNewID,
     cBreedManager::getBreed, "str_openbre",              "str_erasebresolid",       true,
-    nullptr,
+    cMDIBreedManager::cmdRefresh,
 };
 
 static const sRecordForm breedForm = {

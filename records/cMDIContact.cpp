@@ -1,6 +1,7 @@
 #include "cMDIContact.h"
 
 #include "cGrowerManager.h"
+#include "cMDIRecordLists.h"
 #include "cOwnerManager.h"
 #include "cVeterinarianManager.h"
 
@@ -29,7 +30,7 @@ static sRecordForm contactForm(const char* const (&keys)[11]) {
 
 static const sContactKind owners = {
     {KV_EDITOR_OWNER, cOwnerManager::ownerExists, cOwnerManager::ownerSolid, cOwnerManager::getNewID,
-     cOwnerManager::getOwner, "str_openown", "str_eraseownsolid", true, nullptr},
+     cOwnerManager::getOwner, "str_openown", "str_eraseownsolid", true, cMDIOwnerManager::cmdRefresh},
     contactForm({"str_ownmdi_id", "str_ownmdi_ctp", "str_ownmdi_add", "str_ownmdi_city", "str_ownmdi_state",
                  "str_ownmdi_zip", "str_ownmdi_phone", "str_ownmdi_fax", "str_ownmdi_email", "str_ownmdi_comments",
                  "str_ownmdi_save"}),
@@ -39,7 +40,7 @@ static const sContactKind owners = {
 
 static const sContactKind growers = {
     {KV_EDITOR_GROWER, cGrowerManager::growerExists, cGrowerManager::growerSolid, cGrowerManager::getNewID,
-     cGrowerManager::getGrower, "str_opengrw", "str_erasegrwsolid", true, nullptr},
+     cGrowerManager::getGrower, "str_opengrw", "str_erasegrwsolid", true, cMDIGrowerManager::cmdRefresh},
     contactForm({"str_grwmdi_id", "str_grwmdi_ctp", "str_grwmdi_add", "str_grwmdi_city", "str_grwmdi_state",
                  "str_grwmdi_zip", "str_grwmdi_phone", "str_grwmdi_fax", "str_grwmdi_email", "str_grwmdi_comments",
                  "str_grwmdi_save"}),
@@ -50,7 +51,7 @@ static const sContactKind growers = {
 static const sContactKind veterinarians = {
     {KV_EDITOR_VETERINARIAN, cVeterinarianManager::veterinarianExists, cVeterinarianManager::veterinarianSolid,
      cVeterinarianManager::getNewID, cVeterinarianManager::getVeterinarian, "str_openvet", "str_erasevetsolid", true,
-     nullptr},
+     cMDIVeterinarianManager::cmdRefresh},
     contactForm({"str_vetmdi_id", "str_vetmdi_lab", "str_vetmdi_add", "str_vetmdi_city", "str_vetmdi_state",
                  "str_vetmdi_zip", "str_vetmdi_phone", "str_vetmdi_fax", "str_vetmdi_email", "str_vetmdi_comments",
                  "str_vetmdi_save"}),

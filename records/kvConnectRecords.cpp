@@ -6,6 +6,7 @@
 #include "cMDIContact.h"
 #include "cMDIDatabaseManager.h"
 #include "cMDIRecordEditor.h"
+#include "cMDIRecordLists.h"
 #include "cWinMain.h"
 #include "core.h"
 #include "kvHooks.h"
@@ -29,4 +30,8 @@ void kvConnectRecords() {
   kvWiring.editors[KV_EDITOR_GROWER] = kvRecordEditorOpener(&cMDIGrower::loadGrower);
   kvWiring.editors[KV_EDITOR_VETERINARIAN] = kvRecordEditorOpener(&cMDIVeterinarian::loadVeterinarian);
   kvWiring.editors[KV_EDITOR_BREED] = kvRecordEditorOpener(&cMDIBreed::loadBreed);
+  kvWiring.lists[KV_LIST_OWNER] = cMDIOwnerManager::load;
+  kvWiring.lists[KV_LIST_GROWER] = cMDIGrowerManager::load;
+  kvWiring.lists[KV_LIST_VETERINARIAN] = cMDIVeterinarianManager::load;
+  kvWiring.lists[KV_LIST_BREED] = cMDIBreedManager::load;
 }

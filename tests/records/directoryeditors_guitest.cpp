@@ -18,6 +18,7 @@
 #include "kvTestDatabase.h"
 #include "kvTestSupport.h"
 #include "kvTestTyping.h"
+#include "recordsTestSupport.h"
 
 namespace {
 
@@ -86,33 +87,8 @@ void collectLabels(FXWindow* root, std::vector<std::string>& out) {
 
 }  // namespace
 
-class DirectoryEditor : public ::testing::TestWithParam<Directory> {
+class DirectoryEditor : public RecordWindowTest, public ::testing::WithParamInterface<Directory> {
 protected:
-  void SetUp() override {
-    kvLoadEnglish();
-    kvTestApp();
-    kvConnectWindows();
-    // A main window that holds the tallest editor, not maximised later.
-    kvWriteFile(kvSettingsFile(), "[settings]\nwinMainX=0\nwinMainY=0\nwinMainW=1000\nwinMainH=800\n");
-    oApplicationManager->reg().read();
-    win = new cWinMain(oApplicationManager, APP_NAME);
-    oWinMain = win;
-    kvMessage::defaultOwner = win;
-    win->create();
-    win->onSplashHide(nullptr, 0, nullptr);
-    kvPump();
-    db = new kvTestDatabase("poultry", "directory");
-    ASSERT_TRUE(db->opened());
-    kvMessage::shown.clear();
-    kvMessage::answers.clear();
-  }
-  void TearDown() override {
-    EXPECT_TRUE(kvMessage::answers.empty()) << "a box that was expected did not show";
-    kvMessage::answers.clear();
-    delete win;
-    kvPump();
-    delete db;
-  }
   const Directory& dir() { return GetParam(); }
   cMDIRecordForm* editor(const FXString& id) {
     cMDIRecordForm* e = dynamic_cast<cMDIRecordForm*>(win->getWindow(id));
@@ -124,11 +100,6 @@ protected:
   cMDIRecordForm* openNew() { return editor(dir().newRecord(win->getMdiClient(), win->getMdiMenu())); }
   cMDIRecordForm* openStored(const FXString& id) {
     return editor(dir().editRecord(win->getMdiClient(), win->getMdiMenu(), id));
-  }
-  bool isOpen(FXWindow* window) {
-    for (FXWindow* w = win->getMdiClient()->getFirst(); w; w = w->getNext())
-      if (w == window) return true;
-    return false;
   }
   // Stores a record whose fields are its id followed by "-" and the column.
   void store(const std::string& id, const char* solid = "0") {
@@ -148,18 +119,6 @@ protected:
       kvType(dynamic_cast<FXText*>(e->fieldControl(field)), text);
     EXPECT_EQ(std::string(e->fieldText(field).text()), text);
   }
-  std::vector<std::string> boxes() {
-    std::vector<std::string> texts;
-    for (const auto& box : kvMessage::shown) texts.push_back(box.text.text());
-    return texts;
-  }
-  std::vector<std::string> texts(std::vector<const char*> keys) {
-    std::vector<std::string> out;
-    for (const char* k : keys) out.push_back(kvText(k).text());
-    return out;
-  }
-  cWinMain* win = nullptr;
-  kvTestDatabase* db = nullptr;
 };
 
 TEST_P(DirectoryEditor, ShowsItsFieldsAndStoresAndReadsBackEachOfThem) {
@@ -336,10 +295,5 @@ TEST_P(DirectoryEditor, Picture) {
     area->setText("Two barns north of the river.\nCall before noon.");
   std::string file = std::string(dir().metaClass).substr(4) + "-editor.png";
   file[0] = static_cast<char>(tolower(file[0]));
-  // The window manager places the new main window first: then it is painted anew.
-  kvWaitFor([] { return false; }, 500);
-  win->update();
-  win->repaint();
-  oApplicationManager->flush(true);
-  EXPECT_TRUE(kvScreenGrab(e, file));
+  picture(e, file);
 }
