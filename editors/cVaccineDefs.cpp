@@ -1,0 +1,58 @@
+#include "cVaccineDefs.h"
+
+#include "kvPlatform.h"
+
+FXString cVaccineDefs::cell(const FXString& text) {
+  FXString c = text;
+  c.substitute('\t', ' ');
+  c.substitute('\r', ' ');
+  c.substitute('\n', ' ');
+  return c;
+}
+
+FXString cVaccineDefs::compose(const std::vector<sVaccineBlock>& blocks) {
+  FXString text = FXString().format("%d", static_cast<int>(blocks.size())) + "\r";
+  for (const sVaccineBlock& b : blocks) {
+    text += cell(b.assay) + "\n";
+    for (size_t r = 0; r < ROWS; r++) text += (r < b.bleeds.size() ? cell(b.bleeds[r]) : FXString()) + "\t";
+    text += "\n";
+    for (size_t r = 0; r < ROWS; r++) {
+      for (size_t c = 0; c < COLUMNS; c++) {
+        FXString v = r < b.schedule.size() && c < b.schedule[r].size() ? cell(b.schedule[r][c]) : FXString();
+        text += v.trim() + "\t";
+      }
+      text += "\n";
+    }
+    text += "\r";
+  }
+  return text;
+}
+
+// The text before the separator, the rest after it; without one, all of it.
+static FXString take(FXString& rest, FXchar separator) {
+  const FXint at = rest.find(separator);
+  FXString head = at < 0 ? rest : rest.left(at);
+  rest = at < 0 ? FXString() : rest.right(rest.length() - at - 1);
+  return head;
+}
+
+// Up to `most` fields, stopping where the remainder is empty.
+static std::vector<FXString> fields(FXString rest, FXchar separator, size_t most) {
+  std::vector<FXString> out;
+  while (!rest.empty() && out.size() < most) out.push_back(take(rest, separator));
+  return out;
+}
+
+std::vector<sVaccineBlock> cVaccineDefs::parse(const FXString& text) {
+  std::vector<sVaccineBlock> blocks;
+  FXString rest = text;
+  const int count = kvParseInt32(take(rest, '\r'));
+  for (int i = 0; i < count && !rest.empty(); i++) {
+    sVaccineBlock b;
+    b.assay = take(rest, '\n');
+    b.bleeds = fields(take(rest, '\n'), '\t', ROWS);
+    for (const FXString& line : fields(take(rest, '\r'), '\n', ROWS)) b.schedule.push_back(fields(line, '\t', COLUMNS));
+    blocks.push_back(b);
+  }
+  return blocks;
+}
