@@ -105,30 +105,30 @@ cMDIRecordList::cMDIRecordList(const sRecordListKind& kind, FXMDIClient* client,
 
   FXVerticalFrame* side = new FXVerticalFrame(row, LAYOUT_FILL_Y, 0, 0, 0, 0, 0, 0, 0, 0);
   const FXuint raised = FRAME_RAISED | FRAME_THICK | ICON_BEFORE_TEXT;
-  const FXString prefix = kind.prefix;
-  auto button = [&](const char* what, const unsigned char* gif, FXSelector id, FXuint opts) {
-    FXButton* b = new FXButton(side, kvText((prefix + what).text()), gif ? picture(gif) : nullptr, this, id,
+  enum { NEW, OPEN, DUPLICATE, REMOVE, EXPORT, IMPORT };
+  auto button = [&](int what, const unsigned char* gif, FXSelector id, FXuint opts) {
+    FXButton* b = new FXButton(side, kvText(kind.buttonKeys[what]), gif ? picture(gif) : nullptr, this, id,
                                raised | opts, 0, 0, opts & LAYOUT_FIX_WIDTH ? 88 : 0, 0, 2, 2, 2, 2);
     buttons.push_back(b);
   };
   auto gap = [&](FXuint opts) { new FXFrame(side, LAYOUT_FIX_HEIGHT | opts, 0, 0, 0, 10); };
-  button("new", tpl ? data_new_template : nullptr, ID_NEW, LAYOUT_FIX_WIDTH);
+  button(NEW, tpl ? data_new_template : nullptr, ID_NEW, LAYOUT_FIX_WIDTH);
   gap(0);
-  button("open", tpl ? data_browse_templates : nullptr, ID_OPEN, LAYOUT_FILL_X);
+  button(OPEN, tpl ? data_browse_templates : nullptr, ID_OPEN, LAYOUT_FILL_X);
   if (baseline) {
-    button("duplicate", nullptr, ID_BASELINE_DUPLICATE, LAYOUT_FILL_X);
+    button(DUPLICATE, nullptr, ID_BASELINE_DUPLICATE, LAYOUT_FILL_X);
     gap(0);
-    button("ex", nullptr, ID_BASELINE_EXPORT, LAYOUT_FILL_X);
-    button("im", nullptr, ID_BASELINE_IMPORT, LAYOUT_FILL_X);
+    button(EXPORT, nullptr, ID_BASELINE_EXPORT, LAYOUT_FILL_X);
+    button(IMPORT, nullptr, ID_BASELINE_IMPORT, LAYOUT_FILL_X);
   } else {
-    button("duplicate", nullptr, ID_DUPLICATE, LAYOUT_FILL_X);
+    button(DUPLICATE, nullptr, ID_DUPLICATE, LAYOUT_FILL_X);
   }
   // Packed upwards from the lower edge: the first one lowest.
   FXButton* close = new FXButton(side, kvText("str_but_close"), nullptr, this, baseline ? ID_BASELINE_CLOSE : ID_CLOSE,
                                  raised | LAYOUT_FILL_X | LAYOUT_BOTTOM, 0, 0, 0, 0, 2, 2, 2, 2);
   buttons.push_back(close);
   gap(LAYOUT_BOTTOM);
-  button("remove", nullptr, baseline ? ID_BASELINE_REMOVE : ID_REMOVE, LAYOUT_FILL_X | LAYOUT_BOTTOM);
+  button(REMOVE, nullptr, baseline ? ID_BASELINE_REMOVE : ID_REMOVE, LAYOUT_FILL_X | LAYOUT_BOTTOM);
 }
 
 void cMDIRecordList::create() {

@@ -38,7 +38,9 @@ struct sRecordListKind {
   Departure departure;
   const char* titleKey;
   bool titleWithSpecies;  // " (" + species in capitals + ")"
-  const char* prefix;     // of the button keys: new, open, duplicate, remove
+  // Button texts: new, open, duplicate, remove, then export and import (null
+  // but for baselines).
+  const char* buttonKeys[6];
   const char* listTitleKey;
   const char* firstHeaderKey;
   FXint firstWidth;

@@ -34,7 +34,7 @@ struct Member {
   const char* secondHeader;  // null: "*"
   FXint secondWidth;
   std::vector<std::string> rows;  // as shown, in the initial order
-  const char* prefix;
+  const char* buttonKeys[4];  // new, open, duplicate, remove
   std::vector<FXSelector> buttonIds;  // New, Open, Duplicate, Remove, Close
 };
 
@@ -44,41 +44,41 @@ const std::vector<Member> members = {
      "('aMPV','Pneumovirus','0');",
      "cMDIAssayManager", []() -> cMDIRecordList* { return oMDIAssayManager; }, "Assays (POULTRY)", nullptr, 515,
      300, "str_asyman_asylist_title", "str_asyman_asynameh", 120, "str_asyman_asytitleh", 264,
-     {"aMPV\tPneumovirus", "IBV\t* Bronchitis", "NDV\tNewcastle"}, "str_asyman_", {56, 57, 58, 59, 60}},
+     {"aMPV\tPneumovirus", "IBV\t* Bronchitis", "NDV\tNewcastle"}, {"str_asyman_new", "str_asyman_open", "str_asyman_duplicate", "str_asyman_remove"}, {56, 57, 58, 59, 60}},
     {"Templates", 71, "t_templates",
      "INSERT INTO t_templates (id,date) VALUES('T2','2024-01-05'),('t1','2023-12-01');", "cMDITemplateManager",
      []() -> cMDIRecordList* { return oMDITemplateManager; }, "", "str_tplman_title", 515, 350,
      "str_tplman_tpllist_title", "str_tplman_tplnameh", 264, "str_tplman_tpldateh", 120,
-     {"t1\t2023-12-01", "T2\t2024-01-05"}, "str_tplman_", {56, 57, 58, 59, 60}},
+     {"t1\t2023-12-01", "T2\t2024-01-05"}, {"str_tplman_new", "str_tplman_open", "str_tplman_duplicate", "str_tplman_remove"}, {56, 57, 58, 59, 60}},
     {"Vaccines", 81, "t_vaccines",
      "INSERT INTO t_vaccines (id,title,solid) VALUES('Broiler','Broiler program','1'),('Layer','Layer program','0');",
      "cMDIVaccineManager", []() -> cMDIRecordList* { return oMDIVaccineManager; }, "", "str_vacman_title", 515,
      300, "str_vacman_vaclist_title", "str_vacman_vacnameh", 150, "str_vacman_vactitleh", 234,
-     {"Broiler\t* Broiler program", "Layer\tLayer program"}, "str_vacman_", {56, 57, 58, 59, 60}},
+     {"Broiler\t* Broiler program", "Layer\tLayer program"}, {"str_vacman_new", "str_vacman_open", "str_vacman_duplicate", "str_vacman_remove"}, {56, 57, 58, 59, 60}},
     {"Baselines", 82, "t_baselines", "INSERT INTO t_baselines (id,solid) VALUES('Spring','0'),('Field','1');",
      "cMDIBaselineManager", []() -> cMDIRecordList* { return oMDIBaselineManager; }, "", "str_basman_title", 516,
      300, "str_basman_baslist_title", "str_basman_basnameh", 364, nullptr, 20, {"Field\t* ", "Spring\t"},
-     "str_basman_", {56, 57, 60, 61, 62}},
+     {"str_basman_new", "str_basman_open", "str_basman_duplicate", "str_basman_remove"}, {56, 57, 60, 61, 62}},
     {"Owners", 79, "t_owners",
      "INSERT INTO t_owners (id,ctperson,solid) VALUES('Hill Farm','Ann Reed','0'),('---','None','1'),"
      "('barn co','Bo Lund','0');",
      "cMDIOwnerManager", []() -> cMDIRecordList* { return oMDIOwnerManager; }, "", "str_ownman_title", 515, 200,
      "str_ownman_ownlist_title", "str_ownman_ownnameh", 120, "str_ownman_owntitleh", 264,
-     {"---\t* None", "barn co\tBo Lund", "Hill Farm\tAnn Reed"}, "str_ownman_", {56, 57, 58, 59, 60}},
+     {"---\t* None", "barn co\tBo Lund", "Hill Farm\tAnn Reed"}, {"str_ownman_new", "str_ownman_open", "str_ownman_duplicate", "str_ownman_remove"}, {56, 57, 58, 59, 60}},
     {"Growers", 80, "t_growers",
      "INSERT INTO t_growers (id,ctperson,solid) VALUES('G2','Cy Moss','0'),('G1','Di Park','0');",
      "cMDIGrowerManager", []() -> cMDIRecordList* { return oMDIGrowerManager; }, "", "str_grwman_title", 515, 200,
      "str_grwman_grwlist_title", "str_grwman_grwnameh", 120, "str_grwman_grwtitleh", 264,
-     {"G1\tDi Park", "G2\tCy Moss"}, "str_grwman_", {56, 57, 58, 59, 60}},
+     {"G1\tDi Park", "G2\tCy Moss"}, {"str_grwman_new", "str_grwman_open", "str_grwman_duplicate", "str_grwman_remove"}, {56, 57, 58, 59, 60}},
     {"Veterinarians", 78, "t_veterinarians",
      "INSERT INTO t_veterinarians (id,laboratory,solid) VALUES('Dr Vos','North Lab','0'),('Dr Abe','','1');",
      "cMDIVeterinarianManager", []() -> cMDIRecordList* { return oMDIVeterinarianManager; }, "",
      "str_vetman_title", 515, 200, "str_vetman_vetlist_title", "str_vetman_vetnameh", 120, "str_vetman_vettitleh",
-     264, {"Dr Abe\t* ", "Dr Vos\tNorth Lab"}, "str_vetman_", {56, 57, 58, 59, 60}},
+     264, {"Dr Abe\t* ", "Dr Vos\tNorth Lab"}, {"str_vetman_new", "str_vetman_open", "str_vetman_duplicate", "str_vetman_remove"}, {56, 57, 58, 59, 60}},
     {"Breeds", 84, "t_breeds", "INSERT INTO t_breeds (id,title,solid) VALUES('ROSS','Ross 308','0'),('Cobb','Cobb 500','0');",
      "cMDIBreedManager", []() -> cMDIRecordList* { return oMDIBreedManager; }, "", "str_breman_title", 515, 200,
      "str_breman_brelist_title", "str_breman_brenameh", 120, "str_breman_bretitleh", 264,
-     {"Cobb\tCobb 500", "ROSS\tRoss 308"}, "str_breman_", {56, 57, 58, 59, 60}},
+     {"Cobb\tCobb 500", "ROSS\tRoss 308"}, {"str_breman_new", "str_breman_open", "str_breman_duplicate", "str_breman_remove"}, {56, 57, 58, 59, 60}},
 };
 
 void PrintTo(const Member& m, std::ostream* os) { *os << m.name; }
@@ -168,7 +168,7 @@ TEST_P(RecordList, OpensFromTheMainWindowWithItsTitleColumnsRowsAndButtons) {
   for (int i = 0; i < 4; i++) {
     FXButton* b = w->getButton(member().buttonIds[i]);
     ASSERT_TRUE(b) << what[i];
-    EXPECT_EQ(b->getText(), stripHotKey(kvText((std::string(member().prefix) + what[i]).c_str()))) << what[i];
+    EXPECT_EQ(b->getText(), stripHotKey(kvText(member().buttonKeys[i]))) << what[i];
   }
   ASSERT_TRUE(w->getButton(member().buttonIds[4]));
   EXPECT_EQ(w->getButton(member().buttonIds[4])->getText(), stripHotKey(kvText("str_but_close")));
