@@ -21,64 +21,13 @@
 #include "cTextField.h"
 #include "cVChart.h"
 #include "core.h"
+#include "kvGhostscript.h"
 #include "kvPrintSystem.h"
 #include "kvTest.h"
 
 namespace {
 
 const double A4_W = 595.27559, A4_H = 841.88976;
-
-// Runs a program without a shell; its standard output is returned.
-int run(const std::vector<std::string>& args, std::string* out = nullptr) {
-  int pipefd[2];
-  if (pipe(pipefd) != 0) return -1;
-  pid_t pid = fork();
-  if (pid == 0) {
-    dup2(pipefd[1], 1);
-    close(pipefd[0]);
-    close(pipefd[1]);
-    std::vector<char*> argv;
-    for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
-    argv.push_back(nullptr);
-    execvp(argv[0], argv.data());
-    _exit(127);
-  }
-  close(pipefd[1]);
-  std::string text;
-  char buf[4096];
-  ssize_t n;
-  while ((n = read(pipefd[0], buf, sizeof buf)) > 0) text.append(buf, n);
-  close(pipefd[0]);
-  int status = 0;
-  waitpid(pid, &status, 0);
-  if (out) *out = text;
-  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-}
-
-std::vector<std::string> gs(const std::string& device) {
-  return {"gs", "-q", "-dSAFER", "-dBATCH", "-dNOPAUSE", "-sDEVICE=" + device};
-}
-
-bool gsAccepts(const std::string& ps) {
-  auto args = gs("nullpage");
-  args.push_back(ps);
-  return run(args) == 0;
-}
-
-std::string gsText(const std::string& ps) {
-  auto args = gs("txtwrite");
-  args.push_back("-sOutputFile=-");
-  args.push_back(ps);
-  std::string out;
-  run(args, &out);
-  // Words are placed one by one: runs of blanks become one space.
-  std::string words;
-  for (char c : out) {
-    if (c == ' ' && !words.empty() && words.back() == ' ') continue;
-    words += c;
-  }
-  return words;
-}
 
 // A page rendered at 72 dpi: one pixel per point, row 0 at the paper's top.
 struct Raster {
@@ -94,17 +43,17 @@ struct Raster {
 Raster render(const std::string& ps, const std::string& png = std::string()) {
   Raster r;
   const std::string ppm = ps + ".ppm";
-  auto args = gs("ppmraw");
+  auto args = kvGs("ppmraw");
   args.push_back("-r72");
   args.push_back("-sOutputFile=" + ppm);
   args.push_back(ps);
-  if (run(args) != 0) return r;
+  if (kvRunProgram(args) != 0) return r;
   if (!png.empty()) {
-    auto pargs = gs("png16m");
+    auto pargs = kvGs("png16m");
     pargs.push_back("-r72");
     pargs.push_back("-sOutputFile=" + png);
     pargs.push_back(ps);
-    run(pargs);
+    kvRunProgram(pargs);
   }
   std::string data = kvReadFile(ppm);
   size_t pos = 0;
@@ -267,9 +216,9 @@ protected:
 TEST_F(PrintTest, ColourPageIsValidPostScriptWithTheTextsAndTheRedCell) {
   const std::string ps = tmp.file("page.ps");
   const Placement at = print(a4Job(ps, true));
-  ASSERT_TRUE(gsAccepts(ps)) << "Ghostscript rejects the file";
+  ASSERT_TRUE(kvGsAccepts(ps)) << "Ghostscript rejects the file";
 
-  const std::string words = gsText(ps);
+  const std::string words = kvGsText(ps);
   EXPECT_NE(words.find("Plate check (A1 \\ B2 \xC3\x84"), std::string::npos) << words;
   EXPECT_NE(words.find("Field text"), std::string::npos) << words;
   EXPECT_NE(words.find("Second comment line"), std::string::npos) << words;
@@ -298,7 +247,7 @@ TEST_F(PrintTest, ColourPageIsValidPostScriptWithTheTextsAndTheRedCell) {
 TEST_F(PrintTest, BlackAndWhiteJobPrintsGreysOnly) {
   const std::string ps = tmp.file("bw.ps");
   const Placement at = print(a4Job(ps, false));
-  ASSERT_TRUE(gsAccepts(ps));
+  ASSERT_TRUE(kvGsAccepts(ps));
   const Raster page = render(ps, "print-page-bw.png");
   ASSERT_GT(page.w, 0);
   int x, y;
@@ -409,7 +358,7 @@ TEST(PrintContext, FontsMapToPostScriptFamiliesAndSizes) {
     const std::string body = kvReadFile(ps);
     const std::string line = std::string(c.sizeText) + c.name + "-Latin1 drawText";
     EXPECT_NE(body.find(line), std::string::npos) << c.face << ": " << line;
-    EXPECT_TRUE(gsAccepts(ps)) << c.face;
+    EXPECT_TRUE(kvGsAccepts(ps)) << c.face;
   }
 }
 

@@ -13,62 +13,12 @@
 #include "cPrintDialog.h"
 #include "cTextField.h"
 #include "cVChart.h"
+#include "kvGhostscript.h"
 #include "kvPrintSystem.h"
 #include "kvTestDatabase.h"
 #include "reportTestSupport.h"
 
 namespace {
-
-// Runs a program without a shell; its standard output is returned.
-int run(const std::vector<std::string>& args, std::string* out = nullptr) {
-  int pipefd[2];
-  if (pipe(pipefd) != 0) return -1;
-  pid_t pid = fork();
-  if (pid == 0) {
-    dup2(pipefd[1], 1);
-    close(pipefd[0]);
-    close(pipefd[1]);
-    std::vector<char*> argv;
-    for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
-    argv.push_back(nullptr);
-    execvp(argv[0], argv.data());
-    _exit(127);
-  }
-  close(pipefd[1]);
-  std::string text;
-  char buf[4096];
-  ssize_t n;
-  while ((n = read(pipefd[0], buf, sizeof buf)) > 0) text.append(buf, n);
-  close(pipefd[0]);
-  int status = 0;
-  waitpid(pid, &status, 0);
-  if (out) *out = text;
-  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-}
-
-std::vector<std::string> gs(const std::string& device) {
-  return {"gs", "-q", "-dSAFER", "-dBATCH", "-dNOPAUSE", "-sDEVICE=" + device};
-}
-
-bool gsAccepts(const std::string& ps) {
-  auto args = gs("nullpage");
-  args.push_back(ps);
-  return run(args) == 0;
-}
-
-// The text of a file, blanks run together.
-std::string gsText(const std::string& ps) {
-  auto args = gs("txtwrite");
-  args.push_back("-sOutputFile=-");
-  args.push_back(ps);
-  std::string out, words;
-  run(args, &out);
-  for (char c : out) {
-    if (c == ' ' && !words.empty() && words.back() == ' ') continue;
-    words += c;
-  }
-  return words;
-}
 
 // One rendered page: 72 dpi, one pixel per point, row 0 at the paper's top.
 struct Page {
@@ -82,10 +32,10 @@ struct Page {
 
 // Every page of a PostScript file rendered on A4 (png16m), read back.
 std::vector<Page> render(const std::string& ps, kvTempDir& dir) {
-  auto args = gs("ppmraw");
+  auto args = kvGs("ppmraw");
   args.insert(args.end(), {"-r72", "-sPAPERSIZE=a4", "-dFIXEDMEDIA", "-sOutputFile=" + dir.file("page-%03d.ppm"), ps});
   std::vector<Page> pages;
-  if (run(args) != 0) return pages;
+  if (kvRunProgram(args) != 0) return pages;
   for (int n = 1;; n++) {
     const std::string data = kvReadFile(dir.file(FXStringFormat("page-%03d.ppm", n).text()));
     if (data.empty()) break;
@@ -246,8 +196,8 @@ TEST_F(ReportPrint, ThreePagesToAPostScriptFileLandInsideThePaper) {
   EXPECT_EQ(offered.numcopies, 1u);
   EXPECT_FALSE(title->isPosSelected(0)) << "the selection was left in place";
 
-  ASSERT_TRUE(gsAccepts(ps)) << "Ghostscript rejects the file";
-  const std::string words = gsText(ps);
+  ASSERT_TRUE(kvGsAccepts(ps)) << "Ghostscript rejects the file";
+  const std::string words = kvGsText(ps);
   for (const char* expected : {"Page 1/3", "Page 2/3", "Page 3/3", "Flock 12 serology", "C042 1554 POS", "Continued: Cases"})
     EXPECT_NE(words.find(expected), std::string::npos) << expected << " not printed";
 
@@ -280,10 +230,10 @@ TEST_F(ReportPrint, ThreePagesToAPostScriptFileLandInsideThePaper) {
     EXPECT_LT(f.bottom(), 842);
   }
   FXDir::create("screenshots");
-  auto args = gs("png16m");
+  auto args = kvGs("png16m");
   args.insert(args.end(), {"-r72", "-sPAPERSIZE=a4", "-dFIXEDMEDIA", "-dFirstPage=1", "-dLastPage=1",
                            "-sOutputFile=screenshots/report-printed-page.png", ps});
-  EXPECT_EQ(run(args), 0);
+  EXPECT_EQ(kvRunProgram(args), 0);
 }
 
 // Pixels of the chart's data colour on the page that holds it.
@@ -332,7 +282,7 @@ std::vector<std::string> footers(const std::string& text) {
 TEST_F(ReportPrint, CopiesAndRangesComeInTheOrderOfTheLoop) {
   const std::string copies = tmp.file("copies.ps"), range = tmp.file("range.ps");
   printWith(toFile(copies, true, 2));
-  EXPECT_EQ(footers(gsText(copies)),
+  EXPECT_EQ(footers(kvGsText(copies)),
             (std::vector<std::string>{"Page 1/3", "Page 2/3", "Page 3/3", "Page 1/3", "Page 2/3", "Page 3/3"}));
   EXPECT_EQ(render(copies, tmp).size(), 6u);
   printWith([&](FXPrinter& p) {
@@ -341,7 +291,7 @@ TEST_F(ReportPrint, CopiesAndRangesComeInTheOrderOfTheLoop) {
     p.frompage = 2;
     p.topage = 9;
   });
-  EXPECT_EQ(footers(gsText(range)), (std::vector<std::string>{"Page 3/3", "Page 2/3"}));
+  EXPECT_EQ(footers(kvGsText(range)), (std::vector<std::string>{"Page 3/3", "Page 2/3"}));
 }
 
 TEST_F(ReportPrint, FailuresShowThePrintErrorAndKeepFiles) {
@@ -397,7 +347,7 @@ TEST_F(ReportPrint, FailuresShowThePrintErrorAndKeepFiles) {
   // A successful job replaces the earlier file whole.
   printWith(toFile(kept));
   EXPECT_EQ(kvReadFile(kept).compare(0, 4, "%!PS"), 0);
-  EXPECT_TRUE(gsAccepts(kept));
+  EXPECT_TRUE(kvGsAccepts(kept));
 }
 
 // The box is a real one, owned by the report window.
@@ -455,7 +405,7 @@ TEST_F(ReportPrint, PrinterJobsGoWholeToThePrintSystem) {
   EXPECT_LT(p1, p2);
   EXPECT_LT(p2, p3);
   kvWriteFile(tmp.file("spooled.ps"), ps);
-  EXPECT_EQ(footers(gsText(tmp.file("spooled.ps"))),
+  EXPECT_EQ(footers(kvGsText(tmp.file("spooled.ps"))),
             (std::vector<std::string>{"Page 1/3", "Page 2/3", "Page 3/3"}));
 
   accept = false;
