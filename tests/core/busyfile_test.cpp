@@ -11,39 +11,13 @@
 #include "cDataLink.h"
 #include "kvMessage.h"
 #include "kvTest.h"
+#include "kvTestDatabase.h"
 #include "kvTestSupport.h"
 
 namespace {
 
-// A second connection that holds a read transaction until released.
-class cReader {
-public:
-  explicit cReader(const std::string& file) {
-    sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READWRITE, nullptr);
-    sqlite3_exec(db, "BEGIN; SELECT count(*) FROM t_breeds;", nullptr, nullptr, nullptr);
-  }
-  ~cReader() {
-    release();
-    sqlite3_close(db);
-  }
-  void release() { sqlite3_exec(db, "COMMIT;", nullptr, nullptr, nullptr); }
-
-private:
-  sqlite3* db = nullptr;
-};
-
 // What a connection of its own finds in the file.
-std::vector<std::string> breedsIn(const std::string& file) {
-  std::vector<std::string> ids;
-  sqlite3* db = nullptr;
-  sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READWRITE, nullptr);
-  sqlite3_stmt* st = nullptr;
-  sqlite3_prepare_v2(db, "SELECT id FROM t_breeds ORDER BY id;", -1, &st, nullptr);
-  while (st && sqlite3_step(st) == SQLITE_ROW) ids.push_back(reinterpret_cast<const char*>(sqlite3_column_text(st, 0)));
-  sqlite3_finalize(st);
-  sqlite3_close(db);
-  return ids;
-}
+std::vector<std::string> breedsIn(const std::string& file) { return kvColumnIn(file, "SELECT id FROM t_breeds ORDER BY id;"); }
 
 class BusyFile : public kvTest {
 protected:
@@ -82,7 +56,7 @@ TEST_F(BusyFile, RefusedCommitLeavesNoTransactionOpen) {
                      : link.query(FXString("INSERT INTO t_breeds VALUES('") + id + "','','0','');") != nullptr;
     };
     {
-      cReader reader(file);
+      kvOtherReader reader(file, "t_breeds");
       kvMessage::shown.clear();
       kvMessage::answers = {MBOX_CLICKED_NO};
       EXPECT_FALSE(add("B1"));
@@ -99,7 +73,7 @@ TEST_F(BusyFile, RefusedCommitLeavesNoTransactionOpen) {
 
 // A lock held for a moment is waited for: no box, the text is stored.
 TEST_F(BusyFile, ShortLockIsWaitedFor) {
-  cReader reader(file);
+  kvOtherReader reader(file, "t_breeds");
   std::thread later([&reader] {
     std::this_thread::sleep_for(std::chrono::milliseconds(300));
     reader.release();
@@ -130,7 +104,7 @@ TEST_F(BusyFile, TransactionStoresItsTextsTogether) {
   ASSERT_TRUE(link.begin());
   EXPECT_TRUE(link.query("INSERT INTO t_breeds VALUES('B4','','0','');"));
   {
-    cReader reader(file);
+    kvOtherReader reader(file, "t_breeds");
     kvMessage::shown.clear();
     kvMessage::answers = {MBOX_CLICKED_YES, MBOX_CLICKED_NO};  // try once more, then give up
     EXPECT_FALSE(link.commit());

@@ -654,35 +654,8 @@ TEST_F(SavedCases, RetriedSaveKeepsChangedControlsTogether) {
 
 namespace {
 
-// Another program holding a read transaction on the file until released.
-class cReader {
-public:
-  explicit cReader(const std::string& file) {
-    sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READWRITE, nullptr);
-    sqlite3_exec(db, "BEGIN; SELECT count(*) FROM t_gncases;", nullptr, nullptr, nullptr);
-  }
-  ~cReader() {
-    release();
-    sqlite3_close(db);
-  }
-  void release() { sqlite3_exec(db, "COMMIT;", nullptr, nullptr, nullptr); }
-
-private:
-  sqlite3* db = nullptr;
-};
-
 // Case ids stored in the file, as a connection of its own finds them.
-std::vector<std::string> casesIn(const std::string& file) {
-  std::vector<std::string> ids;
-  sqlite3* db = nullptr;
-  sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READONLY, nullptr);
-  sqlite3_stmt* st = nullptr;
-  sqlite3_prepare_v2(db, "SELECT id FROM t_gncases ORDER BY id;", -1, &st, nullptr);
-  while (st && sqlite3_step(st) == SQLITE_ROW) ids.push_back(reinterpret_cast<const char*>(sqlite3_column_text(st, 0)));
-  sqlite3_finalize(st);
-  sqlite3_close(db);
-  return ids;
-}
+std::vector<std::string> casesIn(const std::string& file) { return kvColumnIn(file, "SELECT id FROM t_gncases ORDER BY id;"); }
 
 }  // namespace
 
@@ -702,7 +675,7 @@ TEST_F(SavedCases, SaveIntoABusyFile) {
   // Released within the wait: every case is stored, no box.
   {
     std::vector<sReading> readings = reading();
-    cReader reader(db->file());
+    kvOtherReader reader(db->file(), "t_gncases");
     std::thread later([&reader] {
       std::this_thread::sleep_for(std::chrono::milliseconds(300));
       reader.release();
@@ -722,7 +695,7 @@ TEST_F(SavedCases, SaveIntoABusyFile) {
   std::vector<sReading> readings = reading();
   bool saved = false, isNew = true;
   {
-    cReader reader(db->file());
+    kvOtherReader reader(db->file(), "t_gncases");
     kvMessage::answers = {MBOX_CLICKED_YES, MBOX_CLICKED_NO, MBOX_CLICKED_OK};
     EXPECT_FALSE(save(readings, saved, isNew));
     ASSERT_EQ(kvMessage::shown.size(), 3u);

@@ -1,5 +1,7 @@
 #include "kvTestDatabase.h"
 
+#include <sqlite3.h>
+
 #include "cDataLink.h"
 #include "core.h"
 #include "kvTestProgram.h"
@@ -42,4 +44,31 @@ std::vector<std::string> kvTestDatabase::rows(const std::string& sql) {
 std::string kvTestDatabase::cell(const std::string& sql) {
   kvResult r = own->query(sql.c_str(), false);
   return r ? r->getCellString(0, 0).text() : "";
+}
+
+kvOtherReader::kvOtherReader(const std::string& file, const std::string& table) {
+  sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READWRITE, nullptr);
+  sqlite3_exec(db, ("BEGIN; SELECT count(*) FROM " + table + ";").c_str(), nullptr, nullptr, nullptr);
+}
+
+kvOtherReader::~kvOtherReader() {
+  release();
+  sqlite3_close(db);
+}
+
+void kvOtherReader::release() { sqlite3_exec(db, "COMMIT;", nullptr, nullptr, nullptr); }
+
+std::vector<std::string> kvColumnIn(const std::string& file, const std::string& sql) {
+  std::vector<std::string> values;
+  sqlite3* db = nullptr;
+  sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READONLY, nullptr);
+  sqlite3_stmt* st = nullptr;
+  sqlite3_prepare_v2(db, sql.c_str(), -1, &st, nullptr);
+  while (st && sqlite3_step(st) == SQLITE_ROW) {
+    const unsigned char* text = sqlite3_column_text(st, 0);
+    values.push_back(text ? reinterpret_cast<const char*>(text) : "");
+  }
+  sqlite3_finalize(st);
+  sqlite3_close(db);
+  return values;
 }

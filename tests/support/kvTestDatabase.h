@@ -34,3 +34,21 @@ private:
   cDataLink* own = nullptr;
   cDataLink* previous = nullptr;
 };
+
+struct sqlite3;
+
+// Another program holding a read transaction on a database file (which keeps
+// a writer from committing) until released or gone.
+class kvOtherReader {
+public:
+  // `table` is read inside the transaction, so the lock is really taken.
+  kvOtherReader(const std::string& file, const std::string& table);
+  ~kvOtherReader();
+  void release();
+
+private:
+  sqlite3* db = nullptr;
+};
+
+// The first column of a query's rows, as a connection of its own finds them.
+std::vector<std::string> kvColumnIn(const std::string& file, const std::string& sql);
