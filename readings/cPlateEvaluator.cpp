@@ -1,5 +1,6 @@
 #include "cPlateEvaluator.h"
 
+#include <algorithm>
 #include <climits>
 #include <cmath>
 #include <string>
@@ -151,6 +152,26 @@ public:
       : opt(options), out(result), plateText(kvText("str_rdgmdi_plate")) {}
 
   void walkReading(const sReading& reading, int readingIndex) {
+    beginReading(reading, readingIndex, offset + (reading.plateCount > 0 ? reading.plateCount : 0));
+    for (int ci = 0; ci < r->caseCount(); ci++, caseRow++) walkCase(ci);
+    // The next reading starts on a fresh plate: its own first plate, even when
+    // damaged positions left plates of this reading without samples.
+    if (p % P) p += P - p % P;
+    if (p < end * P) p = end * P;
+    if (e < end) e = end;
+    offset = end;
+  }
+
+  // One case on its own, its positions counted from the first position of
+  // its first plate, over as many plates as its walk may need.
+  void walkCaseAlone(const sReading& reading, int readingIndex, int caseIndex, long long plateBound) {
+    alone = true;
+    beginReading(reading, readingIndex, plateBound);
+    walkCase(caseIndex);
+  }
+
+private:
+  void beginReading(const sReading& reading, int readingIndex, long long plateEnd) {
     r = &reading;
     ri = readingIndex;
     pairs = r->pairMode();
@@ -158,7 +179,7 @@ public:
     w = r->wellsPerSample();
     P = r->positionsPerPlate();
     stride = r->blockStride();
-    end = offset + (r->plateCount > 0 ? r->plateCount : 0);
+    end = plateEnd;
     rules = cDefinitionTexts::parseRules(r->rules);
     codeA = cFormulaRatio::ratioCode(&r->formulaA);
     codeB = cFormulaRatio::ratioCode(&r->formulaB);
@@ -176,16 +197,8 @@ public:
     kindShown[KV_STAT_TITER] = (opt.gatherAll || opt.checks[KV_CHECK_TITER]) && r->titer;
     kindShown[KV_STAT_LOG2] = (opt.gatherAll || opt.checks[KV_CHECK_LOG2]) && r->titer;
     plates = sCasePlates();
-    for (int ci = 0; ci < r->caseCount(); ci++, caseRow++) walkCase(ci);
-    // The next reading starts on a fresh plate: its own first plate, even when
-    // damaged positions left plates of this reading without samples.
-    if (p % P) p += P - p % P;
-    if (p < end * P) p = end * P;
-    if (e < end) e = end;
-    offset = end;
   }
 
-private:
   const sEvalOptions& opt;
   sEvalResult& out;
   const FXString plateText;
@@ -194,6 +207,7 @@ private:
   long long e = 0;       // plates entered
   long long offset = 0;  // window plate of the reading's first plate
   int caseRow = 0;       // over all readings
+  bool alone = false;    // one case walked on its own
 
   // The reading being walked.
   const sReading* r = nullptr;
@@ -214,7 +228,7 @@ private:
 
   void walkCase(int ci) {
     const sReadingCase& c = r->cases[ci];
-    const long long casePlate = plates.next(offset, c);
+    const long long casePlate = alone ? 0 : plates.next(offset, c);
     out.cases.push_back(sCaseResult());
     sCaseResult& cr = out.cases.back();
     cr.reading = ri;
@@ -259,7 +273,7 @@ private:
     sPlateResult& pr = out.plates[e];
     pr.entered = true;
     pr.reading = ri;
-    pr.readingPlate = static_cast<int>(e - offset + plates.skipped);
+    pr.readingPlate = static_cast<int>(alone ? e : e - offset + plates.skipped);
     const long long k = e - casePlate;
     const bool hasBlock = k >= 0 && k < c.plateCount &&
                           (k + 1) * static_cast<long long>(stride) <= static_cast<long long>(c.controlValues.size());
@@ -430,8 +444,7 @@ std::vector<int> cPlateEvaluator::caseWindowPlates(const sReading* readings, int
   return out;
 }
 
-void cPlateEvaluator::evaluate(const sReading* readings, int readingCount, const sEvalOptions& opt,
-                               sEvalResult& out) {
+static void clearResult(sEvalResult& out) {
   out.plates.clear();
   out.controls.clear();
   out.rows.clear();
@@ -440,6 +453,37 @@ void cPlateEvaluator::evaluate(const sReading* readings, int readingCount, const
   for (int& c : out.counts) c = 0;
   out.stats.clear();
   out.cases.clear();
+}
+
+void cPlateEvaluator::evaluateCaseAlone(const sReading& reading, int readingIndex, int caseIndex,
+                                        const sEvalOptions& opt, sEvalResult& out) {
+  clearResult(out);
+  if (caseIndex < 0 || caseIndex >= reading.caseCount()) return;
+  const sReadingCase& c = reading.cases[caseIndex];
+  // Plates the walk can reach: the stored ones, and enough beyond them for
+  // every position of the case on the positions left free by the controls.
+  const long long P = reading.positionsPerPlate();
+  long long free = P;
+  for (int pos = 0; pos < P; pos++)
+    if (cMDIReadings::isControlPosition(pos, reading.codes, reading.controlCount, reading.pairMode())) free--;
+  const long long positions =
+      static_cast<long long>(c.count > 0 ? c.count : 0) * ((c.replicates > 0 ? c.replicates : 0) + 1);
+  const long long skippedFirst = std::min<long long>(c.startCell > 0 ? c.startCell : 0, P);
+  long long bound = c.plateCount > 0 ? c.plateCount : 0;
+  if (free > 0) bound = std::max(bound, 1 + (positions + skippedFirst + free - 1) / free);
+  out.plates.resize(static_cast<size_t>(bound));
+  out.rows.reserve(static_cast<size_t>(std::min<long long>(bound * 96, positions * 2 + 96)));
+  cEvaluationWalk walk(opt, out);
+  walk.walkCaseAlone(reading, readingIndex, caseIndex, bound);
+  if (opt.selectedCase == 0 && !out.cases.empty()) {
+    for (int k = 0; k < KV_CLASS_COUNT; k++) out.counts[k] = out.cases[0].counts[k];
+    out.stats = out.cases[0].stats;
+  }
+}
+
+void cPlateEvaluator::evaluate(const sReading* readings, int readingCount, const sEvalOptions& opt,
+                               sEvalResult& out) {
+  clearResult(out);
 
   long long totalPlates = 0;
   for (int i = 0; i < readingCount; i++) totalPlates += readings[i].plateCount > 0 ? readings[i].plateCount : 0;

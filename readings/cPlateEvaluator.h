@@ -24,6 +24,13 @@ struct sCasePlates {
 class cPlateEvaluator {
 public:
   static void evaluate(const sReading* readings, int readingCount, const sEvalOptions& options, sEvalResult& result);
+  // One case of a reading evaluated afresh, as if it stood alone: its walk
+  // starts at the first position of its own first plate (its start cell
+  // there), whatever plate of the reading it was stored on; plate k of the
+  // result takes the case's control block k, and plates past its stored ones
+  // have no controls.
+  static void evaluateCaseAlone(const sReading& reading, int readingIndex, int caseIndex, const sEvalOptions& options,
+                                sEvalResult& result);
 
   // The window plate (from 0) on which each case starts, over all readings in
   // order, as the evaluation numbers the plates.

@@ -45,6 +45,24 @@ bool kvReportEvaluate(sReportReadings& loaded, const sReportEvalChoice& choice, 
   return true;
 }
 
+bool kvReportEvaluateCase(sReportReadings& loaded, int reading, int caseIndex, const sReportEvalChoice& choice,
+                          sEvalResult& result, bool* memoryOut) {
+  if (memoryOut) *memoryOut = false;
+  if (reading < 0 || reading >= static_cast<int>(loaded.readings.size())) return false;
+  const sReading& r = loaded.readings[reading];
+  if (caseIndex < 0 || caseIndex >= r.caseCount()) return false;
+  try {
+    cPlateEvaluator::evaluateCaseAlone(r, reading, caseIndex, kvReportEvalOptions(choice, loaded), result);
+  } catch (const std::bad_alloc&) {
+    result = sEvalResult();
+    loaded.readingCount = 0;
+    loaded.caseTotal = 0;
+    if (memoryOut) *memoryOut = true;
+    return false;
+  }
+  return true;
+}
+
 bool kvReportEvaluateShown(sReportReadings& loaded, const sReportEvalChoice& choice, sEvalResult& result) {
   if (loaded.caseTotal <= 0) return false;
   bool memoryOut = false;

@@ -30,6 +30,13 @@ sEvalOptions kvReportEvalOptions(const sReportEvalChoice& choice, const sReportR
 bool kvReportEvaluate(sReportReadings& loaded, const sReportEvalChoice& choice, sEvalResult& result,
                       bool* memoryOut = nullptr);
 
+// One case evaluated on its own (the report that gives every case a section
+// of its own): its walk starts at the first position of its own first plate.
+// False when there is no such case or memory ran out (memoryOut set;
+// readingCount and caseTotal then 0).
+bool kvReportEvaluateCase(sReportReadings& loaded, int reading, int caseIndex, const sReportEvalChoice& choice,
+                          sEvalResult& result, bool* memoryOut = nullptr);
+
 // A report's evaluation step: the wait box with "str_report_wtext", the
 // evaluation, and "str_memalloc" when memory ran out.
 bool kvReportEvaluateShown(sReportReadings& loaded, const sReportEvalChoice& choice, sEvalResult& result);

@@ -281,4 +281,53 @@ TEST_F(ReportEvaluation, ReportAndWindowOptionsGiveTheSameValues) {
   }
 }
 
+TEST_F(ReportEvaluation, ACaseEvaluatedAloneStartsOnItsOwnFirstPlate) {
+  // B stands on plate 1 of its reading behind A; alone it walks from its own
+  // first plate with its own first control block, as in the whole reading.
+  sStoredCase a = withSamples("A", "R1", std::vector<double>(20, 0.65));
+  sStoredCase b = withSamples("B", "R1", std::vector<double>(100, 0.65));
+  b.startPlate = 1;
+  b.startCell = 8;
+  b.plateCount = 2;
+  b.controls = {0.2, 0.2, 2.2, 2.2, 0.3, 0.3, 3.3, 3.3};
+  // 94 samples with one stored plate: the last two stand past it.
+  sStoredCase s = withSamples("S", "R2", std::vector<double>(94, 0.6));
+  for (auto* c : {&a, &b, &s}) ASSERT_TRUE(fx->store(*c));
+  sReportEvalChoice choice;
+  choice.generator = KV_GEN_CASE_ANALYSIS;
+  choice.columns[KV_STAT_RATIOA] = true;
+  ASSERT_TRUE(run({"A", "B"}, choice));
+  std::vector<double> whole = ratios(1);
+  const size_t rowsOfB = byCase[1].size();
+
+  sEvalResult alone;
+  ASSERT_TRUE(kvReportEvaluateCase(loaded, 0, 1, choice, alone));
+  ASSERT_EQ(alone.cases.size(), 1u);
+  ASSERT_EQ(alone.rows.size(), rowsOfB);
+  std::vector<double> v;
+  for (const sSampleRow& r : alone.rows) v.push_back(std::round(r.ratioA * 1000) / 1000);
+  EXPECT_EQ(v, whole);
+  EXPECT_EQ(alone.rows.front().plate, 0);
+  EXPECT_EQ(alone.rows.front().position, 8) << "its start cell on its first plate";
+  EXPECT_EQ(alone.rows.back().plate, 1);
+  ASSERT_GE(alone.plates.size(), 2u);
+  EXPECT_EQ(alone.plates[1].readingPlate, 1);
+  EXPECT_NEAR(alone.plates[1].na, 0.3, 1e-6) << "the case's second block on its second plate";
+  EXPECT_EQ(alone.cases[0].counts[KV_CLASS_POSITIVE] + alone.cases[0].counts[KV_CLASS_NEGATIVE] +
+                alone.cases[0].counts[KV_CLASS_SUSPECT],
+            100);
+
+  ASSERT_TRUE(run({"S"}, choice));
+  ASSERT_TRUE(kvReportEvaluateCase(loaded, 0, 0, choice, alone));
+  ASSERT_EQ(alone.rows.size(), 94u) << "every sample keeps its row";
+  EXPECT_EQ(alone.rows[92].plate, 1);
+  EXPECT_EQ(alone.rows[93].ratioA, -9999) << "no controls past the stored plates";
+  EXPECT_EQ(alone.cases[0].counts[KV_CLASS_INVALID], 2);
+  for (int i = alone.plates[1].firstControl; i < alone.plates[1].firstControl + alone.plates[1].controlCount; i++)
+    EXPECT_FALSE(alone.controls[i].hasValue);
+
+  EXPECT_FALSE(kvReportEvaluateCase(loaded, 0, 1, choice, alone)) << "no such case";
+  EXPECT_FALSE(kvReportEvaluateCase(loaded, 1, 0, choice, alone)) << "no such reading";
+}
+
 }  // namespace
