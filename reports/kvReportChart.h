@@ -1,0 +1,23 @@
+#pragma once
+// Chart items of the reports made first as plain data, then handed to a
+// chart widget.
+#include <fx.h>
+
+#include <vector>
+
+class cVChart;
+
+struct sReportChartItem {
+  FXString label;
+  double value = 0;
+  FXColor color = 0;  // 0: the chart's data colour
+  FXString mark;      // "\n%d\t%d\t%d": a mark of that colour at the value
+};
+
+// A legend entry with its swatch: "%s\n%d\t%d\t%d".
+FXString kvLegendEntry(const FXString& text, FXColor color);
+
+// The items go into the chart's data set under "0", "1", ... after what it
+// holds; the entries into its legend under "%d" of its size at that moment.
+void kvAddChartItems(cVChart* chart, const std::vector<sReportChartItem>& items);
+void kvAddLegendEntries(cVChart* chart, const std::vector<FXString>& entries);

@@ -1,0 +1,74 @@
+#include "kvReportDialogParts.h"
+
+#include "cBaselineManager.h"
+#include "cLanguage.h"
+
+const FXColor kvSectionColor = FXRGB(0, 0, 200);
+const FXColor kvChoiceColor = FXRGB(120, 120, 120);
+const FXColor kvBaselineTextColor = FXRGB(0, 120, 0);
+
+FXCheckButton* kvReportCheck(FXComposite* parent, const char* key, FXColor color, bool on, FXObject* target,
+                             FXSelector id) {
+  FXCheckButton* check = new FXCheckButton(parent, kvText(key), target, id);
+  check->setTextColor(color);
+  check->setCheck(on ? TRUE : FALSE);
+  return check;
+}
+
+FXVerticalFrame* kvIndentedFrame(FXComposite* parent) {
+  return new FXVerticalFrame(parent, LAYOUT_FILL_X, 0, 0, 0, 0, 17, 4, 4, 4, 4, 4);
+}
+
+FXHorizontalSeparator* kvReportSeparator(FXComposite* parent) {
+  return new FXHorizontalSeparator(parent, SEPARATOR_GROOVE | LAYOUT_FILL_X, 0, 0, 0, 0, 1, 1, 0, 0);
+}
+
+FXButton* kvReportDialogButtons(FXComposite* parent, FXDialogBox* dialog, FXSelector okId) {
+  FXHorizontalFrame* buttons = new FXHorizontalFrame(parent, LAYOUT_CENTER_X, 0, 0, 0, 0, 4, 4, 4, 4, 4, 4);
+  new FXButton(buttons, kvText("str_but_cancel"), nullptr, dialog, FXDialogBox::ID_CANCEL,
+               BUTTON_NORMAL, 0, 0, 0, 0, 10, 10, 2, 2);
+  FXButton* ok = new FXButton(buttons, kvText("str_but_ok"), nullptr, dialog, okId,
+                              BUTTON_NORMAL | BUTTON_INITIAL | BUTTON_DEFAULT, 0, 0, 0, 0, 10, 10, 2, 2);
+  ok->setFocus();
+  return ok;
+}
+
+void kvEnableAll(const std::vector<FXWindow*>& widgets, bool on) {
+  for (FXWindow* w : widgets) {
+    if (!w) continue;
+    if (on)
+      w->enable();
+    else
+      w->disable();
+  }
+}
+
+void cBaselineChoice::build(FXComposite* parent, FXObject* meanTarget, FXSelector meanId) {
+  label = new FXLabel(parent, kvText("str_report_bsl"));
+  label->setTextColor(kvBaselineTextColor);
+  FXVerticalFrame* listFrame = new FXVerticalFrame(parent, LAYOUT_FILL_X, 0, 0, 0, 0, 19, 4, 4, 4, 4, 4);
+  list = new FXListBox(listFrame, nullptr, 0, FRAME_SUNKEN | FRAME_THICK | LAYOUT_FILL_X);
+  list->setTextColor(kvBaselineTextColor);
+  list->appendItem(kvText("str_report_bslno"));
+  const int count = cBaselineManager::getBaselineCount();
+  sBaselineObject* all = count > 0 ? cBaselineManager::listBaselines() : nullptr;
+  if (all)
+    for (int i = 0; i < count; i++) list->appendItem(all[i].id);
+  delete[] all;
+  list->setNumVisible(FXMIN(7, list->getNumItems()));
+  list->setCurrentItem(0);
+  FXVerticalFrame* checkFrame = kvIndentedFrame(parent);
+  meanOnlyCheck = kvReportCheck(checkFrame, "str_report_bslss", kvBaselineTextColor, false, meanTarget, meanId);
+}
+
+void cBaselineChoice::update(bool usable) {
+  if (!list) return;
+  kvEnableAll({list}, usable);
+  kvEnableAll({meanOnlyCheck}, usable && list->getCurrentItem() > 0);
+}
+
+bool cBaselineChoice::chosen() const { return list && list->getCurrentItem() > 0; }
+
+FXString cBaselineChoice::id() const { return chosen() ? list->getItemText(list->getCurrentItem()) : FXString::null; }
+
+bool cBaselineChoice::meanOnly() const { return chosen() && meanOnlyCheck->getCheck() == TRUE; }

@@ -1,0 +1,41 @@
+#pragma once
+// Pieces the report option dialogs share: checks in their colours, indented
+// frames, separators, the Cancel and OK row, and the baseline choice with its
+// mean-only check.
+#include <fx.h>
+
+#include <vector>
+
+// Text colours of the option dialogs.
+extern const FXColor kvSectionColor;  // section checks
+extern const FXColor kvChoiceColor;   // chart kinds and columns
+extern const FXColor kvBaselineTextColor;
+
+FXCheckButton* kvReportCheck(FXComposite* parent, const char* key, FXColor color, bool on,
+                             FXObject* target = nullptr, FXSelector id = 0);
+// A frame indented 17 pixels on the left (4 on the other sides).
+FXVerticalFrame* kvIndentedFrame(FXComposite* parent);
+// A groove line across the dialog.
+FXHorizontalSeparator* kvReportSeparator(FXComposite* parent);
+// Cancel, then OK (the initial default, sent to the dialog as okId); the OK button.
+FXButton* kvReportDialogButtons(FXComposite* parent, FXDialogBox* dialog, FXSelector okId);
+// Enables or disables the widgets that exist.
+void kvEnableAll(const std::vector<FXWindow*>& widgets, bool on);
+
+// The baseline list ("str_report_bslno", then every baseline id) and the
+// mean-only check below it.
+class cBaselineChoice {
+public:
+  // meanTarget/meanId: where the check sends its update messages.
+  void build(FXComposite* parent, FXObject* meanTarget, FXSelector meanId);
+  // The list while a titer chart can use it; the check while a baseline is chosen.
+  void update(bool usable);
+  bool exists() const { return list != nullptr; }
+  bool chosen() const;
+  FXString id() const;
+  bool meanOnly() const;
+
+  FXLabel* label = nullptr;
+  FXListBox* list = nullptr;
+  FXCheckButton* meanOnlyCheck = nullptr;
+};
