@@ -1,0 +1,418 @@
+#include <functional>
+
+#include "cCaseAnalysisReport.h"
+#include "cDLGReportCA.h"
+#include "cText.h"
+#include "cVChart.h"
+#include "kvConnectReports.h"
+#include "kvReportDetails.h"
+#include "kvGhostscript.h"
+#include "kvWiring.h"
+#include "reportFixture.h"
+#include "reportTestSupport.h"
+
+namespace {
+
+using Rows = std::vector<std::vector<std::string>>;
+using Options = std::function<void(cDLGReportCA*)>;
+
+class CaseAnalysis : public ReportTest {
+protected:
+  void SetUp() override {
+    ReportTest::SetUp();
+    fx.reset(new kvReportFixture);
+    // Corrected S/P: positive from 0.2, suspect from 0.1; one validity rule.
+    cAssayManager::addAssay("RULES.usr", "With a rule", "410", "0", "100\t100\t100\t100",
+                            "1\nCorrected S/P\t0.2\t>=\t0.1", "1\t1.0\t3.0\tCorrected S/P\n500\t1000\t2000", "0", "",
+                            "Pa-Na\t>=\t0.15");
+    list = new cSortList(main, nullptr, 0, ICONLIST_EXTENDEDSELECT);
+    list->create();
+    answer.reset(new kvAutoAnswer(oApplicationManager));
+  }
+  void TearDown() override {
+    answer.reset();
+    delete list;
+    for (FXWindow* w = main->getMdiClient()->getFirst(); w;) {
+      FXWindow* next = w->getNext();
+      if (dynamic_cast<cMDIReport*>(w)) delete w;
+      w = next;
+    }
+    delete oCaseAnalysisReport;
+    oCaseAnalysisReport = nullptr;
+    fx.reset();
+    ReportTest::TearDown();
+  }
+
+  // Runs the report over the listed (assay, case) rows with the dialog's
+  // choices changed by `options`; the newest report window, or null.
+  cMDIReport* run(const std::vector<std::pair<std::string, std::string>>& rows, const Options& options = nullptr) {
+    std::vector<int> all;
+    for (size_t i = 0; i < rows.size(); i++) all.push_back(static_cast<int>(i));
+    kvReportFixture::fill(list, rows, all);
+    answer->push(cDLGReportCA::ID_APPLY, [options](FXTopWindow* w) {
+      cDLGReportCA* d = dynamic_cast<cDLGReportCA*>(w);
+      if (d && options) options(d);
+    });
+    cCaseAnalysisReport::openCases(main->getMdiClient(), main->getMdiMenu(), *list);
+    kvPump();
+    cMDIReport* newest = nullptr;
+    for (FXWindow* w = main->getMdiClient()->getFirst(); w; w = w->getNext())
+      if (cMDIReport* r = dynamic_cast<cMDIReport*>(w)) newest = r;
+    return newest == before ? nullptr : (before = newest);
+  }
+
+  // The texts of the labels of all pages, in order, continuation lines left out.
+  static std::vector<std::string> lines(cMDIReport* r) {
+    std::vector<std::string> out;
+    const FXString continued = kvText("str_report_continued");
+    for (int p = 0; p < r->pageCount; p++)
+      for (FXWindow* w : childrenOf(r->getPageContents(p)))
+        if (cLabel* l = dynamic_cast<cLabel*>(w))
+          if (l->getText().left(continued.length()) != continued) out.push_back(l->getText().text());
+    return out;
+  }
+  static int count(const std::vector<std::string>& v, const std::string& s) {
+    return static_cast<int>(std::count(v.begin(), v.end(), s));
+  }
+  static std::vector<cVChart*> charts(cMDIReport* r) {
+    std::vector<cVChart*> out;
+    for (int i = 0; i < r->charts.no(); i++) out.push_back(static_cast<cVChart*>(r->charts.find(FXStringVal(i).text())));
+    return out;
+  }
+  // The data table of a case: the placed table whose first header is the layout column.
+  static std::vector<sPlacedTable> tablesHeaded(cMDIReport* r, const char* key) {
+    std::vector<sPlacedTable> out;
+    for (const sPlacedTable& t : placedTables(r))
+      if (t.rows[0][0] == kvText(key).text()) out.push_back(t);
+    return out;
+  }
+  static std::vector<std::string> column(const sPlacedTable& t, size_t c) {
+    std::vector<std::string> out;
+    for (size_t i = 1; i < t.rows.size(); i++) out.push_back(c < t.rows[i].size() ? t.rows[i][c] : "");
+    return out;
+  }
+  static std::string counts(int pos, int sus, int neg, int err) {
+    return (kvText("str_rdgmdi_posct") + FXStringFormat(" %d, ", pos) + kvText("str_rdgmdi_susct") +
+            FXStringFormat(" %d, ", sus) + kvText("str_rdgmdi_negct") + FXStringFormat(" %d, ", neg) +
+            kvText("str_rdgmdi_errct") + FXStringFormat(" %d", err))
+        .text();
+  }
+  static std::string t(const char* key) { return kvText(key).text(); }
+
+  std::unique_ptr<kvReportFixture> fx;
+  std::unique_ptr<kvAutoAnswer> answer;
+  cSortList* list = nullptr;
+  cMDIReport* before = nullptr;
+};
+
+// Only the sections named stay on.
+Options sections(bool info, bool chart, bool plate, bool data) {
+  return [=](cDLGReportCA* d) {
+    d->infoCheck->setCheck(info);
+    d->chartCheck->setCheck(chart);
+    d->plateCheck->setCheck(plate);
+    d->dataCheck->setCheck(data);
+  };
+}
+
+TEST_F(CaseAnalysis, ACaseOverTwoPlatesAndTheValidityVerdict) {
+  // A: from A11 of plate 1 onto plate 2; plate 1's controls break the rule
+  // (Pa - Na = 0.1) and make its samples negative.
+  sStoredCase a{"A", "R1", "RULES.usr"};
+  a.startCell = 80;
+  a.count = 20;
+  a.plateCount = 2;
+  a.controls = {0.9, 0.9, 1.0, 1.0, 0.1, 0.1, 1.1, 1.1};
+  // B on a reading of its own: valid; its second sample has no OD.
+  sStoredCase b{"B", "R2", "RULES.usr"};
+  b.count = 2;
+  b.samples = {0.5, -999};
+  b.population = "Gone";
+  ASSERT_TRUE(fx->store(a) && fx->store(b));
+
+  cMDIReport* r = run({{"RULES.usr", "A"}, {"RULES.usr", "B"}});
+  ASSERT_NE(r, nullptr);
+  EXPECT_TRUE(r->shown());
+  EXPECT_EQ(r->getTitle(), kvText("str_report_ca"));
+
+  const std::vector<sPlacedTable> data = tablesHeaded(r, "str_rdgmdi_cllayout");
+  ASSERT_EQ(data.size(), 2u);
+  const std::string neg = t("str_neg"), pos = t("str_pos");
+  std::vector<std::string> wells = column(data[0], 0);
+  ASSERT_EQ(wells.size(), 28u) << "4 controls, 16 samples, 4 controls, 4 samples";
+  const std::vector<std::string> controls = {"(" + neg + ") A1", "(" + neg + ") B1", "(" + pos + ") C1",
+                                             "(" + pos + ") D1"};
+  EXPECT_EQ(std::vector<std::string>(wells.begin(), wells.begin() + 4), controls);
+  EXPECT_EQ(wells[4], "A11");
+  EXPECT_EQ(std::vector<std::string>(wells.begin() + 20, wells.begin() + 24), controls) << "plate 2's controls";
+  EXPECT_EQ(wells[24], "E1");
+  EXPECT_EQ(column(data[0], 1)[0], "0.9");
+  EXPECT_EQ(column(data[0], 1)[20], "0.1");
+  const size_t resultColumn = data[0].rows[0].size() - 1;
+  EXPECT_EQ(data[0].rows[0][resultColumn], t("str_rdgmdi_result"));
+  const std::vector<std::string> results = column(data[0], resultColumn);
+  EXPECT_EQ(results[4], t("str_rdgmdi_neg")) << "plate 1's controls";
+  EXPECT_EQ(results[19], t("str_rdgmdi_neg"));
+  EXPECT_EQ(results[24], t("str_rdgmdi_pos")) << "plate 2's controls";
+  // The class colours of the data table.
+  cColorTable* block = data[0].blocks[0];
+  cColorTableItem* item = block->getItem(5, static_cast<int>(resultColumn));
+  ASSERT_NE(item, nullptr);
+  EXPECT_TRUE(item->useTextColor);
+  EXPECT_EQ(item->textColor, FXRGB(10, 50, 10));
+
+  // The plate table: both plates' controls and samples.
+  std::vector<sPlacedTable> all = placedTables(r);
+  const sPlacedTable* plate = nullptr;
+  for (const sPlacedTable& p : all)
+    if (p.rows[0].size() == 13 && p.rows[0][1] == "1") {
+      plate = &p;
+      break;
+    }
+  ASSERT_NE(plate, nullptr);
+  ASSERT_EQ(plate->rows.size(), 17u);
+  EXPECT_EQ(plate->rows[1][0], "P1:A");
+  EXPECT_EQ(plate->rows[9][0], "P2:A");
+  EXPECT_EQ(plate->rows[1][1], "(" + neg + ")\n0.9");
+  EXPECT_EQ(plate->rows[11][1], "(" + pos + ")\n1.1") << "C1 of plate 2";
+  // Calculation A on the plate at start: the EU under Corrected S/P.
+  EXPECT_EQ(plate->rows[1][11], t("str_rdgmdi_neg") + "\n0") << "A11 of plate 1";
+  EXPECT_EQ(plate->rows[13][1], t("str_rdgmdi_pos") + "\n40") << "E1 of plate 2";
+  cColorTable* plateBlock = plate->blocks[0];
+  EXPECT_EQ(plateBlock->getCellColor(1, 1), FXRGB(100, 100, 100));
+  EXPECT_EQ(plateBlock->getCellColor(3, 1), FXRGB(150, 0, 0));
+
+  const std::vector<std::string> text = lines(r);
+  EXPECT_EQ(count(text, "A - Flock1 - RULES.usr - 2026-12-01"), 1);
+  EXPECT_EQ(count(text, "B - Gone - RULES.usr - 2026-12-01"), 1);
+  EXPECT_EQ(count(text, " " + t("str_invalid_case") + " "), 1) << "the rule broken on plate 1";
+  EXPECT_EQ(count(text, t("str_valid_case")), 1);
+  const std::string rules = kvText("str_asymdi_rule3").text() + std::string(" >= 0.15");
+  EXPECT_EQ(count(text, rules), 2);
+  EXPECT_EQ(count(text, counts(4, 0, 16, 0)), 2) << "after the plate and after the data";
+  EXPECT_EQ(count(text, counts(1, 0, 0, 0)), 2) << "the sample without an OD counts nowhere";
+  EXPECT_EQ(count(text, kvPopulationDetailText("Gone", nullptr, false).text()), 1) << "a missing population";
+
+  // B's second sample: its stored OD and nothing computed.
+  EXPECT_EQ(data[1].rows.back()[1], "-999");
+  for (size_t c = 2; c < data[1].rows.back().size(); c++) EXPECT_EQ(data[1].rows.back()[c], "") << c;
+
+  // One page break between the cases, none after the last.
+  int pageOfB = -1;
+  for (int p = 0; p < r->pageCount; p++)
+    for (FXWindow* w : childrenOf(r->getPageContents(p)))
+      if (cLabel* l = dynamic_cast<cLabel*>(w))
+        if (l->getText() == "B - Gone - RULES.usr - 2026-12-01") pageOfB = p;
+  ASSERT_GT(pageOfB, 0);
+  std::vector<FXWindow*> last = childrenOf(r->getPageContents(r->pageCount - 1));
+  ASSERT_FALSE(last.empty());
+  EXPECT_NE(dynamic_cast<cText*>(last.back()), nullptr) << "the last page ends with B's comments";
+  EXPECT_TRUE(r->continuationTitle.empty());
+
+  // Charts: titer groups of each case, without the baseline in their titles.
+  std::vector<cVChart*> ch = charts(r);
+  ASSERT_EQ(ch.size(), 2u);
+  EXPECT_EQ(ch[0]->getTitle(), "A - Flock1 - RULES.usr - 2026-12-01");
+  EXPECT_EQ(ch[0]->dataSet()->no(), 4);
+
+  EXPECT_TRUE(shoot(r, "report_ca.png"));
+  r->setPage(1);
+  EXPECT_TRUE(shoot(r, "report_ca_page2.png"));
+
+  // Printed to PostScript: the title and the counts text are on paper.
+  kvTempDir tmp;
+  FXPrinter job;
+  job.flags = PRINT_DEST_FILE | PRINT_COLOR;
+  job.name = tmp.file("ca.ps").c_str();
+  job.mediasize = 0;
+  job.mediawidth = 595;
+  job.mediaheight = 842;
+  job.numcopies = 1;
+  job.frompage = 1;
+  job.topage = r->pageCount;
+  ASSERT_TRUE(r->print(job));
+  ASSERT_TRUE(kvGsAccepts(tmp.file("ca.ps")));
+  std::string words = kvGsText(tmp.file("ca.ps"));
+  // The printer font's hyphen comes back as a minus sign.
+  for (size_t at = words.find("\xe2\x88\x92"); at != std::string::npos; at = words.find("\xe2\x88\x92", at))
+    words.replace(at, 3, "-");
+  EXPECT_NE(words.find("A - Flock1 - RULES.usr - 2026-12-01"), std::string::npos) << words;
+  EXPECT_NE(words.find(counts(4, 0, 16, 0)), std::string::npos);
+}
+
+TEST_F(CaseAnalysis, AveragedReplicatesAndColumns) {
+  sStoredCase rep{"REP", "R1", "RULES.usr"};
+  rep.count = 10;
+  rep.replicates = 2;
+  for (int i = 0; i < 30; i++) rep.samples.push_back(i % 3 == 0 ? 0.2 : i % 3 == 1 ? 0.5 : 0.8);  // means 0.5
+  ASSERT_TRUE(fx->store(rep));
+
+  cMDIReport* r = run({{"RULES.usr", "REP"}}, [](cDLGReportCA* d) { d->euCheck->setCheck(FALSE); });
+  ASSERT_NE(r, nullptr);
+  std::vector<sPlacedTable> data = tablesHeaded(r, "str_rdgmdi_cllayout");
+  ASSERT_EQ(data.size(), 1u);
+  ASSERT_EQ(data[0].rows.size(), 1u + 4 + 30);
+  const std::vector<std::string> head = data[0].rows[0];
+  EXPECT_EQ(head[2], "Corrected S/P");
+  EXPECT_EQ(head[3], t("str_asymdi_titer")) << "EU left out";
+  const std::vector<std::string> second = data[0].rows[6], third = data[0].rows[7];
+  EXPECT_EQ(second[1], "0.5") << "the well's own OD";
+  EXPECT_EQ(third[1], "0.8");
+  for (size_t c = 2; c < head.size(); c++) {
+    EXPECT_EQ(second[c], "'") << head[c];
+    EXPECT_EQ(third[c], "''") << head[c];
+  }
+  EXPECT_EQ(data[0].rows[5][2], "0.4") << "calculation A of the mean OD";
+
+  std::vector<sPlacedTable> stats = tablesHeaded(r, "str_report_statvars");
+  ASSERT_EQ(stats.size(), 1u);
+  EXPECT_EQ(stats[0].rows[0], (std::vector<std::string>{t("str_report_statvars"), "Corrected S/P",
+                                                         t("str_asymdi_titer")}));
+  EXPECT_EQ(stats[0].rows[1][1], "0.4") << "the minimum over the 10 means";
+  EXPECT_EQ(stats[0].rows[5][1], "0") << "no spread between the means";
+
+  // Result A off: the counts stay true.
+  r = run({{"RULES.usr", "REP"}}, [](cDLGReportCA* d) { d->resultACheck->setCheck(FALSE); });
+  ASSERT_NE(r, nullptr);
+  EXPECT_EQ(count(lines(r), counts(10, 0, 0, 0)), 2);
+  data = tablesHeaded(r, "str_rdgmdi_cllayout");
+  EXPECT_NE(data[0].rows[0].back(), t("str_rdgmdi_result"));
+}
+
+TEST_F(CaseAnalysis, CalculationBPlateValuesAndPairs) {
+  sStoredCase one{"ONE", "R1", "CALB.usr"}, two{"TWO", "R2", "RULES.usr"}, plain{"PL", "R3", "PLAIN.usr"};
+  ASSERT_TRUE(fx->store(one) && fx->store(two) && fx->store(plain));
+  cMDIReport* r = run({{"CALB.usr", "ONE"}, {"RULES.usr", "TWO"}}, [](cDLGReportCA* d) {
+    d->resultBCheck->setCheck(TRUE);
+    d->plateCalcACheck->setCheck(TRUE);
+  });
+  ASSERT_NE(r, nullptr);
+  std::vector<sPlacedTable> data = tablesHeaded(r, "str_rdgmdi_cllayout");
+  ASSERT_EQ(data.size(), 2u);
+  const std::vector<std::string>& withB = data[0].rows[0];
+  const std::vector<std::string>& withoutB = data[1].rows[0];
+  EXPECT_EQ(withB[3], "Raw OD");
+  EXPECT_EQ(withoutB[3], t("str_rdgmdi_calb"));
+  EXPECT_EQ(data[1].rows[5][3], t("str_na"));
+  EXPECT_EQ(data[1].rows[5].back(), t("str_na")) << "result B without calculation B";
+  EXPECT_EQ(data[0].rows[5].back(), t("str_rdgmdi_pos")) << "Raw OD 0.5 from the cut-off 0.5";
+  std::vector<sPlacedTable> stats = tablesHeaded(r, "str_report_statvars");
+  ASSERT_EQ(stats.size(), 2u);
+  EXPECT_EQ(stats[0].rows[0][2], "Raw OD");
+  EXPECT_NE(stats[1].rows[0][2], "Raw OD") << "no calculation B column without it";
+
+  // Plate values: EU under Corrected S/P, calculation A under another formula.
+  std::vector<sPlacedTable> plates;
+  for (const sPlacedTable& p : placedTables(r))
+    if (p.rows[0].size() == 13 && p.rows[0][1] == "1") plates.push_back(p);
+  ASSERT_EQ(plates.size(), 2u);
+  EXPECT_EQ(plates[1].rows[5][1], t("str_rdgmdi_pos") + "\n40") << "E1: EU of 0.5";
+  r = run({{"PLAIN.usr", "PL"}}, [](cDLGReportCA* d) { d->plateCalcACheck->setCheck(TRUE); });
+  ASSERT_NE(r, nullptr);
+  plates.clear();
+  for (const sPlacedTable& p : placedTables(r))
+    if (p.rows[0].size() == 13 && p.rows[0][1] == "1") plates.push_back(p);
+  ASSERT_EQ(plates.size(), 1u);
+  EXPECT_EQ(plates[0].rows[5][1], t("str_rdgmdi_pos") + "\n0.5") << "Raw OD itself";
+
+  // Paired wells: two rows a control and a sample, values in the first.
+  sStoredCase p{"P", "R4", "PLAIN.usr"};
+  p.templateId = "TP";
+  p.alelisa = 2;
+  p.count = 2;
+  p.samples = {0.5, 0.2, 0.6, 0.3};
+  ASSERT_TRUE(fx->store(p));
+  r = run({{"PLAIN.usr", "P"}});
+  ASSERT_NE(r, nullptr);
+  data = tablesHeaded(r, "str_rdgmdi_cllayout");
+  ASSERT_EQ(data.size(), 1u);
+  ASSERT_EQ(data[0].rows.size(), 1u + 8 + 4);
+  EXPECT_EQ(data[0].rows[1][0], "(" + t("str_neg") + ") A1");
+  EXPECT_EQ(data[0].rows[2][0], "A2") << "the control's second well";
+  EXPECT_EQ(data[0].rows[9][0], "E1");
+  EXPECT_EQ(data[0].rows[10][0], "E2");
+  EXPECT_EQ(data[0].rows[10][1], "0.2");
+  EXPECT_EQ(data[0].rows[9][2], "0.5");
+  EXPECT_EQ(data[0].rows[10][2], "") << "the second row carries no values";
+}
+
+TEST_F(CaseAnalysis, SectionsAndTitles) {
+  sStoredCase a{"A", "R1", "RULES.usr"};
+  ASSERT_TRUE(fx->store(a));
+  ASSERT_TRUE(fx->db->exec("UPDATE t_gncases SET comments='Two birds sick' WHERE id='A';"));
+  struct Run {
+    const char* name;
+    bool info, chart, plate, data;
+    int countsShown;
+  } runs[] = {{"only the data", false, false, false, true, 1},
+              {"only the plate", false, false, true, false, 1},
+              {"both", false, false, true, true, 2},
+              {"only the information", true, false, false, false, 0}};
+  for (const Run& k : runs) {
+    cMDIReport* r = run({{"RULES.usr", "A"}}, sections(k.info, k.chart, k.plate, k.data));
+    ASSERT_NE(r, nullptr) << k.name;
+    const std::vector<std::string> text = lines(r);
+    EXPECT_EQ(count(text, counts(1, 0, 0, 0)), k.countsShown) << k.name;
+    EXPECT_EQ(count(text, t("str_report_caseInfo")), k.info ? 1 : 0) << k.name;
+    EXPECT_EQ(count(text, t("str_valid_case")), k.info ? 1 : 0) << k.name;
+    EXPECT_EQ(count(text, t("str_asymdi_vrules")), k.info ? 1 : 0) << k.name;
+    EXPECT_EQ(tablesHeaded(r, "str_rdgmdi_cllayout").size(), k.data ? 1u : 0u) << k.name;
+    EXPECT_EQ(charts(r).size(), 0u) << k.name;
+  }
+  cMDIReport* r = run({{"RULES.usr", "A"}});
+  ASSERT_NE(r, nullptr);
+  const std::vector<std::string> text = lines(r);
+  sReportReadings loaded;
+  std::vector<FXString> refused;
+  ASSERT_EQ(kvLoadReportReadings(fx->db->link(), {{"RULES.usr", "A"}}, KV_GEN_CASE_ANALYSIS, loaded, refused),
+            FXString(""));
+  EXPECT_EQ(count(text, kvCaseDetailText(loaded.readings[0].cases[0]).text()), 1);
+  EXPECT_NE(kvCaseDetailText(loaded.readings[0].cases[0]).find("Two birds sick"), -1);
+  EXPECT_EQ(count(text, kvKitDetailText(loaded.readings[0], loaded.readings[0].cases[0]).text()), 1);
+
+  // With a baseline: its id in the title, not in the chart's.
+  r = run({{"RULES.usr", "A"}}, [](cDLGReportCA* d) { d->baseline.list->setCurrentItem(1); });
+  ASSERT_NE(r, nullptr);
+  EXPECT_EQ(count(lines(r), "A - Flock1 - RULES.usr - 2026-12-01 - BL1"), 1);
+  ASSERT_EQ(charts(r).size(), 1u);
+  EXPECT_EQ(charts(r)[0]->getTitle(), "A - Flock1 - RULES.usr - 2026-12-01");
+  EXPECT_EQ(charts(r)[0]->legendStrings()->no(), 3) << "age 4-2 lies in BL1's range";
+}
+
+TEST_F(CaseAnalysis, ValidityRules) {
+  struct Rule {
+    const char* name;
+    const char* rules;
+    double na, pa;
+    bool broken;
+  } rules[] = {
+      {"Pa-Na >= 0.15 with 1.0 and 0.9", "Pa-Na\t>=\t0.15", 0.9, 1.0, true},
+      {"kept with Na 0.85", "Pa-Na\t>=\t0.15", 0.85, 1.0, false},
+      {"another direction breaks nothing", "Pa-Na\t=>\t0.15", 0.9, 1.0, false},
+      {"no negative controls break no rule on Na", "Na\t<\t0.4", NAN, 1.0, false},
+      {"an unknown operand keeps the value before", "Na\t<\t0.4\nXx\t<\t0.5", 0.45, 1.0, true},
+      {"the value starts at 0", "Xx\t>=\t0.1", 0.9, 1.0, true},
+      {"every line tested", "Na\t<\t0.4\nPa\t>\t2", 0.1, 1.0, true},
+      {"empty rules", "", 0.1, 1.0, false},
+      {"Pa/Na", "Pa/Na\t>\t2", 0.5, 1.0, true},
+  };
+  for (const Rule& k : rules) EXPECT_EQ(kvCaseRulesBroken(k.rules, k.na, k.pa, 0, 0), k.broken) << k.name;
+  EXPECT_EQ(kvCaseRulesText("Pa-Na\t>=\t0.15\nNa\t<\t0.4"),
+            kvText("str_asymdi_rule3") + " >= 0.15\n" + kvText("str_asymdi_rule1") + " < 0.4");
+}
+
+TEST_F(CaseAnalysis, ReachedFromTheHook) {
+  sStoredCase a{"A", "R1", "RULES.usr"};
+  ASSERT_TRUE(fx->store(a));
+  kvConnectReports();
+  ASSERT_NE(kvWiring.receivers[KV_REPORT_CASE_ANALYSIS], nullptr);
+  kvReportFixture::fill(list, {{"RULES.usr", "A"}}, {0});
+  answer->push(FXDialogBox::ID_CANCEL);
+  kvWiring.receivers[KV_REPORT_CASE_ANALYSIS](main->getMdiClient(), main->getMdiMenu(), *list);
+  kvPump();
+  EXPECT_EQ(answer->titles, std::vector<std::string>{(kvText("str_report_ca") + "...").text()});
+  for (FXWindow* w = main->getMdiClient()->getFirst(); w; w = w->getNext())
+    EXPECT_EQ(dynamic_cast<cMDIReport*>(w), nullptr) << "Cancel leaves no window";
+}
+
+}  // namespace
