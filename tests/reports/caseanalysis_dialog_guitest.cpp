@@ -72,6 +72,12 @@ TEST_F(CaseAnalysisDialog, OffersOnlyWhatTheCasesCanUse) {
   FXDir::create("screenshots");
   EXPECT_TRUE(kvScreenGrab(d, "screenshots/report_ca_dialog.png"));
 
+  EXPECT_EQ(d->baseline.list->getNumVisible(), 2);
+  ASSERT_TRUE(cBaselineManager::removeBaseline("BL1"));
+  d = open(true, false, false);
+  EXPECT_EQ(d->baseline.list->getNumItems(), 1) << "a database without baselines";
+  EXPECT_EQ(d->baseline.list->getNumVisible(), 1);
+
   d = open(false, false, true);
   EXPECT_EQ(d->chartChoice, 2) << "bins without titers";
   EXPECT_TRUE(d->binCheck->getCheck()) << "bins on without titers";

@@ -379,6 +379,27 @@ TEST_F(CaseAnalysis, SectionsAndTitles) {
   EXPECT_EQ(charts(r)[0]->legendStrings()->no(), 3) << "age 4-2 lies in BL1's range";
 }
 
+TEST_F(CaseAnalysis, ACaseRunningPastItsStoredPlates) {
+  // 94 samples and one stored plate: the last two stand on a plate without
+  // controls and outside the plate table.
+  sStoredCase s{"S", "R1", "RULES.usr"};
+  s.count = 94;
+  ASSERT_TRUE(fx->store(s));
+  cMDIReport* r = run({{"RULES.usr", "S"}});
+  ASSERT_NE(r, nullptr);
+  const std::vector<sPlacedTable> data = tablesHeaded(r, "str_rdgmdi_cllayout");
+  ASSERT_EQ(data.size(), 1u);
+  ASSERT_EQ(data[0].rows.size(), 1u + 4 + 94) << "no control rows without controls";
+  EXPECT_EQ(data[0].rows[98][0], "F1") << "past the second plate's control wells";
+  EXPECT_EQ(data[0].rows[98][2], t("str_invalid"));
+  EXPECT_EQ(data[0].rows[98].back(), t("str_invalid"));
+  EXPECT_EQ(count(lines(r), counts(92, 0, 0, 2)), 2);
+  for (const sPlacedTable& p : placedTables(r))
+    if (p.rows[0].size() == 13 && p.rows[0][1] == "1") {
+      EXPECT_EQ(p.rows.size(), 9u);
+    }
+}
+
 TEST_F(CaseAnalysis, ValidityRules) {
   struct Rule {
     const char* name;
