@@ -1,5 +1,6 @@
 #include "cVaccineDefs.h"
 
+#include "cSpeciesManager.h"
 #include "kvPlatform.h"
 
 FXString cVaccineDefs::cell(const FXString& text) {
@@ -55,4 +56,22 @@ std::vector<sVaccineBlock> cVaccineDefs::parse(const FXString& text) {
     blocks.push_back(b);
   }
   return blocks;
+}
+
+FXString cVaccineDefs::assayLine(const FXString& id, const FXString& title) {
+  FXString line = id + " - " + title;
+  line.substitute('\r', ' ');
+  line.substitute('\n', ' ');
+  return line;
+}
+
+FXString cVaccineDefs::ageCell(const FXString& typed, int format, bool& refused) {
+  refused = false;
+  if (typed.empty()) return "0-0";
+  for (FXint i = 0; i < typed.length(); i++)
+    if ((typed[i] < '0' || typed[i] > '9') && typed[i] != '-') {
+      refused = true;
+      return "0-0";
+    }
+  return cSpeciesManager::ageText(typed, format);
 }

@@ -25,4 +25,13 @@ public:
   static std::vector<sVaccineBlock> parse(const FXString& text);
   // A cell as it can be stored: TAB, CR and LF made blanks.
   static FXString cell(const FXString& text);
+
+  // An assay as one line of the program's choice and list: id, " - ",
+  // title. A line break in either would split it into two lines.
+  static FXString assayLine(const FXString& id, const FXString& title);
+
+  // A bleed or schedule age as typed, in an age format (minor units to a
+  // major unit): empty gives "0-0"; anything but digits and "-" is refused
+  // (`refused` set) and gives "0-0"; otherwise the species' age text.
+  static FXString ageCell(const FXString& typed, int format, bool& refused);
 };

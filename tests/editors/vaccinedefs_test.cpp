@@ -102,3 +102,29 @@ TEST(VaccineDefs, IdsAndCellsKeepTheirDashesAndLoseTheirSeparators) {
   EXPECT_EQ(back[0].schedule.size(), 30u);
   EXPECT_EQ(S(back[1].assay), "NDV");
 }
+
+TEST(VaccineDefs, AgeCellsAsTyped) {
+  struct Case {
+    const char* typed;
+    int format;
+    const char* shown;
+    bool refused;
+  } cases[] = {
+      {"12", 7, "1-5", false},     {"3-10", 7, "4-3", false},  {"2000-0", 7, "999-0", false},
+      {"5-", 7, "0-5", false},     {"", 7, "0-0", false},      {"-4", 7, "0-4", false},
+      {"3-1-2", 7, "3-1", false},  {"12", 5, "2-2", false},    {"99999999999-99999999999", 7, "999-1", false},
+      {"1a", 7, "0-0", true},      {" 3", 7, "0-0", true},     {"2.5", 5, "0-0", true},
+  };
+  for (const Case& c : cases) {
+    bool refused = !c.refused;
+    EXPECT_EQ(S(cVaccineDefs::ageCell(c.typed, c.format, refused)), c.shown) << c.typed;
+    EXPECT_EQ(refused, c.refused) << c.typed;
+  }
+}
+
+// One assay is one line of the choice, whatever its id and title hold.
+TEST(VaccineDefs, AnAssayIsOneLine) {
+  EXPECT_EQ(S(cVaccineDefs::assayLine("IBV", "Bronchitis")), "IBV - Bronchitis");
+  EXPECT_EQ(S(cVaccineDefs::assayLine("A\r\nB", "first\nsecond")), "A  B - first second");
+  EXPECT_EQ(S(cVaccineDefs::assayLine("GONE", "")), "GONE - ");
+}

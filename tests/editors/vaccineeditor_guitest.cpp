@@ -1,0 +1,394 @@
+// The vaccination program editor in the main window's document area, opened
+// through the program manager, its boxes and the choice of an assay answered
+// through the message queue.
+#include <string>
+#include <vector>
+
+#include "cAssayManager.h"
+#include "cColorTable.h"
+#include "cMDIAssay.h"
+#include "cMDIDefinitionLists.h"
+#include "cMDIVaccine.h"
+#include "cSortList.h"
+#include "cVaccineManager.h"
+#include "editorTestSupport.h"
+
+namespace {
+
+std::vector<std::string> keys() {
+  return shownKeys({"str_qsave", "str_vacmdi_noasy", "str_vacmdi_noasy2", "str_vacmdi_asydupl", "str_vacmdi_chooseasy",
+                    "str_eraseasy", "str_invalid_duplid", "str_erasevacsolid", "str_openvac"});
+}
+
+// A cell typed as the user does: editing starts, the text, Enter.
+void typeCell(cColorTable* t, int row, int column, const std::string& text) {
+  t->setCurrentItem(row, column);
+  t->startInput(row, column);
+  FXTextField* field = kvFindChild<FXTextField>(t);
+  ASSERT_NE(field, nullptr);
+  field->setText(text.c_str());
+  t->acceptInput(TRUE);
+}
+
+std::string cell(cColorTable* t, int row, int column) { return S(t->getItemText(row, column)); }
+
+std::string repeat(const std::string& s, int n) {
+  std::string out;
+  for (int i = 0; i < n; i++) out += s;
+  return out;
+}
+
+// What a program with one untouched assay stores: the tail of white space gone.
+std::string untouched(const std::string& id) {
+  return "1\r" + id + "\n" + repeat("0-0\t", 30) + "\n" + repeat("0-0\t\t\t\t\t\t\n", 29) + "0-0";
+}
+
+class VaccineEditor : public EditorTest {
+protected:
+  void SetUp() override {
+    EditorTest::SetUp();
+    ASSERT_TRUE(addAssay("IBV", "Bronchitis"));
+    ASSERT_TRUE(addAssay("NDV", "Newcastle"));
+  }
+  static bool addAssay(const char* id, const char* title) {
+    return cAssayManager::addAssay(id, title, "405", "0", "", "1\nCorrected S/P\t0.5\t>=\t0", "", "", "", "");
+  }
+  cMDIVaccine* editor(const FXString& id) { return dynamic_cast<cMDIVaccine*>(win->getWindow(id)); }
+  cMDIVaccine* openNew() { return editor(cVaccineManager::newVaccine(win->getMdiClient(), win->getMdiMenu())); }
+  cMDIVaccine* openStored(const FXString& id) {
+    return editor(cVaccineManager::editVaccine(win->getMdiClient(), win->getMdiMenu(), id));
+  }
+  // The line of an assay in the choice box (table order).
+  static FXint at(const char* id) {
+    sAssayObject* list = cAssayManager::listAssays();
+    FXint found = -1;
+    for (int i = 0; list && i < cAssayManager::getAssayCount(); i++)
+      if (list[i].id == id && found < 0) found = i;
+    delete[] list;
+    return found;
+  }
+  // Add, then the answers: the line of the choice box (-1: Cancel), and the
+  // answers of the boxes that follow.
+  void attach(cMDIVaccine* e, std::vector<FXint> answers) {
+    kvMessage::answers.assign(answers.begin(), answers.end());
+    kvCommand(e, cMDIVaccine::ID_ADD);
+    kvPump(1);
+  }
+  std::vector<std::string> items(cMDIVaccine* e) {
+    std::vector<std::string> out;
+    for (int i = 0; i < e->assayList->getNumItems(); i++) out.push_back(S(e->assayList->getItemText(i)));
+    return out;
+  }
+  std::string defs(const char* id) {
+    return db->cell(std::string("SELECT assays_defs FROM t_vaccines WHERE id='") + id + "';");
+  }
+  void save(cMDIVaccine* e) { kvCommand(e, cMDIVaccine::ID_SAVE); }
+};
+
+TEST_F(VaccineEditor, ANewProgramIsStoredAndListed) {
+  cMDIVaccineManager::load(win->getMdiClient(), win->getMdiMenu());
+  ASSERT_NE(oMDIVaccineManager, nullptr);
+  EXPECT_EQ(oMDIVaccineManager->getList()->getNumItems(), 0);
+  cMDIVaccine* e = openNew();
+  ASSERT_NE(e, nullptr);
+  EXPECT_EQ(e->switcher->getCurrent(), 0);
+  kvPump();
+  EXPECT_FALSE(e->assayList->isEnabled());
+  shot(e, "vaccine-editor-new.png", false);
+
+  attach(e, {at("IBV")});
+  EXPECT_EQ(kvMessage::shown.size(), 1u);
+  EXPECT_EQ(kvMessage::shown[0].kind, kvMessage::CHOICE);
+  EXPECT_EQ(S(kvMessage::shown[0].caption), S(kvText("str_question")));
+  EXPECT_EQ(items(e), std::vector<std::string>{"IBV - Bronchitis"});
+  EXPECT_EQ(e->switcher->getCurrent(), 1);
+  kvPump();
+  EXPECT_TRUE(e->assayList->isEnabled());
+  EXPECT_EQ(S(e->detailsBox->getText()), S(kvText("str_vacmdi_details")) + " (IBV - Bronchitis)");
+  for (int r : {0, 29}) {
+    EXPECT_EQ(cell(e->currentPage()->schedule, r, 0), "0-0");
+    EXPECT_EQ(cell(e->currentPage()->schedule, r, 1), "");
+    EXPECT_EQ(cell(e->currentPage()->bleeds, r, 0), "0-0");
+  }
+  typeIn(e->getIdField(), "LAYERS");
+  typeIn(e->titleField, "Layers 2026");
+  save(e);
+  EXPECT_TRUE(kvMessage::shown.size() == 1u);
+  EXPECT_FALSE(isOpen(e));
+  EXPECT_EQ(db->cell("SELECT title FROM t_vaccines WHERE id='LAYERS';"), "Layers 2026");
+  EXPECT_EQ(defs("LAYERS"), untouched("IBV"));
+  // The list window shows the program at once.
+  ASSERT_EQ(oMDIVaccineManager->getList()->getNumItems(), 1);
+  EXPECT_EQ(S(oMDIVaccineManager->getList()->getItemText(0)), "LAYERS\tLayers 2026");
+}
+
+// Two pages typed into, saved, opened again: every cell comes back where it
+// was, free texts with a pasted TAB or line break in one piece.
+TEST_F(VaccineEditor, PagesAreStoredAndLoadedBack) {
+  cMDIVaccine* e = openNew();
+  ASSERT_NE(e, nullptr);
+  attach(e, {at("NDV")});
+  attach(e, {at("IBV")});
+  EXPECT_EQ(items(e), (std::vector<std::string>{"NDV - Newcastle", "IBV - Bronchitis"}));
+  EXPECT_EQ(e->switcher->getCurrent(), 2);
+  sAssayPage* ibv = e->currentPage();
+  typeCell(ibv->bleeds, 0, 0, "21");
+  typeCell(ibv->schedule, 0, 0, "1-0");
+  typeCell(ibv->schedule, 0, 1, "IB\tMa5\n");
+  typeCell(ibv->schedule, 0, 2, " Vetlab ");
+  typeCell(ibv->schedule, 0, 5, "1 dose");
+  typeCell(ibv->schedule, 1, 0, "3-0");
+  typeIn(e->getIdField(), "BROILERS");
+  typeIn(e->titleField, "Broilers, spring flocks");
+  kvMessage::shown.clear();
+  save(e);
+  EXPECT_TRUE(kvMessage::shown.empty());
+  ASSERT_FALSE(isOpen(e));
+
+  cMDIVaccine* again = openStored("BROILERS");
+  ASSERT_NE(again, nullptr);
+  EXPECT_TRUE(again->isSaved());
+  EXPECT_EQ(items(again), (std::vector<std::string>{"NDV - Newcastle", "IBV - Bronchitis"}));
+  EXPECT_EQ(again->switcher->getCurrent(), 1);
+  sAssayPage* back = again->page(1);
+  EXPECT_EQ(S(back->assay), "IBV");
+  EXPECT_EQ(cell(back->bleeds, 0, 0), "3-0");
+  EXPECT_EQ(cell(back->bleeds, 1, 0), "0-0");
+  const std::vector<std::string> line = {cell(back->schedule, 0, 0), cell(back->schedule, 0, 1),
+                                         cell(back->schedule, 0, 2), cell(back->schedule, 0, 3),
+                                         cell(back->schedule, 0, 5)};
+  EXPECT_EQ(line, (std::vector<std::string>{"1-0", "IB Ma5", "Vetlab", "", "1 dose"}));
+  EXPECT_EQ(cell(back->schedule, 1, 0), "3-0");
+  EXPECT_EQ(cell(back->schedule, 29, 0), "0-0");
+  EXPECT_EQ(cell(again->page(0)->schedule, 29, 0), "0-0");
+  // The last block of the stored text lost its empty tail: those cells stay empty.
+  EXPECT_EQ(cell(back->schedule, 29, 1), "");
+  // The second page chosen in the list.
+  again->assayList->setCurrentItem(1);
+  kvCommand(again, cMDIVaccine::ID_LB_ASSAYS);
+  EXPECT_EQ(again->switcher->getCurrent(), 2);
+  shot(again, "vaccine-editor-two-assays.png", false);
+  again->close(false);
+}
+
+TEST_F(VaccineEditor, AgeCellsTakeTheSpeciesFormat) {
+  cMDIVaccine* e = openNew();
+  ASSERT_NE(e, nullptr);
+  attach(e, {at("IBV")});
+  kvMessage::shown.clear();
+  struct Case {
+    const char* typed;
+    const char* shown;
+  } cases[] = {{"12", "1-5"}, {"3-10", "4-3"}, {"2000-0", "999-0"}, {"5-", "0-5"}, {"", "0-0"},
+               {"99999999999-3", "999-3"}};
+  for (cColorTable* t : {e->currentPage()->bleeds, e->currentPage()->schedule})
+    for (const Case& c : cases) {
+      typeCell(t, 4, 0, c.typed);
+      EXPECT_EQ(cell(t, 4, 0), c.shown) << c.typed;
+    }
+  EXPECT_TRUE(kvMessage::shown.empty());
+
+  // A refused age: the warning, "0-0", and the cell is edited again.
+  sAssayPage* p = e->currentPage();
+  kvMessage::answers = {MBOX_CLICKED_OK};
+  typeCell(p->bleeds, 6, 0, "1a");
+  ASSERT_EQ(kvMessage::shown.size(), 1u);
+  EXPECT_EQ(S(kvMessage::shown[0].caption), S(kvText("str_warning")));
+  EXPECT_EQ(S(kvMessage::shown[0].text), S(kvText("str_invalid") + "\n" + kvText("str_invalid_age")));
+  EXPECT_EQ(cell(p->bleeds, 6, 0), "0-0");
+  FXTextField* editing = kvFindChild<FXTextField>(p->bleeds);
+  ASSERT_NE(editing, nullptr);
+  EXPECT_TRUE(editing->shown());
+  EXPECT_EQ(p->bleeds->getCurrentRow(), 6);
+  p->bleeds->cancelInput();
+  // The other columns of the schedule are free text.
+  typeCell(p->schedule, 6, 3, "live 1a");
+  EXPECT_EQ(cell(p->schedule, 6, 3), "live 1a");
+  e->close(false);
+}
+
+class BovineVaccineEditor : public VaccineEditor {
+protected:
+  void SetUp() override {
+    start("bovine");
+    ASSERT_TRUE(addAssay("BVD", "Diarrhoea"));
+  }
+};
+
+TEST_F(BovineVaccineEditor, AgeCellsTakeTheSpeciesFormat) {
+  cMDIVaccine* e = openNew();
+  ASSERT_NE(e, nullptr);
+  attach(e, {at("BVD")});
+  typeCell(e->currentPage()->bleeds, 0, 0, "12");
+  EXPECT_EQ(cell(e->currentPage()->bleeds, 0, 0), "2-2");
+  e->close(false);
+}
+
+TEST_F(VaccineEditor, AttachingAskForAnAssayOnce) {
+  cMDIVaccine* e = openNew();
+  ASSERT_NE(e, nullptr);
+  // Cancel: nothing changes.
+  attach(e, {-1});
+  EXPECT_EQ(e->getAssayCount(), 0);
+  EXPECT_EQ(keys(), std::vector<std::string>{"str_vacmdi_chooseasy"});
+
+  attach(e, {at("IBV")});
+  kvMessage::shown.clear();
+  // The same assay again: the warning, then the choice again.
+  attach(e, {at("IBV"), MBOX_CLICKED_OK, at("NDV")});
+  EXPECT_EQ(keys(), (std::vector<std::string>{"str_vacmdi_chooseasy", "str_vacmdi_asydupl", "str_vacmdi_chooseasy"}));
+  EXPECT_EQ(items(e), (std::vector<std::string>{"IBV - Bronchitis", "NDV - Newcastle"}));
+  EXPECT_EQ(e->assayList->getNumVisible(), 2);
+  kvMessage::shown.clear();
+  attach(e, {at("NDV"), MBOX_CLICKED_OK, -1});
+  EXPECT_EQ(e->getAssayCount(), 2);
+  EXPECT_EQ(keys(), (std::vector<std::string>{"str_vacmdi_chooseasy", "str_vacmdi_asydupl", "str_vacmdi_chooseasy"}));
+  e->close(false);
+}
+
+TEST_F(VaccineEditor, WithoutAssaysThereIsNothingToAttach) {
+  ASSERT_TRUE(db->exec("DELETE FROM t_assays;"));
+  cMDIVaccine* e = openNew();
+  ASSERT_NE(e, nullptr);
+  attach(e, {MBOX_CLICKED_OK});
+  EXPECT_EQ(keys(), std::vector<std::string>{"str_vacmdi_noasy"});
+  EXPECT_EQ(e->getAssayCount(), 0);
+  e->close(false);
+}
+
+// A title holding a line break is one line of the choice: the line chosen
+// attaches its own assay.
+TEST_F(VaccineEditor, ALineBreakInATitleKeepsTheChoicesInLine) {
+  ASSERT_TRUE(db->exec("DELETE FROM t_assays;"));
+  ASSERT_TRUE(db->exec("INSERT INTO t_assays (id, title, solid) VALUES ('AAA', 'first' || char(10) || 'line', '0');"));
+  ASSERT_TRUE(addAssay("BBB", "second"));
+  cMDIVaccine* e = openNew();
+  ASSERT_NE(e, nullptr);
+  attach(e, {at("BBB")});
+  ASSERT_EQ(e->getAssayCount(), 1);
+  EXPECT_EQ(S(e->page(0)->assay), "BBB");
+  attach(e, {at("AAA")});
+  EXPECT_EQ(items(e), (std::vector<std::string>{"BBB - second", "AAA - first line"}));
+  e->close(false);
+}
+
+TEST_F(VaccineEditor, DetachingTheLastAssayLeavesNothingToSave) {
+  cMDIVaccine* e = openNew();
+  ASSERT_NE(e, nullptr);
+  attach(e, {at("IBV")});
+  attach(e, {at("NDV")});
+  // No keeps the page.
+  kvMessage::answers = {MBOX_CLICKED_NO};
+  kvCommand(e, cMDIVaccine::ID_DEL);
+  EXPECT_EQ(e->getAssayCount(), 2);
+  kvMessage::answers = {MBOX_CLICKED_YES};
+  kvCommand(e, cMDIVaccine::ID_DEL);
+  EXPECT_EQ(items(e), std::vector<std::string>{"IBV - Bronchitis"});
+  EXPECT_EQ(e->switcher->getCurrent(), 1);
+  EXPECT_EQ(e->switcher->numChildren(), 2);
+  kvMessage::answers = {MBOX_CLICKED_YES};
+  kvCommand(e, cMDIVaccine::ID_DEL);
+  EXPECT_EQ(e->getAssayCount(), 0);
+  EXPECT_EQ(e->switcher->getCurrent(), 0);
+  kvPump();
+  EXPECT_FALSE(e->assayList->isEnabled());
+  EXPECT_EQ(S(e->detailsBox->getText()), S(kvText("str_vacmdi_details")));
+  // Del with nothing attached asks nothing.
+  kvCommand(e, cMDIVaccine::ID_DEL);
+  kvMessage::shown.clear();
+  kvMessage::answers = {MBOX_CLICKED_OK};
+  save(e);
+  EXPECT_EQ(keys(), std::vector<std::string>{"str_vacmdi_noasy2"});
+  EXPECT_TRUE(isOpen(e));
+  EXPECT_EQ(db->cell("SELECT count(*) FROM t_vaccines;"), "0");
+  e->close(false);
+}
+
+// An added page is an edit: closing asks; No drops it.
+TEST_F(VaccineEditor, AnAddedPageMakesClosingAsk) {
+  ASSERT_TRUE(cVaccineManager::addVaccine("P", "program", untouched("IBV").c_str(), ""));
+  cMDIVaccine* e = openStored("P");
+  ASSERT_NE(e, nullptr);
+  EXPECT_TRUE(e->isSaved());
+  attach(e, {at("NDV")});
+  EXPECT_FALSE(e->isSaved());
+  kvMessage::shown.clear();
+  kvMessage::answers = {MBOX_CLICKED_NO};
+  kvCommand(e, cMDIVaccine::ID_CLOSE);
+  EXPECT_EQ(keys(), std::vector<std::string>{"str_qsave"});
+  EXPECT_FALSE(isOpen(e));
+  EXPECT_EQ(defs("P"), untouched("IBV"));
+}
+
+// A program naming an assay that has no row keeps that block, under its id,
+// through a load and a save.
+TEST_F(VaccineEditor, AnAssayWithoutARowKeepsItsBlock) {
+  const std::string stored = "2\rGONE\n3-0\t\nMa5\tx\t\t\t\t\t\n\rIBV\n1-0";
+  ASSERT_TRUE(db->exec("INSERT INTO t_vaccines (id, title, solid, assays_defs, comments) VALUES ('OLD', 'old', '0', '" +
+                       stored + "', '');"));
+  cMDIVaccine* e = openStored("OLD");
+  ASSERT_NE(e, nullptr);
+  EXPECT_EQ(items(e), (std::vector<std::string>{"GONE - ", "IBV - Bronchitis"}));
+  EXPECT_EQ(S(e->page(0)->assay), "GONE");
+  typeIn(e->titleField, "renamed");
+  save(e);
+  ASSERT_FALSE(isOpen(e));
+  cMDIVaccine* again = openStored("OLD");
+  ASSERT_NE(again, nullptr);
+  EXPECT_EQ(S(again->page(0)->assay), "GONE");
+  EXPECT_EQ(cell(again->page(0)->bleeds, 0, 0), "3-0");
+  EXPECT_EQ(cell(again->page(0)->schedule, 0, 0), "Ma5");
+  EXPECT_EQ(cell(again->page(0)->schedule, 0, 1), "x");
+  EXPECT_EQ(defs("OLD").substr(0, 8), "2\rGONE\n3");
+  again->close(false);
+}
+
+// A count far beyond the blocks builds the pages there are.
+TEST_F(VaccineEditor, AStoredCountBeyondTheTextBuildsThePagesThereAre) {
+  const std::string stored = "1000000" + untouched("IBV").substr(1);
+  ASSERT_TRUE(cVaccineManager::addVaccine("BIG", "big", stored.c_str(), ""));
+  cMDIVaccine* e = openStored("BIG");
+  ASSERT_NE(e, nullptr);
+  EXPECT_EQ(items(e), std::vector<std::string>{"IBV - Bronchitis"});
+  e->close(false);
+}
+
+// A rename in the assay editor reaches every open program window; saving a
+// program afterwards stores the new id.
+TEST_F(VaccineEditor, ARenamedAssayReachesTheOpenPrograms) {
+  ASSERT_TRUE(cVaccineManager::addVaccine("P1", "one", untouched("IBV").c_str(), ""));
+  ASSERT_TRUE(cVaccineManager::addVaccine("P2", "two", untouched("IBV").c_str(), ""));
+  ASSERT_TRUE(cVaccineManager::addVaccine("P3", "three", untouched("IBV").c_str(), ""));
+  cMDIVaccine* first = openStored("P1");
+  cMDIVaccine* second = openStored("P2");
+  ASSERT_NE(first, nullptr);
+  ASSERT_NE(second, nullptr);
+  first->close(false);
+  cMDIVaccine* third = openStored("P3");
+  ASSERT_NE(third, nullptr);
+  EXPECT_NE(second->getWindowNumber(), third->getWindowNumber());
+  attach(third, {at("NDV")});  // unsaved, with NDV after IBV
+
+  cMDIAssay* assay = dynamic_cast<cMDIAssay*>(win->getWindow(
+      cAssayManager::editAssay(win->getMdiClient(), win->getMdiMenu(), "IBV")));
+  ASSERT_NE(assay, nullptr);
+  typeIn(assay->getIdField(), "IBV2");
+  typeIn(assay->titleField, "Bronchitis 2");
+  kvCommand(assay, cMDIAssay::ID_SAVE);
+  ASSERT_FALSE(isOpen(assay));
+  for (cMDIVaccine* e : {second, third}) {
+    EXPECT_EQ(items(e)[0], "IBV2 - Bronchitis 2");
+    EXPECT_EQ(S(e->page(0)->assay), "IBV2");
+  }
+  EXPECT_TRUE(second->isSaved());
+  EXPECT_FALSE(third->isSaved());
+  EXPECT_EQ(S(second->getTitle()), "P2");
+  EXPECT_EQ(defs("P2"), untouched("IBV2"));
+
+  save(third);
+  ASSERT_FALSE(isOpen(third));
+  EXPECT_EQ(defs("P3").substr(0, 8), "2\rIBV2\n0");
+  second->close(false);
+}
+
+}  // namespace
