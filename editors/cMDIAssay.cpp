@@ -4,6 +4,7 @@
 #include "cColorTable.h"
 #include "cFormulaRatio.h"
 #include "cLanguage.h"
+#include "cMDIDefinitionLists.h"
 #include "kvHooks.h"
 
 FXDEFMAP(cMDIAssay) cMDIAssayMap[] = {
@@ -41,8 +42,10 @@ static const FXColor kGrey = FXRGB(150, 150, 150);
 static const FXColor kOff = FXRGB(223, 220, 220);
 static const char* const kComparisons[] = {">=", ">", "<=", "<"};
 
-// After a save: the case browser shows the assay's new id and title.
+// After a save: the assay list and the case browser show the assay's new id
+// and title.
 static void refreshRecords() {
+  cMDIAssayManager::cmdRefresh();
   if (kvHooks.refreshCaseBrowser) kvHooks.refreshCaseBrowser();
   if (kvHooks.researchCaseBrowser) kvHooks.researchCaseBrowser();
 }

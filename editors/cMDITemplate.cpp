@@ -10,6 +10,7 @@
 #include "cDataLink.h"
 #include "cDateChooser.h"
 #include "cLanguage.h"
+#include "cMDIDefinitionLists.h"
 #include "cPopulationManager.h"
 #include "cReadingsManager.h"
 #include "cSpeciesManager.h"
@@ -53,7 +54,7 @@ static kvResult getTemplateRow(const FXString& id) { return cTemplateManager::ge
 
 static const sRecordEditorKind kTemplateKind = {
     KV_EDITOR_TEMPLATE, cTemplateManager::templateExists, nullptr, cTemplateManager::getNewID, getTemplateRow,
-    "str_opentpl",      nullptr,                          false,   nullptr};
+    "str_opentpl",      nullptr,                          false,   cMDITemplateManager::cmdRefresh};
 
 cMDITemplate::cMDITemplate(FXMDIClient* client, const FXString& title, FXIcon* icon, FXPopup* menu, FXuint opts,
                            FXint x, FXint y, FXint w, FXint h)

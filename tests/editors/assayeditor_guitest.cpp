@@ -1,5 +1,6 @@
 // The assay editor in the main window's document area, opened through the
 // assay manager, its boxes answered through the message queue.
+#include <algorithm>
 #include <functional>
 #include <string>
 #include <vector>
@@ -8,6 +9,7 @@
 #include "cAssayManager.h"
 #include "cColorTable.h"
 #include "cMDIAssay.h"
+#include "cMDIDefinitionLists.h"
 #include "editorTestSupport.h"
 
 namespace {
@@ -277,10 +279,14 @@ TEST_F(AssayEditor, EnablingFollowsTheSwitches) {
 
 namespace {
 
-// A rename reaches the stored cases and, through the change notice, the open
-// readings windows.
+// A rename reaches the stored cases, the list window and, through the change
+// notice, the open readings windows.
 TEST_F(AssayEditor, RenamingRenamesTheCases) {
   ASSERT_TRUE(cAssayManager::addAssay("OLD", "old", "405", "0", "", "1\nCorrected S/P\t0.5\t>=\t0", "", "", "", ""));
+  cMDIAssayManager::load(win->getMdiClient(), win->getMdiMenu());
+  ASSERT_NE(oMDIAssayManager, nullptr);
+  std::vector<std::string> listed = listedIds(oMDIAssayManager);
+  ASSERT_EQ(std::count(listed.begin(), listed.end(), "OLD"), 1);
   ASSERT_TRUE(db->exec("INSERT INTO t_gncases (id, assay_oid, alelisa) VALUES ('C1', 'OLD', '1');"));
   std::vector<std::string> told;
   kvHooks.assayChanged = [&told](CaseChange& c) { told.push_back(S(c.text(0)) + ">" + S(c.text(1))); };
@@ -293,6 +299,9 @@ TEST_F(AssayEditor, RenamingRenamesTheCases) {
   EXPECT_FALSE(isOpen(e));
   EXPECT_EQ(db->cell("SELECT assay_oid FROM t_gncases WHERE id='C1';"), "NEW");
   EXPECT_EQ(told, std::vector<std::string>{"OLD>NEW"});
+  listed = listedIds(oMDIAssayManager);
+  EXPECT_EQ(std::count(listed.begin(), listed.end(), "OLD"), 0);
+  EXPECT_EQ(std::count(listed.begin(), listed.end(), "NEW"), 1);
 }
 
 }  // namespace

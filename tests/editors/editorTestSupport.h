@@ -13,6 +13,7 @@
 
 #include "cDLGChooseAT.h"
 #include "cLanguage.h"
+#include "cMDIRecordList.h"
 #include "cSortList.h"
 #include "cWinMain.h"
 #include "core.h"
@@ -49,6 +50,14 @@ inline std::vector<std::string> shownKeys(std::initializer_list<const char*> kno
     out.push_back(key);
   }
   return out;
+}
+
+// The ids a record list window shows, in its order.
+inline std::vector<std::string> listedIds(const cMDIRecordList* list) {
+  std::vector<std::string> ids;
+  for (int i = 0; list && i < list->getList()->getNumItems(); i++)
+    ids.push_back(cMDIRecordList::rowId(list->getList()->getItemText(i)).text());
+  return ids;
 }
 
 // An answer of the assay and template chooser: the assay `id` chosen, then Proceed.

@@ -8,6 +8,7 @@
 #include "cDLGChooseAT.h"
 #include "cMDIReadings.h"
 #include "cColorsManager.h"
+#include "cMDIDefinitionLists.h"
 #include "cMDITemplate.h"
 #include "cTemplateManager.h"
 #include "editorTestSupport.h"
@@ -174,6 +175,8 @@ TEST_F(TemplateEditor, CustomLayoutClicks) {
 }
 
 TEST_F(TemplateEditor, SavedRowLoadsBackAndRenames) {
+  cMDITemplateManager::load(win->getMdiClient(), win->getMdiMenu());
+  ASSERT_NE(oMDITemplateManager, nullptr);
   cMDITemplate* e = withCase("10", "1");
   typeCell(e, 0, KV_CELL_NAME, "Flock A");
   typeCell(e, 0, KV_CELL_POPULATION, "House 1");
@@ -184,6 +187,8 @@ TEST_F(TemplateEditor, SavedRowLoadsBackAndRenames) {
   EXPECT_TRUE(kvMessage::shown.empty());
   EXPECT_FALSE(isOpen(e));
   EXPECT_EQ(row("ND weekly"), date + "|1|1|1\n-1000\t-1\t2\t3\t-100|1\nFlock A\t10\tHouse 1\t2008-06-01\t0-0\t1\t1");
+  // The list window shows what was saved at once.
+  EXPECT_EQ(listedIds(oMDITemplateManager), std::vector<std::string>{"ND weekly"});
 
   // Opened again it shows what was stored, saved; renaming renames the cases.
   ASSERT_TRUE(db->exec("INSERT INTO t_gncases (id, assay_oid, template_oid) VALUES ('C1', 'A', 'ND weekly');"));
@@ -196,6 +201,7 @@ TEST_F(TemplateEditor, SavedRowLoadsBackAndRenames) {
   kvCommand(again, cMDITemplate::ID_SAVE);
   EXPECT_FALSE(isOpen(again));
   EXPECT_EQ(db->cell("SELECT template_oid FROM t_gncases WHERE id='C1';"), "ND daily");
+  EXPECT_EQ(listedIds(oMDITemplateManager), std::vector<std::string>{"ND daily"});
   EXPECT_EQ(db->cell("SELECT COUNT(*) FROM t_templates;"), "1");
 
   // A stored layout number 7 shows the doubles.
