@@ -18,6 +18,7 @@
 #include "cReadingLoader.h"
 #include "cReadingSaver.h"
 #include "core.h"
+#include "kvByTurns.h"
 #include "kvSql.h"
 
 namespace {
@@ -214,24 +215,32 @@ void BM_SavePlain(benchmark::State& state, const std::string& file) {
 
 // ---- Loading 1,000 chosen cases --------------------------------------------
 
+// The same 1,000 cases from a file of 200,000 and one of 5,000: stored one
+// after another in the middle of each file, so as many readings and
+// populations.
 void BM_LoadThousand(benchmark::State& state) {
-  static std::map<int, std::string> files;
-  const int stored = static_cast<int>(state.range(0));
-  if (!files.count(stored)) files[stored] = makeFile("Load" + std::to_string(stored), stored);
-  cDataLink link;
-  link.open(files[stored].c_str(), false, nullptr, true);
-  // The same work from either file: 1,000 cases stored one after another
-  // in the middle of the file, so as many readings and populations.
-  std::vector<std::pair<FXString, FXString>> chosen;
-  const int first = (stored / 2 - 500) / 90 * 90;
-  for (int i = first; i < first + 1000; i++)
-    chosen.push_back({kAssays[(i / 90) % kAssayCount], FXStringFormat("C%d", 100000 + i)});
-  for (auto _ : state) {
+  static const std::string small = makeFile("Load5000", 5000), large = makeFile("Load200000", 200000);
+  struct sFrom {
+    cDataLink link;
+    std::vector<std::pair<FXString, FXString>> chosen;
+    sFrom(const std::string& file, int stored) {
+      link.open(file.c_str(), false, nullptr, true);
+      const int first = (stored / 2 - 500) / 90 * 90;
+      for (int i = first; i < first + 1000; i++)
+        chosen.push_back({kAssays[(i / 90) % kAssayCount], FXStringFormat("C%d", 100000 + i)});
+    }
+    ~sFrom() { link.close(); }
+  } fromSmall(small, 5000), fromLarge(large, 200000);
+  bool loaded = true;
+  auto load = [&loaded](sFrom& from) {
     std::vector<sReading> readings;
-    if (cReadingLoader::load(&link, chosen, readings) != KV_LOAD_OK) state.SkipWithError("not loaded");
+    loaded = cReadingLoader::load(&from.link, from.chosen, readings) == KV_LOAD_OK && loaded;
     benchmark::DoNotOptimize(readings.data());
-  }
-  link.close();
+  };
+  load(fromSmall);  // both warmed alike: the heap and the page cache
+  load(fromLarge);
+  kvByTurns(state, "ms_of_200000", [&] { load(fromLarge); }, "ms_of_5000", [&] { load(fromSmall); });
+  if (!loaded) state.SkipWithError("not loaded");
 }
 
 // ---- The searches of the case browser --------------------------------------
@@ -274,6 +283,8 @@ const std::vector<sSearch>& searches() {
   return list;
 }
 
+// The search as the case browser runs it beside the same SQL through the
+// plain API, every row stepped and its cells read.
 void BM_Search(benchmark::State& state, size_t which) {
   const sSearch& s = searches()[which];
   cDataLink link;
@@ -288,33 +299,28 @@ void BM_Search(benchmark::State& state, size_t which) {
                                             : cCaseSelector::select(given, &found);
     delete[] cases;
   };
-  search();  // warmed as the plain run is: the heap and the page cache
-  for (auto _ : state) search();
-  state.counters["cases"] = found;
-  oDataLink = previous;
-  link.close();
-}
-
-// The same SQL through the plain API, every row stepped and its cells read.
-void BM_SearchPlain(benchmark::State& state, size_t which) {
-  const std::string sql = cCaseManager::listSql(searches()[which].condition).text();
+  const std::string sql = cCaseManager::listSql(s.condition).text();
   sqlite3* db = nullptr;
   sqlite3_open(file100k().c_str(), &db);
-  long long found = 0;
-  auto search = [&] {
+  long long rows = 0;
+  auto plain = [&] {
     sqlite3_stmt* st = nullptr;
     sqlite3_prepare_v2(db, sql.c_str(), -1, &st, nullptr);
-    found = 0;
+    rows = 0;
     while (sqlite3_step(st) == SQLITE_ROW) {
       for (int c = 0; c < 8; c++) benchmark::DoNotOptimize(sqlite3_column_text(st, c));
-      found++;
+      rows++;
     }
     sqlite3_finalize(st);
   };
-  search();
-  for (auto _ : state) search();
-  state.counters["rows"] = static_cast<double>(found);
+  search();  // both warmed alike: the heap and the page cache
+  plain();
+  kvByTurns(state, "ms", search, "plain_ms", plain);
+  state.counters["cases"] = found;
+  state.counters["rows"] = static_cast<double>(rows);
   sqlite3_close(db);
+  oDataLink = previous;
+  link.close();
 }
 
 // ---- A new poultry database ------------------------------------------------
@@ -353,16 +359,10 @@ bool registerAll() {
   })->Unit(benchmark::kMillisecond);
   benchmark::RegisterBenchmark("BM_SavePlain/into_100000", [](benchmark::State& s) { BM_SavePlain(s, file100k()); })
       ->Unit(benchmark::kMillisecond);
-  benchmark::RegisterBenchmark("BM_LoadThousand", BM_LoadThousand)
-      ->Arg(5000)
-      ->Arg(200000)
-      ->Unit(benchmark::kMillisecond);
+  benchmark::RegisterBenchmark("BM_LoadThousand", BM_LoadThousand)->Unit(benchmark::kMillisecond);
   for (size_t i = 0; i < searches().size(); i++) {
     const std::string name = searches()[i].name;
     benchmark::RegisterBenchmark(("BM_Search/" + name).c_str(), [i](benchmark::State& s) { BM_Search(s, i); })
-        ->Unit(benchmark::kMillisecond);
-    benchmark::RegisterBenchmark(("BM_SearchPlain/" + name).c_str(),
-                                 [i](benchmark::State& s) { BM_SearchPlain(s, i); })
         ->Unit(benchmark::kMillisecond);
   }
   benchmark::RegisterBenchmark("BM_CreatePoultryDatabase", BM_CreatePoultryDatabase)->Unit(benchmark::kMillisecond);

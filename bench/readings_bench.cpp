@@ -7,12 +7,46 @@
 
 #include "cPlateEvaluator.h"
 #include "cReadingBuilder.h"
+#include "kvByTurns.h"
 #include "kvTestRows.h"
 
 namespace {
 
 // The options of a readings window.
 enum { WINDOW_TITERS, WINDOW_BINS, EVERY_COLUMN };
+
+// The same 960 ODs, ratio and bin computed by a bare loop: the floor the
+// evaluation is measured against.
+struct sBareLoop {
+  std::vector<std::vector<double>> ods;
+  std::vector<double> ratio, bin;
+  sBareLoop() : ods(10, std::vector<double>(96)), ratio(10 * 96), bin(10 * 96) {
+    for (std::vector<double>& plate : ods) {
+      for (int w = 0; w < 96; w++) plate[w] = 0.05 + (w * 37 % 96) / 40.0;
+      plate[0] = plate[12] = 0.1;
+      plate[24] = plate[36] = 1.1;
+    }
+  }
+  void run() {
+    static const double bins[] = {0.15, 0.2, 0.3, 0.4, 0.5, 0.6, 0.7, 0.8, 0.9, 1.0, 1.1,
+                                  1.2,  1.3, 1.4, 1.5, 1.6, 1.7, 1.8, 1.9, 2.0};
+    for (size_t k = 0; k < ods.size(); k++) {
+      const double* od = ods[k].data();
+      const double na = (od[0] + od[12]) / 2, pa = (od[24] + od[36]) / 2;
+      for (int w = 0; w < 96; w++) {
+        double v = (od[w] - na) / (pa - na);
+        if (v < 0) v = 0;
+        int b = 0;
+        while (b < 20 && !(bins[b] > v)) b++;
+        ratio[k * 96 + w] = v;
+        bin[k * 96 + w] = b;
+      }
+    }
+    benchmark::DoNotOptimize(ratio.data());
+    benchmark::DoNotOptimize(bin.data());
+    benchmark::ClobberMemory();
+  }
+};
 
 // The built-in AEV kit: Corrected S/P, titers with groups, bins and two
 // rules; with titers off for the window of an assay that shows bins.
@@ -57,44 +91,20 @@ void BM_EvaluateTenPlates(benchmark::State& state) {
     for (int i = 0; i < KV_CHECK_COUNT; i++) options.checks[i] = checks[i];
   }
   sEvalResult result;
-  for (auto _ : state) {
+  auto evaluate = [&] {
     cPlateEvaluator::evaluate(&reading, 1, options, result);
     benchmark::DoNotOptimize(result.rows.data());
-  }
-  state.counters["per_plate"] =
-      benchmark::Counter(plates, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+  };
+  // Beside the bare loop, by turns: the ratio is what the target is set on.
+  sBareLoop bare;
+  evaluate();
+  bare.run();
+  kvByTurns(state, "us", evaluate, "bare_us", [&] { bare.run(); }, 1000.0, 50);
 }
 
-// The same 960 ODs, ratio and bin computed by a bare loop: the floor the
-// evaluation is measured against.
 void BM_BareRatioAndBin(benchmark::State& state) {
-  const int plates = 10;
-  std::vector<std::vector<double>> ods(plates, std::vector<double>(96));
-  for (int k = 0; k < plates; k++) {
-    for (int w = 0; w < 96; w++) ods[k][w] = 0.05 + (w * 37 % 96) / 40.0;
-    ods[k][0] = ods[k][12] = 0.1;
-    ods[k][24] = ods[k][36] = 1.1;
-  }
-  const double bins[] = {0.15, 0.2, 0.3, 0.4, 0.5, 0.6, 0.7, 0.8, 0.9, 1.0, 1.1,
-                         1.2,  1.3, 1.4, 1.5, 1.6, 1.7, 1.8, 1.9, 2.0};
-  std::vector<double> ratio(plates * 96), bin(plates * 96);
-  for (auto _ : state) {
-    for (int k = 0; k < plates; k++) {
-      const double* od = ods[k].data();
-      const double na = (od[0] + od[12]) / 2, pa = (od[24] + od[36]) / 2;
-      for (int w = 0; w < 96; w++) {
-        double v = (od[w] - na) / (pa - na);
-        if (v < 0) v = 0;
-        int b = 0;
-        while (b < 20 && !(bins[b] > v)) b++;
-        ratio[k * 96 + w] = v;
-        bin[k * 96 + w] = b;
-      }
-    }
-    benchmark::DoNotOptimize(ratio.data());
-    benchmark::DoNotOptimize(bin.data());
-    benchmark::ClobberMemory();
-  }
+  sBareLoop bare;
+  for (auto _ : state) bare.run();
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include "cCaseManager.h"
 
+#include <cstring>
 #include <new>
 #include <string>
 #include <vector>
@@ -79,8 +80,8 @@ sCaseObject* cCaseManager::listCases(const FXString& condition, int* count,
     if (keep && !keep(fields > 7 ? cells[7] : nullptr)) return;
     for (int c = 0; c < kColumns; c++) {
       starts.push_back(text.size());
-      if (c < fields && cells[c]) text += cells[c];
-      text.push_back('\0');
+      const char* v = c < fields && cells[c] ? cells[c] : "";
+      text.append(v, strlen(v) + 1);  // with its NUL
     }
   });
   const int n = static_cast<int>(starts.size() / kColumns);
@@ -91,18 +92,23 @@ sCaseObject* cCaseManager::listCases(const FXString& condition, int* count,
     return nullptr;
   }
   if (count) *count = n;
+  starts.push_back(text.size());  // where a cell after the last would begin
+  const char* t = text.data();
+  // A cell's length is known from where the next one begins: no text is measured twice.
+  auto cell = [&](FXString& to, size_t k) {
+    to.assign(t + starts[k], static_cast<FXint>(starts[k + 1] - starts[k] - 1));
+  };
   for (int i = 0; i < n; i++) {
-    const size_t* at = &starts[static_cast<size_t>(i) * kColumns];
-    const char* t = text.data();
+    const size_t k = static_cast<size_t>(i) * kColumns;
     sCaseObject& c = cases[i];
-    c.id = t + at[0];
-    c.readingDate = t + at[1];
-    c.assayId = t + at[2];
-    c.populationId = t + at[3];
-    c.populationShown = t + at[4];
-    c.count = kvParseInt32(t + at[5], 0);
-    c.templateId = t + at[6];
-    c.age = t + at[7];
+    cell(c.id, k);
+    cell(c.readingDate, k + 1);
+    cell(c.assayId, k + 2);
+    cell(c.populationId, k + 3);
+    cell(c.populationShown, k + 4);
+    c.count = kvParseInt32(t + starts[k + 5], 0);
+    cell(c.templateId, k + 6);
+    cell(c.age, k + 7);
   }
   return cases;
 }

@@ -64,18 +64,6 @@ cFormulaRatio::sControlMeans meansOf(const double* values, const int* codes, int
   return {npos ? pos / npos : nan, nneg ? neg / nneg : nan, nsecond ? second / nsecond : nan};
 }
 
-// Group reached by a value: the number of limits passed before the first
-// limit that is 0 or above the value.
-template <typename T>
-double groupOf(double value, const T* limits) {
-  if (value == FORMULA_INVALID) return FORMULA_INVALID;
-  if (std::isnan(value)) return value;  // missing controls: no group to give
-  if (value <= 0) return 0;
-  int group = 0;
-  while (group < 30 && limits[group] != 0 && !(limits[group] > value)) group++;
-  return group;
-}
-
 }  // namespace
 
 int cFormulaRatio::getCount() { return FORMULA_COUNT; }
@@ -206,10 +194,6 @@ double cFormulaRatio::calculateTiterLog2(double titer) {
   if (titer <= 0) return 0;
   return std::log2(titer);
 }
-
-double cFormulaRatio::calculateTiterGroup(double titer, const int* limits) { return groupOf(titer, limits); }
-
-double cFormulaRatio::calculateRatioGroup(double value, const double* limits) { return groupOf(value, limits); }
 
 bool cFormulaRatio::needsPairs(const FXString& calculations, const FXString& rules) {
   return calculations.find("2xELISA S/P") >= 0 || calculations.find("Raw S/NHC") >= 0 || rules.find('h') >= 0;

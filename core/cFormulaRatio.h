@@ -3,6 +3,7 @@
 // groups, and whether an assay needs a template with paired wells.
 #include <fx.h>
 
+#include <cmath>
 #include <utility>
 
 class cDataResult;
@@ -62,8 +63,31 @@ public:
                                const int* factors);
   static double calculateTiterLog2(double titer);
   // limits: the 30 group limits / bins, ascending with their zeros last.
-  static double calculateTiterGroup(double titer, const int* limits);
-  static double calculateRatioGroup(double value, const double* limits);
+  // Inline: they run for every sample of every plate.
+  static double calculateTiterGroup(double titer, const int* limits) {
+    return groupWithin(titer, limits, limitCount(limits));
+  }
+  static double calculateRatioGroup(double value, const double* limits) {
+    return groupWithin(value, limits, limitCount(limits));
+  }
+  // The same for many values: the limits before the first 0, counted once.
+  template <typename T>
+  static int limitCount(const T* limits) {
+    int n = 0;
+    while (n < 30 && limits[n] != 0) n++;
+    return n;
+  }
+  // Group reached by a value: the number of the first n limits passed
+  // before the first limit above the value.
+  template <typename T>
+  static double groupWithin(double value, const T* limits, int n) {
+    if (value == FORMULA_INVALID) return FORMULA_INVALID;
+    if (std::isnan(value)) return value;  // missing controls: no group to give
+    if (value <= 0) return 0;
+    int group = 0;
+    while (group < n && !(limits[group] > value)) group++;
+    return group;
+  }
 
   // First rows of a t_assays and a t_templates result (either may be null or
   // empty). False, after an error box, when the assay needs paired wells and

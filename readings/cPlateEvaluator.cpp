@@ -30,10 +30,11 @@ static bool anyNonZero(const double* v) {
   return false;
 }
 
-int cPlateEvaluator::classify(double x, double cutoff, double suspect, const FXString& direction) {
+// The class of x; rising: the direction is ">=".
+static int classOf(double x, double cutoff, double suspect, bool rising) {
   if (x == FORMULA_INVALID || !std::isfinite(x) || !std::isfinite(cutoff) || !std::isfinite(suspect))
     return KV_CLASS_INVALID;
-  if (direction == ">=") {
+  if (rising) {
     if (x < suspect) return KV_CLASS_NEGATIVE;
     if (x < cutoff) return KV_CLASS_SUSPECT;
     return KV_CLASS_POSITIVE;
@@ -41,6 +42,10 @@ int cPlateEvaluator::classify(double x, double cutoff, double suspect, const FXS
   if (x > suspect) return KV_CLASS_NEGATIVE;
   if (x > cutoff) return KV_CLASS_SUSPECT;
   return KV_CLASS_POSITIVE;
+}
+
+int cPlateEvaluator::classify(double x, double cutoff, double suspect, const FXString& direction) {
+  return classOf(x, cutoff, suspect, direction == ">=");
 }
 
 bool cPlateEvaluator::ruleHolds(const sRuleDefs& rule, double na, double pa, double nha, double pha) {
@@ -184,6 +189,17 @@ private:
     codeA = cFormulaRatio::ratioCode(&r->formulaA);
     codeB = cFormulaRatio::ratioCode(&r->formulaB);
     codeTiter = cFormulaRatio::ratioCode(&r->titerFormula);
+    risingA = r->directionA == ">=";
+    risingB = r->directionB == ">=";
+    pPlate = p / P;
+    pPosition = static_cast<int>(p % P);
+    // What each position of a plate is, looked up once for all the plates.
+    controlAt.assign(static_cast<size_t>(P), 0);
+    wellAt.assign(static_cast<size_t>(P) * w, 0);
+    for (int q = 0; q < P; q++) {
+      controlAt[q] = cMDIReadings::isControlPosition(q, r->codes, r->controlCount, pairs);
+      for (int kk = 0; kk < w; kk++) wellAt[q * w + kk] = cMDIReadings::platePosition(q, pairs, r->orientation, kk == 1);
+    }
     // A titer is worked out when a shown column, a statistic or the groups
     // of the charts use it; its logarithm only for its own column.
     needTiter = r->titer && (opt.alwaysTiter || opt.gatherAll || opt.checks[KV_CHECK_TITER] ||
@@ -191,6 +207,8 @@ private:
     needLog2 = needTiter && (opt.gatherAll || opt.checks[KV_CHECK_LOG2]);
     hasGroups = r->titer && anyNonZero(r->titerLimits);
     hasBins = anyNonZero(r->bins);
+    groupLimits = cFormulaRatio::limitCount(r->titerLimits);
+    binLimits = cFormulaRatio::limitCount(r->bins);
     kindShown[KV_STAT_RATIOA] = opt.gatherAll || opt.checks[KV_CHECK_CALCA];
     kindShown[KV_STAT_RATIOB] = (opt.gatherAll || opt.checks[KV_CHECK_CALCB]) && r->calcB;
     kindShown[KV_STAT_EU] = opt.gatherAll || opt.checks[KV_CHECK_EU];
@@ -204,6 +222,8 @@ private:
   const FXString plateText;
   sPlateControls pc;
   long long p = 0;       // running position over all window plates
+  long long pPlate = 0;  // p / P and p % P, kept without a division per position
+  int pPosition = 0;
   long long e = 0;       // plates entered
   long long offset = 0;  // window plate of the reading's first plate
   int caseRow = 0;       // over all readings
@@ -218,10 +238,16 @@ private:
   long long end = 0;  // window plate after the reading's last
   std::vector<sRuleDefs> rules;
   bool hasGroups = false, hasBins = false;
+  int groupLimits = 0, binLimits = 0;  // limits before the first 0
   int codeA = 0, codeB = 0, codeTiter = 0;
+  bool risingA = true, risingB = true;
+  std::vector<char> controlAt;  // by position
+  std::vector<int> wellAt;      // by position and well of a pair
   bool needTiter = false, needLog2 = false;
   bool kindShown[KV_STAT_COUNT] = {};
   sCasePlates plates;  // where the reading's cases start
+
+  sSampleRow caseBlank;  // what every row of the case being walked starts from
 
   // Values of the case being walked, gathered only for the shown kinds.
   std::vector<double> gathered[KV_STAT_COUNT];
@@ -234,36 +260,52 @@ private:
     cr.reading = ri;
     cr.caseIndex = ci;
     for (std::vector<double>& g : gathered) g.clear();
+    caseBlank = sSampleRow();
+    caseBlank.caseRow = caseRow;
+    caseBlank.reading = ri;
+    caseBlank.caseIndex = ci;
+    caseBlank.evaluated = false;
+    caseBlank.ratioA = caseBlank.ratioB = caseBlank.eu = caseBlank.titer = caseBlank.log2Titer = 0;
+    caseBlank.group = caseBlank.bin = -1;
+    caseBlank.classA = caseBlank.classB = KV_CLASS_NONE;
     const long long reps = c.replicates > 0 ? c.replicates : 0;
 
     bool full = false;  // the reading's plates are used up
     for (long long s = 0; s < c.count && !full; s++)
-      for (long long rep = 0; rep <= reps && !full; rep++) full = !placeReplicate(c, ci, cr, casePlate, s, rep);
+      for (long long rep = 0; rep <= reps && !full; rep++) full = !placeReplicate(c, cr, casePlate, s, rep);
     for (int kind = 0; kind < KV_STAT_COUNT; kind++)
       if (kindShown[kind]) cr.stats.push_back(cPlateEvaluator::statistics(kind, gathered[kind]));
   }
 
+  void step() {
+    p++;
+    if (++pPosition == P) {
+      pPosition = 0;
+      pPlate++;
+    }
+  }
+
   // Walks on to the replicate's position, entering the plates passed on the
   // way, and places it there. False when the reading's plates are used up.
-  bool placeReplicate(const sReadingCase& c, int ci, sCaseResult& cr, long long casePlate, long long s,
+  bool placeReplicate(const sReadingCase& c, sCaseResult& cr, long long casePlate, long long s,
                       long long rep) {
-    for (;; p++) {
-      if (p / P >= end) return false;
-      const long long plate = p / P;
-      const int position = static_cast<int>(p % P);
+    for (;; step()) {
+      const long long plate = pPlate;
+      const int position = pPosition;
+      if (plate >= end) return false;
       if (plate == e) enterPlate(c, casePlate);
       // Controls, and positions of cases that the window does not hold.
-      if (cMDIReadings::isControlPosition(position, r->codes, r->controlCount, pairs) || plate < casePlate ||
+      if (controlAt[position] || plate < casePlate ||
           (plate == casePlate && position < c.startCell))
         continue;
-      const size_t first = addRows(c, ci, s, rep, plate, position);
+      const size_t first = addRows(c, s, rep, plate, position);
       if (out.rows[first].hasValue) {
         if (opt.missingOD && (out.rows[first].value == kNoOD || (pairs && out.rows[first + 1].value == kNoOD)))
           cr.withoutOD++;
         else
           evaluateRow(c, cr, first);
       }
-      p++;
+      step();
       return true;
     }
   }
@@ -340,22 +382,22 @@ private:
   }
 
   // The rows of a placed replicate: one, two with paired wells. Returns the first.
-  size_t addRows(const sReadingCase& c, int ci, long long s, long long rep, long long plate, int position) {
+  size_t addRows(const sReadingCase& c, long long s, long long rep, long long plate, int position) {
     const long long reps = c.replicates > 0 ? c.replicates : 0;
     const long long nValues = static_cast<long long>(c.sampleValues.size());
     const long long base = (s * (reps + 1) + rep) * w;
     const size_t first = out.rows.size();
     for (int kk = 0; kk < w; kk++) {
-      sSampleRow row;
-      row.caseRow = caseRow;
-      row.reading = ri;
-      row.caseIndex = ci;
+      // Copied from the case's blank row, which was written long before:
+      // cheaper than clearing a large row or copying one just written.
+      out.rows.push_back(caseBlank);
+      sSampleRow& row = out.rows.back();
       row.sample = static_cast<int>(s);
       row.replicate = static_cast<int>(rep);
       row.wellK = kk;
       row.plate = static_cast<int>(plate);
       row.position = position;
-      row.well = cMDIReadings::platePosition(position, pairs, r->orientation, kk == 1);
+      row.well = wellAt[position * w + kk];
       row.valueIndex = static_cast<int>(base + kk);
       row.od = base + kk < nValues ? c.sampleValues[base + kk] : 0.0;
       row.hasValue = !opt.averaging || rep == 0;
@@ -373,13 +415,9 @@ private:
           }
           sum += c.sampleValues[index];
         }
-        row.value = n > 0 ? sum / n : kNoOD;
+        // A sum over one value is that mean already (x / 1 is x exactly).
+        row.value = n == 1 ? sum : n > 0 ? sum / n : kNoOD;
       }
-      row.evaluated = false;
-      row.ratioA = row.ratioB = row.eu = row.titer = row.log2Titer = 0;
-      row.group = row.bin = -1;
-      row.classA = row.classB = KV_CLASS_NONE;
-      out.rows.push_back(row);
     }
     return first;
   }
@@ -407,15 +445,15 @@ private:
       row.titer = finiteOrInvalid(cFormulaRatio::calculateTiter(tr, r->slope, r->intercept, c.factor, r->factors));
       if (needLog2) row.log2Titer = finiteOrInvalid(cFormulaRatio::calculateTiterLog2(row.titer));
     }
-    if (hasGroups) row.group = cFormulaRatio::calculateTiterGroup(row.titer, r->titerLimits);
-    if (hasBins) row.bin = cFormulaRatio::calculateRatioGroup(row.ratioA, r->bins);
+    if (hasGroups) row.group = cFormulaRatio::groupWithin(row.titer, r->titerLimits, groupLimits);
+    if (hasBins) row.bin = cFormulaRatio::groupWithin(row.ratioA, r->bins, binLimits);
     if (opt.checks[KV_CHECK_RESULTA]) {
       plateLimits(*r, pc, 0, pairFlag);
-      row.classA = cPlateEvaluator::classify(row.ratioA, pc.cutoff[0], pc.suspect[0], r->directionA);
+      row.classA = classOf(row.ratioA, pc.cutoff[0], pc.suspect[0], risingA);
     }
     if (opt.checks[KV_CHECK_RESULTB] && r->calcB) {
       plateLimits(*r, pc, 1, pairFlag);
-      row.classB = cPlateEvaluator::classify(row.ratioB, pc.cutoff[1], pc.suspect[1], r->directionB);
+      row.classB = classOf(row.ratioB, pc.cutoff[1], pc.suspect[1], risingB);
     }
     cr.evaluated++;
     if (row.classA != KV_CLASS_NONE) cr.counts[row.classA]++;
