@@ -1,9 +1,5 @@
 #include "cCaseExport.h"
 
-#include <time.h>
-#include <unistd.h>
-
-#include <cstdio>
 #include <map>
 
 #include "cDataLink.h"
@@ -167,30 +163,6 @@ bool write(cDataLink* from, cDataLink& out, sCollected& c) {
   });
 }
 
-FXString localNow() {
-  char text[32] = "";
-  time_t now = time(nullptr);
-  struct tm local;
-  if (localtime_r(&now, &local)) strftime(text, sizeof text, "%Y-%m-%d %H:%M:%S", &local);
-  return text;
-}
-
-// A name beside the chosen file that does not exist yet; it keeps the
-// extension the link takes the species from.
-FXString tempSibling(const FXString& name, const FXString& species) {
-  const FXString dir = FXPath::directory(name);
-  for (int n = 0;; n++) {
-    FXString t = (dir.empty() ? FXString(".") : dir) + PATHSEPSTRING +
-                 FXString().format(".kvexport-%d-%d.kv", static_cast<int>(getpid()), n) + species;
-    if (!FXStat::exists(t)) return t;
-  }
-}
-
-void removeFile(const FXString& file) {
-  FXFile::remove(file);
-  FXFile::remove(file + "-journal");
-}
-
 }  // namespace
 
 FXString cCaseExport::reduceAssays(const FXString& defs, const std::set<std::string>& assays) {
@@ -219,30 +191,9 @@ bool cCaseExport::exportCases(const std::vector<std::pair<FXString, FXString>>& 
   }
   sCollected c;
   if (!collect(oDataLink, chosen, c) || c.taken.empty()) return false;
-  if (FXStat::isDirectory(name)) return false;
-
-  // Written beside the chosen name and put in its place only when complete:
-  // a failure leaves an older file as it was.
-  const FXString temp = tempSibling(name, oDataLink->getSpecies());
-  cDataLink out;
-  if (!out.open(temp, true, nullptr, false)) {
-    removeFile(temp);
+  if (kvExchangeFile::write(name, "str_export_dbname",
+                            [&](cDataLink& out) { return write(oDataLink, out, c); }) != kvExchangeFile::WRITTEN)
     return false;
-  }
-  const FXString title = FXPath::title(name);
-  bool ok = out.begin() && write(oDataLink, out, c) &&
-            out.setProperty("database_name", kvText("str_export_dbname") + " \"" + oDataLink->getName() + "\" - " +
-                                                 localNow()) &&
-            out.setProperty("database_species", oDataLink->getSpecies()) &&
-            out.setProperty("database_comments", FXString::null) && out.setProperty("database_owner", title) &&
-            out.commit();
-  if (!ok && out.inTransaction()) out.rollback();
-  out.close();
-  if (ok && std::rename(temp.text(), name.text()) != 0) ok = false;
-  if (!ok) {
-    removeFile(temp);
-    return false;
-  }
   kvMessage::information(nullptr, MBOX_OK, kvText("str_information"), kvText("str_success"));
   return true;
 }

@@ -1,6 +1,7 @@
 #include "kvConnectRecords.h"
 
 #include "cCaseExport.h"
+#include "cCaseImport.h"
 #include "cMDIBreed.h"
 #include "cMDICaseManager.h"
 #include "cMDIContact.h"
@@ -25,6 +26,7 @@ void kvConnectRecords() {
   kvHooks.refreshCaseBrowser = [] { cMDICaseManager::cmdRefresh(); };
   kvHooks.researchCaseBrowser = [] { cMDICaseManager::cmdResearch(); };
   kvWiring.receivers[KV_REPORT_EXPORT] = cCaseExport::openCases;
+  kvWiring.importCases = cCaseImport::doImport;
 
   kvWiring.editors[KV_EDITOR_OWNER] = kvRecordEditorOpener(&cMDIOwner::loadOwner);
   kvWiring.editors[KV_EDITOR_GROWER] = kvRecordEditorOpener(&cMDIGrower::loadGrower);

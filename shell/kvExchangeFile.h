@@ -4,6 +4,13 @@
 // database's species with the second preselected, owned by the main window.
 #include <fx.h>
 
+#include <functional>
+#include <vector>
+
+#include "cDataResult.h"
+
+class cDataLink;
+
 enum kvExchangeMode { KV_EXCHANGE_SAVE, KV_EXCHANGE_OPEN };
 
 class kvExchangeFile {
@@ -24,6 +31,31 @@ public:
   static FXString withExtension(const FXString& name, const FXString& species);
   // The pattern list of the dialog.
   static FXString patterns(const FXString& species);
+
+  // Reading an exchange file, whole, before anything is written anywhere.
+  struct sTable {
+    const char* name;
+    int columns;  // the file's rows must have at least these
+  };
+  enum Read {
+    READ,     // every table read into `rows`, in stored order
+    MISSING,  // no file of that name; nothing shown
+    REFUSED,  // the link refused it and said why
+    NEWER,    // a version above 1.0.0; "str_dbnew_version" shown
+    BROKEN    // no species in its name, a table missing or unreadable
+  };
+  // Each table "SELECT *" in stored order; `needed` must exist too. The
+  // connection is closed on every way out.
+  static Read read(const FXString& name, const std::vector<sTable>& tables, std::vector<kvResult>& rows,
+                   const std::vector<const char*>& needed = {});
+
+  // Writing an exchange file: into a temporary sibling (same extension), with
+  // the schema, what `fill` adds and the four properties (the name property
+  // the text of `nameKey`, the open database's name and the time), in one
+  // transaction; renamed over `name` only when complete. On failure the
+  // temporary file is removed and an older file of that name stays.
+  enum Write { WRITTEN, NOT_CREATED, NOT_WRITTEN };
+  static Write write(const FXString& name, const char* nameKey, const std::function<bool(cDataLink& out)>& fill);
 
   // Test seam: when set, stands in for the toolkit's dialog (mode, folder
   // the dialog starts in); returns the chosen name or empty.

@@ -1,0 +1,102 @@
+// The case import: an exchange file of 10,000 cases with their populations,
+// assays, templates and directory records, into a database of 100,000 other
+// cases.
+#include <benchmark/benchmark.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <string>
+
+#include "cCaseImport.h"
+#include "cDataLink.h"
+#include "core.h"
+#include "kvMessage.h"
+
+namespace {
+
+// Rows written in one text each, in one transaction.
+void fill(cDataLink& link, int cases, int populations, const char* prefix) {
+  link.begin();
+  FXString sql = "INSERT INTO t_assays (id,title,solid,calculations_defs) VALUES('IBV','Bronchitis','0','Corrected "
+                 "S/P'),('NDV','Newcastle','0','Raw OD');"
+                 "INSERT INTO t_templates VALUES('T1','2026-01-01',1,1,'3\n-1000\t-1\t2\t3','0');"
+                 "INSERT INTO t_vaccines VALUES('V1','Program','0','2\rIBV\n1\t2\rNDV\n3\t4','');";
+  for (int o = 0; o < 50; o++)
+    sql += FXStringFormat("INSERT INTO t_owners (id,ctperson,solid) VALUES('%sO%d','x','0');"
+                          "INSERT INTO t_growers (id,ctperson,solid) VALUES('%sG%d','x','0');"
+                          "INSERT INTO t_veterinarians (id,laboratory,solid) VALUES('%sV%d','x','0');"
+                          "INSERT INTO t_breeds VALUES('%sB%d','x','0','');",
+                          prefix, o, prefix, o, prefix, o, prefix, o);
+  link.query(sql, false);
+  sql = FXString::null;
+  for (int p = 0; p < populations; p++) {
+    sql += FXStringFormat("('%sP%d','','2024-01-01','%sB%d','','%sO%d','%sG%d','V1','','','','')", prefix, p, prefix,
+                          p % 50, prefix, p % 50, prefix, p % 50);
+    if (p % 500 == 499 || p == populations - 1) {
+      link.query("INSERT INTO t_gnpopulations VALUES" + sql + ";", false);
+      sql = FXString::null;
+    } else {
+      sql += ",";
+    }
+  }
+  for (int i = 0; i < cases; i++) {
+    FXString data = "0.1 0.12 1.2 1.1\n";
+    for (int s = 0; s < 12; s++) data += FXStringFormat("%.3f ", 0.05 + ((i + s) % 50) / 20.0);
+    sql += FXStringFormat("('%sC%d','%sR%d','2026-12-01','Ana','---','%sV%d','%s','L1','2027-01-01','---',"
+                          "'2026-11-30','0','1','%sP%d','5-0','12','T1','1','1','0','4','1','3\n-1000\t-1\t2\t3',"
+                          "'%s','')",
+                          prefix, i, prefix, i / 8, prefix, i % 50, i % 2 ? "NDV" : "IBV", prefix, i / 5,
+                          data.text());
+    if (i % 500 == 499 || i == cases - 1) {
+      link.query("INSERT INTO t_gncases VALUES" + sql + ";", false);
+      sql = FXString::null;
+    } else {
+      sql += ",";
+    }
+  }
+  link.commit();
+}
+
+void BM_ImportTenThousandCases(benchmark::State& state) {
+  char dir[] = "/tmp/kvimportXXXXXX";
+  if (!mkdtemp(dir)) {
+    state.SkipWithError("no temporary folder");
+    return;
+  }
+  const std::string target = std::string(dir) + "/Lab.kvpoultry";
+  const std::string file = std::string(dir) + "/Shipped.kvpoultry";
+  {
+    cDataLink exchange;
+    if (!exchange.open(file.c_str(), true, nullptr, true)) {
+      state.SkipWithError("no exchange file");
+      return;
+    }
+    fill(exchange, 10000, 2000, "In");
+    exchange.setProperty("database_species", "poultry");
+    exchange.close();
+  }
+  cDataLink* link = new cDataLink;
+  oDataLink = link;
+  if (!link->open(target.c_str(), true, nullptr, true)) {
+    state.SkipWithError("no database");
+    return;
+  }
+  fill(*link, 100000, 20000, "");
+  // Boxes are answered, never shown: a failure ends the run.
+  kvMessage::answers.assign(10, MBOX_CLICKED_OK);
+  for (auto _ : state) {
+    if (!cCaseImport::processData(file.c_str())) state.SkipWithError("not imported");
+  }
+  kvResult n = link->query("SELECT count(*) FROM t_gncases;", false);
+  state.counters["cases"] = n ? n->getCellInt(0, 0) : 0;
+  link->close();
+  delete link;
+  oDataLink = nullptr;
+  std::remove(file.c_str());
+  std::remove(target.c_str());
+  rmdir(dir);
+}
+
+}  // namespace
+
+BENCHMARK(BM_ImportTenThousandCases)->Unit(benchmark::kMillisecond)->Iterations(1);

@@ -1,0 +1,258 @@
+#include "cCaseImport.h"
+
+#include <string>
+#include <unordered_map>
+#include <unordered_set>
+#include <vector>
+
+#include "cAssayManager.h"
+#include "cDataLink.h"
+#include "cFormulaRatio.h"
+#include "cLanguage.h"
+#include "cMDICaseManager.h"
+#include "cMDIDefinitionLists.h"
+#include "cMDIRecordLists.h"
+#include "core.h"
+#include "kvExchangeFile.h"
+#include "kvMessage.h"
+#include "kvPlatform.h"
+#include "kvSchema.h"
+#include "kvSql.h"
+
+namespace {
+
+// The tables read from the file; the records in the order they are added.
+enum { T_CASES, T_POPULATIONS, T_ASSAYS, T_VACCINES, T_VETERINARIANS, T_OWNERS, T_GROWERS, T_TEMPLATES, T_BREEDS };
+const std::vector<kvExchangeFile::sTable> kTables = {
+    {"t_gncases", 25},      {"t_gnpopulations", 12}, {"t_assays", 11}, {"t_vaccines", 5}, {"t_veterinarians", 11},
+    {"t_owners", 11},       {"t_growers", 11},       {"t_templates", 6}, {"t_breeds", 4}};
+const int kTableCount = 9;
+// The exists tests that count the placeholder "---" as a record.
+const bool kNoneExists[kTableCount] = {false, true, true, true, true, true, true, false, true};
+
+const char* const kCaseColumns[] = {
+    "id",        "reading_oid", "readingDate",  "technician", "reason",        "veterinarian_oid", "assay_oid",
+    "lot",       "expirationDate", "spType",    "bleedDate",  "replicates",    "factor",           "population_oid",
+    "age",       "count",       "template_oid", "orientation", "alelisa",      "startPlate",       "startCell",
+    "plateCount", "controls_defs", "data_defs", "comments"};
+const int kCaseColumnCount = 25;
+
+bool numberColumn(int c) {
+  return c == KV_CASE_REPLICATES || c == KV_CASE_FACTOR || c == KV_CASE_COUNT || c == KV_CASE_ORIENTATION ||
+         c == KV_CASE_ALELISA || c == KV_CASE_STARTPLATE || c == KV_CASE_STARTCELL || c == KV_CASE_PLATECOUNT;
+}
+
+std::string str(const FXString& s) { return std::string(s.text(), static_cast<size_t>(s.length())); }
+// Ids meet as the managers compare them: trimmed, without apostrophes.
+std::string clean(const FXString& id) { return str(kvClean(id)); }
+std::string caseKey(const FXString& id, const FXString& assay) { return clean(id) + '\0' + clean(assay); }
+
+// The keys of the open database, read once and kept up to date as rows are
+// written, so that no lookup scans a table per imported row.
+class cOpenKeys {
+public:
+  bool read(cDataLink* link) {
+    bool ok = link->queryRows("SELECT id,assay_oid,reading_oid FROM t_gncases;", [this](int, const char* const* c, int) {
+      if (c[2]) readings[c[2]]++;
+      if (c[0] && c[1]) cases[std::string(c[0]) + '\0' + c[1]].push_back(c[2] ? c[2] : "");
+    });
+    for (int t = T_POPULATIONS; ok && t < kTableCount; t++)
+      ok = link->queryRows(FXString("SELECT id FROM ") + kTables[t].name + ";",
+                           [this, t](int, const char* const* c, int) {
+                             if (c[0]) records[t].insert(c[0]);
+                           });
+    return ok;
+  }
+  bool caseExists(const FXString& id, const FXString& assay) const { return cases.count(caseKey(id, assay)) > 0; }
+  bool readingExists(const FXString& reading) const {
+    auto f = readings.find(clean(reading));
+    return f != readings.end() && f->second > 0;
+  }
+  bool recordExists(int table, const FXString& id) const {
+    if (kNoneExists[table] && id == "---") return true;
+    return records[table].count(clean(id)) > 0;
+  }
+  void caseAdded(const FXString& id, const FXString& assay, const FXString& reading) {
+    cases[caseKey(id, assay)].push_back(clean(reading));
+    readings[clean(reading)]++;
+  }
+  // Every row of the key now holds `reading`.
+  void caseOverwritten(const FXString& id, const FXString& assay, const FXString& reading) {
+    std::vector<std::string>& rows = cases[caseKey(id, assay)];
+    for (std::string& r : rows) {
+      readings[r]--;
+      r = clean(reading);
+      readings[r]++;
+    }
+  }
+  void recordAdded(int table, const FXString& id) { records[table].insert(clean(id)); }
+
+private:
+  std::unordered_map<std::string, std::vector<std::string>> cases;  // key: the readings of its rows
+  std::unordered_map<std::string, int> readings;                      // reading id: its rows
+  std::unordered_set<std::string> records[kTableCount];
+};
+
+// The 25 values of a file's case as the import stores them: texts by the
+// convention, the integer columns as whole numbers.
+std::vector<FXString> caseValues(const cDataResult& rows, int r, const FXString& id, const FXString& reading) {
+  std::vector<FXString> v(kCaseColumnCount);
+  for (int c = 0; c < kCaseColumnCount; c++) {
+    const FXString text = c == KV_CASE_ID ? id : c == KV_CASE_READING ? reading : rows.getCellString(r, c);
+    v[c] = numberColumn(c) ? FXString().format("%d", kvParseInt32(text)) : kvClean(text);
+  }
+  return v;
+}
+
+const FXString& insertCaseSql() {
+  static const FXString sql = [] {
+    FXString s = "INSERT INTO t_gncases VALUES(";
+    for (int c = 0; c < kCaseColumnCount; c++) s += c ? ",?" : "?";
+    return s + ");";
+  }();
+  return sql;
+}
+
+const FXString& updateCaseSql() {
+  static const FXString sql = [] {
+    FXString s = "UPDATE t_gncases SET ";
+    for (int c = 0; c < kCaseColumnCount; c++) s += FXString(c ? "," : "") + kCaseColumns[c] + "=?";
+    return s + " WHERE id=? AND assay_oid=?;";
+  }();
+  return sql;
+}
+
+// The reading model reads wells in pairs only for alelisa 2 in a vertical
+// template; every other case of the file is a single-well case, whatever
+// form its cells take.
+bool pairedWellConflict(const cDataResult& cases) {
+  std::unordered_set<std::string> asked;
+  for (int r = 0; r < cases.getRowCount(); r++) {
+    const bool pairs = kvParseInt32(cases.getCellString(r, KV_CASE_ALELISA)) == 2 &&
+                       kvParseInt32(cases.getCellString(r, KV_CASE_ORIENTATION)) == 1;
+    const FXString assay = cases.getCellString(r, KV_CASE_ASSAY);
+    if (pairs || !asked.insert(str(assay)).second) continue;
+    kvResult stored = cAssayManager::getAssay(assay);
+    if (stored && stored->getRowCount() > 0 &&
+        cFormulaRatio::needsPairs(stored->getCellString(0, KV_ASSAY_CALCULATIONS),
+                                  stored->getCellString(0, KV_ASSAY_RULES)))
+      return true;
+  }
+  return false;
+}
+
+// The cases in the file's order; false when a statement was given up.
+bool importCases(cDataLink* link, const cDataResult& cases, cOpenKeys& keys) {
+  std::unordered_map<std::string, FXString> readingMap;  // the file's reading id: the one it gets here
+  for (int r = 0; r < cases.getRowCount(); r++) {
+    const FXString id = cases.getCellString(r, KV_CASE_ID);
+    const FXString assay = cases.getCellString(r, KV_CASE_ASSAY);
+    const FXString source = cases.getCellString(r, KV_CASE_READING);
+    auto m = readingMap.find(str(source));
+    if (m == readingMap.end()) {
+      FXString candidate = source;
+      for (int n = 0; keys.readingExists(candidate); n++) candidate = source + FXString().format("%d", n);
+      m = readingMap.emplace(str(source), candidate).first;
+    }
+    const FXString& mapped = m->second;
+
+    FXString newId = id;
+    if (keys.caseExists(id, assay)) {
+      const FXuint answer = kvMessage::question(nullptr, MBOX_YES_NO_CANCEL, kvText("str_question"),
+                                                id + "\n\n" + kvText("str_cseman_duplicate"));
+      if (answer == MBOX_CLICKED_YES) {
+        // Overwritten, it stays one reading with the file's cases of that reading.
+        std::vector<FXString> values = caseValues(cases, r, id, source);
+        values.push_back(kvClean(id));
+        values.push_back(kvClean(assay));
+        if (!link->queryBound(updateCaseSql(), values)) return false;
+        keys.caseOverwritten(id, assay, source);
+        continue;
+      }
+      if (answer != MBOX_CLICKED_NO) continue;
+      for (int k = 1; keys.caseExists(newId, assay); k++) newId = id + FXString().format("_%d", k);
+    }
+    if (!link->queryBound(insertCaseSql(), caseValues(cases, r, newId, mapped))) return false;
+    keys.caseAdded(newId, assay, mapped);
+  }
+  return true;
+}
+
+// The records of one table whose id is new here, every value in table order.
+bool importRecords(cDataLink* link, int table, const cDataResult& rows, cOpenKeys& keys) {
+  const int columns = kTables[table].columns;
+  FXString insert = FXString("INSERT INTO ") + kTables[table].name + " VALUES(";
+  for (int c = 0; c < columns; c++) insert += c ? ",?" : "?";
+  insert += ");";
+  for (int r = 0; r < rows.getRowCount(); r++) {
+    const FXString id = rows.getCellString(r, 0);
+    if (keys.recordExists(table, id)) continue;
+    std::vector<FXString> values;
+    FXString sql = insert;
+    if (table == T_TEMPLATES) {
+      // Stored as unquoted integers: each cell read as a whole number, so
+      // that no text of the file becomes SQL.
+      sql = FXString().format("INSERT INTO t_templates VALUES(?,?,%d,%d,?,?);",
+                              kvParseInt32(rows.getCellString(r, KV_TEMPLATE_ORIENTATION)),
+                              kvParseInt32(rows.getCellString(r, KV_TEMPLATE_ALELISA)));
+      for (int c : {KV_TEMPLATE_ID, KV_TEMPLATE_DATE, KV_TEMPLATE_CONTROLS, KV_TEMPLATE_CASES})
+        values.push_back(kvClean(rows.getCellString(r, c)));
+    } else {
+      for (int c = 0; c < columns; c++) values.push_back(kvClean(rows.getCellString(r, c)));
+    }
+    if (!link->queryBound(sql, values)) return false;
+    keys.recordAdded(table, id);
+  }
+  return true;
+}
+
+bool importAll(cDataLink* link, const std::vector<kvResult>& file) {
+  cOpenKeys keys;
+  if (!keys.read(link) || !importCases(link, *file[T_CASES], keys)) return false;
+  for (int t = T_POPULATIONS; t < kTableCount; t++)
+    if (!importRecords(link, t, *file[t], keys)) return false;
+  return true;
+}
+
+}  // namespace
+
+bool cCaseImport::processData(FXString name) {
+  if (name.empty()) return true;
+  if (!oDataLink || !oDataLink->isOpened()) return false;
+  // Read whole before anything is written: a broken file fails here.
+  std::vector<kvResult> file;
+  if (kvExchangeFile::read(name, kTables, file) != kvExchangeFile::READ) return false;
+  if (pairedWellConflict(*file[T_CASES])) {
+    kvMessage::error(nullptr, MBOX_OK, kvText("str_error"), kvText("str_import_different2x"));
+    return false;
+  }
+  // One transaction: a statement given up, a full disk or any other failure
+  // leaves the open database as it was. A transaction SQLite ended itself
+  // refuses every later statement and the commit.
+  if (!oDataLink->begin()) return false;
+  const bool done = importAll(oDataLink, file) && oDataLink->commit();
+  if (!done) {
+    if (oDataLink->inTransaction()) oDataLink->rollback();
+    return false;
+  }
+  cMDIVeterinarianManager::cmdRefresh();
+  cMDIVaccineManager::cmdRefresh();
+  cMDITemplateManager::cmdRefresh();
+  cMDIOwnerManager::cmdRefresh();
+  cMDIGrowerManager::cmdRefresh();
+  cMDIBreedManager::cmdRefresh();
+  cMDIAssayManager::cmdRefresh();
+  cMDICaseManager::cmdRefresh();
+  cMDICaseManager::cmdResearch();
+  kvMessage::information(nullptr, MBOX_OK, kvText("str_information"), kvText("str_success"));
+  return true;
+}
+
+FXString cCaseImport::getFileName() {
+  return kvExchangeFile::choose(KV_EXCHANGE_OPEN, "str_import_dlgtitle", "str_import_confirm");
+}
+
+void cCaseImport::doImport() {
+  if (!processData(getFileName()))
+    kvMessage::warning(nullptr, MBOX_OK, kvText("str_error"), kvText("str_importerror"));
+}

@@ -1,0 +1,85 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "cDataLink.h"
+#include "cMDICaseManager.h"
+#include "cMDIDefinitionLists.h"
+#include "cMDIRecordLists.h"
+#include "cSortList.h"
+#include "kvTestSupport.h"
+#include "recordsTestSupport.h"
+
+namespace {
+
+std::vector<std::string> rowsOf(FXIconList* list) {
+  std::vector<std::string> rows;
+  for (FXint i = 0; i < list->getNumItems(); i++) rows.push_back(list->getItemText(i).text());
+  return rows;
+}
+
+bool holds(const std::vector<std::string>& rows, const std::string& start) {
+  for (const std::string& r : rows)
+    if (r.rfind(start, 0) == 0) return true;
+  return false;
+}
+
+class CaseImportWindow : public RecordWindowTest {};
+
+// The Database menu's import through the real open dialog: the list windows
+// and the case browser that are open show what came in.
+TEST_F(CaseImportWindow, TheDatabaseMenuImportsIntoTheOpenWindows) {
+  kvTempDir dir;
+  const std::string file = dir.file("Shipped.kvpoultry");
+  {
+    cDataLink link;
+    ASSERT_TRUE(link.open(file.c_str(), true, nullptr, true));
+    ASSERT_TRUE(link.query(
+        "INSERT INTO t_assays (id,title,solid) VALUES('Imported assay','From far','0');"
+        "INSERT INTO t_owners (id,ctperson,solid) VALUES('Far Farm','Eve','0');"
+        "INSERT INTO t_gnpopulations (id,owner_oid,vaccine_oid) VALUES('FP1','Far Farm','---');"
+        "INSERT INTO t_gncases (id,reading_oid,assay_oid,population_oid,readingDate,count,alelisa,orientation) "
+        "VALUES('Far case','R1','Imported assay','FP1','2026-01-02','3','1','1');",
+        false));
+    link.setProperty("database_species", "poultry");
+    link.close();
+  }
+  ASSERT_TRUE(db->exec("INSERT INTO t_gncases (id,assay_oid,readingDate) VALUES('Home case','IBV','2026-01-01');"));
+  kvCommand(win, 79);  // owners
+  kvCommand(win, 83);  // assays
+  cMDICaseManager::load(win->getMdiClient(), win->getMdiMenu());
+  ASSERT_NE(oMDICaseManager, nullptr);
+  kvCommand(oMDICaseManager, cMDICaseManager::ID_QSELECT);
+  ASSERT_EQ(oMDICaseManager->getCaseList()->getNumItems(), 1);
+  ASSERT_FALSE(holds(rowsOf(oMDIOwnerManager->getList()), "Far Farm\t"));
+
+  kvAutoAnswer answer(oApplicationManager);
+  answer.push(FXDialogBox::ID_ACCEPT, [&](FXTopWindow* w) {
+    FXFileDialog* d = dynamic_cast<FXFileDialog*>(w);
+    ASSERT_NE(d, nullptr);
+    d->setFilename(file.c_str());
+    kvPump();
+    EXPECT_TRUE(kvScreenshotTree(w, "import-dialog.png"));
+  });
+  kvMessage::answers = {MBOX_CLICKED_YES, MBOX_CLICKED_OK};
+  kvCommand(win, cWinMain::ID_MDATABASE_IMPORT);
+  EXPECT_EQ(answer.titles, std::vector<std::string>{kvText("str_import_dlgtitle").text()});
+  EXPECT_EQ(boxes(), texts({"str_import_confirm", "str_success"}));
+
+  EXPECT_TRUE(holds(rowsOf(oMDIOwnerManager->getList()), "Far Farm\t"));
+  EXPECT_TRUE(holds(rowsOf(oMDIAssayManager->getList()), "Imported assay\t"));
+  EXPECT_EQ(oMDICaseManager->getCaseList()->getNumItems(), 2);
+  EXPECT_EQ(db->cell("SELECT count(*) FROM t_gncases WHERE id='Far case' AND reading_oid='R1';"), "1");
+}
+
+// Cancel in the dialog: nothing, no message.
+TEST_F(CaseImportWindow, ACancelledDialogDoesNothing) {
+  kvAutoAnswer answer(oApplicationManager);
+  answer.push(FXDialogBox::ID_CANCEL);
+  kvCommand(win, cWinMain::ID_MDATABASE_IMPORT);
+  EXPECT_EQ(answer.titles.size(), 1u);
+  EXPECT_TRUE(kvMessage::shown.empty());
+}
+
+}  // namespace

@@ -1,0 +1,425 @@
+#include <gtest/gtest.h>
+
+#include <signal.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "cCaseExport.h"
+#include "cCaseImport.h"
+#include "cDataLink.h"
+#include "cLanguage.h"
+#include "core.h"
+#include "kvExchangeFile.h"
+#include "kvMessage.h"
+#include "kvTest.h"
+#include "kvTestDatabase.h"
+#include "kvTestSupport.h"
+
+namespace {
+
+FXString T(const char* key) { return oLanguage->getText(key); }
+
+// What the open database holds: an assay of single wells, a population the
+// file has too, a case id the file uses under another assay, and a reading
+// id the file uses.
+const char* const kTarget =
+    "INSERT INTO t_assays (id,title,solid,calculations_defs) VALUES('IBV','Bronchitis','0','Corrected S/P');"
+    "INSERT INTO t_gnpopulations (id,birthDate,comments) VALUES('P1','2020-01-01','mine');"
+    "INSERT INTO t_gncases (id,reading_oid,assay_oid,population_oid,count) VALUES('C3','R1','IBV','P1','4');";
+
+// An exchange file: two cases of reading R1, one of reading R2 under an
+// assay the open database lacks, the records they refer to, a placeholder
+// owner and two rows of one population id.
+const char* const kFile =
+    "INSERT INTO t_assays (id,title,solid,calculations_defs) VALUES('IBV','Other title','0','Corrected S/P'),"
+    "('NDV','Newcastle','1','Raw OD');"
+    "INSERT INTO t_gnpopulations VALUES('P1','','2024-01-01','B1','','O1','G1','V1','u','l','s','theirs'),"
+    "('P2','','2024-02-01','B1','','---','G1','---','','','',''),"
+    "('P2','','1999-01-01','','','','','','','','','second row');"
+    "INSERT INTO t_vaccines VALUES('V1','Program','0','1\rIBV\n1\t2\r','');"
+    "INSERT INTO t_veterinarians (id,laboratory,solid) VALUES('Vet1','Lab','0');"
+    "INSERT INTO t_owners (id,ctperson,solid) VALUES('O1','Ann','0'),('---','None','1');"
+    "INSERT INTO t_growers (id,ctperson,solid) VALUES('G1','Gus','0');"
+    "INSERT INTO t_breeds VALUES('B1','Leghorn','0','');"
+    "INSERT INTO t_templates VALUES('T1','2024-01-01',1,2,'3\n-1000',' 0 ');"
+    "INSERT INTO t_gncases (id,reading_oid,readingDate,veterinarian_oid,assay_oid,population_oid,count,template_oid,"
+    "orientation,alelisa,replicates,comments) VALUES"
+    "('C1','R1','2024-05-01','Vet1','IBV','P1','10','T1','1','2',' 3x',' first '),"
+    "('C2','R1','2024-05-01','Vet1','IBV','P2','12','T1','1','2','1',''),"
+    "('C3','R2','2024-05-02','Vet1','NDV','P2','8','T1','1','2','1',''),"
+    "('A''B%s%n','R2','2024-05-02','Vet1','NDV','P2','8','T1','1','2','1','');";
+
+const char* const kTables[] = {"t_gncases", "t_gnpopulations", "t_assays",  "t_vaccines", "t_veterinarians",
+                               "t_owners",  "t_growers",       "t_templates", "t_breeds",  "t_baselines"};
+
+class CaseImport : public kvTest {
+protected:
+  kvTempDir dir;
+  kvTestDatabase db{"poultry", "Target"};
+
+  void SetUp() override {
+    kvTest::SetUp();
+    ASSERT_TRUE(db.opened());
+    ASSERT_TRUE(db.exec("DELETE FROM t_assays;"));
+    ASSERT_TRUE(db.exec(kTarget));
+  }
+  // An exchange file written with SQLite as any program could: the schema,
+  // the rows, the species and version properties.
+  std::string exchange(const std::string& name, const std::string& sql, const char* version = "1.0",
+                       const char* species = "poultry") {
+    const std::string file = dir.file(name);
+    cDataLink link;
+    EXPECT_TRUE(link.open(file.c_str(), true, nullptr, true)) << name;
+    EXPECT_TRUE(link.query(sql.c_str(), false)) << sql;
+    link.setProperty("database_species", species);
+    if (version)
+      link.setProperty("database_version", version);
+    else
+      link.query("DELETE FROM t_properties WHERE property='database_version';", false);
+    link.close();
+    return file;
+  }
+  // Every row of every table the import may write.
+  std::vector<std::string> snapshot() {
+    std::vector<std::string> all;
+    for (const char* t : kTables)
+      for (const std::string& r : db.rows(std::string("SELECT * FROM ") + t + " ORDER BY rowid;"))
+        all.push_back(std::string(t) + ":" + r);
+    return all;
+  }
+  std::vector<std::string> texts() const {
+    std::vector<std::string> out;
+    for (const auto& s : kvMessage::shown) out.push_back(s.text.text());
+    return out;
+  }
+  bool successShown() const {
+    for (const auto& s : kvMessage::shown)
+      if (s.text == T("str_success")) return true;
+    return false;
+  }
+};
+
+TEST_F(CaseImport, CasesAndTheRecordsTheyNeed) {
+  const std::string file = exchange("In.kvpoultry", kFile);
+  kvMessage::answers = {MBOX_CLICKED_OK};
+  ASSERT_TRUE(cCaseImport::processData(file.c_str()));
+  EXPECT_EQ(texts(), std::vector<std::string>{T("str_success").text()});
+  // R1 is known here: the file's R1 becomes R10 for both its cases; C3 is
+  // known only under another assay; ids are stored as the managers store them.
+  EXPECT_EQ(db.rows("SELECT id,reading_oid,assay_oid,population_oid,replicates,count,comments,typeof(count) "
+                    "FROM t_gncases ORDER BY rowid;"),
+            (std::vector<std::string>{"C3|R1|IBV|P1|NULL|4|NULL|text", "C1|R10|IBV|P1|3|10|first|text",
+                                      "C2|R10|IBV|P2|1|12||text", "C3|R2|NDV|P2|1|8||text",
+                                      "AB%s%n|R2|NDV|P2|1|8||text"}));
+  // Existing records stay; the first row of a new id comes in; the
+  // placeholder owner never does.
+  EXPECT_EQ(db.rows("SELECT id,comments FROM t_gnpopulations ORDER BY rowid;"),
+            (std::vector<std::string>{"P1|mine", "P2|"}));
+  EXPECT_EQ(db.rows("SELECT id,title,solid FROM t_assays ORDER BY rowid;"),
+            (std::vector<std::string>{"IBV|Bronchitis|0", "NDV|Newcastle|1"}));
+  EXPECT_EQ(db.rows("SELECT id FROM t_owners;"), std::vector<std::string>{"O1"});
+  EXPECT_EQ(db.rows("SELECT id FROM t_vaccines;"), std::vector<std::string>{"V1"});
+  EXPECT_EQ(db.rows("SELECT id FROM t_veterinarians;"), std::vector<std::string>{"Vet1"});
+  EXPECT_EQ(db.rows("SELECT id FROM t_growers;"), std::vector<std::string>{"G1"});
+  EXPECT_EQ(db.rows("SELECT id FROM t_breeds;"), std::vector<std::string>{"B1"});
+  EXPECT_EQ(db.rows("SELECT id,orientation,typeof(orientation),alelisa,typeof(alelisa),cases_defs FROM t_templates;"),
+            std::vector<std::string>{"T1|1|integer|2|integer|0"});
+}
+
+TEST_F(CaseImport, TheSameFileTwiceAsksForEveryCase) {
+  ASSERT_TRUE(db.exec("DELETE FROM t_gncases;"));
+  const std::string file = exchange("In.kvpoultry", kFile);
+  kvMessage::answers = {MBOX_CLICKED_OK};
+  ASSERT_TRUE(cCaseImport::processData(file.c_str()));
+  kvMessage::shown.clear();
+  // Yes overwrites and keeps the file's reading id; No adds a copy under
+  // the next free id with the mapped reading id, which gets "0" appended as
+  // R1 is known now; Cancel skips.
+  ASSERT_TRUE(db.exec("UPDATE t_gncases SET comments='changed';"));
+  kvMessage::answers = {MBOX_CLICKED_YES, MBOX_CLICKED_NO, MBOX_CLICKED_CANCEL, MBOX_CLICKED_NO, MBOX_CLICKED_OK};
+  ASSERT_TRUE(cCaseImport::processData(file.c_str()));
+  ASSERT_EQ(kvMessage::shown.size(), 5u);
+  EXPECT_EQ(kvMessage::shown[0].kind, kvMessage::QUESTION);
+  EXPECT_EQ(kvMessage::shown[0].caption, T("str_question"));
+  EXPECT_EQ(kvMessage::shown[0].text, "C1\n\n" + T("str_cseman_duplicate"));
+  EXPECT_EQ(kvMessage::shown[3].text, "A'B%s%n\n\n" + T("str_cseman_duplicate"));
+  EXPECT_EQ(db.rows("SELECT id,reading_oid,assay_oid,comments FROM t_gncases ORDER BY rowid;"),
+            (std::vector<std::string>{"C1|R1|IBV|first", "C2|R1|IBV|changed", "C3|R2|NDV|changed",
+                                      "AB%s%n|R2|NDV|changed", "C2_1|R10|IBV|", "AB%s%n_1|R20|NDV|"}));
+}
+
+TEST_F(CaseImport, ANewIdSkipsTheCopiesThatExist) {
+  ASSERT_TRUE(db.exec("INSERT INTO t_gncases (id,reading_oid,assay_oid) VALUES('C1','X','IBV'),('C1_1','X','IBV'),"
+                      "('C1_2','X','NDV');"));
+  const std::string file = exchange("In.kvpoultry", kFile);
+  kvMessage::answers = {MBOX_CLICKED_NO, MBOX_CLICKED_OK};
+  ASSERT_TRUE(cCaseImport::processData(file.c_str()));
+  EXPECT_EQ(db.cell("SELECT group_concat(id) FROM t_gncases WHERE reading_oid='R10';"), "C1_2,C2");
+}
+
+// Rows as the program stores them, every column filled.
+const char* const kRound =
+    "INSERT INTO t_assays VALUES('IBV','Bronchitis','0','405','','100','Corrected S/P','t','b','c','r'),"
+    "('NDV','Newcastle','1','450','620','100','Raw OD','t2','b2','c2','');"
+    "INSERT INTO t_gnpopulations VALUES('P1','','2024-01-01','B1','B2','O1','G1','V1','u','l','s','c'),"
+    "('P2','P1','2024-02-01','B2','','O1','G1','---','','','','');"
+    "INSERT INTO t_vaccines VALUES('V1','Program','0','1\rIBV\n1\t2\r','vc');"
+    "INSERT INTO t_veterinarians VALUES('Vet1','Lab','0','a','c','s','z','p','f','e','m');"
+    "INSERT INTO t_owners VALUES('O1','Ann','0','a','c','s','z','p','f','e','m');"
+    "INSERT INTO t_growers VALUES('G1','Gus','0','a','c','s','z','p','f','e','m');"
+    "INSERT INTO t_breeds VALUES('B1','Leghorn','0',''),('B2','Broiler','1','x');"
+    "INSERT INTO t_templates VALUES('T1','2024-01-01',1,2,'3\n-1000','1\tC1');"
+    "INSERT INTO t_gncases VALUES"
+    "('C1','R1','2024-05-01','Ana','r','Vet1','IBV','L1','2025-01-01','sp','2024-04-30','1','2','P1','17-3','10',"
+    "'T1','1','2','0','4','1','3\n-1000','0.1 0.2','c1'),"
+    "('C2','R1','2024-05-01','Ana','r','Vet1','NDV','L2','2025-01-01','sp','2024-04-30','1','1','P2','2-0','12',"
+    "'T1','1','2','0','14','1','3\n-1000','0.3 0.4','');";
+
+TEST_F(CaseImport, ExportedCasesComeBackAsTheyWere) {
+  const std::string file = dir.file("Round.kvpoultry");
+  std::vector<std::string> exported;
+  {
+    kvTestDatabase source("poultry", "Source");
+    ASSERT_TRUE(source.exec("DELETE FROM t_assays;"));
+    ASSERT_TRUE(source.exec(kRound));
+    kvMessage::answers = {MBOX_CLICKED_OK};
+    ASSERT_TRUE(cCaseExport::exportCases({{"IBV", "C1"}, {"NDV", "C2"}}, file.c_str()));
+  }
+  {
+    cDataLink link;
+    ASSERT_TRUE(link.open(file.c_str(), false, nullptr, true));
+    for (const char* t : kTables) {
+      kvResult r = link.query(FXString("SELECT * FROM ") + t + " ORDER BY rowid;", false);
+      ASSERT_TRUE(r);
+      for (int i = 0; i < r->getRowCount(); i++) {
+        std::string row = std::string(t) + ":";
+        for (int c = 0; c < r->getFieldCount(); c++) row += (c ? "|" : "") + std::string(r->getCellString(i, c).text());
+        exported.push_back(row);
+      }
+    }
+    link.close();
+  }
+  // Every source row but the exported program's trimmed schedule.
+  EXPECT_EQ(exported.size(), 13u);
+  ASSERT_TRUE(db.exec("DELETE FROM t_assays;DELETE FROM t_gnpopulations;DELETE FROM t_gncases;"));
+  kvMessage::shown.clear();
+  kvMessage::answers = {MBOX_CLICKED_OK};
+  ASSERT_TRUE(cCaseImport::processData(file.c_str()));
+  EXPECT_EQ(snapshot(), exported);
+}
+
+TEST_F(CaseImport, Versions) {
+  const struct {
+    const char* version;
+    bool imported;
+  } cases[] = {{"1.0", true},  {nullptr, true}, {"", true},     {"1.0.1", false},
+               {"1.1", false}, {"2.0", false},  {"1.3.100000", false}};
+  int n = 0;
+  for (const auto& c : cases) {
+    ASSERT_TRUE(db.exec("DELETE FROM t_gncases WHERE id<>'C3' OR assay_oid<>'IBV';"));
+    const std::string file = exchange("V" + std::to_string(n++) + ".kvpoultry", kFile, c.version);
+    const std::vector<std::string> before = snapshot();
+    kvMessage::shown.clear();
+    kvMessage::answers = {MBOX_CLICKED_OK};
+    EXPECT_EQ(cCaseImport::processData(file.c_str()), c.imported) << (c.version ? c.version : "none");
+    ASSERT_EQ(kvMessage::shown.size(), 1u);
+    EXPECT_EQ(kvMessage::shown[0].text, T(c.imported ? "str_success" : "str_dbnew_version"))
+        << (c.version ? c.version : "none");
+    if (!c.imported) {
+      EXPECT_EQ(kvMessage::shown[0].caption, T("str_error"));
+      EXPECT_EQ(snapshot(), before);
+    }
+  }
+}
+
+TEST_F(CaseImport, FilesThatAreNoExchangeFilesChangeNothing) {
+  const std::string real = exchange("Real.kvpoultry", kFile);
+  const std::string bytes = kvReadFile(real);
+  kvWriteFile(dir.file("Random.kvpoultry"), std::string(5000, '\x5a'));
+  kvWriteFile(dir.file("Empty.kvpoultry"), "");
+  kvWriteFile(dir.file("Cut.kvpoultry"), bytes.substr(0, bytes.size() / 2));
+  exchange("Bovine.kvpoultry", kFile, "1.0", "bovine");
+  {
+    cDataLink other;
+    ASSERT_TRUE(other.open(dir.file("Other.kv").c_str(), true, nullptr, true));
+    other.close();
+  }
+  {
+    // Another program's database under an exchange file's name.
+    cDataLink link;
+    ASSERT_TRUE(link.open(dir.file("Foreign.kvpoultry").c_str(), true, nullptr, true));
+    link.query("DROP TABLE t_properties;DROP TABLE t_gncases;CREATE TABLE notes(x);", false);
+    link.close();
+  }
+  exchange("Partial.kvpoultry", "DROP TABLE t_breeds;");
+  const std::vector<std::string> before = snapshot();
+  const struct {
+    const char* name;
+    int boxes;  // the link's own message, or none; -1 either
+  } cases[] = {{"Missing.kvpoultry", 0}, {"Random.kvpoultry", -1}, {"Empty.kvpoultry", -1},
+               {"Cut.kvpoultry", -1},    {"Bovine.kvpoultry", 1}, {"Other.kv", 0},
+               {"Foreign.kvpoultry", -1}, {"Partial.kvpoultry", 0}};
+  for (const auto& c : cases) {
+    kvMessage::shown.clear();
+    // No: the link's retry box gives up a failed read at once.
+    kvMessage::answers.assign(3, MBOX_CLICKED_NO);
+    EXPECT_FALSE(cCaseImport::processData(dir.file(c.name).c_str())) << c.name;
+    if (c.boxes >= 0) {
+      EXPECT_EQ(kvMessage::answers.size(), 3u - c.boxes) << c.name;
+    }
+    EXPECT_FALSE(successShown()) << c.name;
+    kvMessage::answers.clear();
+    EXPECT_EQ(snapshot(), before) << c.name;
+  }
+}
+
+// Single-well cases, in whatever form the file holds them, under an assay
+// that needs paired wells here: refused before anything is written.
+TEST_F(CaseImport, SingleWellCasesOfAPairedAssayAreRefused) {
+  ASSERT_TRUE(db.exec("UPDATE t_assays SET calculations_defs='2xELISA S/P';"));
+  // The file's single-well cases of an assay this database lacks come in.
+  const std::string file =
+      exchange("New.kvpoultry", std::string(kFile) + "UPDATE t_gncases SET alelisa='1' WHERE assay_oid='NDV';");
+  kvMessage::answers = {MBOX_CLICKED_OK};
+  EXPECT_TRUE(cCaseImport::processData(file.c_str()));
+  const struct {
+    const char* orientation;
+    const char* alelisa;
+    bool refused;
+  } cases[] = {{"'1'", "'1'", true}, {"1", "1", true},     {"'0'", "'2'", true}, {"'1'", "'x'", true},
+               {"'1'", "3", true},   {"'1'", "'2'", false}, {"1", "2", false}};
+  int n = 0;
+  for (const auto& c : cases) {
+    ASSERT_TRUE(db.exec("DELETE FROM t_gncases WHERE id<>'C3' OR assay_oid<>'IBV';"));
+    const std::string sql = std::string(kFile) + "UPDATE t_gncases SET orientation=" + c.orientation +
+                            ",alelisa=" + c.alelisa + " WHERE id='C2';";
+    const std::string file = exchange("P" + std::to_string(n++) + ".kvpoultry", sql);
+    const std::vector<std::string> before = snapshot();
+    kvMessage::shown.clear();
+    kvMessage::answers = {MBOX_CLICKED_OK};
+    EXPECT_EQ(cCaseImport::processData(file.c_str()), !c.refused) << c.orientation << " " << c.alelisa;
+    ASSERT_EQ(kvMessage::shown.size(), 1u);
+    EXPECT_EQ(kvMessage::shown[0].text, T(c.refused ? "str_import_different2x" : "str_success"));
+    if (c.refused) {
+      EXPECT_EQ(snapshot(), before);
+    }
+  }
+}
+
+// A template integer holding SQL is read as a number: nothing else runs.
+TEST_F(CaseImport, TemplateIntegersNeverBecomeSql) {
+  ASSERT_TRUE(db.exec("INSERT INTO t_owners (id,ctperson,solid) VALUES('Mine','x','0');"));
+  const std::string file = exchange(
+      "Sql.kvpoultry", std::string(kFile) +
+                           "INSERT INTO t_templates VALUES('T2','d','1);DELETE FROM t_owners;--','2);DROP TABLE "
+                           "t_assays;--','','');");
+  kvMessage::answers = {MBOX_CLICKED_OK};
+  ASSERT_TRUE(cCaseImport::processData(file.c_str()));
+  EXPECT_EQ(db.rows("SELECT id,orientation,typeof(orientation),alelisa,typeof(alelisa) FROM t_templates "
+                    "ORDER BY rowid;"),
+            (std::vector<std::string>{"T1|1|integer|2|integer", "T2|1|integer|2|integer"}));
+  EXPECT_EQ(db.rows("SELECT id FROM t_owners ORDER BY rowid;"), (std::vector<std::string>{"Mine", "O1"}));
+  EXPECT_EQ(db.cell("SELECT count(*) FROM t_assays;"), "2");
+}
+
+// A statement given up halfway: the whole import is undone.
+TEST_F(CaseImport, AStatementGivenUpUndoesTheImport) {
+  // The growers come after the cases and most records.
+  ASSERT_TRUE(db.exec("CREATE TRIGGER refuse BEFORE INSERT ON t_growers BEGIN SELECT RAISE(ABORT,'refused'); END;"));
+  const std::vector<std::string> before = snapshot();
+  const std::string file = exchange("In.kvpoultry", kFile);
+  kvMessage::answers = {MBOX_CLICKED_YES, MBOX_CLICKED_NO};
+  EXPECT_FALSE(cCaseImport::processData(file.c_str()));
+  ASSERT_EQ(kvMessage::shown.size(), 2u);
+  EXPECT_EQ(kvMessage::shown[0].kind, kvMessage::ERROR);
+  EXPECT_NE(std::string(kvMessage::shown[1].text.text()).find("refused"), std::string::npos);
+  EXPECT_FALSE(successShown());
+  EXPECT_EQ(snapshot(), before);
+  EXPECT_FALSE(db.link()->inTransaction());
+  // The link writes again afterwards, outside any import.
+  EXPECT_TRUE(db.exec("INSERT INTO t_owners (id) VALUES('After');"));
+  EXPECT_EQ(db.cell("SELECT count(*) FROM t_owners;"), "1");
+}
+
+// A full disk (a file-size limit in a child process), at the commit and in
+// the middle of the writing, answered Yes and then No in the link's box:
+// nothing of the import stays, and no retry writes.
+TEST_F(CaseImport, AFullDiskUndoesTheImport) {
+  const struct {
+    const char* name;
+    size_t data;  // bytes in one case of the file
+  } cases[] = {{"at the commit", 30000}, {"midway", 6000000}};
+  for (const auto& c : cases) {
+    const std::string file =
+        exchange(std::string("Big") + (c.data > 100000 ? "1" : "0") + ".kvpoultry",
+                 std::string(kFile) + "UPDATE t_gncases SET data_defs=hex(zeroblob(" + std::to_string(c.data / 2) +
+                     ")) WHERE id='C2';");
+    // The child opens the database anew, as the program would.
+    ASSERT_TRUE(db.link()->setProperty("database_species", "poultry"));
+    const std::vector<std::string> before = snapshot();
+    struct stat st;
+    ASSERT_EQ(stat(db.file().c_str(), &st), 0);
+    pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+      signal(SIGXFSZ, SIG_IGN);
+      struct rlimit limit = {static_cast<rlim_t>(st.st_size), static_cast<rlim_t>(st.st_size)};
+      setrlimit(RLIMIT_FSIZE, &limit);
+      cDataLink own;
+      if (!own.open(db.file().c_str(), false, nullptr, true)) _exit(4);
+      oDataLink = &own;
+      kvMessage::answers = {MBOX_CLICKED_YES};
+      kvMessage::answers.resize(20, MBOX_CLICKED_NO);
+      const bool done = cCaseImport::processData(file.c_str());
+      bool asked = false;
+      for (const auto& s : kvMessage::shown) asked |= s.kind == kvMessage::ERROR;
+      _exit(done ? 1 : successShown() ? 2 : asked ? 0 : 3);
+    }
+    int status = 0;
+    waitpid(child, &status, 0);
+    ASSERT_TRUE(WIFEXITED(status)) << c.name;
+    EXPECT_EQ(WEXITSTATUS(status), 0) << c.name << ": 1 done, 2 success told, 3 no box";
+    EXPECT_EQ(snapshot(), before) << c.name;
+  }
+}
+
+TEST_F(CaseImport, TheOpenFileDialogAndItsQuestion) {
+  static std::string chosen;
+  static std::string startedIn;
+  kvExchangeFile::dialog = [](kvExchangeMode mode, const FXString& folder) -> FXString {
+    startedIn = folder.text();
+    return mode == KV_EXCHANGE_OPEN ? FXString(chosen.c_str()) : FXString::null;
+  };
+  oApplicationManager->reg().writeStringEntry("settings", "importdir", "/nowhere/");
+  const std::string file = exchange("In.kvpoultry", kFile);
+  chosen = file;
+  // No to the question: nothing, no message; the folder is kept all the same.
+  kvMessage::answers = {MBOX_CLICKED_NO};
+  cCaseImport::doImport();
+  EXPECT_EQ(startedIn, "/nowhere/");
+  ASSERT_EQ(kvMessage::shown.size(), 1u);
+  EXPECT_EQ(kvMessage::shown[0].kind, kvMessage::WARNING);
+  EXPECT_EQ(kvMessage::shown[0].caption, T("str_question"));
+  EXPECT_EQ(kvMessage::shown[0].text, T("str_import_confirm"));
+  EXPECT_EQ(db.cell("SELECT count(*) FROM t_gncases;"), "1");
+  EXPECT_EQ(std::string(oApplicationManager->reg().readStringEntry("settings", "importdir", "")), dir.path() + "/");
+  // A failure: "str_importerror".
+  chosen = dir.file("Missing.kvpoultry");
+  kvMessage::shown.clear();
+  kvMessage::answers = {MBOX_CLICKED_YES, MBOX_CLICKED_OK};
+  cCaseImport::doImport();
+  EXPECT_EQ(startedIn, dir.path() + "/");
+  ASSERT_EQ(kvMessage::shown.size(), 2u);
+  EXPECT_EQ(kvMessage::shown[1].caption, T("str_error"));
+  EXPECT_EQ(kvMessage::shown[1].text, T("str_importerror"));
+  kvExchangeFile::dialog = nullptr;
+}
+
+}  // namespace
