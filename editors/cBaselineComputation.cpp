@@ -7,6 +7,7 @@
 #include "cFormulaRatio.h"
 #include "cLanguage.h"
 #include "cMDIReadings.h"
+#include "cReadingLoader.h"
 
 namespace {
 
@@ -22,6 +23,31 @@ double nearest(double x) { return std::round(x); }
 bool validTiter(double t) { return std::isfinite(t) && t > FORMULA_INVALID; }
 
 }  // namespace
+
+FXString cBaselineComputation::loadCases(cDataLink* link, const std::vector<std::pair<FXString, FXString>>& selection,
+                                         std::vector<sReading>& readings, std::vector<FXString>& refused) {
+  readings.clear();
+  refused.clear();
+  if (selection.empty()) return FXString::null;
+  int status;
+  try {
+    // Mixed wells stay loaded, so that the titer check still sees them.
+    sLoadNotes notes;
+    status = cReadingLoader::load(link, selection, readings, cReadingLoader::ORDER_PLATES, &notes);
+    refused = notes.refused;
+  } catch (const std::bad_alloc&) {
+    readings.clear();
+    return "str_memalloc";
+  }
+  const char* key = nullptr;
+  if (status == KV_LOAD_NONE) key = "";
+  for (const sReading& r : readings)
+    if (!key && !r.titer) key = "str_report_notiter";
+  if (!key && status == KV_LOAD_INCOMPATIBLE) key = "str_reading_incompatcse";
+  if (!key) return FXString::null;
+  readings.clear();
+  return key;
+}
 
 long long cBaselineComputation::ageValue(const FXString& text, int format) {
   if (text == "-") return -1;

@@ -10,6 +10,8 @@
 
 #include "sReading.h"
 
+class cDataLink;
+
 enum {
   KV_BASELINE_ROWS = 30,
   KV_BASELINE_ARITHMETIC = 1,
@@ -46,6 +48,14 @@ struct sBaselineRow {
 
 class cBaselineComputation {
 public:
+  // The chosen (assay id, case id) pairs loaded by the shared loader as a
+  // baseline needs them: titers in every reading, then one kind of wells.
+  // Returns the key of the message to show ("" when none: loaded, or nothing
+  // chosen or found) and fills refused with the cases left out as damaged.
+  // On every failure readings is empty.
+  static FXString loadCases(cDataLink* link, const std::vector<std::pair<FXString, FXString>>& selection,
+                            std::vector<sReading>& readings, std::vector<FXString>& refused);
+
   // An age text in minor units: major before the first "-", minor after it
   // (a text without "-" is all major part); "-" alone is -1, no age.
   static long long ageValue(const FXString& text, int format);

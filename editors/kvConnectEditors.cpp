@@ -2,6 +2,7 @@
 
 #include "CaseChange.h"
 #include "cMDIAssay.h"
+#include "cMDIBaseline.h"
 #include "cMDIDefinitionLists.h"
 #include "cMDITemplate.h"
 #include "cMDIVaccine.h"
@@ -17,6 +18,7 @@ void kvConnectEditors() {
     if (readings) readings(change);
     cMDIVaccine::refreshAll(change);
   };
+  kvWiring.editors[KV_EDITOR_BASELINE] = kvRecordEditorOpener(&cMDIBaseline::loadBaseline);
   kvWiring.lists[KV_LIST_ASSAY] = cMDIAssayManager::load;
   kvWiring.lists[KV_LIST_TEMPLATE] = cMDITemplateManager::load;
   kvWiring.lists[KV_LIST_VACCINE] = cMDIVaccineManager::load;

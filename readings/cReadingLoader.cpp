@@ -6,6 +6,7 @@
 
 #include "cDataLink.h"
 #include "cLanguage.h"
+#include "cSortList.h"
 #include "core.h"
 #include "kvMessage.h"
 #include "kvSql.h"
@@ -32,6 +33,13 @@ std::pair<FXString, FXString> cReadingLoader::selectionItem(const FXString& text
   if (tab < 0) return {text, FXString::null};
   int tab2 = text.find('\t', tab + 1);
   return {text.left(tab), text.mid(tab + 1, (tab2 < 0 ? text.length() : tab2) - tab - 1)};
+}
+
+std::vector<std::pair<FXString, FXString>> cReadingLoader::selectedItems(const cSortList& list) {
+  std::vector<std::pair<FXString, FXString>> selection;
+  for (int i = 0; i < list.getNumItems(); i++)
+    if (list.isItemSelected(i)) selection.push_back(selectionItem(list.getItemText(i)));
+  return selection;
 }
 
 // Fills temp.kv_chosen with the selection, values bound as the record

@@ -11,6 +11,7 @@
 #include "sReading.h"
 
 class cDataLink;
+class cSortList;
 
 enum { KV_LOAD_OK, KV_LOAD_NONE, KV_LOAD_INCOMPATIBLE };
 
@@ -39,4 +40,6 @@ public:
   static FXString refusedText(const std::vector<FXString>& refused);
   // (assay id, case id) from case list texts: assay id TAB case id [TAB ...].
   static std::pair<FXString, FXString> selectionItem(const FXString& text);
+  // Those of the selected rows of a case list, top to bottom.
+  static std::vector<std::pair<FXString, FXString>> selectedItems(const cSortList& list);
 };

@@ -7,10 +7,12 @@
 #include "cDataLink.h"
 #include "cDateChooser.h"
 #include "cLanguage.h"
+#include "cMDIBaseline.h"
 #include "cMDIDatabaseManager.h"
 #include "cReadingLoader.h"
 #include "cReadingsManager.h"
 #include "cSortList.h"
+#include "cWinMain.h"
 #include "core.h"
 #include "kvMessage.h"
 #include "kvResources.h"
@@ -241,6 +243,8 @@ FXString cMDICaseManager::titleFor(const FXString& purpose) {
 // ---------------------------------------------------------------- statics
 
 void cMDICaseManager::load(FXMDIClient* client, FXPopup* menu, kvCaseReceiver receiver, const FXString& purpose) {
+  // Whatever asks now, a baseline editor bound before no longer receives.
+  if (oMDICaseManager) oMDICaseManager->baseline = nullptr;
   if (!oDataLink || !oDataLink->isOpened()) {
     kvMessage::error(nullptr, MBOX_OK, text("str_error"), text("str_nodb"));
     cMDIDatabaseManager::load(client, menu);
@@ -264,6 +268,28 @@ void cMDICaseManager::load(FXMDIClient* client, FXPopup* menu, kvCaseReceiver re
 
 void cMDICaseManager::load(FXMDIClient* client, FXPopup* menu) {
   load(client, menu, cReadingsManager::openReading, FXString::null);
+}
+
+void cMDICaseManager::loadBsl(FXMDIClient* client, FXPopup* menu, cMDIBaseline* baseline, const FXString& title) {
+  load(client, menu, nullptr, title);
+  if (!oMDICaseManager) return;
+  oMDICaseManager->handler = nullptr;
+  oMDICaseManager->baseline = baseline;
+}
+
+bool cMDICaseManager::sameHandler(cMDIBaseline* baseline) {
+  return oMDICaseManager && baseline && oMDICaseManager->baseline == baseline;
+}
+
+void cMDICaseManager::releaseBaseline(cMDIBaseline* baseline) {
+  if (!isLoaded() || !sameHandler(baseline)) return;
+  // Once the main window is going, so is the document area: nothing to show.
+  if (oWinMain) {
+    unload();
+    unshow();
+  }
+  // Never a pointer to a window that is gone.
+  oMDICaseManager->baseline = nullptr;
 }
 
 bool cMDICaseManager::isLoaded() { return oMDICaseManager != nullptr; }
@@ -470,10 +496,7 @@ long cMDICaseManager::onCmdClose(FXObject*, FXSelector, void*) {
 // ---------------------------------------------------------------- hand-over
 
 std::vector<std::pair<FXString, FXString>> cMDICaseManager::selectedCases() const {
-  std::vector<std::pair<FXString, FXString>> chosen;
-  for (FXint i = 0; i < caseList->getNumItems(); i++)
-    if (caseList->isItemSelected(i)) chosen.push_back(cReadingLoader::selectionItem(caseList->getItemText(i)));
-  return chosen;
+  return cReadingLoader::selectedItems(*caseList);
 }
 
 bool cMDICaseManager::anySelected() const {
@@ -485,10 +508,15 @@ bool cMDICaseManager::anySelected() const {
 long cMDICaseManager::onCmdProceed(FXObject*, FXSelector, void*) {
   // Also when the message comes while the button is disabled.
   if (!anySelected()) return 1;
-  // Opened without a receiver: the chosen cases open as readings. The
-  // receiver runs while the browser is still shown.
-  kvCaseReceiver receiver = handler ? handler : cReadingsManager::openReading;
-  receiver(mdiClient, mdiMenu, *caseList);
+  // Opened without a receiver: the chosen cases go to the bound baseline
+  // editor, or else open as readings. The receiver runs while the browser is
+  // still shown.
+  if (handler)
+    handler(mdiClient, mdiMenu, *caseList);
+  else if (baseline)
+    baseline->openCases(mdiClient, mdiMenu, *caseList);
+  else
+    cReadingsManager::openReading(mdiClient, mdiMenu, *caseList);
   unload();
   hideKept();
   return 1;

@@ -12,6 +12,7 @@
 
 class cSortList;
 class cColorTable;
+class cMDIBaseline;
 struct sCaseObject;
 struct sCriteriaObject;
 
@@ -54,6 +55,14 @@ public:
   // Opens it to open the chosen cases as readings (the readings window's
   // receiver, untitled).
   static void load(FXMDIClient* client, FXPopup* menu);
+  // Baseline mode: opened untitled for no receiver, then bound to the
+  // baseline editor, whose openCases the chosen cases go to.
+  static void loadBsl(FXMDIClient* client, FXPopup* menu, cMDIBaseline* baseline, const FXString& title);
+  // Whether the browser is bound to that baseline editor.
+  static bool sameHandler(cMDIBaseline* baseline);
+  // A baseline editor going away: the browser bound to it is released,
+  // hidden and forgets it.
+  static void releaseBaseline(cMDIBaseline* baseline);
   static bool isLoaded();
   // Leaves the document area without an active window when the browser is
   // its only window.
@@ -106,6 +115,7 @@ public:
   FXButton* getQuickSelectButton() const { return quickSelect; }
   int getSearchMode() const { return searchMode; }
   kvCaseReceiver getHandler() const { return handler; }
+  cMDIBaseline* getBaseline() const { return baseline; }
   sCriteriaObject* getCriterion(int index) const;
   FXIcon* getFilledMark() const { return filledMark; }
   FXIcon* getEmptyMark() const { return emptyMark; }
@@ -139,6 +149,7 @@ private:
   sCriteriaObject* shownCriterion = nullptr;
   int searchMode = SEARCH_DETAILED;
   kvCaseReceiver handler = nullptr;
+  cMDIBaseline* baseline = nullptr;  // bound in baseline mode
 
   sCriteriaObject* currentCriterion() const;
   void showCaseList();

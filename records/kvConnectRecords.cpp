@@ -23,6 +23,11 @@ void kvConnectRecords() {
   kvWiring.openCaseBrowser = [](FXMDIClient* client, FXPopup* menu, kvCaseReceiver receiver, const FXString& purpose) {
     cMDICaseManager::load(client, menu, receiver, purpose);
   };
+  kvWiring.openCaseBrowserForBaseline = [](FXMDIClient* client, FXPopup* menu, cMDIBaseline* baseline,
+                                           const FXString& purpose) {
+    cMDICaseManager::loadBsl(client, menu, baseline, purpose);
+  };
+  kvWiring.releaseCaseBrowser = [](cMDIBaseline* baseline) { cMDICaseManager::releaseBaseline(baseline); };
   kvHooks.refreshCaseBrowser = [] { cMDICaseManager::cmdRefresh(); };
   kvHooks.researchCaseBrowser = [] { cMDICaseManager::cmdResearch(); };
   kvWiring.receivers[KV_REPORT_EXPORT] = cCaseExport::openCases;

@@ -101,10 +101,7 @@ FXString kvLoadReportReadings(cDataLink* link, const std::vector<std::pair<FXStr
 }
 
 std::vector<std::pair<FXString, FXString>> kvReportSelection(cSortList& list) {
-  std::vector<std::pair<FXString, FXString>> selection;
-  for (int i = 0; i < list.getNumItems(); i++)
-    if (list.isItemSelected(i)) selection.push_back(cReadingLoader::selectionItem(list.getItemText(i)));
-  return selection;
+  return cReadingLoader::selectedItems(list);
 }
 
 bool kvReportLoad(cSortList& list, int generator, sReportReadings& out) {

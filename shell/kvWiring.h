@@ -12,6 +12,7 @@
 #include "kvHooks.h"
 
 class cSortList;
+class cMDIBaseline;
 
 // A case selection handler: receives the cases chosen in the case browser.
 typedef void (*kvCaseReceiver)(FXMDIClient* client, FXPopup* menu, cSortList& selection);
@@ -55,6 +56,11 @@ struct sKvWiring {
   // The case browser handing its selection to `receiver` (null: the chosen
   // cases open as readings), titled for `purpose` (may be empty).
   std::function<void(FXMDIClient*, FXPopup*, kvCaseReceiver receiver, const FXString& purpose)> openCaseBrowser;
+  // Baseline mode: the case browser bound to a baseline editor, whose
+  // openCases receives the chosen cases; and, when that editor goes, the
+  // browser released and hidden (nothing when it is bound to another).
+  std::function<void(FXMDIClient*, FXPopup*, cMDIBaseline* baseline, const FXString& purpose)> openCaseBrowserForBaseline;
+  std::function<void(cMDIBaseline* baseline)> releaseCaseBrowser;
   kvWindowOpener lists[KV_LIST_COUNT];
   // The record editors by kind; the core's openEditor hook comes here.
   kvEditorOpener editors[KV_EDITOR_COUNT];

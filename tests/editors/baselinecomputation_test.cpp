@@ -10,6 +10,7 @@
 
 #include "cBaselineComputation.h"
 #include "cDataLink.h"
+#include "baselineTestSupport.h"
 #include "cReadingLoader.h"
 #include "kvMessage.h"
 #include "kvTest.h"
@@ -17,26 +18,7 @@
 
 namespace {
 
-const int kPoultry = 7;  // minor units (days) in a major unit (week)
-// Negative controls at positions 0 and 1, positive ones at 2 and 3.
-const char* const kFourControls = "3\n-1000\t-1\t2\t3\t-100";
-
-// A stored case row, as a reading saves it.
-struct sCase {
-  std::string id, reading = "R1", assay = "RAW.tst";
-  int count = 1, replicates = 0, factor = 1;
-  std::string age = "3-0";
-  int alelisa = 1, startPlate = 0, startCell = 4, plateCount = 1;
-  std::string controls = kFourControls;
-  std::string data;  // control line, LF, sample line
-};
-
-// ODs of n samples, all the same.
-std::string same(int n, const char* od) {
-  std::string s;
-  for (int i = 0; i < n; i++) s += std::string(i ? " " : "") + od;
-  return s;
-}
+using namespace kvBaselineCases;
 
 std::vector<std::pair<FXString, FXString>> ageRows(const std::vector<std::pair<const char*, const char*>>& rows) {
   std::vector<std::pair<FXString, FXString>> out;
@@ -50,13 +32,7 @@ protected:
     kvTest::SetUp();
     db.reset(new kvTestDatabase("poultry", "Baselines"));
     ASSERT_TRUE(db->opened());
-    // Titer = 100 x OD / mean of the positive controls, times the factor of
-    // the case: slope 1 and intercept 2 of the titer line.
-    ASSERT_TRUE(db->exec("INSERT INTO t_assays VALUES('RAW.tst','Raw','0','405','0','100\t200\t300\t400',"
-                         "'1\nRaw S/P\t0.5\t>=\t0.5','1\t1\t2\tRaw S/P','','','');"));
-    ASSERT_TRUE(db->exec("INSERT INTO t_assays VALUES('PAIR.tst','Paired','0','405','0','100\t200\t300\t400',"
-                         "'1\n2xELISA S/P\t0.5\t>=\t0.5','1\t1\t2\t2xELISA S/P','','','');"));
-    ASSERT_TRUE(db->exec("INSERT INTO t_gnpopulations (id, breed1, breed2) VALUES ('P1','Ross','Cobb');"));
+    ASSERT_TRUE(addAssays(*db));
   }
   void TearDown() override {
     readings.clear();
@@ -65,12 +41,7 @@ protected:
   }
 
   void store(const sCase& c) {
-    FXString sql;
-    sql.format("INSERT INTO t_gncases VALUES ('%s','%s','2026-12-01','Ana','---','---','%s','L1','2027-01-01','---',"
-               "'2026-11-30','%d','%d','P1','%s','%d','T1','1','%d','%d','%d','%d','%s','%s','');",
-               c.id.c_str(), c.reading.c_str(), c.assay.c_str(), c.replicates, c.factor, c.age.c_str(), c.count,
-               c.alelisa, c.startPlate, c.startCell, c.plateCount, c.controls.c_str(), c.data.c_str());
-    ASSERT_TRUE(db->exec(sql.text())) << c.id;
+    ASSERT_TRUE(db->exec(insertSql(c))) << c.id;
     chosen.emplace_back(FXString(c.assay.c_str()), FXString(c.id.c_str()));
   }
   // The stored cases chosen, loaded as the baseline editor loads them.
@@ -378,4 +349,52 @@ TEST_F(BaselineFromCases, APlateMadeOnlyOfControlsEndsTheWalk) {
   ASSERT_EQ(readings.size(), 1u);
   ASSERT_EQ(readings[0].controlCount, 48);
   EXPECT_EQ(figures("FULL").titers, (std::vector<double>{0, 0, 0}));
+}
+
+// What a baseline asks of the loaded cases: titers in every reading, checked
+// before the kind of wells, so the titer message comes first when both fail.
+TEST_F(BaselineFromCases, LoadingChecksTitersFirstThenTheWells) {
+  sCase raw, raw2, noTiter, paired;
+  raw.id = "RAW1";
+  raw2.id = "RAW2";
+  raw2.startCell = 10;
+  noTiter.id = "NT";
+  noTiter.assay = "NOTITER.tst";
+  noTiter.reading = "R2";
+  paired.id = "PR";
+  paired.assay = "PAIR.tst";
+  paired.reading = "R3";
+  paired.alelisa = 2;
+  paired.data = "0.1 0.1 0.1 0.1 1 1 1 1\n1 1";
+  for (sCase* c : {&raw, &raw2, &noTiter, &paired}) {
+    if (c->data.empty()) c->data = "0.1 0.1 1 1\n1";
+    store(*c);
+  }
+  const struct {
+    const char* name;
+    std::vector<const char*> ids;
+    const char* key;
+    size_t readings;
+  } cases[] = {
+      {"one reading with titers", {"RAW2", "RAW1"}, "", 1},
+      {"a reading without titers among them", {"RAW1", "NT"}, "str_report_notiter", 0},
+      {"paired and single wells", {"RAW1", "PR"}, "str_reading_incompatcse", 0},
+      {"both: titers first", {"PR", "NT", "RAW1"}, "str_report_notiter", 0},
+      {"nothing chosen", {}, "", 0},
+      {"no chosen case stored", {"GONE"}, "", 0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::vector<std::pair<FXString, FXString>> selection;
+    for (const char* id : c.ids) {
+      const char* assay = std::string(id) == "NT" ? "NOTITER.tst" : std::string(id) == "PR" ? "PAIR.tst" : "RAW.tst";
+      selection.emplace_back(assay, id);
+    }
+    std::vector<FXString> refused;
+    readings.clear();
+    readings.resize(2);  // what a loading before left
+    EXPECT_EQ(std::string(cBaselineComputation::loadCases(db->link(), selection, readings, refused).text()), c.key);
+    EXPECT_EQ(readings.size(), c.readings);
+    EXPECT_TRUE(refused.empty());
+  }
 }

@@ -2,6 +2,7 @@
 
 #include <FXPNGImage.h>
 
+#include "cLanguage.h"
 #include "core.h"
 
 void kvPump(int rounds) {
@@ -23,6 +24,26 @@ kvAutoAnswer::~kvAutoAnswer() { app->removeTimeout(this, ID_TIMER); }
 
 void kvAutoAnswer::push(FXSelector id, std::function<void(FXTopWindow*)> before) {
   queue.push_back({id, before});
+}
+
+FXDEFMAP(kvLater) kvLaterMap[] = {FXMAPFUNC(SEL_TIMEOUT, 1, kvLater::onTimeout)};
+FXIMPLEMENT(kvLater, FXObject, kvLaterMap, ARRAYNUMBER(kvLaterMap))
+
+kvLater::kvLater(FXApp* a, std::function<void()> t, int ms) : app(a), task(std::move(t)) { app->addTimeout(this, 1, ms); }
+
+kvLater::~kvLater() { app->removeTimeout(this, 1); }
+
+long kvLater::onTimeout(FXObject*, FXSelector, void*) {
+  ran = true;
+  if (task) task();
+  return 1;
+}
+
+FXDialogBox* kvShownWaitBox() {
+  for (FXWindow* w = FXApp::instance()->getRootWindow()->getFirst(); w; w = w->getNext())
+    if (FXDialogBox* d = dynamic_cast<FXDialogBox*>(w))
+      if (d->shown() && d->getTitle() == kvText("str_report_wtitle")) return d;
+  return nullptr;
 }
 
 // Collects the texts of the labels inside a window (the message of a box).

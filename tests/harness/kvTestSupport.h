@@ -38,6 +38,25 @@ private:
   std::vector<Answer> queue;
 };
 
+// Runs a task once from a timer of the event loop, `ms` after it is made
+// (e.g. inside a modal loop the code under test runs); removed when gone.
+class kvLater : public FXObject {
+  FXDECLARE(kvLater)
+public:
+  kvLater(FXApp* app, std::function<void()> task, int ms = 1);
+  ~kvLater();
+  long onTimeout(FXObject*, FXSelector, void*);
+  bool ran = false;
+
+private:
+  kvLater() {}
+  FXApp* app = nullptr;
+  std::function<void()> task;
+};
+
+// The wait box of long work on the screen, if any.
+FXDialogBox* kvShownWaitBox();
+
 // The texts of the labels inside a window (a message box's message).
 std::string kvWindowText(FXWindow* window);
 

@@ -7,28 +7,6 @@
 
 namespace {
 
-// The wait box on the screen, if any.
-FXDialogBox* shownWaitBox() {
-  for (FXWindow* w = FXApp::instance()->getRootWindow()->getFirst(); w; w = w->getNext())
-    if (FXDialogBox* d = dynamic_cast<FXDialogBox*>(w))
-      if (d->shown() && d->getTitle() == kvText("str_report_wtitle")) return d;
-  return nullptr;
-}
-
-// Runs a task from a timer of the event loop, once.
-class cLater : public FXObject {
-  FXDECLARE(cLater)
-public:
-  cLater() {}
-  std::function<void()> task;
-  long onTimeout(FXObject*, FXSelector, void*) {
-    if (task) task();
-    return 1;
-  }
-};
-FXDEFMAP(cLater) cLaterMap[] = {FXMAPFUNC(SEL_TIMEOUT, 1, cLater::onTimeout)};
-FXIMPLEMENT(cLater, FXObject, cLaterMap, ARRAYNUMBER(cLaterMap))
-
 // Counts the commands of a button.
 class cCounter : public FXObject {
   FXDECLARE(cCounter)
@@ -63,13 +41,13 @@ protected:
 TEST_F(ReportLoadBox, TheWaitBoxIsPaintedWhenItReturns) {
   cReportWaitBox wait("str_report_ltext");
   ASSERT_NE(wait.box(), nullptr);
-  EXPECT_EQ(shownWaitBox(), wait.box());
+  EXPECT_EQ(kvShownWaitBox(), wait.box());
   EXPECT_EQ(kvWaitCursor::depth(), 1);
   EXPECT_GT(wait.box()->getWidth(), 100);
   FXDir::create("screenshots");
   EXPECT_TRUE(kvScreenGrab(wait.box(), "screenshots/report_waitbox.png"));
   wait.end();
-  EXPECT_EQ(shownWaitBox(), nullptr);
+  EXPECT_EQ(kvShownWaitBox(), nullptr);
   EXPECT_EQ(kvWaitCursor::depth(), 0);
 }
 
@@ -83,11 +61,9 @@ TEST_F(ReportLoadBox, MessagesComeOnceTheWaitBoxIsGone) {
   kvReportFixture::fill(list, {{"PLAIN.usr", "G"}, {"PLAIN.usr", "B"}, {"PLAIN.usr", "P"}}, {0, 1, 2});
 
   bool boxSeen = false;
-  cLater later;
-  later.task = [&] { boxSeen = shownWaitBox() != nullptr && kvWaitCursor::depth() > 0; };
-  oApplicationManager->addTimeout(&later, 1, 0);
+  kvLater later(oApplicationManager, [&] { boxSeen = kvShownWaitBox() != nullptr && kvWaitCursor::depth() > 0; }, 0);
   std::vector<bool> boxAtMessage;
-  kvMessage::answered = [&](const kvMessage::Shown&) { boxAtMessage.push_back(shownWaitBox() != nullptr); };
+  kvMessage::answered = [&](const kvMessage::Shown&) { boxAtMessage.push_back(kvShownWaitBox() != nullptr); };
   kvMessage::answers = {MBOX_CLICKED_OK, MBOX_CLICKED_OK};
   sReportReadings out;
   EXPECT_FALSE(kvReportLoad(*list, KV_GEN_VACCINE_DATE, out));
@@ -102,7 +78,7 @@ TEST_F(ReportLoadBox, MessagesComeOnceTheWaitBoxIsGone) {
   EXPECT_EQ(boxAtMessage, (std::vector<bool>{false, false}));
   EXPECT_EQ(out.readingCount, 0);
   EXPECT_EQ(out.caseTotal, 0);
-  EXPECT_EQ(shownWaitBox(), nullptr);
+  EXPECT_EQ(kvShownWaitBox(), nullptr);
 
   // Nothing selected: no message, no box, false.
   kvMessage::shown.clear();
@@ -131,15 +107,13 @@ TEST_F(ReportLoadBox, TheWaitBoxTakesNoInputForOtherWindowsAndTheListIsReadFirst
   // While the box runs its events: the caller's list goes, and a click
   // reaches the other window's button.
   bool clicked = false;
-  cLater later;
-  later.task = [&] {
+  kvLater later(oApplicationManager, [&] {
     delete list;
     list = nullptr;
     kvXClick(button);
     kvXSync();
     clicked = true;
-  };
-  oApplicationManager->addTimeout(&later, 1, 0);
+  }, 0);
   sReportReadings out;
   cSortList* held = list;
   EXPECT_TRUE(kvReportLoad(*held, KV_GEN_TOTAL_COUNTS, out));
