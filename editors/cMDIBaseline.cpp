@@ -4,6 +4,7 @@
 
 #include "cBaselineManager.h"
 #include "cColorTable.h"
+#include "cDLGBslCases.h"
 #include "cDataLink.h"
 #include "cLanguage.h"
 #include "cMDIDefinitionLists.h"
@@ -11,6 +12,7 @@
 #include "cReportWaitBox.h"
 #include "cSortList.h"
 #include "cSpeciesManager.h"
+#include "cWinMain.h"
 #include "core.h"
 #include "kvMessage.h"
 #include "kvWiring.h"
@@ -60,9 +62,10 @@ void cMDIBaseline::build() {
   FXHorizontalFrame* sunken =
       new FXHorizontalFrame(left, FRAME_SUNKEN | FRAME_THICK | LAYOUT_FILL_X | LAYOUT_FILL_Y, 0, 0, 0, 0, 0, 0, 0, 0);
   table = new cColorTable(sunken, this, ID_TABLE, LAYOUT_FILL_X | LAYOUT_FILL_Y, 0, 0, 0, 0, 0, 0, 0, 0);
+  // The row height first: the rows take it when they are made.
+  table->setDefRowHeight(17);
   table->setTableSize(KV_BASELINE_ROWS, KV_BASELINE_COLUMNS);
   table->setRowHeaderWidth(20);
-  table->setDefRowHeight(17);
   table->showVertGrid(FALSE);
   table->setScrollStyle(HSCROLLING_OFF | VSCROLLER_ALWAYS);
   table->setSelectable(false);
@@ -189,7 +192,47 @@ void cMDIBaseline::releaseReadings() {
   caseTotal = 0;
 }
 
-void cMDIBaseline::openCases(FXMDIClient*, FXPopup*, cSortList& list) { loadReadings(list); }
+void cMDIBaseline::openCases(FXMDIClient*, FXPopup*, cSortList& list) {
+  if (!loadReadings(list) || !askPrefs() || !processReadings()) return;
+  updateData();
+}
+
+bool cMDIBaseline::askPrefs() {
+  FXWindow* owner = oWinMain ? static_cast<FXWindow*>(oWinMain) : static_cast<FXWindow*>(getShell());
+  cDLGBslCases dialog(owner);
+  if (!dialog.execute(PLACEMENT_OWNER)) return false;
+  options = dialog.options();
+  return true;
+}
+
+bool cMDIBaseline::processReadings() {
+  if (caseTotal <= 0 || readings.empty()) return false;
+  std::vector<sBaselineRow> rows;
+  bool computed = false;
+  {
+    cReportWaitBox wait("str_bslmdi_wtext");
+    try {
+      std::vector<std::pair<FXString, FXString>> ages;
+      for (int r = 0; r < KV_BASELINE_ROWS; r++)
+        ages.emplace_back(table->getItemText(r, KV_BASELINE_FROM), table->getItemText(r, KV_BASELINE_TO));
+      computed = cBaselineComputation::compute(readings, ages, ageFormat(), options, rows);
+    } catch (const std::bad_alloc&) {
+      computed = false;
+    }
+  }
+  if (!computed) {
+    kvMessage::error(nullptr, MBOX_OK, kvText("str_error"), kvText("str_memalloc"));
+    return false;
+  }
+  // Rows no case went to keep what they hold.
+  for (int r = 0; r < KV_BASELINE_ROWS && r < static_cast<int>(rows.size()); r++) {
+    if (rows[r].cases == 0) continue;
+    table->setItemText(r, KV_BASELINE_LOW, cBaselineComputation::cellText(rows[r].low));
+    table->setItemText(r, KV_BASELINE_HIGH, cBaselineComputation::cellText(rows[r].high));
+    table->setItemText(r, KV_BASELINE_MEAN, cBaselineComputation::cellText(rows[r].mean));
+  }
+  return true;
+}
 
 bool cMDIBaseline::loadReadings(cSortList& list) {
   // Read before anything lets events run: the list's window may go then.

@@ -41,6 +41,12 @@ public:
   // The selected cases of the list loaded under the wait box; false, with
   // nothing kept, when none was loaded or they cannot make a baseline.
   bool loadReadings(cSortList& list);
+  // The options dialog over the main window; false on Cancel.
+  bool askPrefs();
+  // The rows computed from the loaded cases under the wait box and written
+  // into the titer cells of the rows given a case; false, writing nothing,
+  // when no case is loaded or memory ran out.
+  bool processReadings();
 
   // What the table shows, as a record; and a record shown in it.
   cBaselineRecord toRecord() const;

@@ -8,6 +8,7 @@
 #include "baselineTestSupport.h"
 #include "cBaselineManager.h"
 #include "cColorTable.h"
+#include "cDLGBslCases.h"
 #include "cMDIBaseline.h"
 #include "cMDICaseManager.h"
 #include "cMDIDefinitionLists.h"
@@ -280,7 +281,11 @@ TEST_F(BaselineEditor, ProceedLoadsTheChosenCasesIntoTheBoundEditor) {
   cMDICaseManager* browser = oMDICaseManager;
   ASSERT_NE(browser, nullptr);
   choose(browser, {"C", "A"});
+  // The options cancelled: the loaded cases stay, nothing is computed.
+  kvAutoAnswer answer(oApplicationManager);
+  answer.push(FXDialogBox::ID_CANCEL);
   kvCommand(browser, cMDICaseManager::ID_PROCEED);
+  EXPECT_EQ(answer.titles.size(), 1u);
   EXPECT_EQ(loadedIds(e), (std::vector<std::string>{"RAW.tst:A", "RAW.tst:C"}));
   EXPECT_EQ(e->getReadingCount(), 1);
   EXPECT_EQ(e->getCaseTotal(), 2);
@@ -341,6 +346,8 @@ TEST_F(BaselineEditor, ClicksQueuedBeforeTheLoadingAreNotDispatchedDuringIt) {
   cMDICaseManager* browser = oMDICaseManager;
   ASSERT_NE(browser, nullptr);
   // Side by side, so that every click lands on its button; the case list shown.
+  win->show();
+  win->raise();
   e->move(0, 0);
   browser->move(520, 0);
   browser->getTabBook()->setCurrent(2, TRUE);
@@ -348,7 +355,9 @@ TEST_F(BaselineEditor, ClicksQueuedBeforeTheLoadingAreNotDispatchedDuringIt) {
   choose(browser, {"A"});
   kvPump();
   FXButton* proceed = browser->getProceedButton();
-  ASSERT_TRUE(kvWaitFor([&] { return kvXViewable(proceed) && proceed->isEnabled(); }));
+  ASSERT_TRUE(kvWaitFor([&] { return kvXViewable(proceed) && proceed->isEnabled(); }))
+      << kvXViewable(proceed) << proceed->isEnabled() << browser->shown() << kvXViewable(browser) << kvXViewable(win)
+      << win->isMinimized() << browser->getCaseList()->getNumItems();
   ASSERT_TRUE(kvXViewable(e->getCloseButton()));
 
   int boxes = 0;
@@ -370,8 +379,11 @@ TEST_F(BaselineEditor, ClicksQueuedBeforeTheLoadingAreNotDispatchedDuringIt) {
     kvXClick(e->getCloseButton());
     kvXSync();
   }, 0);
+  kvAutoAnswer answer(oApplicationManager);
+  answer.push(FXDialogBox::ID_CANCEL);
   kvCommand(browser, cMDICaseManager::ID_PROCEED);
   EXPECT_TRUE(later.ran);
+  EXPECT_EQ(answer.titles.size(), 1u);
   EXPECT_EQ(boxes, 1);
   EXPECT_FALSE(covered) << "the wait box lies over a button clicked";
   kvWaitFor([] { return false; }, 300);
@@ -471,4 +483,107 @@ TEST_F(BaselineEditor, FifteenHundredChosenCasesLoad) {
   EXPECT_EQ(e->getCaseTotal(), 1500);
   EXPECT_EQ(e->getReadingCount(), 75);
   kvMessage::answers.clear();
+}
+
+namespace {
+
+// Rows of a stored baseline: 2-0 to 4-0, 0-0 to 1-6, 5-0 to 6-0 with typed
+// titers, and an unset row with typed titers.
+const char* const kComputedRows = "2-0\t4-0\n0-0\t1-6\n5-0\t6-0\t7\t8\t9\n-\t-\t1\t2\t3";
+
+class BaselineComputed : public BaselineEditor {
+protected:
+  // Two cases stored: A of age 3-0 with titers 100 and 200, B of age 1-0 with
+  // a titer of 300; the stored baseline opened and its Load cases pressed.
+  cMDIBaseline* bound() {
+    sCase a, b;
+    a.id = "A";
+    a.count = 2;
+    a.data = "0.1 0.1 1 1\n1 2";
+    b.id = "B";
+    b.age = "1-0";
+    b.startCell = 10;
+    b.data = "0.1 0.1 1 1\n3";
+    storeAll({a, b});
+    EXPECT_TRUE(cBaselineManager::addBaseline("E2E", kComputedRows, ""));
+    cMDIBaseline* e = openStored("E2E");
+    kvCommand(e, cMDIBaseline::ID_LCASES);
+    EXPECT_NE(oMDICaseManager, nullptr);
+    choose(oMDICaseManager, {"A", "B"});
+    return e;
+  }
+  static std::string titers(cMDIBaseline* e, int row) {
+    return cell(e, row, KV_BASELINE_LOW) + "/" + cell(e, row, KV_BASELINE_HIGH) + "/" + cell(e, row, KV_BASELINE_MEAN);
+  }
+  // A radio button of the options dialog clicked.
+  static void click(FXRadioButton* b) {
+    kvCommand(b->getTarget(), b->getSelector(), reinterpret_cast<void*>(static_cast<FXival>(1)));
+  }
+};
+
+}  // namespace
+
+TEST_F(BaselineComputed, ProceedAndOkWriteTheRowsOfTheChosenCases) {
+  cMDIBaseline* e = bound();
+  ASSERT_TRUE(e->isSaved());
+  kvAutoAnswer answer(oApplicationManager);
+  bool waitBoxGone = false;
+  answer.push(cDLGBslCases::ID_APPLY, [&](FXTopWindow* w) {
+    waitBoxGone = kvShownWaitBox() == nullptr && kvWaitCursor::depth() == 0;
+    FXDir::create("screenshots");
+    kvScreenshotTree(w, "screenshots/baseline_options_over_editor.png");
+  });
+  kvCommand(oMDICaseManager, cMDICaseManager::ID_PROCEED);
+  ASSERT_EQ(answer.titles.size(), 1u);
+  EXPECT_EQ(answer.titles[0], S(kvText("str_bslmdi_csltitle")) + "...");
+  EXPECT_TRUE(waitBoxGone) << "the loading's wait box was still up under the options";
+  EXPECT_EQ(titers(e, 0), "100/200/150");
+  EXPECT_EQ(titers(e, 1), "300/300/300");
+  EXPECT_EQ(titers(e, 2), "7/8/9") << "a row no case went to keeps what was typed";
+  EXPECT_EQ(titers(e, 3), "1/2/3");
+  EXPECT_FALSE(e->isSaved());
+  EXPECT_EQ(e->getOptions().method, KV_BASELINE_MINMAX);
+  EXPECT_FALSE(oMDICaseManager->shown());
+  EXPECT_EQ(kvShownWaitBox(), nullptr);
+  EXPECT_EQ(kvWaitCursor::depth(), 0);
+  EXPECT_TRUE(keys().empty());
+  shot(e, "screenshots/baseline_computed.png", false);
+}
+
+TEST_F(BaselineComputed, CancelLeavesTheTableAndTheSavedFlag) {
+  cMDIBaseline* e = bound();
+  kvAutoAnswer answer(oApplicationManager);
+  answer.push(FXDialogBox::ID_CANCEL);
+  kvCommand(oMDICaseManager, cMDICaseManager::ID_PROCEED);
+  ASSERT_EQ(answer.titles.size(), 1u);
+  EXPECT_EQ(titers(e, 0), "//");
+  EXPECT_EQ(titers(e, 2), "7/8/9");
+  EXPECT_TRUE(e->isSaved());
+  EXPECT_EQ(e->getCaseTotal(), 2) << "the loaded cases stay until the next loading";
+}
+
+// An N the field takes as a number but no row value can be: the high cell
+// shows what an invalid titer shows.
+TEST_F(BaselineComputed, AnInfiniteNShowsTheHighCellInvalid) {
+  cMDIBaseline* e = bound();
+  kvAutoAnswer answer(oApplicationManager);
+  answer.push(cDLGBslCases::ID_APPLY, [](FXTopWindow* w) {
+    cDLGBslCases* d = static_cast<cDLGBslCases*>(w);
+    click(d->methodButton(KV_BASELINE_DEVIATION));
+    d->nField()->setText("1e999");
+  });
+  kvCommand(oMDICaseManager, cMDICaseManager::ID_PROCEED);
+  EXPECT_EQ(e->getOptions().method, KV_BASELINE_DEVIATION);
+  EXPECT_EQ(titers(e, 0), "0/" + S(kvText("str_invalid")) + "/150");
+  EXPECT_FALSE(e->isSaved());
+}
+
+TEST_F(BaselineEditor, ComputingWithoutLoadedCasesDoesNothing) {
+  cMDIBaseline* e = openNew();
+  e->getTable()->setItemText(0, KV_BASELINE_MEAN, "5");
+  EXPECT_FALSE(e->processReadings());
+  EXPECT_EQ(cell(e, 0, KV_BASELINE_MEAN), "5");
+  EXPECT_TRUE(keys().empty());
+  EXPECT_EQ(kvShownWaitBox(), nullptr);
+  EXPECT_EQ(kvWaitCursor::depth(), 0);
 }
