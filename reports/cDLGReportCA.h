@@ -16,7 +16,7 @@ private:
   cDLGReportCA& operator=(const cDLGReportCA&);
 
 public:
-  enum { ID_CANCEL_BUTTON = 60, ID_SECTION = 63, ID_BSLCHK = 64, ID_APPLY = 65, ID_LAST };
+  enum { ID_SECTION = 63, ID_BSLCHK = 64, ID_APPLY = 65, ID_LAST };
   cDLGReportCA(FXWindow* owner, bool anyTiters, bool anyCalcB, bool anyBins, bool noTiterGroups);
   virtual ~cDLGReportCA();
 
