@@ -1,8 +1,5 @@
 #include "cTotalCountsReport.h"
 
-#include <algorithm>
-#include <cstring>
-
 #include "cColorTable.h"
 #include "cLanguage.h"
 #include "cMDIReport.h"
@@ -16,19 +13,6 @@
 #include "kvResources.h"
 
 cTotalCountsReport* oTotalCountsReport = nullptr;
-
-std::vector<int> kvReportSortOrder(const std::vector<FXString>& keys) {
-  std::vector<int> order(keys.size());
-  for (size_t i = 0; i < order.size(); i++) order[i] = static_cast<int>(i);
-  // strcmp compares as unsigned characters.
-  std::stable_sort(order.begin(), order.end(), [&keys](int a, int b) {
-    const FXString &x = keys[a], &y = keys[b];
-    const int n = std::min(x.length(), y.length());
-    const int c = n > 0 ? std::memcmp(x.text(), y.text(), n) : 0;
-    return c < 0 || (c == 0 && x.length() < y.length());
-  });
-  return order;
-}
 
 FXDEFMAP(cDLGReportTC) cDLGReportTCMap[] = {
     FXMAPFUNC(SEL_COMMAND, cDLGReportTC::ID_APPLY, cDLGReportTC::onCmdApply),
@@ -84,19 +68,6 @@ bool cTotalCountsReport::askPrefs() {
   return true;
 }
 
-// A prepared table of the given rows, each split at its TABs.
-static cColorTable* preparedTable(cMDIReport* window, const std::vector<FXString>& rows, int columns) {
-  cColorTable* table = new cColorTable(window, nullptr, 0, LAYOUT_FILL_X, 0, 0, 0, 0, 2, 2, 2, 2);
-  table->setTableSize(static_cast<int>(rows.size()), columns);
-  for (size_t r = 0; r < rows.size(); r++)
-    for (int c = 0; c < columns; c++) {
-      const FXString cell = rows[r].section('\t', c);
-      if (c > 0 && rows[r].contains('\t') < c) break;
-      table->setItemText(static_cast<int>(r), c, cell);
-    }
-  return table;
-}
-
 bool cTotalCountsReport::processReadings() {
   if (loaded.caseTotal <= 0) return false;
   cReportWaitBox wait("str_report_wtext");
@@ -136,7 +107,7 @@ bool cTotalCountsReport::processReadings() {
               kvText("str_report_all").text());
   caseRows.push_back(head);
   for (int i : order) caseRows.push_back(rows[i]);
-  cColorTable* casesTable = preparedTable(window, caseRows, 9);
+  cColorTable* casesTable = kvPreparedTable(window, caseRows, 9);
 
   FXString totalsHead, totalsRow;
   totalsHead.format("%s\t%s\t%s\t%s\t%s\t%s", kvText("str_report_totals").text(), kvText("str_pos").text(),
@@ -144,7 +115,7 @@ bool cTotalCountsReport::processReadings() {
                     kvText("str_report_all").text());
   totalsRow.format("%d\t%d\t%d\t%d\t%d\t%d", static_cast<int>(rows.size()), totals[0], totals[1], totals[2],
                    totals[3], totals[4]);
-  cColorTable* totalsTable = preparedTable(window, {totalsHead, totalsRow}, 6);
+  cColorTable* totalsTable = kvPreparedTable(window, {totalsHead, totalsRow}, 6);
 
   window->addTitle(kvText("str_report_cmclist"), 0, true);
   window->addText(" ", JUSTIFY_LEFT, false);

@@ -3,17 +3,10 @@
 // are positive, suspect, negative or in error by calculation A.
 #include <fx.h>
 
-#include <string>
-#include <vector>
-
 #include "kvReportLoad.h"
 
 class cMDIReport;
 class cSortList;
-
-// The order of rows by their sort keys: ascending, byte by byte as unsigned
-// characters, rows with equal keys in their first order.
-std::vector<int> kvReportSortOrder(const std::vector<FXString>& keys);
 
 // The sort choice of the total counts report.
 class cDLGReportTC : public FXDialogBox {

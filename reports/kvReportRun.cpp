@@ -1,5 +1,10 @@
 #include "kvReportRun.h"
 
+#include <algorithm>
+#include <cstring>
+
+#include "cColorTable.h"
+
 cMDIReport* kvNewReportWindow(FXMDIClient* client, FXPopup* menu, const char* titleKey,
                               const unsigned char* picture) {
   const FXString title = kvText(titleKey);
@@ -13,4 +18,28 @@ cMDIReport* kvNewReportWindow(FXMDIClient* client, FXPopup* menu, const char* ti
   window->setTitle(title);
   window->hide();
   return window;
+}
+
+std::vector<int> kvReportSortOrder(const std::vector<FXString>& keys) {
+  std::vector<int> order(keys.size());
+  for (size_t i = 0; i < order.size(); i++) order[i] = static_cast<int>(i);
+  // strcmp compares as unsigned characters.
+  std::stable_sort(order.begin(), order.end(), [&keys](int a, int b) {
+    const FXString &x = keys[a], &y = keys[b];
+    const int n = std::min(x.length(), y.length());
+    const int c = n > 0 ? std::memcmp(x.text(), y.text(), n) : 0;
+    return c < 0 || (c == 0 && x.length() < y.length());
+  });
+  return order;
+}
+
+cColorTable* kvPreparedTable(FXComposite* parent, const std::vector<FXString>& rows, int columns) {
+  cColorTable* table = new cColorTable(parent, nullptr, 0, LAYOUT_FILL_X, 0, 0, 0, 0, 2, 2, 2, 2);
+  table->setTableSize(static_cast<int>(rows.size()), columns);
+  for (size_t r = 0; r < rows.size(); r++)
+    for (int c = 0; c < columns; c++) {
+      if (c > 0 && rows[r].contains('\t') < c) break;
+      table->setItemText(static_cast<int>(r), c, rows[r].section('\t', c));
+    }
+  return table;
 }

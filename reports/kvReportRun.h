@@ -4,6 +4,8 @@
 // report classes, which share no base class.
 #include <fx.h>
 
+#include <vector>
+
 #include "cLanguage.h"
 #include "cMDIReport.h"
 
@@ -32,3 +34,14 @@ void kvOpenReport(Report*& global, FXMDIClient* client, FXPopup* menu, cSortList
   delete report->window;
   report->window = nullptr;
 }
+
+class cColorTable;
+
+// The order of rows by their sort keys: ascending, byte by byte as unsigned
+// characters, rows with equal keys in their first order.
+std::vector<int> kvReportSortOrder(const std::vector<FXString>& keys);
+
+// A prepared table for the page layout: a child of parent, one row per text,
+// each text cut at its TABs into the cells from column 0 until the columns or
+// the text run out.
+cColorTable* kvPreparedTable(FXComposite* parent, const std::vector<FXString>& rows, int columns);

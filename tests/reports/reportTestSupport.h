@@ -72,6 +72,14 @@ protected:
     return kvScreenGrab(r, "screenshots/" + name);
   }
 
+  // The report windows of the document area, oldest first.
+  std::vector<cMDIReport*> reports() {
+    std::vector<cMDIReport*> out;
+    for (FXWindow* w = main->getMdiClient()->getFirst(); w; w = w->getNext())
+      if (cMDIReport* r = dynamic_cast<cMDIReport*>(w)) out.push_back(r);
+    return out;
+  }
+
   bool isOpen(FXWindow* window) {
     for (FXWindow* w = main->getMdiClient()->getFirst(); w; w = w->getNext())
       if (w == window) return true;

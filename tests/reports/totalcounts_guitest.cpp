@@ -25,12 +25,6 @@ protected:
     fx.reset();
     ReportTest::TearDown();
   }
-  std::vector<cMDIReport*> reports() {
-    std::vector<cMDIReport*> out;
-    for (FXWindow* w = main->getMdiClient()->getFirst(); w; w = w->getNext())
-      if (cMDIReport* r = dynamic_cast<cMDIReport*>(w)) out.push_back(r);
-    return out;
-  }
   // Runs the report over the listed cases, all selected; the dialog answered
   // with OK and the sort choice, or cancelled.
   cMDIReport* run(const std::vector<std::pair<std::string, std::string>>& rows, int sortChoice = 1,

@@ -1,0 +1,198 @@
+#include "cTiterBreakdownReport.h"
+
+#include <cmath>
+
+#include "cColorTable.h"
+#include "cLanguage.h"
+#include "cMDIReadings.h"
+#include "cMDIReport.h"
+#include "cReportWaitBox.h"
+#include "cSortList.h"
+#include "cWinMain.h"
+#include "core.h"
+#include "kvMessage.h"
+#include "kvReportEval.h"
+#include "kvReportRun.h"
+#include "kvResources.h"
+
+cTiterBreakdownReport* oTiterBreakdownReport = nullptr;
+
+sTiterCaseStats kvTiterCaseStats(const std::vector<const sSampleRow*>& rows, int meanType) {
+  sTiterCaseStats s;
+  std::vector<double> entries;
+  double sum = 0, logs = 0;
+  bool anyValid = false;
+  for (const sSampleRow* row : rows) {
+    if (!row->evaluated) continue;
+    const double titer = row->titer;
+    if (row->classA == KV_CLASS_POSITIVE) s.positives++;
+    if (!(titer > -9999)) {
+      entries.push_back(0);
+      continue;
+    }
+    // The least titer a sample had, not a bound it started from.
+    if (!anyValid || titer < s.minimum) s.minimum = titer;
+    if (titer > s.maximum) s.maximum = titer;
+    anyValid = true;
+    sum += titer;
+    if (titer != 0) logs += std::log10(titer);
+    entries.push_back(titer);
+    if (row->group >= 0 && row->group < 31) s.groups[static_cast<int>(row->group)]++;
+  }
+  s.n = static_cast<int>(entries.size());
+  const double n = s.n;
+  s.mean = std::round(sum / n);
+  s.shownMean = meanType == 1 ? s.mean : std::round(std::pow(10.0, logs / n));
+  double squares = 0;
+  for (double e : entries) squares += (e - s.mean) * (e - s.mean);
+  s.sd = std::sqrt(squares / n);
+  s.cv = s.mean != 0 ? std::round(10.0 * s.sd * 100.0 / s.mean) / 10.0 : 0.0;
+  s.cv = std::round(s.cv);
+  return s;
+}
+
+sTiterBreakdown kvTiterBreakdown(const sReportReadings& loaded, const sEvalResult& result, int meanType,
+                                 int sortType) {
+  sTiterBreakdown out;
+  const std::vector<std::vector<const sSampleRow*>> byCase = kvRowsByCase(result);
+  std::vector<FXString> rows, keys;
+  for (size_t i = 0; i < result.cases.size(); i++) {
+    const sCaseResult& cr = result.cases[i];
+    const sReading& r = loaded.readings[cr.reading];
+    const sReadingCase& c = r.cases[cr.caseIndex];
+    const sTiterCaseStats s = kvTiterCaseStats(byCase[i], meanType);
+    FXString groups;
+    for (int g = 0; g < 31; g++) {
+      groups += s.groups[g] ? FXStringFormat("\t%d", s.groups[g]) : FXString("\t.");
+      if (s.groups[g] && g > out.highestGroup) out.highestGroup = g;
+    }
+    FXString row;
+    row.format("%s\t%s\t%s\t%s%%\t%s\t%s\t%s\t%d\t%d%s", r.assayId.text(), c.id.text(), c.bleedDate.text(),
+               cMDIReadings::calculVal(s.cv).text(), cMDIReadings::calculVal(s.minimum).text(),
+               cMDIReadings::calculVal(s.maximum).text(), cMDIReadings::calculVal(s.shownMean).text(), c.count,
+               s.positives, groups.text());
+    rows.push_back(row);
+    keys.push_back(sortType == 2 ? c.id : r.assayId);
+  }
+  out.header.format("%s\t%s\t%s\t%s\t%s\t%s\t%s\t%s\t%s", kvText("str_report_sa").text(),
+                    kvText("str_report_sc").text(), kvText("str_dlg_case_bldate").text(),
+                    kvText("str_rdgmdi_cv").text(), kvText("str_rdgmdi_min").text(), kvText("str_rdgmdi_max").text(),
+                    kvText(meanType == 2 ? "str_rdgmdi_gmean" : "str_rdgmdi_amean").text(),
+                    kvText("str_report_count").text(), kvText("str_pos").text());
+  for (int g = 0; g <= out.highestGroup; g++) out.header += FXStringFormat("\t%02d", g);
+  for (int i : kvReportSortOrder(keys)) out.rows.push_back(rows[i]);
+  return out;
+}
+
+FXDEFMAP(cDLGReportTB) cDLGReportTBMap[] = {
+    FXMAPFUNC(SEL_COMMAND, cDLGReportTB::ID_APPLY, cDLGReportTB::onCmdApply),
+};
+FXIMPLEMENT(cDLGReportTB, FXDialogBox, cDLGReportTBMap, ARRAYNUMBER(cDLGReportTBMap))
+
+// A blue heading, then a pair of grey radios indented in a frameless group
+// bound to one integer.
+static void choicePair(FXComposite* frame, const char* heading, FXDataTarget* target, const char* first,
+                       const char* second, FXint chosen) {
+  FXLabel* label = new FXLabel(frame, kvText(heading));
+  label->setTextColor(FXRGB(0, 0, 200));
+  FXGroupBox* group = new FXGroupBox(frame, FXString::null, FRAME_NONE | LAYOUT_FILL_X, 0, 0, 0, 0, 17, 0, 0, 0, 4, 4);
+  const char* keys[2] = {first, second};
+  for (int i = 0; i < 2; i++) {
+    FXRadioButton* radio = new FXRadioButton(group, kvText(keys[i]), target, FXDataTarget::ID_OPTION + i + 1);
+    radio->setTextColor(FXRGB(120, 120, 120));
+    radio->setCheck(chosen == i + 1);  // before the first update pass
+  }
+}
+
+cDLGReportTB::cDLGReportTB(FXWindow* owner)
+    : FXDialogBox(owner, kvText("str_report_tb") + "...", DECOR_TITLE | DECOR_BORDER, 0, 0, 0, 0, 10, 10, 10, 10, 4,
+                  4) {
+  meanTarget = new FXDataTarget(meanChoice);
+  sortTarget = new FXDataTarget(sortChoice);
+  FXVerticalFrame* frame = new FXVerticalFrame(this, LAYOUT_FILL_X | LAYOUT_FILL_Y, 0, 0, 0, 0, 4, 4, 4, 4, 4, 4);
+  choicePair(frame, "str_report_mtype", meanTarget, "str_report_ma", "str_report_mg", meanChoice);
+  new FXHorizontalSeparator(frame, SEPARATOR_GROOVE | LAYOUT_FILL_X, 0, 0, 0, 0, 1, 1, 0, 0);
+  choicePair(frame, "str_report_stype", sortTarget, "str_report_sa", "str_report_sc", sortChoice);
+  new FXHorizontalSeparator(frame, SEPARATOR_GROOVE | LAYOUT_FILL_X, 0, 0, 0, 0, 1, 1, 0, 0);
+  meanCheck = new FXCheckButton(frame, kvText("str_rdgmdi_mean"));
+  meanCheck->setTextColor(FXRGB(0, 0, 200));
+  meanCheck->setCheck(TRUE);
+  new FXHorizontalSeparator(frame, SEPARATOR_GROOVE | LAYOUT_FILL_X, 0, 0, 0, 0, 1, 1, 0, 0);
+  FXHorizontalFrame* buttons = new FXHorizontalFrame(frame, LAYOUT_CENTER_X, 0, 0, 0, 0, 4, 4, 4, 4, 4, 4);
+  new FXButton(buttons, kvText("str_but_cancel"), nullptr, this, FXDialogBox::ID_CANCEL, BUTTON_NORMAL, 0, 0, 0, 0, 10,
+               10, 2, 2);
+  FXButton* ok = new FXButton(buttons, kvText("str_but_ok"), nullptr, this, ID_APPLY,
+                              BUTTON_NORMAL | BUTTON_INITIAL | BUTTON_DEFAULT, 0, 0, 0, 0, 10, 10, 2, 2);
+  ok->setFocus();
+}
+
+cDLGReportTB::~cDLGReportTB() {
+  // The radios go with the dialog's children; nothing may reach the targets after.
+  delete meanTarget;
+  delete sortTarget;
+}
+
+long cDLGReportTB::onCmdApply(FXObject*, FXSelector, void*) {
+  handle(this, FXSEL(SEL_COMMAND, FXDialogBox::ID_ACCEPT), nullptr);
+  return 1;
+}
+
+cTiterBreakdownReport::~cTiterBreakdownReport() { delete dialog; }
+
+void cTiterBreakdownReport::openCases(FXMDIClient* client, FXPopup* menu, cSortList& cases) {
+  kvOpenReport(oTiterBreakdownReport, client, menu, cases, "str_report_tb", data_reports_vacd);
+}
+
+bool cTiterBreakdownReport::loadReadings(cSortList& cases) {
+  return kvReportLoad(cases, KV_GEN_TITER_BREAKDOWN, loaded);
+}
+
+bool cTiterBreakdownReport::askPrefs() {
+  delete dialog;
+  dialog = oWinMain ? new cDLGReportTB(oWinMain) : new cDLGReportTB(FXApp::instance()->getRootWindow());
+  if (!dialog->execute(PLACEMENT_OWNER)) return false;
+  sortType = dialog->sortChoice;
+  meanReplicates = dialog->meanCheck->getCheck() != FALSE;
+  meanType = dialog->meanChoice;
+  return true;
+}
+
+bool cTiterBreakdownReport::processReadings() {
+  if (loaded.caseTotal <= 0) return false;
+  cReportWaitBox wait("str_report_wtext");
+  sReportEvalChoice choice;
+  choice.generator = KV_GEN_TITER_BREAKDOWN;
+  sEvalResult result;
+  bool memoryOut = false;
+  if (!kvReportEvaluate(loaded, choice, result, &memoryOut)) {
+    wait.end();
+    if (memoryOut) kvMessage::error(nullptr, MBOX_OK, kvText("str_error"), kvText("str_memalloc"));
+    return false;
+  }
+  const sTiterBreakdown table = kvTiterBreakdown(loaded, result, meanType, sortType);
+  std::vector<FXString> rows;
+  rows.reserve(table.rows.size() + 1);
+  rows.push_back(table.header);
+  rows.insert(rows.end(), table.rows.begin(), table.rows.end());
+  FXComposite* parent = oWinMain ? static_cast<FXComposite*>(oWinMain) : static_cast<FXComposite*>(window);
+  cColorTable* prepared = kvPreparedTable(parent, rows, table.highestGroup + 10);
+  prepared->create();
+
+  window->addTitle(kvText("str_report_cmclist"), 0, true);
+  window->addText(" ", JUSTIFY_LEFT, false);
+  if (table.highestGroup < 6) {
+    window->addTable(prepared, false);
+  } else {
+    // A detail table keeps the column widths it comes with: the default
+    // widths would run the group columns off the page, so fit them in the
+    // detail table's font first.
+    FXFont detailFont(FXApp::instance(), "Arial", 6);
+    detailFont.create();
+    prepared->setFont(&detailFont);
+    prepared->fitColumnsToContents(0, prepared->getNumColumns());
+    window->addDetailTable(prepared, false);
+  }
+  window->addText(" ", JUSTIFY_LEFT, false);
+  window->addComments();
+  return true;
+}
