@@ -1,12 +1,14 @@
 #include "kvConnectReports.h"
 
 #include "cCaseAnalysisReport.h"
+#include "cCaseSbsReport.h"
 #include "cTiterBreakdownReport.h"
 #include "cTotalCountsReport.h"
 #include "kvWiring.h"
 
 void kvConnectReports() {
   kvWiring.receivers[KV_REPORT_CASE_ANALYSIS] = &cCaseAnalysisReport::openCases;
+  kvWiring.receivers[KV_REPORT_CASE_SBS] = &cCaseSbsReport::openCases;
   kvWiring.receivers[KV_REPORT_TOTAL_COUNTS] = &cTotalCountsReport::openCases;
   kvWiring.receivers[KV_REPORT_TITER_BREAKDOWN] = &cTiterBreakdownReport::openCases;
 }

@@ -1,0 +1,104 @@
+#include "cDLGReportCS.h"
+
+#include "cLanguage.h"
+
+FXDEFMAP(cDLGReportCS) cDLGReportCSMap[] = {
+    FXMAPFUNC(SEL_UPDATE, cDLGReportCS::ID_SECTION, cDLGReportCS::onCmdUpdate),
+    FXMAPFUNC(SEL_UPDATE, cDLGReportCS::ID_BSLCHK, cDLGReportCS::onUpdBslchk),
+    FXMAPFUNC(SEL_UPDATE, cDLGReportCS::ID_APPLY, cDLGReportCS::onUpdApply),
+    FXMAPFUNC(SEL_COMMAND, cDLGReportCS::ID_APPLY, cDLGReportCS::onCmdApply),
+};
+FXIMPLEMENT(cDLGReportCS, FXDialogBox, cDLGReportCSMap, ARRAYNUMBER(cDLGReportCSMap))
+
+// A label in the section colour, then a frameless group indented 17 pixels.
+static FXGroupBox* choiceGroup(FXComposite* frame, const char* heading) {
+  FXLabel* label = new FXLabel(frame, kvText(heading), nullptr, LABEL_NORMAL, 0, 0, 0, 0, 2, 2, 2, 2);
+  label->setTextColor(kvSectionColor);
+  return new FXGroupBox(frame, FXString::null, FRAME_NONE | LAYOUT_FILL_X, 0, 0, 0, 0, 17, 0, 0, 0, 4, 4);
+}
+
+// A radio bound to option `value` of a data target, checked when it is the
+// current value (before the first update pass).
+static FXRadioButton* choiceRadio(FXComposite* group, const char* key, FXDataTarget* target, int value, int current,
+                                  FXColor color) {
+  FXRadioButton* r = new FXRadioButton(group, kvText(key), target, FXDataTarget::ID_OPTION + value,
+                                       RADIOBUTTON_NORMAL, 0, 0, 0, 0, 2, 2, 2, 2);
+  r->setTextColor(color);
+  r->setCheck(value == current ? TRUE : FALSE);
+  return r;
+}
+
+cDLGReportCS::cDLGReportCS(FXWindow* owner, unsigned char offerTiters, unsigned char offerCalcB)
+    : FXDialogBox(owner, kvText("str_report_cs") + "...", DECOR_TITLE | DECOR_BORDER, 0, 0, 0, 0, 10, 10, 10, 10,
+                  4, 4) {
+  graphDataTarget = new FXDataTarget(graphData);
+  meanTypeTarget = new FXDataTarget(meanType);
+  reportTypeTarget = new FXDataTarget(reportType);
+  FXVerticalFrame* frame = new FXVerticalFrame(this, LAYOUT_FILL_X | LAYOUT_FILL_Y, 0, 0, 0, 0, 4, 4, 4, 4, 4, 4);
+
+  infoCheck = kvReportCheck(frame, "str_report_showInfo", kvSectionColor, true, this, ID_SECTION);
+  kvReportSeparator(frame);
+
+  reportType = 1;
+  FXGroupBox* forms = choiceGroup(frame, "str_report_type");
+  sideBySideRadio = choiceRadio(forms, "str_report_ta", reportTypeTarget, 1, reportType, FXRGB(160, 0, 0));
+  chronologyRadio = choiceRadio(forms, "str_report_tp", reportTypeTarget, 2, reportType, FXRGB(160, 0, 0));
+  kvReportSeparator(frame);
+
+  graphData = offerTiters ? 1 : 2;
+  FXGroupBox* values = choiceGroup(frame, "str_report_gdata");
+  if (offerTiters) titerRadio = choiceRadio(values, "str_report_tit", graphDataTarget, 1, graphData, kvChoiceColor);
+  calcARadio = choiceRadio(values, "str_report_sp", graphDataTarget, 2, graphData, kvChoiceColor);
+  kvReportSeparator(frame);
+
+  meanType = 2;
+  FXGroupBox* means = choiceGroup(frame, "str_report_mtype");
+  arithmeticRadio = choiceRadio(means, "str_report_ma", meanTypeTarget, 1, meanType, kvChoiceColor);
+  geometricRadio = choiceRadio(means, "str_report_mg", meanTypeTarget, 2, meanType, kvChoiceColor);
+  kvReportSeparator(frame);
+
+  statsCheck = kvReportCheck(frame, "str_report_showStats", kvSectionColor, true, this, ID_SECTION);
+  FXVerticalFrame* columns = kvIndentedFrame(frame);
+  calcACheck = kvReportCheck(columns, "str_asymdi_cala", kvChoiceColor, true);
+  if (offerCalcB) calcBCheck = kvReportCheck(columns, "str_asymdi_calb", kvChoiceColor, true);
+  euCheck = kvReportCheck(columns, "str_rdgmdi_eu", kvChoiceColor, false);
+  if (offerTiters) {
+    titerCheck = kvReportCheck(columns, "str_asymdi_titer", kvChoiceColor, true);
+    log2Check = kvReportCheck(columns, "str_rdgmdi_log2", kvChoiceColor, false);
+  }
+  kvReportSeparator(frame);
+
+  meanCheck = kvReportCheck(frame, "str_rdgmdi_mean", kvSectionColor, true);
+  kvReportSeparator(frame);
+
+  if (offerTiters) {
+    baseline.build(frame, this, ID_BSLCHK);
+    kvReportSeparator(frame);
+  }
+  okButton = kvReportDialogButtons(frame, this, ID_APPLY);
+  cancelButton = dynamic_cast<FXButton*>(okButton->getPrev());
+}
+
+cDLGReportCS::~cDLGReportCS() {
+  // The radios go with the dialog's children; nothing may reach the targets after.
+  delete graphDataTarget;
+  delete meanTypeTarget;
+  delete reportTypeTarget;
+}
+
+long cDLGReportCS::onCmdUpdate(FXObject*, FXSelector, void*) {
+  kvEnableAll({calcACheck, calcBCheck, euCheck, titerCheck, log2Check}, statsCheck->getCheck() == TRUE);
+  return 1;
+}
+
+long cDLGReportCS::onUpdBslchk(FXObject*, FXSelector, void*) {
+  baseline.update(graphData == 1);
+  return 1;
+}
+
+long cDLGReportCS::onUpdApply(FXObject*, FXSelector, void*) { return 1; }
+
+long cDLGReportCS::onCmdApply(FXObject*, FXSelector, void*) {
+  handle(this, FXSEL(SEL_COMMAND, FXDialogBox::ID_ACCEPT), nullptr);
+  return 1;
+}

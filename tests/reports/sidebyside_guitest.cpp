@@ -1,0 +1,519 @@
+#include "cCaseSbsReport.h"
+#include "cDLGReportCS.h"
+#include "cTextField.h"
+#include "cVChart.h"
+#include "kvConnectReports.h"
+#include "kvReportBaseline.h"
+#include "kvWiring.h"
+#include "reportFixture.h"
+#include "reportTestSupport.h"
+
+namespace {
+
+// The options dialog on its own, driven through its widgets and data
+// targets with update passes run, and what askPrefs copies from it.
+class SideBySideDialog : public ReportTest {
+protected:
+  void SetUp() override {
+    ReportTest::SetUp();
+    fx.reset(new kvReportFixture);
+    answer.reset(new kvAutoAnswer(oApplicationManager));
+  }
+  void TearDown() override {
+    answer.reset();
+    delete dialog;
+    fx.reset();
+    ReportTest::TearDown();
+  }
+  cDLGReportCS* open(bool titers, bool calcB) {
+    delete dialog;
+    dialog = new cDLGReportCS(main, titers, calcB);
+    dialog->create();
+    dialog->show(PLACEMENT_OWNER);
+    kvPump();
+    return dialog;
+  }
+  static void option(FXDataTarget* target, int value) {
+    target->handle(nullptr, FXSEL(SEL_COMMAND, FXDataTarget::ID_OPTION + value), nullptr);
+    kvPump();
+  }
+  static void tick(FXCheckButton* check, bool on) {
+    check->setCheck(on ? TRUE : FALSE);
+    kvPump();
+  }
+  static bool enabled(FXWindow* w) { return w->isEnabled() == TRUE; }
+  // askPrefs over the given loader flags, the dialog set by `act` then
+  // confirmed (or cancelled).
+  bool ask(cCaseSbsReport& report, bool titers, bool calcB, std::function<void(cDLGReportCS*)> act,
+           bool cancel = false) {
+    report.loaded.anyTiters = titers;
+    report.loaded.anyCalcB = calcB;
+    answer->push(cancel ? static_cast<FXSelector>(FXDialogBox::ID_CANCEL)
+                        : static_cast<FXSelector>(cDLGReportCS::ID_APPLY),
+                 [act](FXTopWindow* w) {
+                   kvPump();
+                   if (cDLGReportCS* d = dynamic_cast<cDLGReportCS*>(w)) act(d);
+                   kvPump();
+                 });
+    return report.askPrefs();
+  }
+
+  std::unique_ptr<kvReportFixture> fx;
+  std::unique_ptr<kvAutoAnswer> answer;
+  cDLGReportCS* dialog = nullptr;
+};
+
+TEST_F(SideBySideDialog, WithoutTitersNoTiterChoices) {
+  cDLGReportCS* d = open(false, false);
+  EXPECT_EQ(d->getTitle(), kvText("str_report_cs") + "...");
+  EXPECT_EQ(d->titerRadio, nullptr);
+  EXPECT_EQ(d->titerCheck, nullptr);
+  EXPECT_EQ(d->log2Check, nullptr);
+  EXPECT_EQ(d->calcBCheck, nullptr);
+  EXPECT_FALSE(d->baseline.exists());
+  EXPECT_EQ(d->graphData, 2);
+  EXPECT_TRUE(d->calcARadio->getCheck());
+
+  cCaseSbsReport report;
+  ASSERT_TRUE(ask(report, false, false, [](cDLGReportCS*) {}));
+  EXPECT_EQ(report.chartKind, 2);
+  EXPECT_FALSE(report.showTiter);
+  EXPECT_FALSE(report.showLog2);
+  EXPECT_FALSE(report.baselineChosen);
+}
+
+TEST_F(SideBySideDialog, DefaultsWithTitersAndCalculationB) {
+  cDLGReportCS* d = open(true, true);
+  EXPECT_TRUE(d->titerRadio->getCheck());
+  EXPECT_TRUE(d->sideBySideRadio->getCheck());
+  EXPECT_TRUE(d->geometricRadio->getCheck());
+  EXPECT_EQ(d->baseline.list->getNumItems(), 2);
+  EXPECT_EQ(d->baseline.list->getItemText(1), "BL1");
+  for (int i = 0; i < 5; i++) {
+    kvWaitFor([] { return false; }, 100);
+    kvPump();
+    oApplicationManager->repaint();
+  }
+  FXDir::create("screenshots");
+  EXPECT_TRUE(kvScreenGrab(d, "screenshots/report_cs_dialog.png"));
+
+  cCaseSbsReport report;
+  ASSERT_TRUE(ask(report, true, true, [](cDLGReportCS*) {}));
+  EXPECT_FALSE(report.chronology);
+  EXPECT_EQ(report.chartKind, 0);
+  EXPECT_TRUE(report.geometricMean);
+  EXPECT_TRUE(report.showInfo && report.showStats && report.showChart);
+  EXPECT_TRUE(report.showCalcA && report.showCalcB && report.showTiter);
+  EXPECT_FALSE(report.showEU || report.showLog2);
+  EXPECT_TRUE(report.meanReplicates);
+  EXPECT_FALSE(report.baselineChosen);
+  EXPECT_EQ(report.baselineId, "");
+
+  cCaseSbsReport cancelled;
+  EXPECT_FALSE(ask(cancelled, true, true, [](cDLGReportCS*) {}, true));
+}
+
+TEST_F(SideBySideDialog, TheBaselineFollowsTheTiterBars) {
+  cDLGReportCS* d = open(true, false);
+  EXPECT_TRUE(enabled(d->baseline.list));
+  EXPECT_FALSE(enabled(d->baseline.meanOnlyCheck)) << "usable only once a baseline is picked";
+  d->baseline.list->setCurrentItem(1);
+  kvPump();
+  EXPECT_TRUE(enabled(d->baseline.meanOnlyCheck));
+  option(d->graphDataTarget, 2);
+  EXPECT_FALSE(enabled(d->baseline.list));
+  EXPECT_FALSE(enabled(d->baseline.meanOnlyCheck));
+  EXPECT_EQ(d->baseline.list->getCurrentItem(), 1) << "a disabled list keeps its choice";
+
+  // Picked with titer bars, then calculation A: still chosen, bars of calculation A.
+  cCaseSbsReport report;
+  ASSERT_TRUE(ask(report, true, false, [](cDLGReportCS* d) {
+    d->baseline.list->setCurrentItem(1);
+    tick(d->baseline.meanOnlyCheck, true);
+    option(d->graphDataTarget, 2);
+    option(d->reportTypeTarget, 2);
+    option(d->meanTypeTarget, 1);
+  }));
+  EXPECT_TRUE(report.baselineChosen);
+  EXPECT_EQ(report.baselineId, "BL1");
+  EXPECT_TRUE(report.baselineMeanOnly);
+  EXPECT_EQ(report.chartKind, 2);
+  EXPECT_TRUE(report.chronology);
+  EXPECT_FALSE(report.geometricMean);
+}
+
+TEST_F(SideBySideDialog, ColumnsOffWithTheStatisticsKeepTheirStates) {
+  cDLGReportCS* d = open(true, true);
+  tick(d->statsCheck, false);
+  for (FXCheckButton* c : {d->calcACheck, d->calcBCheck, d->euCheck, d->titerCheck, d->log2Check})
+    EXPECT_FALSE(enabled(c));
+  EXPECT_TRUE(enabled(d->meanCheck));
+  EXPECT_TRUE(enabled(d->okButton)) << "OK stays enabled whatever is chosen";
+  tick(d->statsCheck, true);
+  EXPECT_TRUE(enabled(d->euCheck));
+
+  cCaseSbsReport report;
+  ASSERT_TRUE(ask(report, true, true, [](cDLGReportCS* d) {
+    tick(d->euCheck, true);
+    tick(d->calcACheck, false);
+    tick(d->statsCheck, false);
+    tick(d->infoCheck, false);
+    tick(d->meanCheck, false);
+  }));
+  EXPECT_FALSE(report.showStats);
+  EXPECT_FALSE(report.showInfo);
+  EXPECT_FALSE(report.meanReplicates);
+  EXPECT_TRUE(report.showEU) << "a disabled check hands over its state";
+  EXPECT_FALSE(report.showCalcA);
+  EXPECT_TRUE(report.showCalcB);
+}
+
+TEST_F(SideBySideDialog, WithoutStoredBaselinesOnlyTheFirstItem) {
+  ASSERT_TRUE(cBaselineManager::removeBaseline("BL1"));
+  cDLGReportCS* d = open(true, false);
+  EXPECT_EQ(d->baseline.list->getNumItems(), 1);
+  EXPECT_EQ(d->baseline.list->getNumVisible(), 1);
+}
+
+// Calculation A: OD - 0.1 with the fixture's controls; titer = 1000 x that.
+const char* const kCalc = "1\nCorrected S/P\t0.5\t>=\t0.3";
+const char* const kFactors = "100\t100\t100\t100";
+const char* const kTiters = "1\t1.0\t3.0\tCorrected S/P\n500\t1000";
+
+struct sSbsOptions {
+  int form = 1;  // 1 side by side, 2 chronology
+  int bars = 1;  // 1 titer, 2 calculation A
+  int mean = 2;
+  bool stats = true, info = true, columns = true;
+  int baseline = 0;  // list index
+  std::string shot;
+};
+
+class SideBySide : public ReportTest {
+protected:
+  void SetUp() override {
+    ReportTest::SetUp();
+    fx.reset(new kvReportFixture);
+    ASSERT_TRUE(cAssayManager::addAssay("SBS.usr", "Side by side", "410", "0", kFactors, kCalc, kTiters, "0", "", ""));
+    list = new cSortList(main, nullptr, 0, ICONLIST_EXTENDEDSELECT);
+    list->create();
+    answer.reset(new kvAutoAnswer(oApplicationManager));
+  }
+  void TearDown() override {
+    answer.reset();
+    delete list;
+    for (cMDIReport* r : reports()) delete r;
+    delete oCaseSbsReport;
+    oCaseSbsReport = nullptr;
+    fx.reset();
+    ReportTest::TearDown();
+  }
+
+  cMDIReport* run(const std::vector<std::pair<std::string, std::string>>& rows, const sSbsOptions& o) {
+    std::vector<int> all;
+    for (size_t i = 0; i < rows.size(); i++) all.push_back(static_cast<int>(i));
+    kvReportFixture::fill(list, rows, all);
+    const size_t before = reports().size();
+    answer->push(cDLGReportCS::ID_APPLY, [o](FXTopWindow* w) {
+      cDLGReportCS* d = dynamic_cast<cDLGReportCS*>(w);
+      if (!d) return;
+      auto option = [](FXDataTarget* t, int v) { t->handle(nullptr, FXSEL(SEL_COMMAND, FXDataTarget::ID_OPTION + v), nullptr); };
+      option(d->reportTypeTarget, o.form);
+      option(d->graphDataTarget, o.bars);
+      option(d->meanTypeTarget, o.mean);
+      d->statsCheck->setCheck(o.stats);
+      d->infoCheck->setCheck(o.info);
+      if (!o.columns)
+        for (FXCheckButton* c : {d->calcACheck, d->calcBCheck, d->euCheck, d->titerCheck, d->log2Check})
+          if (c) c->setCheck(FALSE);
+      if (d->baseline.exists()) d->baseline.list->setCurrentItem(o.baseline);
+      kvPump();
+    });
+    cCaseSbsReport::openCases(main->getMdiClient(), main->getMdiMenu(), *list);
+    kvPump();
+    std::vector<cMDIReport*> now = reports();
+    return now.size() > before ? now.back() : nullptr;
+  }
+
+  static std::vector<cVChart*> charts(cMDIReport* r) {
+    std::vector<cVChart*> out;
+    for (int i = 0; r->charts.find(FXStringVal(i).text()); i++)
+      out.push_back(static_cast<cVChart*>(r->charts.find(FXStringVal(i).text())));
+    return out;
+  }
+  static std::vector<const sChartObject*> bars(cVChart* c) {
+    std::vector<const sChartObject*> out;
+    for (int i = 0; c->dataSet()->find(FXStringVal(i).text()); i++)
+      out.push_back(static_cast<const sChartObject*>(c->dataSet()->find(FXStringVal(i).text())));
+    return out;
+  }
+  static std::vector<std::string> legend(cVChart* c) {
+    std::vector<std::string> out;
+    for (int i = 0; c->legendStrings()->find(FXStringVal(i).text()); i++)
+      out.push_back(c->legendStrings()->find(FXStringVal(i).text()));
+    return out;
+  }
+  // Every label of the pages: (page, text).
+  static std::vector<std::pair<int, std::string>> labels(cMDIReport* r) {
+    std::vector<std::pair<int, std::string>> out;
+    for (int p = 0; p < r->pageCount; p++)
+      for (FXWindow* w : childrenOf(r->getPageContents(p)))
+        if (cLabel* l = dynamic_cast<cLabel*>(w)) out.push_back({p, l->getText().text()});
+    return out;
+  }
+  static std::vector<std::string> labelTexts(cMDIReport* r) {
+    std::vector<std::string> out;
+    for (auto& l : labels(r)) out.push_back(l.second);
+    return out;
+  }
+  static int indexOf(const std::vector<std::string>& texts, const std::string& t) {
+    for (size_t i = 0; i < texts.size(); i++)
+      if (texts[i] == t) return static_cast<int>(i);
+    return -1;
+  }
+
+  std::unique_ptr<kvReportFixture> fx;
+  std::unique_ptr<kvAutoAnswer> answer;
+  cSortList* list = nullptr;
+};
+
+sStoredCase sbsCase(const std::string& id, const std::string& reading, int startCell, std::vector<double> samples,
+                    const std::string& age = "4-2", const std::string& assay = "SBS.usr") {
+  sStoredCase c{id, reading, assay};
+  c.startCell = startCell;
+  c.count = static_cast<int>(samples.size());
+  c.samples = std::move(samples);
+  c.age = age;
+  return c;
+}
+
+TEST_F(SideBySide, TwoReadingsOfOneAssayShareAChart) {
+  // Titers 100, 200, 400: arithmetic 233, geometric 200.
+  ASSERT_TRUE(fx->store(sbsCase("X1", "R1", 4, {0.2, 0.3, 0.5})));
+  ASSERT_TRUE(fx->store(sbsCase("X2", "R1", 20, {0.6, 1.1, 1.6})));
+  ASSERT_TRUE(fx->store(sbsCase("Y1", "R2", 4, {0.3})));
+  for (int mean : {1, 2}) {
+    sSbsOptions o;
+    o.mean = mean;
+    cMDIReport* r = run({{"SBS.usr", "Y1"}, {"SBS.usr", "X2"}, {"SBS.usr", "X1"}}, o);
+    ASSERT_NE(r, nullptr);
+    const std::vector<cVChart*> all = charts(r);
+    ASSERT_EQ(all.size(), 1u);
+    const std::vector<const sChartObject*> b = bars(all[0]);
+    ASSERT_EQ(b.size(), 3u);
+    EXPECT_EQ(b[0]->label, "1");
+    EXPECT_EQ(b[1]->label, "2");
+    EXPECT_EQ(b[2]->label, "3");
+    EXPECT_EQ(b[0]->value, mean == 1 ? 233 : 200);
+    EXPECT_EQ(b[2]->value, 200);
+    EXPECT_EQ(all[0]->getTitle(), "SBS.usr - Side by side");
+    EXPECT_EQ(all[0]->getVAxisTitle(),
+              kvText(mean == 1 ? "str_rdgmdi_amean" : "str_rdgmdi_gmean") + " " + kvText("str_asymdi_titer"));
+    EXPECT_EQ(legend(all[0]), (std::vector<std::string>{"X1 (4-2) ", "X2 (4-2) ", "Y1 (4-2) "}));
+    const std::vector<std::string> texts = labelTexts(r);
+    EXPECT_GE(indexOf(texts, "(1) X1,  (2) X2,  (3) Y1"), 0);
+    EXPECT_GE(indexOf(texts, (kvText("str_report_cmcasess") + " SBS.usr - Flock1").text()), 0);
+  }
+  // Calculation A bars: 0.5, 1.0 and 1.5 give 1.0, not rounded.
+  sSbsOptions o;
+  o.bars = 2;
+  o.mean = 1;
+  cMDIReport* r = run({{"SBS.usr", "X2"}}, o);
+  ASSERT_NE(r, nullptr);
+  EXPECT_NEAR(bars(charts(r)[0])[0]->value, 1.0, 1e-9);
+  EXPECT_EQ(charts(r)[0]->getVAxisTitle(), kvText("str_rdgmdi_amean") + " Corrected S/P");
+}
+
+TEST_F(SideBySide, ChronologyInAgeOrder) {
+  ASSERT_TRUE(fx->store(sbsCase("A", "R1", 4, {0.3}, "12-3")));
+  ASSERT_TRUE(fx->store(sbsCase("B", "R1", 20, {0.4}, "5-0")));
+  ASSERT_TRUE(fx->store(sbsCase("C", "R1", 30, {0.5}, "5-0")));
+  sSbsOptions o;
+  o.form = 2;
+  o.mean = 1;
+  o.shot = "report_cs_chronology.png";
+  cMDIReport* r = run({{"SBS.usr", "A"}, {"SBS.usr", "B"}, {"SBS.usr", "C"}}, o);
+  ASSERT_NE(r, nullptr);
+  const std::vector<cVChart*> all = charts(r);
+  ASSERT_EQ(all.size(), 1u);
+  const std::vector<const sChartObject*> b = bars(all[0]);
+  ASSERT_EQ(b.size(), 3u);
+  EXPECT_EQ(b[0]->label, "5-0");
+  EXPECT_EQ(b[0]->value, 300);
+  EXPECT_EQ(b[1]->label, "5-0");
+  EXPECT_EQ(b[1]->value, 400);
+  EXPECT_EQ(b[2]->label, "12-3");
+  EXPECT_EQ(b[2]->value, 200);
+  for (const sChartObject* o : b) EXPECT_EQ(o->color, FXRGB(75, 0, 75));
+  EXPECT_TRUE(legend(all[0]).empty());
+  EXPECT_EQ(all[0]->getTitle(), "SBS.usr - Flock1");
+  EXPECT_EQ(all[0]->getHAxisTitle(), kvText("str_report_chron"));
+  EXPECT_EQ(r->page(0)->titleField->getText(), kvText("str_report_csp"));
+  const std::vector<std::string> texts = labelTexts(r);
+  EXPECT_GE(indexOf(texts, "(5-0) B,  (5-0) C,  (12-3) A"), 0);
+  const int b1 = indexOf(texts, "\nB - Flock1 - SBS.usr - 2026-12-01");
+  const int c1 = indexOf(texts, "\nC - Flock1 - SBS.usr - 2026-12-01");
+  const int a1 = indexOf(texts, "\nA - Flock1 - SBS.usr - 2026-12-01");
+  EXPECT_TRUE(b1 >= 0 && b1 < c1 && c1 < a1) << "details follow the age order";
+  EXPECT_TRUE(shoot(r, "report_cs_chronology.png"));
+}
+
+TEST_F(SideBySide, ChronologyKeysKeepTheIdsApart) {
+  ASSERT_TRUE(cAssayManager::addAssay("AB", "Assay AB", "410", "0", kFactors, kCalc, kTiters, "0", "", ""));
+  ASSERT_TRUE(cAssayManager::addAssay("A", "Assay A", "410", "0", kFactors, kCalc, kTiters, "0", "", ""));
+  ASSERT_TRUE(cPopulationManager::addPopulation("1", "---", "2026-10-01", "", "", "---", "---", "---", "---", "---",
+                                                "---", ""));
+  ASSERT_TRUE(cPopulationManager::addPopulation("B1", "---", "2026-10-01", "", "", "---", "---", "---", "---", "---",
+                                                "---", ""));
+  sStoredCase one = sbsCase("P", "R1", 4, {0.3}, "4-2", "AB");
+  one.population = "1";
+  sStoredCase two = sbsCase("Q", "R2", 4, {0.5}, "4-2", "A");
+  two.population = "B1";
+  ASSERT_TRUE(fx->store(one) && fx->store(two));
+  sSbsOptions o;
+  o.form = 2;
+  cMDIReport* r = run({{"AB", "P"}, {"A", "Q"}}, o);
+  ASSERT_NE(r, nullptr);
+  const std::vector<cVChart*> all = charts(r);
+  ASSERT_EQ(all.size(), 2u);
+  std::vector<std::string> titles = {all[0]->getTitle().text(), all[1]->getTitle().text()};
+  std::sort(titles.begin(), titles.end());
+  EXPECT_EQ(titles, (std::vector<std::string>{"A - B1", "AB - 1"}));
+  for (cVChart* c : all) EXPECT_EQ(bars(c).size(), 1u);
+}
+
+TEST_F(SideBySide, TiterBarsOnlyWhereTheAssayHasTiters) {
+  ASSERT_TRUE(fx->store(sbsCase("T", "R1", 4, {0.3})));
+  ASSERT_TRUE(fx->store(sbsCase("N", "R2", 4, {0.4, 0.6}, "4-2", "PLAIN.usr")));
+  sSbsOptions o;
+  o.mean = 1;
+  cMDIReport* r = run({{"SBS.usr", "T"}, {"PLAIN.usr", "N"}}, o);
+  ASSERT_NE(r, nullptr);
+  const std::vector<cVChart*> all = charts(r);
+  ASSERT_EQ(all.size(), 2u);
+  for (cVChart* c : all) {
+    if (c->getTitle().left(5) == "PLAIN") {
+      EXPECT_EQ(c->getVAxisTitle(), kvText("str_rdgmdi_amean") + " Raw OD");
+      EXPECT_NEAR(bars(c)[0]->value, 0.5, 1e-6);
+    } else {
+      EXPECT_EQ(bars(c)[0]->value, 200);
+    }
+  }
+}
+
+TEST_F(SideBySide, BaselineMarksAndLegend) {
+  // One invalid titer: bar 0, the mark of class 0. Titer 500 lies within BL1.
+  ASSERT_TRUE(fx->store(sbsCase("I", "R1", 4, {0.3, -9999})));
+  ASSERT_TRUE(fx->store(sbsCase("W", "R1", 20, {0.6})));
+  sSbsOptions o;
+  o.baseline = 1;
+  o.shot = "report_cs_sidebyside.png";
+  cMDIReport* r = run({{"SBS.usr", "I"}, {"SBS.usr", "W"}}, o);
+  ASSERT_NE(r, nullptr);
+  cVChart* c = charts(r)[0];
+  const std::vector<const sChartObject*> b = bars(c);
+  ASSERT_EQ(b.size(), 2u);
+  EXPECT_EQ(b[0]->value, 0);
+  EXPECT_EQ(b[0]->mark, kvBaselineMark(kvBaselineColor(KV_BASELINE_MARKS, false, 0)));
+  EXPECT_EQ(b[1]->value, 500);
+  EXPECT_EQ(b[1]->mark, kvBaselineMark(kvBaselineColor(KV_BASELINE_MARKS, false, 1)));
+  const std::vector<std::string> entries = legend(c);
+  ASSERT_EQ(entries.size(), 5u);
+  std::vector<std::string> expected;
+  for (const FXString& e : kvBaselineLegend(KV_BASELINE_MARKS, false)) expected.push_back(e.text());
+  expected.push_back("I (4-2) ");
+  expected.push_back("W (4-2) ");
+  EXPECT_EQ(entries, expected);
+  // The chart's legend rule gives each case entry its own bar's colour: the
+  // item of its index less the entries with a colour before it.
+  for (int e = 3; e < 5; e++) EXPECT_NE(b[e - 3]->color, 0u);
+  EXPECT_NE(b[0]->color, b[1]->color);
+  const std::vector<std::string> texts = labelTexts(r);
+  EXPECT_GE(indexOf(texts, (kvText("str_bslmdi_vactitle") + ": BL1").text()), 0);
+  EXPECT_GE(indexOf(texts, (kvText("str_report_details") + " - BL1").text()), 0);
+  EXPECT_TRUE(shoot(r, "report_cs_sidebyside.png"));
+
+  // Calculation A bars with the baseline: its title and legend, no marks.
+  o.bars = 2;
+  r = run({{"SBS.usr", "I"}, {"SBS.usr", "W"}}, o);
+  ASSERT_NE(r, nullptr);
+  c = charts(r)[0];
+  for (const sChartObject* x : bars(c)) EXPECT_EQ(x->mark, "");
+  EXPECT_EQ(legend(c).size(), 5u);
+  EXPECT_GE(indexOf(labelTexts(r), (kvText("str_bslmdi_vactitle") + ": BL1").text()), 0);
+}
+
+TEST_F(SideBySide, SectionsAndColumnsSwitchedOff) {
+  ASSERT_TRUE(fx->store(sbsCase("S", "R1", 4, {0.3})));
+  ASSERT_TRUE(fx->store(sbsCase("U", "R2", 4, {0.5}, "4-2", "PLAIN.usr")));
+  // Every column off: no table placed, the counts still shown.
+  sSbsOptions o;
+  o.columns = false;
+  cMDIReport* r = run({{"SBS.usr", "S"}}, o);
+  ASSERT_NE(r, nullptr);
+  EXPECT_TRUE(placedTables(r).empty());
+  std::vector<std::string> texts = labelTexts(r);
+  EXPECT_GE(indexOf(texts, kvText("str_report_caseResults").text()), 0);
+  EXPECT_LT(indexOf(texts, kvText("str_report_caseStats").text()), 0);
+
+  // Both sections off: each group its title, list and chart on a page of its own.
+  o = sSbsOptions();
+  o.stats = o.info = false;
+  r = run({{"SBS.usr", "S"}, {"PLAIN.usr", "U"}}, o);
+  ASSERT_NE(r, nullptr);
+  EXPECT_EQ(r->pageCount, 3) << "two groups (readings in assay id order), then the comments";
+  texts = labelTexts(r);
+  EXPECT_LT(indexOf(texts, kvText("str_report_details").text()), 0);
+  for (auto& l : labels(r)) {
+    if (l.second == (kvText("str_report_cmcasess") + " SBS.usr - Flock1").text()) {
+      EXPECT_EQ(l.first, 1);
+    }
+    if (l.second == (kvText("str_report_cmcasess") + " PLAIN.usr - Flock1").text()) {
+      EXPECT_EQ(l.first, 0);
+    }
+  }
+}
+
+TEST_F(SideBySide, TheCaseListBreaksWhereTheMeasuredWidthsSay) {
+  std::vector<sStoredCase> cases;
+  std::vector<std::pair<std::string, std::string>> rows;
+  for (int i = 0; i < 40; i++) {
+    cases.push_back(sbsCase(FXStringFormat("Case-with-a-long-id-%02d", i).text(), FXStringFormat("R%d", i / 8).text(),
+                            4 + (i % 8) * 10, {0.3}));
+    rows.push_back({"SBS.usr", cases.back().id});
+  }
+  ASSERT_TRUE(fx->storeAll(cases));
+  sSbsOptions o;
+  o.stats = o.info = false;
+  cMDIReport* r = run(rows, o);
+  ASSERT_NE(r, nullptr);
+  std::string text;
+  for (const std::string& t : labelTexts(r))
+    if (t.rfind("(1) Case-with", 0) == 0) text = t;
+  ASSERT_FALSE(text.empty());
+  std::vector<std::string> lines;
+  for (size_t from = 0;;) {
+    const size_t end = text.find('\n', from);
+    lines.push_back(text.substr(from, end - from));
+    if (end == std::string::npos) break;
+    from = end + 1;
+  }
+  ASSERT_GT(lines.size(), 2u);
+  const int limit = r->pageWidth - 40;
+  for (size_t i = 0; i < lines.size(); i++) {
+    EXPECT_LE(r->getTextWidth(lines[i].c_str()), limit) << lines[i];
+    if (i + 1 < lines.size()) {
+      // The next line's first item would not have fitted.
+      const std::string next = lines[i + 1].substr(0, lines[i + 1].find(",  ") + 3);
+      EXPECT_GT(r->getTextWidth(lines[i].c_str()) + r->getTextWidth(next.c_str()), limit);
+    }
+  }
+  EXPECT_EQ(lines.back().substr(lines.back().size() - 22), "Case-with-a-long-id-39");
+}
+
+TEST_F(SideBySide, ConnectedToTheCaseBrowser) {
+  kvConnectReports();
+  EXPECT_EQ(kvWiring.receivers[KV_REPORT_CASE_SBS], &cCaseSbsReport::openCases);
+}
+
+}  // namespace
