@@ -10,24 +10,6 @@ FXDEFMAP(cDLGReportCS) cDLGReportCSMap[] = {
 };
 FXIMPLEMENT(cDLGReportCS, FXDialogBox, cDLGReportCSMap, ARRAYNUMBER(cDLGReportCSMap))
 
-// A label in the section colour, then a frameless group indented 17 pixels.
-static FXGroupBox* choiceGroup(FXComposite* frame, const char* heading) {
-  FXLabel* label = new FXLabel(frame, kvText(heading), nullptr, LABEL_NORMAL, 0, 0, 0, 0, 2, 2, 2, 2);
-  label->setTextColor(kvSectionColor);
-  return new FXGroupBox(frame, FXString::null, FRAME_NONE | LAYOUT_FILL_X, 0, 0, 0, 0, 17, 0, 0, 0, 4, 4);
-}
-
-// A radio bound to option `value` of a data target, checked when it is the
-// current value (before the first update pass).
-static FXRadioButton* choiceRadio(FXComposite* group, const char* key, FXDataTarget* target, int value, int current,
-                                  FXColor color) {
-  FXRadioButton* r = new FXRadioButton(group, kvText(key), target, FXDataTarget::ID_OPTION + value,
-                                       RADIOBUTTON_NORMAL, 0, 0, 0, 0, 2, 2, 2, 2);
-  r->setTextColor(color);
-  r->setCheck(value == current ? TRUE : FALSE);
-  return r;
-}
-
 cDLGReportCS::cDLGReportCS(FXWindow* owner, unsigned char offerTiters, unsigned char offerCalcB)
     : FXDialogBox(owner, kvText("str_report_cs") + "...", DECOR_TITLE | DECOR_BORDER, 0, 0, 0, 0, 10, 10, 10, 10,
                   4, 4) {
@@ -40,21 +22,21 @@ cDLGReportCS::cDLGReportCS(FXWindow* owner, unsigned char offerTiters, unsigned 
   kvReportSeparator(frame);
 
   reportType = 1;
-  FXGroupBox* forms = choiceGroup(frame, "str_report_type");
-  sideBySideRadio = choiceRadio(forms, "str_report_ta", reportTypeTarget, 1, reportType, FXRGB(160, 0, 0));
-  chronologyRadio = choiceRadio(forms, "str_report_tp", reportTypeTarget, 2, reportType, FXRGB(160, 0, 0));
+  FXGroupBox* forms = kvChoiceGroup(frame, "str_report_type");
+  sideBySideRadio = kvChoiceRadio(forms, "str_report_ta", reportTypeTarget, 1, reportType, FXRGB(160, 0, 0));
+  chronologyRadio = kvChoiceRadio(forms, "str_report_tp", reportTypeTarget, 2, reportType, FXRGB(160, 0, 0));
   kvReportSeparator(frame);
 
   graphData = offerTiters ? 1 : 2;
-  FXGroupBox* values = choiceGroup(frame, "str_report_gdata");
-  if (offerTiters) titerRadio = choiceRadio(values, "str_report_tit", graphDataTarget, 1, graphData, kvChoiceColor);
-  calcARadio = choiceRadio(values, "str_report_sp", graphDataTarget, 2, graphData, kvChoiceColor);
+  FXGroupBox* values = kvChoiceGroup(frame, "str_report_gdata");
+  if (offerTiters) titerRadio = kvChoiceRadio(values, "str_report_tit", graphDataTarget, 1, graphData, kvChoiceColor);
+  calcARadio = kvChoiceRadio(values, "str_report_sp", graphDataTarget, 2, graphData, kvChoiceColor);
   kvReportSeparator(frame);
 
   meanType = 2;
-  FXGroupBox* means = choiceGroup(frame, "str_report_mtype");
-  arithmeticRadio = choiceRadio(means, "str_report_ma", meanTypeTarget, 1, meanType, kvChoiceColor);
-  geometricRadio = choiceRadio(means, "str_report_mg", meanTypeTarget, 2, meanType, kvChoiceColor);
+  FXGroupBox* means = kvChoiceGroup(frame, "str_report_mtype");
+  arithmeticRadio = kvChoiceRadio(means, "str_report_ma", meanTypeTarget, 1, meanType, kvChoiceColor);
+  geometricRadio = kvChoiceRadio(means, "str_report_mg", meanTypeTarget, 2, meanType, kvChoiceColor);
   kvReportSeparator(frame);
 
   statsCheck = kvReportCheck(frame, "str_report_showStats", kvSectionColor, true, this, ID_SECTION);

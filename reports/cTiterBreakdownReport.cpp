@@ -11,6 +11,7 @@
 #include "cWinMain.h"
 #include "core.h"
 #include "kvMessage.h"
+#include "kvReportDialogParts.h"
 #include "kvReportEval.h"
 #include "kvReportRun.h"
 #include "kvResources.h"
@@ -89,41 +90,23 @@ FXDEFMAP(cDLGReportTB) cDLGReportTBMap[] = {
 };
 FXIMPLEMENT(cDLGReportTB, FXDialogBox, cDLGReportTBMap, ARRAYNUMBER(cDLGReportTBMap))
 
-// A blue heading, then a pair of grey radios indented in a frameless group
-// bound to one integer.
-static void choicePair(FXComposite* frame, const char* heading, FXDataTarget* target, const char* first,
-                       const char* second, FXint chosen) {
-  FXLabel* label = new FXLabel(frame, kvText(heading));
-  label->setTextColor(FXRGB(0, 0, 200));
-  FXGroupBox* group = new FXGroupBox(frame, FXString::null, FRAME_NONE | LAYOUT_FILL_X, 0, 0, 0, 0, 17, 0, 0, 0, 4, 4);
-  const char* keys[2] = {first, second};
-  for (int i = 0; i < 2; i++) {
-    FXRadioButton* radio = new FXRadioButton(group, kvText(keys[i]), target, FXDataTarget::ID_OPTION + i + 1);
-    radio->setTextColor(FXRGB(120, 120, 120));
-    radio->setCheck(chosen == i + 1);  // before the first update pass
-  }
-}
-
 cDLGReportTB::cDLGReportTB(FXWindow* owner)
     : FXDialogBox(owner, kvText("str_report_tb") + "...", DECOR_TITLE | DECOR_BORDER, 0, 0, 0, 0, 10, 10, 10, 10, 4,
                   4) {
   meanTarget = new FXDataTarget(meanChoice);
   sortTarget = new FXDataTarget(sortChoice);
   FXVerticalFrame* frame = new FXVerticalFrame(this, LAYOUT_FILL_X | LAYOUT_FILL_Y, 0, 0, 0, 0, 4, 4, 4, 4, 4, 4);
-  choicePair(frame, "str_report_mtype", meanTarget, "str_report_ma", "str_report_mg", meanChoice);
-  new FXHorizontalSeparator(frame, SEPARATOR_GROOVE | LAYOUT_FILL_X, 0, 0, 0, 0, 1, 1, 0, 0);
-  choicePair(frame, "str_report_stype", sortTarget, "str_report_sa", "str_report_sc", sortChoice);
-  new FXHorizontalSeparator(frame, SEPARATOR_GROOVE | LAYOUT_FILL_X, 0, 0, 0, 0, 1, 1, 0, 0);
-  meanCheck = new FXCheckButton(frame, kvText("str_rdgmdi_mean"));
-  meanCheck->setTextColor(FXRGB(0, 0, 200));
-  meanCheck->setCheck(TRUE);
-  new FXHorizontalSeparator(frame, SEPARATOR_GROOVE | LAYOUT_FILL_X, 0, 0, 0, 0, 1, 1, 0, 0);
-  FXHorizontalFrame* buttons = new FXHorizontalFrame(frame, LAYOUT_CENTER_X, 0, 0, 0, 0, 4, 4, 4, 4, 4, 4);
-  new FXButton(buttons, kvText("str_but_cancel"), nullptr, this, FXDialogBox::ID_CANCEL, BUTTON_NORMAL, 0, 0, 0, 0, 10,
-               10, 2, 2);
-  FXButton* ok = new FXButton(buttons, kvText("str_but_ok"), nullptr, this, ID_APPLY,
-                              BUTTON_NORMAL | BUTTON_INITIAL | BUTTON_DEFAULT, 0, 0, 0, 0, 10, 10, 2, 2);
-  ok->setFocus();
+  FXGroupBox* means = kvChoiceGroup(frame, "str_report_mtype");
+  kvChoiceRadio(means, "str_report_ma", meanTarget, 1, meanChoice, kvChoiceColor);
+  kvChoiceRadio(means, "str_report_mg", meanTarget, 2, meanChoice, kvChoiceColor);
+  kvReportSeparator(frame);
+  FXGroupBox* order = kvChoiceGroup(frame, "str_report_stype");
+  kvChoiceRadio(order, "str_report_sa", sortTarget, 1, sortChoice, kvChoiceColor);
+  kvChoiceRadio(order, "str_report_sc", sortTarget, 2, sortChoice, kvChoiceColor);
+  kvReportSeparator(frame);
+  meanCheck = kvReportCheck(frame, "str_rdgmdi_mean", kvSectionColor, true);
+  kvReportSeparator(frame);
+  kvReportDialogButtons(frame, this, ID_APPLY);
 }
 
 cDLGReportTB::~cDLGReportTB() {

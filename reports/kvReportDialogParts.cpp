@@ -33,6 +33,21 @@ FXButton* kvReportDialogButtons(FXComposite* parent, FXDialogBox* dialog, FXSele
   return ok;
 }
 
+FXGroupBox* kvChoiceGroup(FXComposite* parent, const char* heading) {
+  FXLabel* label = new FXLabel(parent, kvText(heading), nullptr, LABEL_NORMAL, 0, 0, 0, 0, 2, 2, 2, 2);
+  label->setTextColor(kvSectionColor);
+  return new FXGroupBox(parent, FXString::null, FRAME_NONE | LAYOUT_FILL_X, 0, 0, 0, 0, 17, 0, 0, 0, 4, 4);
+}
+
+FXRadioButton* kvChoiceRadio(FXComposite* group, const char* key, FXDataTarget* target, int value, int current,
+                             FXColor color) {
+  FXRadioButton* r = new FXRadioButton(group, kvText(key), target, FXDataTarget::ID_OPTION + value,
+                                       RADIOBUTTON_NORMAL, 0, 0, 0, 0, 2, 2, 2, 2);
+  r->setTextColor(color);
+  r->setCheck(value == current ? TRUE : FALSE);
+  return r;
+}
+
 void kvEnableAll(const std::vector<FXWindow*>& widgets, bool on) {
   for (FXWindow* w : widgets) {
     if (!w) continue;

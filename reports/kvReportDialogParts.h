@@ -19,6 +19,13 @@ FXVerticalFrame* kvIndentedFrame(FXComposite* parent);
 FXHorizontalSeparator* kvReportSeparator(FXComposite* parent);
 // Cancel, then OK (the initial default, sent to the dialog as okId); the OK button.
 FXButton* kvReportDialogButtons(FXComposite* parent, FXDialogBox* dialog, FXSelector okId);
+// A heading in the section colour, then a frameless group indented 17
+// pixels for a pair of radios.
+FXGroupBox* kvChoiceGroup(FXComposite* parent, const char* heading);
+// A radio sending option `value` to a data target, checked when that is the
+// current value (before the first update pass).
+FXRadioButton* kvChoiceRadio(FXComposite* group, const char* key, FXDataTarget* target, int value, int current,
+                             FXColor color);
 // Enables or disables the widgets that exist.
 void kvEnableAll(const std::vector<FXWindow*>& widgets, bool on);
 
