@@ -267,6 +267,12 @@ TEST_F(TiterBreakdown, SixGroupsGiveADetailTableThroughTheHook) {
   for (size_t i = 0; i < rows.size(); i++) all.push_back(static_cast<int>(i));
   kvReportFixture::fill(list, rows, all);
   answer->push(cDLGReportTB::ID_APPLY, [](FXTopWindow* w) {
+    // Painting waits for idle time, which pumping events alone does not give.
+    for (int i = 0; i < 5; i++) {
+      kvWaitFor([] { return false; }, 100);
+      kvPump();
+      oApplicationManager->repaint();
+    }
     FXDir::create("screenshots");
     kvScreenGrab(w, "screenshots/report_tb_dialog.png");
   });
