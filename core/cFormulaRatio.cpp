@@ -184,7 +184,12 @@ double cFormulaRatio::calculateTiter(double ratio, double slope, double intercep
                                      const int* factors) {
   if (ratio == FORMULA_INVALID) return FORMULA_INVALID;
   if (ratio <= 0) return 0;
-  double t = std::round(std::pow(10.0, slope * std::log10(ratio) + intercept));
+  return titerOfLog10(std::log10(ratio), slope, intercept, factorIndex, factors);
+}
+
+double cFormulaRatio::titerOfLog10(double log10Ratio, double slope, double intercept, int factorIndex,
+                                   const int* factors) {
+  double t = std::round(std::pow(10.0, slope * log10Ratio + intercept));
   if (t < 0) t = 0;
   return t * (factorOf(factorIndex, factors) / 100);
 }

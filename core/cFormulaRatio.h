@@ -61,6 +61,10 @@ public:
                             const int* factors, unsigned char pairs);
   static double calculateTiter(double ratio, double slope, double intercept, int factorIndex,
                                const int* factors);
+  // The titer of a ratio above 0 from the ratio's log10, for a caller that
+  // has the logarithm already: bit for bit calculateTiter's.
+  static double titerOfLog10(double log10Ratio, double slope, double intercept, int factorIndex,
+                             const int* factors);
   static double calculateTiterLog2(double titer);
   // limits: the 30 group limits / bins, ascending with their zeros last.
   // Inline: they run for every sample of every plate.

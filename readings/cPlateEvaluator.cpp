@@ -85,17 +85,19 @@ double cPlateEvaluator::wholeNumber(double value) {
   return whole == 0 ? 0.0 : whole;
 }
 
-sStatistics cPlateEvaluator::statistics(int kind, const std::vector<double>& values) {
+// log10s: each value's log10 when the caller has them already, else null.
+static sStatistics statisticsOf(int kind, const std::vector<double>& values, const double* log10s) {
   sStatistics s{kind, false, {0, 0, 0, 0, 0, 0}};
   size_t n = values.size();
   if (n == 0) return s;
   double min = values[0], max = values[0], sum = 0, logs = 0;
-  for (double v : values) {
+  for (size_t i = 0; i < n; i++) {
+    const double v = values[i];
     if (v == FORMULA_INVALID || !std::isfinite(v)) return s;
     if (v < min) min = v;
     if (v > max) max = v;
     sum += v;
-    if (v != 0) logs += std::log10(v);
+    if (v != 0) logs += log10s ? log10s[i] : std::log10(v);
   }
   double mean = sum / n, geo = std::pow(10.0, logs / n), squares = 0;
   for (double v : values) squares += (v - mean) * (v - mean);
@@ -114,6 +116,10 @@ sStatistics cPlateEvaluator::statistics(int kind, const std::vector<double>& val
     for (int i = 0; i < 6; i++) s.value[i] = v[i];
   }
   return s;
+}
+
+sStatistics cPlateEvaluator::statistics(int kind, const std::vector<double>& values) {
+  return statisticsOf(kind, values, nullptr);
 }
 
 namespace {
@@ -251,6 +257,9 @@ private:
 
   // Values of the case being walked, gathered only for the shown kinds.
   std::vector<double> gathered[KV_STAT_COUNT];
+  // log10 of each gathered ratio A above 0: the titer takes it, the geometric
+  // mean needs it again.
+  std::vector<double> ratioLogs;
 
   void walkCase(int ci) {
     const sReadingCase& c = r->cases[ci];
@@ -260,6 +269,7 @@ private:
     cr.reading = ri;
     cr.caseIndex = ci;
     for (std::vector<double>& g : gathered) g.clear();
+    ratioLogs.clear();
     caseBlank = sSampleRow();
     caseBlank.caseRow = caseRow;
     caseBlank.reading = ri;
@@ -274,7 +284,8 @@ private:
     for (long long s = 0; s < c.count && !full; s++)
       for (long long rep = 0; rep <= reps && !full; rep++) full = !placeReplicate(c, cr, casePlate, s, rep);
     for (int kind = 0; kind < KV_STAT_COUNT; kind++)
-      if (kindShown[kind]) cr.stats.push_back(cPlateEvaluator::statistics(kind, gathered[kind]));
+      if (kindShown[kind])
+        cr.stats.push_back(statisticsOf(kind, gathered[kind], kind == KV_STAT_RATIOA ? ratioLogs.data() : nullptr));
   }
 
   void step() {
@@ -438,7 +449,13 @@ private:
                                                             c.factor, r->factors);
       row.eu = finiteOrInvalid(od == FORMULA_INVALID ? FORMULA_INVALID : cFormulaRatio::euOfCorrected(corrected));
     }
-    if (needTiter) {
+    const bool ratioAbove0 = row.ratioA != FORMULA_INVALID && row.ratioA > 0;
+    const bool logShared = needTiter && codeTiter == codeA && ratioAbove0;
+    const double logA = logShared || (kindShown[KV_STAT_RATIOA] && ratioAbove0) ? std::log10(row.ratioA) : 0;
+    if (logShared) {
+      row.titer = finiteOrInvalid(cFormulaRatio::titerOfLog10(logA, r->slope, r->intercept, c.factor, r->factors));
+      if (needLog2) row.log2Titer = finiteOrInvalid(cFormulaRatio::calculateTiterLog2(row.titer));
+    } else if (needTiter) {
       const double tr = codeTiter == codeA
                             ? row.ratioA
                             : finiteOrInvalid(cFormulaRatio::ratioOf(codeTiter, od, od2, pc.means, c.factor, r->factors));
@@ -460,6 +477,7 @@ private:
     const double v[KV_STAT_COUNT] = {row.ratioA, row.ratioB, row.eu, row.titer, row.log2Titer};
     for (int kind = 0; kind < KV_STAT_COUNT; kind++)
       if (kindShown[kind]) gathered[kind].push_back(v[kind]);
+    if (kindShown[KV_STAT_RATIOA]) ratioLogs.push_back(logA);
   }
 };
 
