@@ -359,11 +359,13 @@ bool registerAll() {
   })->Unit(benchmark::kMillisecond);
   benchmark::RegisterBenchmark("BM_SavePlain/into_100000", [](benchmark::State& s) { BM_SavePlain(s, file100k()); })
       ->Unit(benchmark::kMillisecond);
-  benchmark::RegisterBenchmark("BM_LoadThousand", BM_LoadThousand)->Unit(benchmark::kMillisecond);
+  // Enough turns that one slow moment of the machine does not make the ratio.
+  benchmark::RegisterBenchmark("BM_LoadThousand", BM_LoadThousand)->Unit(benchmark::kMillisecond)->MinTime(2);
   for (size_t i = 0; i < searches().size(); i++) {
     const std::string name = searches()[i].name;
     benchmark::RegisterBenchmark(("BM_Search/" + name).c_str(), [i](benchmark::State& s) { BM_Search(s, i); })
-        ->Unit(benchmark::kMillisecond);
+        ->Unit(benchmark::kMillisecond)
+        ->MinTime(3);
   }
   benchmark::RegisterBenchmark("BM_CreatePoultryDatabase", BM_CreatePoultryDatabase)->Unit(benchmark::kMillisecond);
   return true;
