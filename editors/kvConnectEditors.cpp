@@ -1,6 +1,7 @@
 #include "kvConnectEditors.h"
 
 #include "CaseChange.h"
+#include "cBaselineExchange.h"
 #include "cMDIAssay.h"
 #include "cMDIBaseline.h"
 #include "cMDIDefinitionLists.h"
@@ -23,4 +24,6 @@ void kvConnectEditors() {
   kvWiring.lists[KV_LIST_TEMPLATE] = cMDITemplateManager::load;
   kvWiring.lists[KV_LIST_VACCINE] = cMDIVaccineManager::load;
   kvWiring.lists[KV_LIST_BASELINE] = cMDIBaselineManager::load;
+  kvWiring.exportBaselines = cBaselineExchange::onCmdExport;
+  kvWiring.importBaselines = cBaselineExchange::onCmdImport;
 }

@@ -1,0 +1,73 @@
+#include <gtest/gtest.h>
+
+#include <signal.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <string>
+#include <vector>
+
+#include "cBaselineExchange.h"
+#include "cDataLink.h"
+#include "cLanguage.h"
+#include "core.h"
+#include "kvMessage.h"
+#include "kvTest.h"
+#include "kvTestDatabase.h"
+#include "kvTestSupport.h"
+
+namespace {
+
+class BaselineImport : public kvTest {
+protected:
+  kvTempDir dir;
+  kvTestDatabase db{"poultry", "Target"};
+};
+
+// A full disk (a file-size limit in a child process), answered Yes and then
+// No in the link's box: nothing is added and "str_importerror" follows.
+TEST_F(BaselineImport, AFullDiskAddsNothing) {
+  ASSERT_TRUE(db.exec("INSERT INTO t_baselines VALUES('A','0','1','');"));
+  ASSERT_TRUE(db.link()->setProperty("database_species", "poultry"));
+  const std::string file = dir.file("Big.kvpoultry");
+  {
+    cDataLink link;
+    ASSERT_TRUE(link.open(file.c_str(), true, nullptr, true));
+    ASSERT_TRUE(link.query("INSERT INTO t_baselines VALUES('A','0',hex(zeroblob(40000)),'big'),('B','0','2','');",
+                           false));
+    link.setProperty("database_species", "poultry");
+    link.close();
+  }
+  const std::vector<std::string> before = db.rows("SELECT * FROM t_baselines ORDER BY rowid;");
+  struct stat st;
+  ASSERT_EQ(stat(db.file().c_str(), &st), 0);
+  pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    signal(SIGXFSZ, SIG_IGN);
+    struct rlimit limit = {static_cast<rlim_t>(st.st_size), static_cast<rlim_t>(st.st_size)};
+    setrlimit(RLIMIT_FSIZE, &limit);
+    cDataLink own;
+    if (!own.open(db.file().c_str(), false, nullptr, true)) _exit(4);
+    oDataLink = &own;
+    kvMessage::answers = {MBOX_CLICKED_YES};
+    kvMessage::answers.resize(20, MBOX_CLICKED_NO);
+    cBaselineExchange::importFrom(file.c_str());
+    bool asked = false, failed = false, success = false;
+    for (const auto& s : kvMessage::shown) {
+      asked |= s.kind == kvMessage::ERROR;
+      failed |= s.text == kvText("str_importerror");
+      success |= s.text == kvText("str_success");
+    }
+    _exit(success ? 1 : !asked ? 2 : !failed ? 3 : 0);
+  }
+  int status = 0;
+  waitpid(child, &status, 0);
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 0) << "1 success told, 2 no box of the link, 3 no import error";
+  EXPECT_EQ(db.rows("SELECT * FROM t_baselines ORDER BY rowid;"), before);
+}
+
+}  // namespace
