@@ -55,16 +55,7 @@ protected:
 FXColor colorOf(int r, int c) { return FXRGB(40 + 50 * r, 60 + 40 * c, 200); }
 std::string textOf(int r, int c) { return "r" + std::to_string(r) + "c" + std::to_string(c); }
 
-void key(FXWindow* w, FXuint code, const char* text = "", FXuint state = 0) {
-  FXEvent ev;
-  ev.type = SEL_KEYPRESS;
-  ev.code = code;
-  ev.state = state;
-  ev.text = text;
-  w->handle(w, FXSEL(SEL_KEYPRESS, 0), &ev);
-  ev.type = SEL_KEYRELEASE;
-  w->handle(w, FXSEL(SEL_KEYRELEASE, 0), &ev);
-}
+void key(FXWindow* w, FXuint code, const char* text = "", FXuint state = 0) { kvStroke(w, code, text, state); }
 
 void mouse(FXWindow* w, FXuint type, FXint x, FXint y, FXuint state = 0, FXint clicks = 1) {
   FXEvent ev;

@@ -19,24 +19,16 @@
 #include "core.h"
 #include "kvConnect.h"
 #include "kvMessage.h"
+#include "kvTest.h"
 #include "kvTestDatabase.h"
-#include "kvTestSupport.h"
 
 inline std::string S(const FXString& s) { return s.text(); }
 
 // Replaces a field's text as the user does, then Enter.
 inline void typeIn(FXTextField* field, const std::string& text) {
   field->selectAll();
-  FXEvent ev;
-  ev.type = SEL_KEYPRESS;
-  ev.state = 0;
-  ev.code = KEY_BackSpace;
-  field->handle(field, FXSEL(SEL_KEYPRESS, 0), &ev);
-  for (char c : text) {
-    ev.code = static_cast<unsigned char>(c);
-    ev.text = FXString(c, 1);
-    field->handle(field, FXSEL(SEL_KEYPRESS, 0), &ev);
-  }
+  kvStroke(field, KEY_BackSpace);
+  for (char c : text) kvStroke(field, static_cast<unsigned char>(c), FXString(c, 1));
   kvKey(field, KEY_Return);
 }
 
@@ -69,32 +61,30 @@ inline void chooseAssay(kvAutoAnswer& answer, const char* id) {
   });
 }
 
-class EditorTest : public ::testing::Test {
+class EditorTest : public kvWindowTest {
 protected:
-  void SetUp() override { start("poultry"); }
+  void SetUp() override {
+    kvWindowTest::SetUp();
+    start("poultry");
+  }
+  // The main window over a new database of the species (a test may start
+  // again with another after TearDown).
   void start(const char* species) {
-    kvLoadEnglish();
-    kvTestApp();
     kvConnectWindows();
     // The document area takes the whole width, as the editors need it.
     oApplicationManager->reg().writeIntEntry("settings", "showInstrumentToolkit", 0);
-    win = new cWinMain(oApplicationManager, APP_NAME);
-    oWinMain = win;
-    kvMessage::defaultOwner = win;
-    win->create();
-    win->onSplashHide(nullptr, 0, nullptr);
-    kvPump();
+    win = kvOpenMainWindow();
     db = new kvTestDatabase(species, "editors");
     ASSERT_TRUE(db->opened());
     kvMessage::shown.clear();
-    kvMessage::answers.clear();
   }
   void TearDown() override {
-    kvMessage::answers.clear();
+    kvWindowTest::TearDown();  // before the window goes, which could take an answer
     delete win;
-    oWinMain = nullptr;
+    win = nullptr;
     kvPump();
     delete db;
+    db = nullptr;
   }
   bool isOpen(FXWindow* w) {
     for (FXWindow* c = win->getMdiClient()->getFirst(); c; c = c->getNext())

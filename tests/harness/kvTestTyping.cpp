@@ -2,16 +2,10 @@
 
 #include <fxkeys.h>
 
+#include "kvTestSupport.h"
+
 static void press(FXWindow* window, FXuint code, const FXString& text = FXString()) {
-  FXEvent ev;
-  ev.type = SEL_KEYPRESS;
-  // No modifier: left unset, a Control bit turns "v" into a paste.
-  ev.state = 0;
-  ev.code = code;
-  ev.text = text;
-  window->handle(window, FXSEL(SEL_KEYPRESS, 0), &ev);
-  ev.type = SEL_KEYRELEASE;
-  window->handle(window, FXSEL(SEL_KEYRELEASE, 0), &ev);
+  kvStroke(window, code, text);
 }
 
 static void typeKeys(FXWindow* window, const std::string& text) {

@@ -38,16 +38,9 @@ protected:
     kvWindowTest::SetUp();
     kvConnectWindows();
     // A main window of a fixed size, not maximised by the window manager later.
-    kvWriteFile(kvSettingsFile(), "[settings]\nwinMainX=0\nwinMainY=0\nwinMainW=1000\nwinMainH=700\n");
-    oApplicationManager->reg().clear();
-    oApplicationManager->reg().read();
+    kvFixMainWindowSize(1000, 700);
     if (!oDataLink) oDataLink = new cDataLink;
-    win = new cWinMain(oApplicationManager, APP_NAME);
-    oWinMain = win;
-    kvMessage::defaultOwner = win;
-    win->create();
-    win->onSplashHide(nullptr, 0, nullptr);
-    kvPump();
+    win = kvOpenMainWindow();
   }
   void TearDown() override {
     EXPECT_TRUE(kvMessage::shown.empty()) << "the window showed a box";

@@ -64,12 +64,7 @@ class ReadingsWindowTest : public kvWindowTest {
 protected:
   void SetUp() override {
     kvWindowTest::SetUp();
-    win = new cWinMain(oApplicationManager, APP_NAME);
-    oWinMain = win;
-    kvMessage::defaultOwner = win;
-    win->create();
-    win->onSplashHide(nullptr, 0, nullptr);
-    kvPump();
+    win = kvOpenMainWindow();
     {
       kvAutoAnswer signIn(oApplicationManager);
       signIn.push(FXDialogBox::ID_ACCEPT, [](FXTopWindow* d) { kvFindChild<FXComboBox>(d)->setText("Tess"); });

@@ -62,17 +62,11 @@ protected:
   void SetUp() override {
     kvWindowTest::SetUp();
     kvConnectWindows();
-    kvWriteFile(kvSettingsFile(), "[settings]\nwinMainX=0\nwinMainY=0\nwinMainW=1000\nwinMainH=700\n");
-    oApplicationManager->reg().read();
+    kvFixMainWindowSize(1000, 700);
     ASSERT_TRUE(db.opened());
     ASSERT_TRUE(db.exec("DELETE FROM t_assays;"));
     ASSERT_TRUE(db.exec(kFixture));
-    win = new cWinMain(oApplicationManager, APP_NAME);
-    oWinMain = win;
-    kvMessage::defaultOwner = win;
-    win->create();
-    win->onSplashHide(nullptr, 0, nullptr);
-    kvPump();
+    win = kvOpenMainWindow();
   }
   void TearDown() override {
     kvWindowTest::TearDown();  // before the window goes, which could take an answer

@@ -42,16 +42,10 @@ protected:
     kvWindowTest::SetUp();
     kvConnectWindows();
     // A main window of a fixed size, not maximised by the window manager later.
-    kvWriteFile(kvSettingsFile(), "[settings]\nwinMainX=0\nwinMainY=0\nwinMainW=1000\nwinMainH=700\n");
-    oApplicationManager->reg().read();
+    kvFixMainWindowSize(1000, 700);
     DATABASES_PATH = FXString(dir.path().c_str()) + PATHSEPSTRING;
     oDataLink = new cDataLink;
-    win = new cWinMain(oApplicationManager, APP_NAME);
-    oWinMain = win;
-    kvMessage::defaultOwner = win;
-    win->create();
-    win->onSplashHide(nullptr, 0, nullptr);
-    kvPump();
+    win = kvOpenMainWindow();
   }
   void TearDown() override {
     kvWindowTest::TearDown();  // before the window goes, which could take an answer

@@ -11,34 +11,25 @@
 #include "core.h"
 #include "kvConnect.h"
 #include "kvMessage.h"
+#include "kvTest.h"
 #include "kvTestDatabase.h"
-#include "kvTestSupport.h"
 
-class RecordWindowTest : public ::testing::Test {
+class RecordWindowTest : public kvWindowTest {
 protected:
   void SetUp() override {
-    kvLoadEnglish();
-    kvTestApp();
+    kvWindowTest::SetUp();
     kvConnectWindows();
     // A main window that holds the tallest editor, not maximised later.
-    kvWriteFile(kvSettingsFile(), "[settings]\nwinMainX=0\nwinMainY=0\nwinMainW=1000\nwinMainH=800\n");
-    oApplicationManager->reg().read();
-    win = new cWinMain(oApplicationManager, APP_NAME);
-    oWinMain = win;
-    kvMessage::defaultOwner = win;
-    win->create();
-    win->onSplashHide(nullptr, 0, nullptr);
-    kvPump();
+    kvFixMainWindowSize(1000, 800);
+    win = kvOpenMainWindow();
     if (withDatabase) {
       db = new kvTestDatabase("poultry", "records");
       ASSERT_TRUE(db->opened());
     }
     kvMessage::shown.clear();
-    kvMessage::answers.clear();
   }
   void TearDown() override {
-    EXPECT_TRUE(kvMessage::answers.empty()) << "a box that was expected did not show";
-    kvMessage::answers.clear();
+    kvWindowTest::TearDown();  // before the window goes, which could take an answer
     delete win;
     kvPump();
     delete db;

@@ -26,15 +26,8 @@ protected:
     kvFreshHome();
     keepClock = cWinMain::clockSource;
     // A main window of a fixed size, so that no window manager decides it.
-    kvWriteFile(kvSettingsFile(),
-                "[settings]\nwinMainMax=0\nwinMainMin=0\nwinMainX=0\nwinMainY=0\nwinMainW=1260\nwinMainH=960\n");
-    oApplicationManager->reg().read();
-    main = new cWinMain(oApplicationManager, APP_NAME);
-    oWinMain = main;
-    kvMessage::defaultOwner = main;
-    main->create();
-    main->onSplashHide(nullptr, 0, nullptr);
-    kvPump();
+    kvFixMainWindowSize(1260, 960);
+    main = kvOpenMainWindow();
   }
   void TearDown() override {
     kvWindowTest::TearDown();  // before the window goes, which could take an answer
@@ -99,27 +92,11 @@ inline std::vector<FXWindow*> childrenOf(FXWindow* frame) {
 
 // Types text into a window key by key, press and release, as a keyboard does.
 inline void typeInto(FXWindow* window, const std::string& text) {
-  for (char ch : text) {
-    FXEvent ev;
-    ev.type = SEL_KEYPRESS;
-    ev.code = (unsigned char)ch;
-    ev.text = FXString(ch, 1);
-    window->handle(window, FXSEL(SEL_KEYPRESS, 0), &ev);
-    ev.type = SEL_KEYRELEASE;
-    window->handle(window, FXSEL(SEL_KEYRELEASE, 0), &ev);
-  }
+  for (char ch : text) kvStroke(window, static_cast<unsigned char>(ch), FXString(ch, 1));
 }
 
 // One key without text, press and release; the two results.
-inline std::pair<long, long> strokeKey(FXWindow* window, FXuint code) {
-  FXEvent ev;
-  ev.type = SEL_KEYPRESS;
-  ev.code = code;
-  const long pressed = window->handle(window, FXSEL(SEL_KEYPRESS, 0), &ev);
-  ev.type = SEL_KEYRELEASE;
-  const long released = window->handle(window, FXSEL(SEL_KEYRELEASE, 0), &ev);
-  return {pressed, released};
-}
+inline std::pair<long, long> strokeKey(FXWindow* window, FXuint code) { return kvStroke(window, code); }
 
 // A table placed in a report, read back from its blocks: the title row once,
 // then the data rows in order.

@@ -162,12 +162,7 @@ protected:
     kvWindowTest::SetUp();
     kvConnectWindows();
     recordHooks();
-    win = new cWinMain(oApplicationManager, APP_NAME);
-    oWinMain = win;
-    kvMessage::defaultOwner = win;
-    win->create();
-    win->onSplashHide(nullptr, 0, nullptr);
-    kvPump();
+    win = kvOpenMainWindow();
     APP_ITERATE = true;
     if (GetParam()) {
       db = new kvTestDatabase("poultry", "commands");

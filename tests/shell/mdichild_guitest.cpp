@@ -32,11 +32,7 @@ protected:
   void SetUp() override {
     kvWindowTest::SetUp();
     kvFreshHome();
-    win = new cWinMain(oApplicationManager, APP_NAME);
-    oWinMain = win;
-    win->create();
-    win->onSplashHide(nullptr, 0, nullptr);
-    kvPump();
+    win = kvOpenMainWindow();
   }
   void TearDown() override {
     delete win;

@@ -83,12 +83,7 @@ protected:
     kvWindowTest::SetUp();
     kvConnectWindows();
     kvWiring.editors[KV_EDITOR_BREED] = kvRecordEditorOpener(&cTestBreedEditor::loadTestBreed);
-    win = new cWinMain(oApplicationManager, APP_NAME);
-    oWinMain = win;
-    kvMessage::defaultOwner = win;
-    win->create();
-    win->onSplashHide(nullptr, 0, nullptr);
-    kvPump();
+    win = kvOpenMainWindow();
     db = new kvTestDatabase("poultry", "editors");
     ASSERT_TRUE(db->opened());
     refreshes = 0;

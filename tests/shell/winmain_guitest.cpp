@@ -42,13 +42,7 @@ public:
 // A main window as start-up builds it, with its splash already gone.
 cWinMain* makeMain() {
   kvTestApp();
-  cWinMain* win = new cWinMain(oApplicationManager, APP_NAME);
-  oWinMain = win;
-  kvMessage::defaultOwner = win;
-  win->create();
-  win->onSplashHide(nullptr, 0, nullptr);
-  kvPump();
-  return win;
+  return kvOpenMainWindow();
 }
 
 FXSettings savedSettings() {
@@ -405,8 +399,7 @@ TEST(MainWindowFirstRun, SplashStandsInTheMiddleOfTheWindow) {
 
 TEST(MainWindowSize, GrowsBackToTheMinimum) {
   kvTestApp();
-  kvWriteFile(kvSettingsFile(), "[settings]\nwinMainX=0\nwinMainY=0\nwinMainW=700\nwinMainH=500\n");
-  oApplicationManager->reg().read();
+  kvFixMainWindowSize(700, 500);
   cWinMain* win = makeMain();
   win->resize(500, 600);
   kvPump();

@@ -1,22 +1,34 @@
 #pragma once
-// Helpers shared by the tests: driving and answering real windows and taking
-// pictures of them, over the support shared with the benchmarks.
+// Driving and answering real windows and taking pictures of them, for the
+// tests and the benchmarks that need a display.
 #include <fx.h>
 
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "kvTestFiles.h"
 #include "kvTestProgram.h"
 
+class cWinMain;
+
 // Lets pending events and repaints run.
 void kvPump(int rounds = 3);
+
+// The main window as start-up leaves it once the splash is gone: created,
+// oWinMain and the owner of boxes. Deleting it forgets both.
+cWinMain* kvOpenMainWindow();
+// Settings that place the main window at the screen's corner with this size,
+// neither maximised nor minimised, so that no window manager decides it (for
+// the next kvOpenMainWindow).
+void kvFixMainWindowSize(int width, int height);
 
 // Answers real modal windows from a timer while it lives. For each modal
 // window the next answer of the queue is used: the selector sent to the window
 // (e.g. FXMessageBox::ID_CLICKED_OK, FXDialogBox::ID_ACCEPT), after an optional
 // action on the window (to fill fields). Every answered window's title is kept.
+// Looks for a modal window every `everyMs` milliseconds.
 class kvAutoAnswer : public FXObject {
   FXDECLARE(kvAutoAnswer)
 public:
@@ -24,7 +36,7 @@ public:
     FXSelector id;
     std::function<void(FXTopWindow*)> before;
   };
-  explicit kvAutoAnswer(FXApp* app);
+  explicit kvAutoAnswer(FXApp* app, int everyMs = 50);
   ~kvAutoAnswer();
   void push(FXSelector id, std::function<void(FXTopWindow*)> before = nullptr);
   std::vector<std::string> titles;  // titles of the windows answered
@@ -35,6 +47,7 @@ public:
 private:
   kvAutoAnswer() {}
   FXApp* app = nullptr;
+  int everyMs = 50;
   std::vector<Answer> queue;
 };
 
@@ -67,6 +80,10 @@ bool kvScreenshot(FXWindow* window, const std::string& file);
 long kvCommand(FXObject* target, FXSelector id, void* data = nullptr);
 // A key press delivered to a window; `state` holds modifier masks.
 long kvKey(FXWindow* window, FXuint keysym, FXuint state = 0);
+// A key pressed and released over a window, as a keyboard does, typing
+// `text`; the results of the press and of the release.
+std::pair<long, long> kvStroke(FXWindow* window, FXuint keysym, const FXString& text = FXString::null,
+                               FXuint state = 0);
 // A left-button press at (x, y) inside a window.
 long kvClick(FXWindow* window, FXint x = 1, FXint y = 1);
 // Runs events until `done` answers true or `ms` milliseconds have passed.

@@ -3,7 +3,9 @@
 #include <FXPNGImage.h>
 
 #include "cLanguage.h"
+#include "cWinMain.h"
 #include "core.h"
+#include "kvMessage.h"
 
 void kvPump(int rounds) {
   for (int i = 0; i < rounds; i++) {
@@ -13,12 +15,29 @@ void kvPump(int rounds) {
   }
 }
 
+cWinMain* kvOpenMainWindow() {
+  cWinMain* win = new cWinMain(oApplicationManager, APP_NAME);
+  oWinMain = win;
+  kvMessage::defaultOwner = win;
+  win->create();
+  win->onSplashHide(nullptr, 0, nullptr);
+  kvPump();
+  return win;
+}
+
+void kvFixMainWindowSize(int width, int height) {
+  kvWriteFile(kvSettingsFile(), "[settings]\nwinMainMax=0\nwinMainMin=0\nwinMainX=0\nwinMainY=0\nwinMainW=" +
+                                    std::to_string(width) + "\nwinMainH=" + std::to_string(height) + "\n");
+  oApplicationManager->reg().clear();
+  oApplicationManager->reg().read();
+}
+
 FXDEFMAP(kvAutoAnswer) kvAutoAnswerMap[] = {
     FXMAPFUNC(SEL_TIMEOUT, kvAutoAnswer::ID_TIMER, kvAutoAnswer::onTimeout),
 };
 FXIMPLEMENT(kvAutoAnswer, FXObject, kvAutoAnswerMap, ARRAYNUMBER(kvAutoAnswerMap))
 
-kvAutoAnswer::kvAutoAnswer(FXApp* a) : app(a) { app->addTimeout(this, ID_TIMER, 50); }
+kvAutoAnswer::kvAutoAnswer(FXApp* a, int ms) : app(a), everyMs(ms) { app->addTimeout(this, ID_TIMER, everyMs); }
 
 kvAutoAnswer::~kvAutoAnswer() { app->removeTimeout(this, ID_TIMER); }
 
@@ -80,7 +99,7 @@ long kvAutoAnswer::onTimeout(FXObject*, FXSelector, void*) {
     if (a.before && top) a.before(top);
     modal->handle(this, FXSEL(SEL_COMMAND, a.id), nullptr);
   }
-  app->addTimeout(this, ID_TIMER, 50);
+  app->addTimeout(this, ID_TIMER, everyMs);
   return 1;
 }
 
@@ -119,6 +138,19 @@ long kvKey(FXWindow* window, FXuint keysym, FXuint state) {
   ev.state = state;
   // No release follows: the press may destroy the window (a splash).
   return window->handle(window, FXSEL(SEL_KEYPRESS, 0), &ev);
+}
+
+std::pair<long, long> kvStroke(FXWindow* window, FXuint keysym, const FXString& text, FXuint state) {
+  FXEvent ev;
+  ev.type = SEL_KEYPRESS;
+  ev.code = keysym;
+  // Always set: a stray Control bit turns Backspace into a word's deletion.
+  ev.state = state;
+  ev.text = text;
+  const long pressed = window->handle(window, FXSEL(SEL_KEYPRESS, 0), &ev);
+  ev.type = SEL_KEYRELEASE;
+  const long released = window->handle(window, FXSEL(SEL_KEYRELEASE, 0), &ev);
+  return {pressed, released};
 }
 
 long kvClick(FXWindow* window, FXint x, FXint y) {
