@@ -9,6 +9,7 @@
 #include "cBaselineComputation.h"
 #include "cDataLink.h"
 #include "cReadingLoader.h"
+#include "kvGeneratedCases.h"
 #include "kvTestDatabase.h"
 
 namespace {
@@ -19,9 +20,7 @@ void BM_BaselineFromCases(benchmark::State& state) {
     state.SkipWithError("no database");
     return;
   }
-  FXString sql =
-      "INSERT INTO t_assays (id, title, calculations_defs, factors_defs, titers_defs, bins_defs) VALUES ('AEV.qmv',"
-      "'AEV','1\nCorrected S/P\t0.15\t>=\t0.15','100\t200\t300\t400','1\t1.544\t3.8738\tCorrected S/P\n399\t799','0.15\t0.2');";
+  FXString sql = kvGeneratedAssaySql;
   std::vector<std::pair<FXString, FXString>> chosen;
   // Two cases of 40 wells a plate, ten plates a reading.
   for (int i = 0; i < 1500; i++) {

@@ -18,6 +18,8 @@
 #include "cSortList.h"
 #include "core.h"
 #include "kvMessage.h"
+#include "kvTestDatabase.h"
+#include "kvTestProgram.h"
 #include "sCriteriaObject.h"
 
 namespace {
@@ -25,7 +27,7 @@ namespace {
 const int kCases = 100000;
 
 struct sBench {
-  std::string dir, file;
+  std::string file;
   FXMainWindow* main = nullptr;
   FXMDIClient* client = nullptr;
   cMDICaseManager* browser = nullptr;
@@ -46,20 +48,15 @@ long residentKb() {
 
 sBench& bench() {
   static sBench b;
-  if (b.ready || !b.file.empty()) return b;
-  char dir[] = "/tmp/kvbrowserXXXXXX";
-  if (!mkdtemp(dir)) return b;
-  b.dir = dir;
-  b.file = b.dir + "/Bench.kvpoultry";
-
-  static int argc = 1;
-  static char name[] = "browser_bench";
-  static char* argv[] = {name, nullptr};
-  oApplicationManager = new FXApp("Kavrel Software", "bench");
-  oApplicationManager->init(argc, argv);
-  oApplicationManager->create();
-  oDataLink = new cDataLink;
-  if (!oDataLink->open(b.file.c_str(), true, nullptr, true)) return b;
+  static bool made = false;
+  if (made) return b;
+  made = true;
+  kvTestApp();
+  kvResetProgramState();
+  // Removed when the program ends.
+  static kvTestDatabase db("poultry", "Bench");
+  if (!db.opened()) return b;
+  b.file = db.file();
 
   // 100,000 cases of two assays on 20,000 populations, a thousand rows per
   // text (each text is one transaction). A failing statement ends the run

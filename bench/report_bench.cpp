@@ -12,20 +12,18 @@
 #include "cColorTable.h"
 #include "cMDIReport.h"
 #include "core.h"
+#include "kvTestProgram.h"
 
 namespace {
 
 FXMDIClient* documentArea() {
   static FXMDIClient* client = nullptr;
   if (!client) {
-    oApplicationManager = new FXApp(APP_NAME, VENDOR_NAME);
-    static int argc = 1;
-    static char name[] = "kavrel-bench";
-    static char* argv[] = {name, nullptr};
-    oApplicationManager->init(argc, argv);
+    kvTestApp();
+    kvResetProgramState();
     FXMainWindow* main = new FXMainWindow(oApplicationManager, "bench", nullptr, nullptr, DECOR_ALL, 0, 0, 1000, 800);
     client = new FXMDIClient(main, LAYOUT_FILL_X | LAYOUT_FILL_Y);
-    oApplicationManager->create();
+    main->create();
     main->show();
   }
   return client;
