@@ -129,19 +129,30 @@ int cDataLink::runText(const char* text, cDataResult::sCells& cells, FXString& m
   return rc;
 }
 
-kvResult cDataLink::query(const FXString& sql, bool showError) {
-  if (!opened || !db || refusedInLostTransaction()) return nullptr;
+// Runs `attempt` (a text's one try, which returns an SQLite code and fills
+// the message on failure) until it succeeds or the user declines the retry
+// box; notes the last error of each try.
+bool cDataLink::retried(bool showError, const std::function<int(FXString&)>& attempt) {
+  if (!opened || !db || refusedInLostTransaction()) return false;
   for (;;) {
-    cDataResult::sCells cells;
     FXString message;
-    const int rc = runText(sql.text(), cells, message);
+    const int rc = attempt(message);
     lastErrorCode = rc == SQLITE_OK ? sqlite3_errcode(db) : rc;
     lastError = rc == SQLITE_OK ? FXString(sqlite3_errmsg(db)) : message;
-    if (rc == SQLITE_OK) return kvResult(new cDataResult(std::move(cells)));
+    if (rc == SQLITE_OK) return true;
     endFailedText();
-    if (!showError || !askRetry(message)) return nullptr;
-    if (refusedInLostTransaction()) return nullptr;
+    if (!showError || !askRetry(message)) return false;
+    if (refusedInLostTransaction()) return false;
   }
+}
+
+kvResult cDataLink::query(const FXString& sql, bool showError) {
+  cDataResult::sCells cells;
+  const bool ran = retried(showError, [&](FXString& message) {
+    cells = cDataResult::sCells();
+    return runText(sql.text(), cells, message);
+  });
+  return ran ? kvResult(new cDataResult(std::move(cells))) : nullptr;
 }
 
 // A bound statement is compiled once and kept for the next call with the same text.
@@ -177,10 +188,9 @@ void cDataLink::forgetStatements() {
 }
 
 kvResult cDataLink::queryBound(const FXString& sql, const std::vector<FXString>& params, bool showError) {
-  if (!opened || !db || refusedInLostTransaction()) return nullptr;
-  for (;;) {
-    cDataResult::sCells cells;
-    FXString message;
+  cDataResult::sCells cells;
+  const bool ran = retried(showError, [&](FXString& message) {
+    cells = cDataResult::sCells();
     int rc = SQLITE_OK;
     sqlite3_stmt* st = prepared(sql, rc, message);
     for (size_t i = 0; rc == SQLITE_OK && st && i < params.size(); i++)
@@ -192,20 +202,14 @@ kvResult cDataLink::queryBound(const FXString& sql, const std::vector<FXString>&
       sqlite3_reset(st);
       sqlite3_clear_bindings(st);
     }
-    lastErrorCode = rc == SQLITE_OK ? sqlite3_errcode(db) : rc;
-    lastError = rc == SQLITE_OK ? FXString(sqlite3_errmsg(db)) : message;
-    if (rc == SQLITE_OK) return kvResult(new cDataResult(std::move(cells)));
-    endFailedText();
-    if (!showError || !askRetry(message)) return nullptr;
-    if (refusedInLostTransaction()) return nullptr;
-  }
+    return rc;
+  });
+  return ran ? kvResult(new cDataResult(std::move(cells))) : nullptr;
 }
 
 bool cDataLink::queryRows(const FXString& sql, const kvRowSink& row, bool showError) {
-  if (!opened || !db || refusedInLostTransaction()) return false;
   std::vector<const char*> cells;
-  for (;;) {
-    FXString message;
+  return retried(showError, [&](FXString& message) {
     sqlite3_stmt* st = nullptr;
     const char* tail = nullptr;
     int rc = sqlite3_prepare_v2(db, sql.text(), sql.length(), &st, &tail);
@@ -228,13 +232,8 @@ bool cDataLink::queryRows(const FXString& sql, const kvRowSink& row, bool showEr
     if (rc != SQLITE_OK && message.empty()) message = sqlite3_errmsg(db);
     countScans(st);
     sqlite3_finalize(st);
-    lastErrorCode = rc == SQLITE_OK ? sqlite3_errcode(db) : rc;
-    lastError = rc == SQLITE_OK ? FXString(sqlite3_errmsg(db)) : message;
-    if (rc == SQLITE_OK) return true;
-    endFailedText();
-    if (!showError || !askRetry(message)) return false;
-    if (refusedInLostTransaction()) return false;
-  }
+    return rc;
+  });
 }
 
 // A statement that takes no savepoint of its own, with the retry box.

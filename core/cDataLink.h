@@ -115,4 +115,5 @@ private:
   void endFailedText();
   bool runAlone(const char* sql);
   bool askRetry(const FXString& message);
+  bool retried(bool showError, const std::function<int(FXString&)>& attempt);
 };
