@@ -203,22 +203,22 @@ void cDCNativePrinter::drawPoint(FXint x, FXint y) {
 }
 
 void cDCNativePrinter::drawPoints(const FXPoint* points, FXuint npoints) {
-  if (!inner) return;
-  mapped(points, npoints, [this](const FXPoint& p) { return FXPoint(mx(p.x), my(p.y)); },
-         [this](const FXPoint* p, FXuint n) { inner->drawPoints(p, n); });
+  drawMapped(points, npoints, false, &FXDC::drawPoints);
 }
 
-// The relative forms: the first point is a position, the others offsets.
-void cDCNativePrinter::drawPointsRel(const FXPoint* points, FXuint npoints) {
+void cDCNativePrinter::drawMapped(const FXPoint* points, FXuint npoints, bool relative,
+                                  void (FXDC::*draw)(const FXPoint*, FXuint)) {
   if (!inner) return;
-  bool first = true;
+  FXuint i = 0;
   mapped(points, npoints,
-         [this, &first](const FXPoint& p) {
-           FXPoint q = first ? FXPoint(mx(p.x), my(p.y)) : FXPoint(sw(p.x), sh(p.y));
-           first = false;
-           return q;
+         [this, relative, &i](const FXPoint& p) {
+           return relative && i++ > 0 ? FXPoint(sw(p.x), sh(p.y)) : FXPoint(mx(p.x), my(p.y));
          },
-         [this](const FXPoint* p, FXuint n) { inner->drawPointsRel(p, n); });
+         [this, draw](const FXPoint* p, FXuint n) { (inner->*draw)(p, n); });
+}
+
+void cDCNativePrinter::drawPointsRel(const FXPoint* points, FXuint npoints) {
+  drawMapped(points, npoints, true, &FXDC::drawPointsRel);
 }
 
 void cDCNativePrinter::drawLine(FXint x1, FXint y1, FXint x2, FXint y2) {
@@ -226,21 +226,11 @@ void cDCNativePrinter::drawLine(FXint x1, FXint y1, FXint x2, FXint y2) {
 }
 
 void cDCNativePrinter::drawLines(const FXPoint* points, FXuint npoints) {
-  if (!inner) return;
-  mapped(points, npoints, [this](const FXPoint& p) { return FXPoint(mx(p.x), my(p.y)); },
-         [this](const FXPoint* p, FXuint n) { inner->drawLines(p, n); });
+  drawMapped(points, npoints, false, &FXDC::drawLines);
 }
 
 void cDCNativePrinter::drawLinesRel(const FXPoint* points, FXuint npoints) {
-  if (!inner) return;
-  bool first = true;
-  mapped(points, npoints,
-         [this, &first](const FXPoint& p) {
-           FXPoint q = first ? FXPoint(mx(p.x), my(p.y)) : FXPoint(sw(p.x), sh(p.y));
-           first = false;
-           return q;
-         },
-         [this](const FXPoint* p, FXuint n) { inner->drawLinesRel(p, n); });
+  drawMapped(points, npoints, true, &FXDC::drawLinesRel);
 }
 
 void cDCNativePrinter::drawLineSegments(const FXSegment* segments, FXuint nsegments) {
@@ -312,33 +302,19 @@ void cDCNativePrinter::fillArcs(const FXArc* arcs, FXuint narcs) {
 }
 
 void cDCNativePrinter::fillPolygon(const FXPoint* points, FXuint npoints) {
-  if (!inner) return;
-  mapped(points, npoints, [this](const FXPoint& p) { return FXPoint(mx(p.x), my(p.y)); },
-         [this](const FXPoint* p, FXuint n) { inner->fillPolygon(p, n); });
+  drawMapped(points, npoints, false, &FXDC::fillPolygon);
 }
 
 void cDCNativePrinter::fillConcavePolygon(const FXPoint* points, FXuint npoints) {
-  if (!inner) return;
-  mapped(points, npoints, [this](const FXPoint& p) { return FXPoint(mx(p.x), my(p.y)); },
-         [this](const FXPoint* p, FXuint n) { inner->fillConcavePolygon(p, n); });
+  drawMapped(points, npoints, false, &FXDC::fillConcavePolygon);
 }
 
 void cDCNativePrinter::fillComplexPolygon(const FXPoint* points, FXuint npoints) {
-  if (!inner) return;
-  mapped(points, npoints, [this](const FXPoint& p) { return FXPoint(mx(p.x), my(p.y)); },
-         [this](const FXPoint* p, FXuint n) { inner->fillComplexPolygon(p, n); });
+  drawMapped(points, npoints, false, &FXDC::fillComplexPolygon);
 }
 
 void cDCNativePrinter::fillPolygonRel(const FXPoint* points, FXuint npoints) {
-  if (!inner) return;
-  bool first = true;
-  mapped(points, npoints,
-         [this, &first](const FXPoint& p) {
-           FXPoint q = first ? FXPoint(mx(p.x), my(p.y)) : FXPoint(sw(p.x), sh(p.y));
-           first = false;
-           return q;
-         },
-         [this](const FXPoint* p, FXuint n) { inner->fillPolygonRel(p, n); });
+  drawMapped(points, npoints, true, &FXDC::fillPolygonRel);
 }
 
 void cDCNativePrinter::fillConcavePolygonRel(const FXPoint* points, FXuint npoints) {
@@ -346,15 +322,7 @@ void cDCNativePrinter::fillConcavePolygonRel(const FXPoint* points, FXuint npoin
 }
 
 void cDCNativePrinter::fillComplexPolygonRel(const FXPoint* points, FXuint npoints) {
-  if (!inner) return;
-  bool first = true;
-  mapped(points, npoints,
-         [this, &first](const FXPoint& p) {
-           FXPoint q = first ? FXPoint(mx(p.x), my(p.y)) : FXPoint(sw(p.x), sh(p.y));
-           first = false;
-           return q;
-         },
-         [this](const FXPoint* p, FXuint n) { inner->fillComplexPolygonRel(p, n); });
+  drawMapped(points, npoints, true, &FXDC::fillComplexPolygonRel);
 }
 
 void cDCNativePrinter::drawHashBox(FXint x, FXint y, FXint w, FXint h, FXint b) {

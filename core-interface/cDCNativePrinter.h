@@ -119,6 +119,9 @@ private:
   FXint my(FXint y) const;
   FXint sw(FXint w) const;
   FXint sh(FXint h) const;
+  // Draws points mapped to the printer, each a position or, relative, the
+  // first a position and the others offsets.
+  void drawMapped(const FXPoint* points, FXuint npoints, bool relative, void (FXDC::*draw)(const FXPoint*, FXuint));
   // Releases the PostScript context and a printer job's temporary file.
   void release();
 
