@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "cColorTable.h"
 #include "cDLGChooseAT.h"
 #include "cLanguage.h"
 #include "cMDIRecordList.h"
@@ -31,6 +32,18 @@ inline void typeIn(FXTextField* field, const std::string& text) {
   for (char c : text) kvStroke(field, static_cast<unsigned char>(c), FXString(c, 1));
   kvKey(field, KEY_Return);
 }
+
+// A table cell typed as the user does: editing starts, the text, Enter.
+inline void typeCell(cColorTable* t, int row, int column, const std::string& text) {
+  t->setCurrentItem(row, column);
+  t->startInput(row, column);
+  FXTextField* field = kvFindChild<FXTextField>(t);
+  ASSERT_NE(field, nullptr);
+  field->setText(text.c_str());
+  t->acceptInput(TRUE);
+}
+
+inline std::string cell(cColorTable* t, int row, int column) { return S(t->getItemText(row, column)); }
 
 // The keys of the boxes shown so far, among the given ones ("?" for others).
 inline std::vector<std::string> shownKeys(std::initializer_list<const char*> known) {

@@ -33,15 +33,10 @@ void emaxReads(kvSimReader& sim) {
   sim.echo(true).expect("SWV1").expect("BIN").expect("LCL").echo(false);
 }
 
+// Any edit still open ends first.
 void typeCell(cMDITemplate* e, int row, int column, const std::string& text) {
-  cColorTable* t = e->caseTable;
-  t->acceptInput(TRUE);
-  t->setCurrentItem(row, column);
-  t->startInput(row, column);
-  FXTextField* field = kvFindChild<FXTextField>(t);
-  ASSERT_NE(field, nullptr);
-  field->setText(text.c_str());
-  t->acceptInput(TRUE);
+  e->caseTable->acceptInput(TRUE);
+  ::typeCell(e->caseTable, row, column, text);
 }
 
 // The row-major well (0..95) of a location cell "(a) P1:E1".

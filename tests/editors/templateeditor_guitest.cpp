@@ -34,16 +34,8 @@ void click(cMDITemplate* e, int row, int column) {
 
 // A case cell typed as the user does: editing starts, the text, Enter.
 void typeCell(cMDITemplate* e, int row, int column, const std::string& text) {
-  cColorTable* t = e->caseTable;
-  t->setCurrentItem(row, column);
-  t->startInput(row, column);
-  FXTextField* field = kvFindChild<FXTextField>(t);
-  ASSERT_NE(field, nullptr);
-  field->setText(text.c_str());
-  t->acceptInput(TRUE);
+  ::typeCell(e->caseTable, row, column, text);
 }
-
-std::string cell(cColorTable* t, int row, int column) { return S(t->getItemText(row, column)); }
 
 // The texts of the first plate's wells, "A1=NEG B1=..." for the wells with text.
 std::string wells(cMDITemplate* e, int plate = 0) {

@@ -20,18 +20,6 @@ std::vector<std::string> keys() {
                     "str_eraseasy", "str_invalid_duplid", "str_erasevacsolid", "str_openvac"});
 }
 
-// A cell typed as the user does: editing starts, the text, Enter.
-void typeCell(cColorTable* t, int row, int column, const std::string& text) {
-  t->setCurrentItem(row, column);
-  t->startInput(row, column);
-  FXTextField* field = kvFindChild<FXTextField>(t);
-  ASSERT_NE(field, nullptr);
-  field->setText(text.c_str());
-  t->acceptInput(TRUE);
-}
-
-std::string cell(cColorTable* t, int row, int column) { return S(t->getItemText(row, column)); }
-
 std::string repeat(const std::string& s, int n) {
   std::string out;
   for (int i = 0; i < n; i++) out += s;
