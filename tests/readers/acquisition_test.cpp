@@ -9,7 +9,6 @@
 
 namespace {
 
-typedef std::unique_ptr<double, decltype(&std::free)> Plate;
 
 std::string emaxField(int well, int plate) {
   char text[16];

@@ -9,7 +9,6 @@
 
 namespace {
 
-typedef std::unique_ptr<double, decltype(&std::free)> Plate;
 
 const std::string EOT = "\x04";
 
@@ -35,16 +34,6 @@ std::string message(const std::vector<int>& wells) {
   }
   return m + EOT;
 }
-std::vector<int> rowWells(int row) {
-  std::vector<int> w;
-  for (int c = 0; c < 12; c++) w.push_back(row * 12 + c);
-  return w;
-}
-std::vector<int> columnWells(int column) {
-  std::vector<int> w;
-  for (int r = 0; r < 8; r++) w.push_back(r * 12 + column);
-  return w;
-}
 std::vector<int> pairWells(int n) {
   std::vector<int> w = columnWells(2 * n), second = columnWells(2 * n + 1);
   w.insert(w.end(), second.begin(), second.end());
@@ -63,14 +52,7 @@ protected:
   Plate read(kvSimReader& sim, const char* filterA = "450", const char* filterB = "") {
     onBox = [&](const kvMessage::Shown&) { sim.signal(); };
     dReadersEL301 driver;
-    driver.setFilterA(filterA);
-    driver.setFilterB(filterB);
-    sim.start();
-    kvWaitCursor::begin();
-    Plate plate(driver.acquire(sim.port().c_str(), 1200, 8, 0, 2, 1, 2), &std::free);
-    kvWaitCursor::end();  // as acquisition does
-    EXPECT_FALSE(driver.isOpen());
-    sim.finish();
+    Plate plate = readPlate(sim, driver, filterA, filterB, {1200, 8, 0, 2, 1, 2});
     onBox = nullptr;
     return plate;
   }

@@ -8,7 +8,6 @@
 
 namespace {
 
-typedef std::unique_ptr<double, decltype(&std::free)> Plate;
 
 const std::string DLE = "\x10", RS = "\x1E", ETX = "\x03", CR = "\r", LF = "\n";
 const std::string TRAILER = RS + "000" + ETX;
@@ -66,15 +65,7 @@ protected:
   }
   static Plate read(kvSimReader& sim, const char* filterA, const char* filterB, int timeout = 2) {
     dReadersELX800 driver;
-    driver.setFilterA(filterA);
-    driver.setFilterB(filterB);
-    sim.start();
-    kvWaitCursor::begin();
-    Plate plate(driver.acquire(sim.port().c_str(), 2400, 8, 0, 2, 0, timeout), &std::free);
-    kvWaitCursor::end();  // as acquisition does
-    EXPECT_FALSE(driver.isOpen());
-    sim.finish();
-    return plate;
+    return readPlate(sim, driver, filterA, filterB, {2400, 8, 0, 2, 0, timeout});
   }
   static void expectReference(const Plate& plate) {
     ASSERT_TRUE(plate) << boxes();

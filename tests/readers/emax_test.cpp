@@ -9,7 +9,6 @@
 
 namespace {
 
-typedef std::unique_ptr<double, decltype(&std::free)> Plate;
 
 // A plate of values that differ in every well, as the Emax writes them.
 std::string emaxField(int well) {
@@ -38,15 +37,7 @@ protected:
   // calls it; the simulator's script is checked afterwards.
   static Plate read(kvSimReader& sim, const char* filterA, const char* filterB, int timeout = 4) {
     dReadersEMAX driver;
-    driver.setFilterA(filterA);
-    driver.setFilterB(filterB);
-    sim.start();
-    kvWaitCursor::begin();
-    Plate plate(driver.acquire(sim.port().c_str(), 9600, 8, 0, 1, 0, timeout), &std::free);
-    kvWaitCursor::end();  // as acquisition does
-    EXPECT_FALSE(driver.isOpen());
-    sim.finish();
-    return plate;
+    return readPlate(sim, driver, filterA, filterB, {9600, 8, 0, 1, 0, timeout});
   }
   // The boxes shown, in order; the driver's own (the last, unless only the
   // link spoke) after the wait cursor had ended.

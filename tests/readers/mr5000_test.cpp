@@ -8,7 +8,6 @@
 
 namespace {
 
-typedef std::unique_ptr<double, decltype(&std::free)> Plate;
 
 const std::string STX = "\x02", ETX = "\x03", ENQ = "\x05", ACK = "\x06", NAK = "\x15";
 std::string frame(const std::string& command) { return STX + command + ETX; }
@@ -60,17 +59,9 @@ protected:
 
   static Plate read(kvSimReader& sim, cReadersDriver& driver, const char* filterA, const char* filterB,
                     int timeout = 2) {
-    driver.setFilterA(filterA);
-    driver.setFilterB(filterB);
-    sim.start();
-    kvWaitCursor::begin();
-    sReadersSettings s = driver.getSettings();
-    Plate plate(driver.acquire(sim.port().c_str(), s.baud, s.dataBits, s.parity, s.stopBits, s.dtrRts, timeout),
-                &std::free);
-    kvWaitCursor::end();  // as acquisition does
-    EXPECT_FALSE(driver.isOpen());
-    sim.finish();
-    return plate;
+    sReadersSettings link = driver.getSettings();
+    link.timeout = timeout;
+    return readPlate(sim, driver, filterA, filterB, link);
   }
   static Plate read(kvSimReader& sim, const char* filterA, const char* filterB) {
     dReadersMR5000 driver;

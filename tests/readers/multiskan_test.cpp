@@ -10,7 +10,6 @@
 
 namespace {
 
-typedef std::unique_ptr<double, decltype(&std::free)> Plate;
 
 const std::string OK = "OK\r\n";
 
@@ -40,15 +39,7 @@ protected:
   static void quits(kvSimReader& sim) { sim.expect("Q\n").send(OK); }
 
   static Plate read(kvSimReader& sim, cReadersDriver& driver, const char* filterA, const char* filterB) {
-    driver.setFilterA(filterA);
-    driver.setFilterB(filterB);
-    sim.start();
-    kvWaitCursor::begin();
-    Plate result(driver.acquire(sim.port().c_str(), 9600, 8, 0, 1, 0, 2), &std::free);
-    kvWaitCursor::end();  // as acquisition does
-    EXPECT_FALSE(driver.isOpen());
-    sim.finish();
-    return result;
+    return readPlate(sim, driver, filterA, filterB, {9600, 8, 0, 1, 0, 2});
   }
   static std::unique_ptr<cReadersDriver> driverOf(char set) {
     if (set == 'A') return std::make_unique<dReadersMSKANEXA>();

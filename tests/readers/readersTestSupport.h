@@ -3,10 +3,14 @@
 // second, message boxes answered from the queue, a clean wait cursor.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <functional>
+#include <memory>
 #include <string>
+#include <vector>
 
 #include "cLanguage.h"
+#include "cReadersDriver.h"
 #include "cReadersManager.h"
 #include "cSerialLink.h"
 #include "core.h"
@@ -14,6 +18,21 @@
 #include "kvSimReader.h"
 #include "kvTest.h"
 #include "kvWaitCursor.h"
+
+// A plate as a driver hands it over: 96 values from malloc.
+typedef std::unique_ptr<double, decltype(&std::free)> Plate;
+
+// The wells of a plate row (12) or column (8), numbered A1, A2, … from 0.
+inline std::vector<int> rowWells(int row) {
+  std::vector<int> w;
+  for (int c = 0; c < 12; c++) w.push_back(row * 12 + c);
+  return w;
+}
+inline std::vector<int> columnWells(int column) {
+  std::vector<int> w;
+  for (int r = 0; r < 8; r++) w.push_back(r * 12 + column);
+  return w;
+}
 
 class ReadersTest : public kvTest {
 protected:
@@ -43,6 +62,25 @@ protected:
     cSerialLink::msPerSecond = 1000;
     cReadersManager::scriptedPlates = nullptr;
     kvTest::TearDown();
+  }
+
+  // One plate through the real driver from the simulated reader, its filters
+  // set, inside the wait cursor as acquisition calls it, over a link of these
+  // settings; the driver leaves its port closed, and the simulator's script
+  // is checked afterwards.
+  static Plate readPlate(kvSimReader& sim, cReadersDriver& driver, const char* filterA, const char* filterB,
+                         const sReadersSettings& link) {
+    driver.setFilterA(filterA);
+    driver.setFilterB(filterB);
+    sim.start();
+    kvWaitCursor::begin();
+    Plate plate(driver.acquire(sim.port().c_str(), link.baud, link.dataBits, link.parity, link.stopBits, link.dtrRts,
+                               link.timeout),
+                &std::free);
+    kvWaitCursor::end();  // as acquisition does
+    EXPECT_FALSE(driver.isOpen());
+    sim.finish();
+    return plate;
   }
 
   // Queues the answer to the next box.

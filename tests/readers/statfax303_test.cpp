@@ -9,7 +9,6 @@
 
 namespace {
 
-typedef std::unique_ptr<double, decltype(&std::free)> Plate;
 
 const std::string ESC = "\x1B";
 
@@ -34,16 +33,6 @@ std::string stripOf(int number, const std::vector<int>& wells) {
   for (int w : wells) s += entry(wellName(w), sfField(w));
   return s;
 }
-std::vector<int> rowWells(int row) {
-  std::vector<int> w;
-  for (int c = 0; c < 12; c++) w.push_back(row * 12 + c);
-  return w;
-}
-std::vector<int> columnWells(int column) {
-  std::vector<int> w;
-  for (int r = 0; r < 8; r++) w.push_back(r * 12 + column);
-  return w;
-}
 const std::string kHorizontal = "StatFax 303 Plus  ABS 450nm\r\nStrip:Row 12\r\n\r\n";
 const std::string kVertical = "StatFax 303 Plus  ABS 450nm\r\nStrip: 8 wells\r\n\r\n";
 std::string report(bool horizontal, int strips) {
@@ -57,14 +46,7 @@ protected:
   Plate read(kvSimReader& sim, const char* filterA = "450", const char* filterB = "") {
     onBox = [&](const kvMessage::Shown&) { sim.signal(); };
     dReaders303PLUS driver;
-    driver.setFilterA(filterA);
-    driver.setFilterB(filterB);
-    sim.start();
-    kvWaitCursor::begin();
-    Plate plate(driver.acquire(sim.port().c_str(), 2400, 8, 0, 1, 0, 2), &std::free);
-    kvWaitCursor::end();  // as acquisition does
-    EXPECT_FALSE(driver.isOpen());
-    sim.finish();
+    Plate plate = readPlate(sim, driver, filterA, filterB, {2400, 8, 0, 1, 0, 2});
     onBox = nullptr;
     return plate;
   }

@@ -9,7 +9,6 @@
 
 namespace {
 
-typedef std::unique_ptr<double, decltype(&std::free)> Plate;
 
 const std::string STX = "\x02", ETX = "\x03", CR = "\r";
 
@@ -92,14 +91,7 @@ protected:
       if (box.kind == kvMessage::WARNING) sim.signal();
     };
     dReadersTSUNRISE driver;
-    driver.setFilterA(filterA);
-    driver.setFilterB(filterB);
-    sim.start();
-    kvWaitCursor::begin();
-    Plate plate(driver.acquire(sim.port().c_str(), 9600, 8, 0, 1, 0, 2), &std::free);
-    kvWaitCursor::end();  // as acquisition does
-    EXPECT_FALSE(driver.isOpen());
-    sim.finish();
+    Plate plate = readPlate(sim, driver, filterA, filterB, {9600, 8, 0, 1, 0, 2});
     onBox = nullptr;
     return plate;
   }
