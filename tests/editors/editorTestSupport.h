@@ -76,13 +76,11 @@ inline void chooseAssay(kvAutoAnswer& answer, const char* id) {
 
 class EditorTest : public kvWindowTest {
 protected:
-  void SetUp() override {
-    kvWindowTest::SetUp();
-    start("poultry");
-  }
-  // The main window over a new database of the species (a test may start
-  // again with another after TearDown).
+  void SetUp() override { start("poultry"); }
+  // The program as it starts, its main window over a new database of the
+  // species (a fixture may start with another, a test again after TearDown).
   void start(const char* species) {
+    kvWindowTest::SetUp();
     kvConnectWindows();
     // The document area takes the whole width, as the editors need it.
     oApplicationManager->reg().writeIntEntry("settings", "showInstrumentToolkit", 0);
