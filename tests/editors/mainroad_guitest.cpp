@@ -23,16 +23,6 @@ std::string field(int well) {
   return text;
 }
 
-// The Emax greeting, set up, and one plate of 96 values.
-void emaxReads(kvSimReader& sim) {
-  sim.expect("\r").send("OK\r\n");
-  sim.echo(true).expect("RMT").expect("SWV1").expect("ASC").expect("NEC").expect("RNE").echo(false);
-  std::string data;
-  for (int i = 0; i < 96; i++) data += field(i) + (i < 95 ? " " : "");
-  sim.send(data);
-  sim.echo(true).expect("SWV1").expect("BIN").expect("LCL").echo(false);
-}
-
 // Any edit still open ends first.
 void typeCell(cMDITemplate* e, int row, int column, const std::string& text) {
   e->caseTable->acceptInput(TRUE);
@@ -82,7 +72,7 @@ TEST_F(MainRoad, TemplateMadeInTheEditorIsReadAndStored) {
 
   // Read: stored first, the assay chosen, the plate from the reader.
   kvSimReader sim;
-  emaxReads(sim);
+  kvEmaxReads(sim, "SWV1", field);
   sim.start();
   oApplicationManager->reg().writeStringEntry("readercomm", "port", sim.port().c_str());
   oApplicationManager->reg().writeStringEntry("readercomm", "reader", "(Molecular Devices) Emax");

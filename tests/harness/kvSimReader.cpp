@@ -252,3 +252,13 @@ struct termios kvSimReader::line() const {
   tcgetattr(masterFd >= 0 ? masterFd : slaveFd, &tio);
   return tio;
 }
+
+void kvEmaxReads(kvSimReader& sim, const std::string& wavelengths, const std::function<std::string(int)>& field,
+                 int count) {
+  sim.expect("\r").send("OK\r\n");
+  sim.echo(true).expect("RMT").expect(wavelengths).expect("ASC").expect("NEC").expect("RNE").echo(false);
+  std::string data;
+  for (int i = 0; i < count; i++) data += field(i) + (i < 95 ? " " : "");
+  sim.send(data);
+  if (count == 96) sim.echo(true).expect("SWV1").expect("BIN").expect("LCL").echo(false);
+}

@@ -10,6 +10,7 @@
 
 #include <atomic>
 #include <condition_variable>
+#include <functional>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -87,6 +88,14 @@ private:
   std::vector<std::string> marks;
   std::vector<std::string> failures;
 };
+
+// The script of an Emax reading a plate: greeted, set to `wavelengths`
+// ("SWV1", "DWV2,4", …), then sending the first `count` of the plate's 96
+// fields (`field(well)`) separated by blanks; a whole plate is followed by the
+// reader's return to its start settings.
+void kvEmaxReads(kvSimReader& sim, const std::string& wavelengths, const std::function<std::string(int)>& field,
+                 int count = 96);
+
 
 // Bytes as hexadecimal pairs, printable characters shown beside them.
 std::string kvHexDump(const std::string& bytes);

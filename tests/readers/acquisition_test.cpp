@@ -32,12 +32,7 @@ protected:
   }
   // The Emax reading plate `plate` from start to end.
   static void emaxReads(kvSimReader& sim, int plate, const std::string& wavelengths) {
-    sim.expect("\r").send("OK\r\n");
-    sim.echo(true).expect("RMT").expect(wavelengths).expect("ASC").expect("NEC").expect("RNE").echo(false);
-    std::string data;
-    for (int i = 0; i < 96; i++) data += emaxField(i, plate) + (i < 95 ? " " : "");
-    sim.send(data);
-    sim.echo(true).expect("SWV1").expect("BIN").expect("LCL").echo(false);
+    kvEmaxReads(sim, wavelengths, [plate](int well) { return emaxField(well, plate); });
   }
   // Nothing is left of a reading once acquire returned.
   static void expectAllGone() {

@@ -69,12 +69,7 @@ TEST_F(ReaderRoad, TheReaderChosenInTheSettingsReadsThePlateThatIsSaved) {
   ASSERT_EQ(oMDIReaderManager, nullptr);
 
   // The Emax: greeted, set to 405 nm for the assay's 410, the whole plate.
-  sim.expect("\r").send("OK\r\n");
-  sim.echo(true).expect("RMT").expect("SWV1").expect("ASC").expect("NEC").expect("RNE").echo(false);
-  std::string data;
-  for (int i = 0; i < 96; i++) data += field(i) + (i < 95 ? " " : "");
-  sim.send(data);
-  sim.echo(true).expect("SWV1").expect("BIN").expect("LCL").echo(false);
+  kvEmaxReads(sim, "SWV1", field);
   sim.start();
 
   // Start a reading: the chooser's first assay, then its first template; OK

@@ -313,14 +313,7 @@ protected:
     return text;
   }
   // The Emax greeting, set up and sending `fields` values of the plate.
-  static void emaxReads(kvSimReader& sim, int fields) {
-    sim.expect("\r").send("OK\r\n");
-    sim.echo(true).expect("RMT").expect("SWV1").expect("ASC").expect("NEC").expect("RNE").echo(false);
-    std::string data;
-    for (int i = 0; i < fields; i++) data += field(i) + (i < 95 ? " " : "");
-    sim.send(data);
-    if (fields == 96) sim.echo(true).expect("SWV1").expect("BIN").expect("LCL").echo(false);
-  }
+  static void emaxReads(kvSimReader& sim, int fields) { kvEmaxReads(sim, "SWV1", field, fields); }
   void useReader(const kvSimReader& sim) {
     oApplicationManager->reg().writeStringEntry("readercomm", "port", sim.port().c_str());
     oApplicationManager->reg().writeStringEntry("readercomm", "reader", "(Molecular Devices) Emax");
