@@ -26,7 +26,7 @@ std::vector<std::string> keys() {
 }
 
 // A cell replaced by the user's edit.
-void typeCell(cColorTable* table, int row, int column, const std::string& text) {
+void replaceCell(cColorTable* table, int row, int column, const std::string& text) {
   table->setItemText(row, column, text.c_str());
   FXTableRange range;
   range.fm.row = range.to.row = row;
@@ -54,8 +54,8 @@ protected:
   }
   // A row's ages typed in.
   static void ages(cMDIBaseline* e, int row, const char* from, const char* to) {
-    typeCell(e->getTable(), row, KV_BASELINE_FROM, from);
-    typeCell(e->getTable(), row, KV_BASELINE_TO, to);
+    replaceCell(e->getTable(), row, KV_BASELINE_FROM, from);
+    replaceCell(e->getTable(), row, KV_BASELINE_TO, to);
   }
   // Stores the cases with one text: one transaction.
   void storeAll(const std::vector<sCase>& cases) {
@@ -142,9 +142,9 @@ TEST_F(BaselineEditor, TypedStoredAndReopened) {
   cMDIBaseline* e = openNew();
   e->getIdField()->setText("Broilers");
   ages(e, 0, "0-0", "2-6");
-  typeCell(e->getTable(), 0, KV_BASELINE_LOW, "100");
-  typeCell(e->getTable(), 0, KV_BASELINE_HIGH, "800.25");
-  typeCell(e->getTable(), 0, KV_BASELINE_MEAN, "400");
+  replaceCell(e->getTable(), 0, KV_BASELINE_LOW, "100");
+  replaceCell(e->getTable(), 0, KV_BASELINE_HIGH, "800.25");
+  replaceCell(e->getTable(), 0, KV_BASELINE_MEAN, "400");
   ages(e, 2, "21", "5-0");
   e->getComments()->setText("Ross flocks");
   FXDir::create("screenshots");
@@ -193,7 +193,7 @@ TEST_F(BaselineEditor, TypedAgeCells) {
     SCOPED_TRACE(c.typed);
     kvMessage::shown.clear();
     if (c.refused) kvMessage::answers = {MBOX_CLICKED_OK};
-    typeCell(e->getTable(), 4, KV_BASELINE_TO, c.typed);
+    replaceCell(e->getTable(), 4, KV_BASELINE_TO, c.typed);
     EXPECT_EQ(cell(e, 4, KV_BASELINE_TO), c.shown);
     if (c.refused) {
       ASSERT_EQ(kvMessage::shown.size(), 1u);
@@ -222,7 +222,7 @@ TEST_F(BaselineEditor, EveryEditTakenMarksAStoredWindowUnsaved) {
     SCOPED_TRACE(c.column);
     cMDIBaseline* e = openStored("B");
     ASSERT_TRUE(e->isSaved());
-    typeCell(e->getTable(), 0, c.column, c.typed);
+    replaceCell(e->getTable(), 0, c.column, c.typed);
     EXPECT_EQ(cell(e, 0, c.column), c.shown);
     EXPECT_FALSE(e->isSaved());
     kvMessage::answers = {MBOX_CLICKED_NO};
@@ -234,7 +234,7 @@ TEST_F(BaselineEditor, EveryEditTakenMarksAStoredWindowUnsaved) {
 
 TEST_F(BaselineEditorBovine, AgesInTheBovineFormat) {
   cMDIBaseline* e = openNew();
-  typeCell(e->getTable(), 0, KV_BASELINE_FROM, "12");
+  replaceCell(e->getTable(), 0, KV_BASELINE_FROM, "12");
   EXPECT_EQ(cell(e, 0, KV_BASELINE_FROM), "2-2");
 }
 
