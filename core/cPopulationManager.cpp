@@ -1,12 +1,10 @@
 #include "cPopulationManager.h"
 
-#include <cctype>
-
 #include "cDataLink.h"
 #include "cRecordFamily.h"
 #include "cSpeciesManager.h"
 #include "core.h"
-#include "kvPlatform.h"
+#include "kvCalendar.h"
 #include "kvSql.h"
 
 static sIdCounter poNr{"populations"};
@@ -27,50 +25,14 @@ kvResult cPopulationManager::getPopulation(FXString id) {
   return cRecordFamily::run("SELECT * FROM t_gnpopulations WHERE id=" + kvQuote(id) + ";");
 }
 
-// Reads "%d-%d-%d": three integers, each after optional blanks and a sign,
-// separated by single minus signs; what follows is ignored.
-static bool readDate(const FXString& text, long long part[3]) {
-  const char* p = text.text();
-  for (int i = 0; i < 3; i++) {
-    if (i > 0) {
-      if (*p != '-') return false;
-      p++;
-    }
-    while (isspace(static_cast<unsigned char>(*p))) p++;
-    const char* start = p;
-    if (*p == '+' || *p == '-') p++;
-    if (!isdigit(static_cast<unsigned char>(*p))) return false;
-    while (isdigit(static_cast<unsigned char>(*p))) p++;
-    part[i] = kvParseInt32(FXString(start, static_cast<FXint>(p - start)));
-  }
-  return true;
-}
-
-// Days since 1970-01-01 of a calendar date; months and days out of range
-// roll over as in the C library's normalisation. No time zone is involved.
-static long long dayNumber(long long year, long long month, long long day) {
-  if (year < 1900) year += 1900;  // a small year counts from 1900
-  long long m0 = month - 1;
-  const long long carry = m0 >= 0 ? m0 / 12 : -((11 - m0) / 12);
-  year += carry;
-  m0 -= 12 * carry;
-  const long long y = m0 < 2 ? year - 1 : year;  // March-based year
-  const long long era = (y >= 0 ? y : y - 399) / 400;
-  const long long yoe = y - era * 400;
-  const long long mp = (m0 + 10) % 12;  // March = 0
-  const long long doy = (153 * mp + 2) / 5;
-  const long long doe = yoe * 365 + yoe / 4 - yoe / 100 + doy;
-  return era * 146097 + doe - 719468 + (day - 1);
-}
-
 FXString cPopulationManager::getPopulationAge(const FXString& populationId, const FXString& bleedDate) {
   if (!cRecordFamily::databaseOpen()) return FXString::null;
   kvResult r =
       cRecordFamily::run("SELECT birthDate FROM t_gnpopulations WHERE id=" + kvQuote(populationId) + ";");
   if (!hasRow(r)) return FXString::null;
   long long born[3], bled[3];
-  if (!readDate(r->getCellString(0, 0), born) || !readDate(bleedDate, bled)) return FXString::null;
-  long long age = dayNumber(bled[0], bled[1], bled[2]) - dayNumber(born[0], born[1], born[2]);
+  if (!kvReadDate(r->getCellString(0, 0), born) || !kvReadDate(bleedDate, bled)) return FXString::null;
+  long long age = kvDayNumber(bled[0], bled[1], bled[2]) - kvDayNumber(born[0], born[1], born[2]);
   if (age < 0) return FXString::null;
   const int format = cSpeciesManager::getAgeFormat(oDataLink->getSpecies());
   if (format == 5) age /= 7;  // whole weeks, in groups of five

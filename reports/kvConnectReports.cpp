@@ -4,6 +4,7 @@
 #include "cCaseSbsReport.h"
 #include "cTiterBreakdownReport.h"
 #include "cTotalCountsReport.h"
+#include "cVaccineDateReport.h"
 #include "kvWiring.h"
 
 void kvConnectReports() {
@@ -11,4 +12,5 @@ void kvConnectReports() {
   kvWiring.receivers[KV_REPORT_CASE_SBS] = &cCaseSbsReport::openCases;
   kvWiring.receivers[KV_REPORT_TOTAL_COUNTS] = &cTotalCountsReport::openCases;
   kvWiring.receivers[KV_REPORT_TITER_BREAKDOWN] = &cTiterBreakdownReport::openCases;
+  kvWiring.receivers[KV_REPORT_VACCINE_DATE] = &cVaccineDateReport::openCases;
 }

@@ -1,0 +1,57 @@
+#include "kvCalendar.h"
+
+#include <cctype>
+
+#include "kvPlatform.h"
+
+bool kvReadDate(const FXString& text, long long part[3]) {
+  const char* p = text.text();
+  for (int i = 0; i < 3; i++) {
+    if (i > 0) {
+      if (*p != '-') return false;
+      p++;
+    }
+    while (isspace(static_cast<unsigned char>(*p))) p++;
+    const char* start = p;
+    if (*p == '+' || *p == '-') p++;
+    if (!isdigit(static_cast<unsigned char>(*p))) return false;
+    while (isdigit(static_cast<unsigned char>(*p))) p++;
+    part[i] = kvParseInt32(FXString(start, static_cast<FXint>(p - start)));
+  }
+  return true;
+}
+
+// Days are counted in 400-year eras of 146097 days, years starting in March
+// so that the leap day ends the year.
+long long kvDayNumber(long long year, long long month, long long day) {
+  if (year < 1900) year += 1900;
+  long long m0 = month - 1;
+  const long long carry = m0 >= 0 ? m0 / 12 : -((11 - m0) / 12);
+  year += carry;
+  m0 -= 12 * carry;
+  const long long y = m0 < 2 ? year - 1 : year;
+  const long long era = (y >= 0 ? y : y - 399) / 400;
+  const long long yoe = y - era * 400;
+  const long long mp = (m0 + 10) % 12;  // March = 0
+  const long long doy = (153 * mp + 2) / 5;
+  const long long doe = yoe * 365 + yoe / 4 - yoe / 100 + doy;
+  return era * 146097 + doe - 719468 + (day - 1);
+}
+
+void kvCalendarDate(long long days, long long& year, long long& month, long long& day) {
+  const long long z = days + 719468;
+  const long long era = (z >= 0 ? z : z - 146096) / 146097;
+  const long long doe = z - era * 146097;
+  const long long yoe = (doe - doe / 1460 + doe / 36524 - doe / 146096) / 365;
+  const long long doy = doe - (365 * yoe + yoe / 4 - yoe / 100);
+  const long long mp = (5 * doy + 2) / 153;
+  day = doy - (153 * mp + 2) / 5 + 1;
+  month = mp < 10 ? mp + 3 : mp - 9;
+  year = yoe + era * 400 + (month <= 2 ? 1 : 0);
+}
+
+FXString kvDateText(long long days) {
+  long long y, m, d;
+  kvCalendarDate(days, y, m, d);
+  return FXString().format("%04lld-%02lld-%02lld", y, m, d);
+}

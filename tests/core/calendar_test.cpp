@@ -1,0 +1,111 @@
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <ctime>
+#include <string>
+
+#include "kvCalendar.h"
+
+namespace {
+
+// Every test runs once per time zone: none may change a date.
+class Calendar : public ::testing::TestWithParam<const char*> {
+protected:
+  void SetUp() override {
+    const char* tz = getenv("TZ");
+    hadZone = tz != nullptr;
+    if (tz) savedZone = tz;
+    setenv("TZ", GetParam(), 1);
+    tzset();
+  }
+  void TearDown() override {
+    if (hadZone)
+      setenv("TZ", savedZone.c_str(), 1);
+    else
+      unsetenv("TZ");
+    tzset();
+  }
+  bool hadZone = false;
+  std::string savedZone;
+};
+
+TEST_P(Calendar, DayNumbersOfDates) {
+  struct Case {
+    long long y, m, d, days;
+  } cases[] = {
+      {1970, 1, 1, 0},      {1969, 12, 31, -1},   {2000, 2, 29, 11016}, {2000, 3, 1, 11017},
+      {2008, 12, 31, 14244}, {2009, 1, 1, 14245}, {1900, 3, 1, -25508}, {2400, 2, 29, 157113},
+      // A year below 1900 counts from 1900.
+      {108, 1, 18, 13896},  {2008, 1, 18, 13896},
+      // Months and days out of range roll over.
+      {2008, 13, 1, 14245}, {2008, 1, 32, 13910}, {2008, 3, 0, 13938}, {2008, 0, 1, 13848},
+      {2008, -11, 1, 13514}, {2008, 1, -30, 13848},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(kvDayNumber(c.y, c.m, c.d), c.days) << c.y << "-" << c.m << "-" << c.d;
+}
+
+TEST_P(Calendar, DatesOfDayNumbersAgreeWithTheZoneFreeClock) {
+  // Every day from 1900 to 2400, against timegm, which knows no zone.
+  long long lastY = 0, lastM = 0, lastD = 0;
+  for (long long n = kvDayNumber(1900, 1, 1); n <= kvDayNumber(2400, 12, 31); n++) {
+    long long y, m, d;
+    kvCalendarDate(n, y, m, d);
+    ASSERT_EQ(kvDayNumber(y, m, d), n);
+    ASSERT_TRUE(m >= 1 && m <= 12 && d >= 1 && d <= 31);
+    if (n % 97 == 0) {
+      struct tm t = {};
+      t.tm_year = static_cast<int>(y - 1900);
+      t.tm_mon = static_cast<int>(m - 1);
+      t.tm_mday = static_cast<int>(d);
+      ASSERT_EQ(static_cast<long long>(timegm(&t)), n * 86400) << y << "-" << m << "-" << d;
+    }
+    if (lastY) {
+      ASSERT_TRUE(y > lastY || (y == lastY && (m > lastM || (m == lastM && d == lastD + 1))));
+    }
+    lastY = y, lastM = m, lastD = d;
+  }
+}
+
+TEST_P(Calendar, DateTexts) {
+  EXPECT_EQ(kvDateText(0), "1970-01-01");
+  EXPECT_EQ(kvDateText(-1), "1969-12-31");
+  EXPECT_EQ(kvDateText(kvDayNumber(2008, 2, 28) + 1), "2008-02-29");
+  EXPECT_EQ(kvDateText(kvDayNumber(2009, 2, 28) + 1), "2009-03-01");
+  EXPECT_EQ(kvDateText(kvDayNumber(2008, 12, 30) + 5), "2009-01-04");
+  EXPECT_EQ(kvDateText(kvDayNumber(2008, 1, 1) + 1000000000LL), "2739915-01-04");
+}
+
+TEST_P(Calendar, ReadsThreeIntegersAsScanfDoes) {
+  struct Case {
+    const char* text;
+    bool read;
+    long long y, m, d;
+  } cases[] = {
+      {"2008-05-06", true, 2008, 5, 6},   {"2008-5-6", true, 2008, 5, 6},
+      {" 2008- 5-+6 and more", true, 2008, 5, 6}, {"2008--5-6", true, 2008, -5, 6},
+      {"99999999999-1-1", true, 2147483647, 1, 1},
+      {"---", false, 0, 0, 0},            {"2008/05/06", false, 0, 0, 0},
+      {"2008-05", false, 0, 0, 0},        {"", false, 0, 0, 0},
+  };
+  for (const Case& c : cases) {
+    long long part[3] = {};
+    ASSERT_EQ(kvReadDate(c.text, part), c.read) << c.text;
+    if (c.read) {
+      EXPECT_EQ(part[0], c.y) << c.text;
+      EXPECT_EQ(part[1], c.m) << c.text;
+      EXPECT_EQ(part[2], c.d) << c.text;
+    }
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Zones, Calendar,
+                         ::testing::Values("UTC", "Europe/Dublin", "Europe/Berlin", "America/New_York"),
+                         [](const ::testing::TestParamInfo<const char*>& info) {
+                           std::string name = info.param;
+                           for (char& ch : name)
+                             if (ch == '/') ch = '_';
+                           return name;
+                         });
+
+}  // namespace
