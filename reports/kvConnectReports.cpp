@@ -1,6 +1,7 @@
 #include "kvConnectReports.h"
 
 #include "cCaseAnalysisReport.h"
+#include "cCaseCompareReport.h"
 #include "cCaseSbsReport.h"
 #include "cTiterBreakdownReport.h"
 #include "cTotalCountsReport.h"
@@ -10,6 +11,7 @@
 void kvConnectReports() {
   kvWiring.receivers[KV_REPORT_CASE_ANALYSIS] = &cCaseAnalysisReport::openCases;
   kvWiring.receivers[KV_REPORT_CASE_SBS] = &cCaseSbsReport::openCases;
+  kvWiring.receivers[KV_REPORT_CASE_COMPARE] = &cCaseCompareReport::openCases;
   kvWiring.receivers[KV_REPORT_TOTAL_COUNTS] = &cTotalCountsReport::openCases;
   kvWiring.receivers[KV_REPORT_TITER_BREAKDOWN] = &cTiterBreakdownReport::openCases;
   kvWiring.receivers[KV_REPORT_VACCINE_DATE] = &cVaccineDateReport::openCases;

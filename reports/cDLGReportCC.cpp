@@ -1,0 +1,110 @@
+#include "cDLGReportCC.h"
+
+#include "cLanguage.h"
+#include "kvMessage.h"
+
+FXDEFMAP(cDLGReportCC) cDLGReportCCMap[] = {
+    FXMAPFUNC(SEL_COMMAND, cDLGReportCC::ID_SECTION, cDLGReportCC::onCmdAllio),
+    FXMAPFUNC(SEL_COMMAND, cDLGReportCC::ID_SINGLE, cDLGReportCC::onCmdAllio),
+    FXMAPFUNC(SEL_UPDATE, cDLGReportCC::ID_SECTION, cDLGReportCC::onCmdUpdate),
+    FXMAPFUNC(SEL_UPDATE, cDLGReportCC::ID_BSLCHK, cDLGReportCC::onUpdBslchk),
+    FXMAPFUNC(SEL_UPDATE, cDLGReportCC::ID_APPLY, cDLGReportCC::onUpdApply),
+    FXMAPFUNC(SEL_COMMAND, cDLGReportCC::ID_APPLY, cDLGReportCC::onCmdApply),
+};
+FXIMPLEMENT(cDLGReportCC, FXDialogBox, cDLGReportCCMap, ARRAYNUMBER(cDLGReportCCMap))
+
+cDLGReportCC::cDLGReportCC(FXWindow* owner, bool anyTiters, bool anyCalcB, bool anyBins, bool neither,
+                           bool withoutGroups)
+    : FXDialogBox(owner, kvText("str_report_cc") + "...", DECOR_TITLE | DECOR_BORDER, 0, 0, 0, 0, 10, 10, 10, 10,
+                  4, 4),
+      neitherTitersNorBins(neither),
+      titersWithoutGroups(withoutGroups) {
+  chartChoice = anyTiters ? 1 : anyBins ? 2 : 3;
+  chartTarget = new FXDataTarget(chartChoice);
+  FXVerticalFrame* frame = new FXVerticalFrame(this, LAYOUT_FILL_X | LAYOUT_FILL_Y, 0, 0, 0, 0, 4, 4, 4, 4, 4, 4);
+
+  infoCheck = kvReportCheck(frame, "str_report_showInfo", kvSectionColor, true, this, ID_SECTION);
+  kvReportSeparator(frame);
+
+  chartCheck = kvReportCheck(frame, "str_report_showGraph", kvSectionColor, true, this, ID_SECTION);
+  FXGroupBox* kinds = new FXGroupBox(frame, FXString::null, FRAME_NONE | LAYOUT_FILL_X, 0, 0, 0, 0, 17, 0, 0, 0, 4, 4);
+  auto radio = [&](const char* key, int value) {
+    FXRadioButton* r = new FXRadioButton(kinds, kvText(key), chartTarget, FXDataTarget::ID_OPTION + value);
+    r->setTextColor(kvChoiceColor);
+    r->setCheck(chartChoice == value ? TRUE : FALSE);  // before the first update pass
+    return r;
+  };
+  if (anyTiters) titerRadio = radio("str_report_titGraph", 1);
+  if (anyBins) binRadio = radio("str_report_binGraph", 2);
+  if (anyTiters) titerSampleRadio = radio("str_report_tsGraph", 4);
+  calcARadio = radio("str_report_spGraph", 3);
+  new FXFrame(kinds, LAYOUT_FIX_HEIGHT, 0, 0, 0, 10);
+  singleCheck = kvReportCheck(kinds, "str_report_ccsingle", FXRGB(0, 0, 0), false, this, ID_SINGLE);
+  kvReportSeparator(frame);
+
+  statsCheck = kvReportCheck(frame, "str_report_showStats", kvSectionColor, true, this, ID_SECTION);
+  FXVerticalFrame* columns = kvIndentedFrame(frame);
+  calcACheck = kvReportCheck(columns, "str_asymdi_cala", kvChoiceColor, true);
+  if (anyCalcB) calcBCheck = kvReportCheck(columns, "str_asymdi_calb", kvChoiceColor, true);
+  euCheck = kvReportCheck(columns, "str_rdgmdi_eu", kvChoiceColor, false);
+  if (anyTiters) {
+    titerCheck = kvReportCheck(columns, "str_asymdi_titer", kvChoiceColor, true);
+    log2Check = kvReportCheck(columns, "str_rdgmdi_log2", kvChoiceColor, false);
+  }
+  kvReportSeparator(frame);
+
+  meanCheck = kvReportCheck(frame, "str_rdgmdi_mean", kvSectionColor, true);
+  kvReportSeparator(frame);
+
+  if (anyTiters) {
+    baseline.build(frame, this, ID_BSLCHK);
+    kvReportSeparator(frame);
+  }
+  okButton = kvReportDialogButtons(frame, this, ID_APPLY);
+}
+
+cDLGReportCC::~cDLGReportCC() {
+  // The radios go with the dialog's children; nothing may reach the target after.
+  delete chartTarget;
+}
+
+long cDLGReportCC::onCmdAllio(FXObject*, FXSelector, void*) {
+  if ((neitherTitersNorBins || titersWithoutGroups) && singleCheck->getCheck() == TRUE) {
+    kvMessage::error(nullptr, MBOX_OK, kvText("str_error"), kvText("str_report_ccalliosp"));
+    singleCheck->setCheck(FALSE);
+  }
+  return 1;
+}
+
+long cDLGReportCC::onCmdUpdate(FXObject*, FXSelector, void*) {
+  const bool chart = chartCheck->getCheck() == TRUE;
+  kvEnableAll({titerRadio, binRadio, titerSampleRadio, calcARadio}, chart);
+  if (!chart) {
+    kvEnableAll({singleCheck}, false);
+  } else if (chartChoice == 3 || chartChoice == 4) {
+    // Per-sample charts cannot be clustered.
+    kvEnableAll({singleCheck}, false);
+    singleCheck->setCheck(FALSE);
+  } else {
+    kvEnableAll({singleCheck}, true);
+  }
+  kvEnableAll({calcACheck, calcBCheck, titerCheck, log2Check, euCheck}, statsCheck->getCheck() == TRUE);
+  return 1;
+}
+
+long cDLGReportCC::onUpdBslchk(FXObject*, FXSelector, void*) {
+  baseline.update(chartCheck->getCheck() == TRUE && (chartChoice == 1 || chartChoice == 4));
+  return 1;
+}
+
+long cDLGReportCC::onUpdApply(FXObject* sender, FXSelector, void*) {
+  const bool any =
+      chartCheck->getCheck() == TRUE || infoCheck->getCheck() == TRUE || statsCheck->getCheck() == TRUE;
+  sender->handle(this, FXSEL(SEL_COMMAND, any ? ID_ENABLE : ID_DISABLE), nullptr);
+  return 1;
+}
+
+long cDLGReportCC::onCmdApply(FXObject*, FXSelector, void*) {
+  handle(this, FXSEL(SEL_COMMAND, FXDialogBox::ID_ACCEPT), nullptr);
+  return 1;
+}
