@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -268,6 +269,33 @@ TEST_F(CaseCompare, OneCaseAloneThenThreeInRowsOfTwo) {
   ASSERT_NE(r, nullptr);
   ASSERT_EQ(charts(r).size(), 1u);
   EXPECT_EQ(labels(charts(r)[0]), (std::vector<std::string>{"1", "2", "3", "4"}));
+}
+
+TEST_F(CaseCompare, AnInvalidLastTiterCountsInNoGroupAndLog2StandsAlone) {
+  sStoredCase c{"C1", "R1", "CALB.usr"};
+  c.count = 3;
+  c.samples = {0.5, 0.9, INFINITY};  // the last gives no valid ratio, so no titer
+  ASSERT_TRUE(fx->store(c));
+  cMDIReport* r = run({{"CALB.usr", "C1"}}, [](cDLGReportCC* d) {
+    d->titerCheck->setCheck(FALSE);
+    d->log2Check->setCheck(TRUE);
+  });
+  ASSERT_NE(r, nullptr);
+  ASSERT_EQ(charts(r).size(), 1u);
+  cVChart* chart = charts(r)[0];
+  ASSERT_EQ(chart->dataSet()->no(), 3);
+  double counted = 0;
+  for (int i = 0; i < 3; i++) counted += static_cast<sChartObject*>(chart->dataSet()->find(FXStringVal(i).text()))->value;
+  EXPECT_EQ(counted, 2) << "the invalid titer is in no group";
+
+  bool found = false;
+  for (const sPlacedTable& t : placedTables(r))
+    if (t.rows[0][0] == kvText("str_report_statvars").text()) {
+      found = true;
+      EXPECT_EQ(t.rows[0], (std::vector<std::string>{kvText("str_report_statvars").text(), "Corrected S/P", "Raw OD",
+                                                     kvText("str_rdgmdi_log2").text()}));
+    }
+  EXPECT_TRUE(found) << "no statistics table";
 }
 
 TEST_F(CaseCompare, OneClusteredChartPerAssayWithTheBaselineAsMarks) {
