@@ -13,6 +13,7 @@
 #include "core.h"
 #include "kvMessage.h"
 #include "kvPlatform.h"
+#include "kvReportDialogParts.h"
 #include "kvReportRun.h"
 #include "kvResources.h"
 
@@ -28,20 +29,13 @@ FXDEFMAP(cDLGReportVD) cDLGReportVDMap[] = {
 };
 FXIMPLEMENT(cDLGReportVD, FXDialogBox, cDLGReportVDMap, ARRAYNUMBER(cDLGReportVDMap))
 
-// A blue caption over an indented pair of radio buttons bound to a value.
+// A heading over an indented pair of radio buttons bound to a value.
 static void radioPair(FXComposite* frame, const char* caption, FXDataTarget* target, FXint value,
                       const char* first, const char* second, FXColor color) {
-  FXLabel* label = new FXLabel(frame, kvText(caption));
-  label->setTextColor(FXRGB(0, 0, 200));
-  FXGroupBox* group = new FXGroupBox(frame, FXString::null, FRAME_NONE | LAYOUT_FILL_X, 0, 0, 0, 0, 17, 0, 0, 0, 4, 4);
-  FXRadioButton* a = new FXRadioButton(group, kvText(first), target, FXDataTarget::ID_OPTION + 1);
-  FXRadioButton* b = new FXRadioButton(group, kvText(second), target, FXDataTarget::ID_OPTION + 2);
-  // Checked before the first update pass reaches the data target.
-  a->setCheck(value == 1);
-  b->setCheck(value == 2);
-  a->setTextColor(color);
-  b->setTextColor(color);
-  new FXHorizontalSeparator(frame, SEPARATOR_GROOVE | LAYOUT_FILL_X, 0, 0, 0, 0, 1, 1, 0, 0);
+  FXGroupBox* group = kvChoiceGroup(frame, caption);
+  kvChoiceRadio(group, first, target, 1, value, color);
+  kvChoiceRadio(group, second, target, 2, value, color);
+  kvReportSeparator(frame);
 }
 
 // A percentile row: caption, and at its right a sunken frame with the field and "%".
@@ -73,7 +67,7 @@ cDLGReportVD::cDLGReportVD(FXWindow* owner)
             FXRGB(120, 120, 120));
 
   FXLabel* params = new FXLabel(frame, kvText("str_report_params"));
-  params->setTextColor(FXRGB(0, 0, 200));
+  params->setTextColor(kvSectionColor);
   FXHorizontalFrame* columns = new FXHorizontalFrame(frame, LAYOUT_FILL_X, 0, 0, 0, 0, 0, 0, 0, 0, 10, 0);
   FXVerticalFrame* left = new FXVerticalFrame(columns, LAYOUT_FILL_Y, 0, 0, 0, 0, 0, 0, 1, 0, 0, 5);
   new FXLabel(left, kvText("str_report_tt"));
@@ -95,13 +89,8 @@ cDLGReportVD::cDLGReportVD(FXWindow* owner)
   samplingDaySpinner->setValue(0);
   new FXLabel(right, kvText("str_report_sd"), nullptr, LABEL_NORMAL | LAYOUT_BOTTOM);
 
-  new FXHorizontalSeparator(frame, SEPARATOR_GROOVE | LAYOUT_FILL_X, 0, 0, 0, 0, 1, 1, 0, 0);
-  FXHorizontalFrame* buttons = new FXHorizontalFrame(frame, LAYOUT_CENTER_X, 0, 0, 0, 0, 4, 4, 4, 4, 4, 4);
-  new FXButton(buttons, kvText("str_but_cancel"), nullptr, this, FXDialogBox::ID_CANCEL, BUTTON_NORMAL, 0, 0, 0, 0, 10,
-               10, 2, 2);
-  FXButton* ok = new FXButton(buttons, kvText("str_but_ok"), nullptr, this, ID_APPLY,
-                              BUTTON_NORMAL | BUTTON_INITIAL | BUTTON_DEFAULT, 0, 0, 0, 0, 10, 10, 2, 2);
-  ok->setFocus();
+  kvReportSeparator(frame);
+  kvReportDialogButtons(frame, this, ID_APPLY);
 
   percentile1Field->disable();
   percentile2Field->disable();
@@ -201,15 +190,15 @@ bool cVaccineDateReport::processReadings() {
 
   const int columns = options.formulaType == 2 ? 8 : 7;
   FXComposite* parent = oWinMain ? static_cast<FXComposite*>(oWinMain) : window;
-  cColorTable* table = new cColorTable(parent, nullptr, 0, LAYOUT_FILL_X, 0, 0, 0, 0, 2, 2, 2, 2);
-  table->setTableSize(static_cast<int>(rows.size()) + 1, columns);
-  const std::vector<FXString> header = kvVaccineDateHeader(options);
-  for (int c = 0; c < columns && c < static_cast<int>(header.size()); c++) table->setItemText(0, c, header[c]);
-  for (size_t r = 0; r < rows.size(); r++) {
-    const std::vector<FXString>& cells = rows[r];
-    for (int c = 0; c < columns && c < static_cast<int>(cells.size()); c++)
-      table->setItemText(static_cast<int>(r) + 1, c, cells[c]);
-  }
+  // Each row one text, its cells joined by TABs.
+  auto joined = [](const std::vector<FXString>& cells) {
+    FXString text;
+    for (size_t c = 0; c < cells.size(); c++) text += (c ? "\t" : "") + cells[c];
+    return text;
+  };
+  std::vector<FXString> texts = {joined(kvVaccineDateHeader(options))};
+  for (const std::vector<FXString>& cells : rows) texts.push_back(joined(cells));
+  cColorTable* table = kvPreparedTable(parent, texts, columns);
 
   window->addTitle(kvText("str_report_vdt"), 0, true);
   window->addText(" ", JUSTIFY_LEFT, false);
