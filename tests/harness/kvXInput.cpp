@@ -54,3 +54,19 @@ void kvXClick(FXWindow* window) {
 }
 
 void kvXSync() { XSync(display(), False); }
+
+static Bool noteRelease(Display*, XEvent* event, XPointer seen) {
+  if (event->type == ButtonRelease) *reinterpret_cast<bool*>(seen) = true;
+  return False;  // look only, take nothing out of the queue
+}
+
+bool kvXReleaseQueued(int waitMs) {
+  for (int waited = 0;; waited += 5) {
+    XSync(display(), False);
+    bool seen = false;
+    XEvent unused;
+    XCheckIfEvent(display(), &unused, noteRelease, reinterpret_cast<XPointer>(&seen));
+    if (seen || waited >= waitMs) return seen;
+    FXThread::sleep(5000000);
+  }
+}

@@ -19,3 +19,6 @@ void kvXKey(FXuint keysym);
 void kvXClick(FXWindow* window);
 // Waits until the display has taken every request sent so far.
 void kvXSync();
+// Waits until a button release has reached the program's event queue,
+// leaving it there for the event loop; false after waitMs without one.
+bool kvXReleaseQueued(int waitMs);

@@ -111,8 +111,9 @@ TEST_F(ReportLoadBox, TheWaitBoxTakesNoInputForOtherWindowsAndTheListIsReadFirst
     delete list;
     list = nullptr;
     kvXClick(button);
-    kvXSync();
-    clicked = true;
+    // The server can deliver the fake click later than the sync; wait until
+    // it is queued, so the box's own loop, not a later one, meets it.
+    clicked = kvXReleaseQueued(2000);
   }, 0);
   sReportReadings out;
   cSortList* held = list;
