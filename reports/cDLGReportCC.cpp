@@ -27,19 +27,13 @@ cDLGReportCC::cDLGReportCC(FXWindow* owner, bool anyTiters, bool anyCalcB, bool 
   kvReportSeparator(frame);
 
   chartCheck = kvReportCheck(frame, "str_report_showGraph", kvSectionColor, true, this, ID_SECTION);
-  FXGroupBox* kinds = new FXGroupBox(frame, FXString::null, FRAME_NONE | LAYOUT_FILL_X, 0, 0, 0, 0, 17, 0, 0, 0, 4, 4);
-  auto radio = [&](const char* key, int value) {
-    FXRadioButton* r = new FXRadioButton(kinds, kvText(key), chartTarget, FXDataTarget::ID_OPTION + value);
-    r->setTextColor(kvChoiceColor);
-    r->setCheck(chartChoice == value ? TRUE : FALSE);  // before the first update pass
-    return r;
-  };
-  if (anyTiters) titerRadio = radio("str_report_titGraph", 1);
-  if (anyBins) binRadio = radio("str_report_binGraph", 2);
-  if (anyTiters) titerSampleRadio = radio("str_report_tsGraph", 4);
-  calcARadio = radio("str_report_spGraph", 3);
-  new FXFrame(kinds, LAYOUT_FIX_HEIGHT, 0, 0, 0, 10);
-  singleCheck = kvReportCheck(kinds, "str_report_ccsingle", FXRGB(0, 0, 0), false, this, ID_SINGLE);
+  sChartKindRadios radios = kvChartKindRadios(frame, chartTarget, chartChoice, anyTiters, anyBins);
+  titerRadio = radios.titer;
+  binRadio = radios.bin;
+  titerSampleRadio = radios.titerSample;
+  calcARadio = radios.calcA;
+  new FXFrame(radios.group, LAYOUT_FIX_HEIGHT, 0, 0, 0, 10);
+  singleCheck = kvReportCheck(radios.group, "str_report_ccsingle", FXRGB(0, 0, 0), false, this, ID_SINGLE);
   kvReportSeparator(frame);
 
   statsCheck = kvReportCheck(frame, "str_report_showStats", kvSectionColor, true, this, ID_SECTION);

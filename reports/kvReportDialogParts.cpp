@@ -87,3 +87,14 @@ bool cBaselineChoice::chosen() const { return list && list->getCurrentItem() > 0
 FXString cBaselineChoice::id() const { return chosen() ? list->getItemText(list->getCurrentItem()) : FXString::null; }
 
 bool cBaselineChoice::meanOnly() const { return chosen() && meanOnlyCheck->getCheck() == TRUE; }
+
+sChartKindRadios kvChartKindRadios(FXComposite* parent, FXDataTarget* target, int current, bool anyTiters,
+                                   bool anyBins) {
+  sChartKindRadios r;
+  r.group = new FXGroupBox(parent, FXString::null, FRAME_NONE | LAYOUT_FILL_X, 0, 0, 0, 0, 17, 0, 0, 0, 4, 4);
+  if (anyTiters) r.titer = kvChoiceRadio(r.group, "str_report_titGraph", target, 1, current, kvChoiceColor);
+  if (anyBins) r.bin = kvChoiceRadio(r.group, "str_report_binGraph", target, 2, current, kvChoiceColor);
+  if (anyTiters) r.titerSample = kvChoiceRadio(r.group, "str_report_tsGraph", target, 4, current, kvChoiceColor);
+  r.calcA = kvChoiceRadio(r.group, "str_report_spGraph", target, 3, current, kvChoiceColor);
+  return r;
+}

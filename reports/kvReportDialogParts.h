@@ -26,6 +26,18 @@ FXGroupBox* kvChoiceGroup(FXComposite* parent, const char* heading);
 // current value (before the first update pass).
 FXRadioButton* kvChoiceRadio(FXComposite* group, const char* key, FXDataTarget* target, int value, int current,
                              FXColor color);
+// The chart kinds the loaded assays allow, in screen order: titer groups (1),
+// bins (2), titer per sample (4), calculation A (3), in a group indented 17
+// pixels; kinds not offered stay null.
+struct sChartKindRadios {
+  FXGroupBox* group = nullptr;
+  FXRadioButton* titer = nullptr;
+  FXRadioButton* bin = nullptr;
+  FXRadioButton* titerSample = nullptr;
+  FXRadioButton* calcA = nullptr;
+};
+sChartKindRadios kvChartKindRadios(FXComposite* parent, FXDataTarget* target, int current, bool anyTiters,
+                                   bool anyBins);
 // Enables or disables the widgets that exist.
 void kvEnableAll(const std::vector<FXWindow*>& widgets, bool on);
 
