@@ -2,8 +2,10 @@
 
 #include <cstdlib>
 #include <ctime>
+#include <memory>
 #include <string>
 
+#include "kvTimeZone.h"
 #include "kvCalendar.h"
 
 namespace {
@@ -12,21 +14,12 @@ namespace {
 class Calendar : public ::testing::TestWithParam<const char*> {
 protected:
   void SetUp() override {
-    const char* tz = getenv("TZ");
-    hadZone = tz != nullptr;
-    if (tz) savedZone = tz;
-    setenv("TZ", GetParam(), 1);
-    tzset();
+    zone = std::make_unique<kvTimeZone>(GetParam());
   }
   void TearDown() override {
-    if (hadZone)
-      setenv("TZ", savedZone.c_str(), 1);
-    else
-      unsetenv("TZ");
-    tzset();
+    zone.reset();
   }
-  bool hadZone = false;
-  std::string savedZone;
+  std::unique_ptr<kvTimeZone> zone;
 };
 
 TEST_P(Calendar, DayNumbersOfDates) {

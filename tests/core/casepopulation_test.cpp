@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "kvTimeZone.h"
 #include "cCaseManager.h"
 #include "cDataLink.h"
 #include "cLanguage.h"
@@ -238,22 +239,13 @@ class PopulationAge : public CasePopulation, public ::testing::WithParamInterfac
 protected:
   void SetUp() override {
     CasePopulation::SetUp();
-    const char* tz = getenv("TZ");
-    hadZone = tz != nullptr;
-    if (tz) savedZone = tz;
-    setenv("TZ", GetParam(), 1);
-    tzset();
+    zone = std::make_unique<kvTimeZone>(GetParam());
   }
   void TearDown() override {
-    if (hadZone)
-      setenv("TZ", savedZone.c_str(), 1);
-    else
-      unsetenv("TZ");
-    tzset();
+    zone.reset();
     CasePopulation::TearDown();
   }
-  bool hadZone = false;
-  std::string savedZone;
+  std::unique_ptr<kvTimeZone> zone;
 };
 
 struct AgeCase {

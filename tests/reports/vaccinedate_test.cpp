@@ -3,9 +3,11 @@
 #include <cmath>
 #include <cstdlib>
 #include <ctime>
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "kvTimeZone.h"
 #include "cLanguage.h"
 #include "kvReportLoad.h"
 #include "kvTest.h"
@@ -206,21 +208,12 @@ TEST(VaccineDateEstimate, RowsHeaderAndParameterLines) {
 class EstimatedDate : public ::testing::TestWithParam<const char*> {
 protected:
   void SetUp() override {
-    const char* tz = getenv("TZ");
-    hadZone = tz != nullptr;
-    if (tz) savedZone = tz;
-    setenv("TZ", GetParam(), 1);
-    tzset();
+    zone = std::make_unique<kvTimeZone>(GetParam());
   }
   void TearDown() override {
-    if (hadZone)
-      setenv("TZ", savedZone.c_str(), 1);
-    else
-      unsetenv("TZ");
-    tzset();
+    zone.reset();
   }
-  bool hadZone = false;
-  std::string savedZone;
+  std::unique_ptr<kvTimeZone> zone;
 };
 
 TEST_P(EstimatedDate, OnCalendarDays) {
