@@ -5,17 +5,8 @@
 #include "cLanguage.h"
 #include "cVChart.h"
 
-static const FXColor kGroupColor = FXRGB(65, 130, 0);
-static const FXColor kBinColor = FXRGB(180, 90, 0);
 static const FXColor kTiterColor = FXRGB(75, 0, 75);
 static const FXColor kCalcAColor = FXRGB(0, 37, 150);
-
-template <class T>
-static int leadingNonZero(const T* limits) {
-  int n = 0;
-  while (n < KV_LIMIT_COUNT && limits[n] != 0) n++;
-  return n;
-}
 
 template <class T>
 static bool anyNonZero(const T* limits) {
@@ -80,18 +71,11 @@ void cCaseAnalysisChart::complete(const sBaselineRange* range, bool meanOnly) {
     case KV_CACHART_GROUPS:
     case KV_CACHART_BINS: {
       const bool byGroup = kind == KV_CACHART_GROUPS;
-      const int n = byGroup ? leadingNonZero(titerLimits) : leadingNonZero(binLimits);
-      items.clear();
-      for (int i = 0; i <= n; i++) {
-        sReportChartItem item;
-        item.label = i < n ? FXStringVal(i) : FXStringVal(n) + "+";
-        item.value = byGroup ? groups[i] : bins[i];
-        item.color = byGroup ? kGroupColor : kBinColor;
-        if (byGroup && range && i < n)
-          item.color = kvBaselineColor(KV_BASELINE_BARS, meanOnly,
-                                       kvBaselineClass(*range, titerLimits[i]));
-        items.push_back(item);
-      }
+      const int n = byGroup ? kvLeadingLimits(titerLimits) : kvLeadingLimits(binLimits);
+      items = kvDistributionItems(byGroup ? groups : bins, n, byGroup);
+      if (byGroup && range)
+        for (int i = 0; i < n; i++)
+          items[i].color = kvBaselineColor(KV_BASELINE_BARS, meanOnly, kvBaselineClass(*range, titerLimits[i]));
       if (byGroup && range) legend = kvBaselineLegend(KV_BASELINE_BARS, meanOnly);
       hAxisTitle = kvText(byGroup ? "str_asymdi_titers" : "str_asymdi_bins");
       vAxisTitle = kvText("str_rdgmdi_chcount");

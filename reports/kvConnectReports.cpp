@@ -1,6 +1,7 @@
 #include "kvConnectReports.h"
 
 #include "cCaseAnalysisReport.h"
+#include "cCaseCombineReport.h"
 #include "cCaseCompareReport.h"
 #include "cCaseSbsReport.h"
 #include "cTiterBreakdownReport.h"
@@ -12,6 +13,7 @@ void kvConnectReports() {
   kvWiring.receivers[KV_REPORT_CASE_ANALYSIS] = &cCaseAnalysisReport::openCases;
   kvWiring.receivers[KV_REPORT_CASE_SBS] = &cCaseSbsReport::openCases;
   kvWiring.receivers[KV_REPORT_CASE_COMPARE] = &cCaseCompareReport::openCases;
+  kvWiring.receivers[KV_REPORT_CASE_COMBINE] = &cCaseCombineReport::openCases;
   kvWiring.receivers[KV_REPORT_TOTAL_COUNTS] = &cTotalCountsReport::openCases;
   kvWiring.receivers[KV_REPORT_TITER_BREAKDOWN] = &cTiterBreakdownReport::openCases;
   kvWiring.receivers[KV_REPORT_VACCINE_DATE] = &cVaccineDateReport::openCases;

@@ -1,5 +1,6 @@
 #include "kvReportChart.h"
 
+#include "cDefinitionTexts.h"
 #include "cVChart.h"
 
 FXString kvLegendEntry(const FXString& text, FXColor color) {
@@ -22,4 +23,41 @@ void kvAddChartItems(cVChart* chart, const std::vector<sReportChartItem>& items)
 void kvAddLegendEntries(cVChart* chart, const std::vector<FXString>& entries) {
   FXStringDict* legend = chart->legendStrings();
   for (const FXString& e : entries) legend->insert(FXStringVal(legend->no()).text(), e.text());
+}
+
+void kvSetChartItems(cVChart* chart, const std::vector<sReportChartItem>& items) {
+  FXDict* data = chart->dataSet();
+  const int held = data->no();
+  for (size_t i = 0; i < items.size(); i++) {
+    sChartObject* o = new sChartObject;
+    o->label = items[i].label;
+    o->value = items[i].value;
+    o->color = items[i].color;
+    o->mark = items[i].mark;
+    // replace() releases the item it swaps out.
+    data->replace(FXStringVal(static_cast<FXint>(i)).text(), o);
+  }
+  for (int i = static_cast<int>(items.size()); i < held; i++) data->remove(FXStringVal(i).text());
+}
+
+template <class T>
+static int leading(const T* limits) {
+  int n = 0;
+  while (n < KV_LIMIT_COUNT && limits[n] != 0) n++;
+  return n;
+}
+
+int kvLeadingLimits(const int* limits) { return leading(limits); }
+int kvLeadingLimits(const double* limits) { return leading(limits); }
+
+std::vector<sReportChartItem> kvDistributionItems(const int* counts, int limits, bool byGroup) {
+  std::vector<sReportChartItem> items;
+  for (int i = 0; i <= limits && i <= KV_LIMIT_COUNT; i++) {
+    sReportChartItem item;
+    item.label = i < limits ? FXStringVal(i) : FXStringVal(limits) + "+";
+    item.value = counts[i];
+    item.color = byGroup ? FXRGB(65, 130, 0) : FXRGB(180, 90, 0);
+    items.push_back(item);
+  }
+  return items;
 }

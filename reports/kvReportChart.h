@@ -21,3 +21,17 @@ FXString kvLegendEntry(const FXString& text, FXColor color);
 // holds; the entries into its legend under "%d" of its size at that moment.
 void kvAddChartItems(cVChart* chart, const std::vector<sReportChartItem>& items);
 void kvAddLegendEntries(cVChart* chart, const std::vector<FXString>& entries);
+
+// The items become the chart's whole data set under "0", "1", ...: items of
+// keys it holds replace them, the others are inserted, and what it held
+// beyond them goes.
+void kvSetChartItems(cVChart* chart, const std::vector<sReportChartItem>& items);
+
+// The number of leading non-zero limits among an assay's 30.
+int kvLeadingLimits(const int* limits);
+int kvLeadingLimits(const double* limits);
+
+// The bars of a distribution over titer groups (green) or bins (brown): k
+// limits give k + 1 bars labelled 0 to k, the last "k+", each with its count
+// (counts holds 31).
+std::vector<sReportChartItem> kvDistributionItems(const int* counts, int limits, bool byGroup);

@@ -10,6 +10,7 @@
 #include "cLabel.h"
 #include "cLanguage.h"
 #include "cMDIReport.h"
+#include "cVChart.h"
 #include "cWinMain.h"
 #include "core.h"
 #include "kvMessage.h"
@@ -148,4 +149,50 @@ inline std::vector<sPlacedTable> placedTables(cMDIReport* report) {
     }
   }
   return tables;
+}
+
+// The charts a report placed, in placing order.
+inline std::vector<cVChart*> placedCharts(cMDIReport* report) {
+  std::vector<cVChart*> out;
+  for (int i = 0; report->charts.find(FXStringVal(i).text()); i++)
+    out.push_back(static_cast<cVChart*>(report->charts.find(FXStringVal(i).text())));
+  return out;
+}
+
+// A chart's items from key "0" up to the first missing key, as it draws them.
+inline std::vector<const sChartObject*> chartItems(cVChart* chart) {
+  std::vector<const sChartObject*> out;
+  for (int i = 0; chart->dataSet()->find(FXStringVal(i).text()); i++)
+    out.push_back(static_cast<const sChartObject*>(chart->dataSet()->find(FXStringVal(i).text())));
+  return out;
+}
+
+// Every label of the pages with its page index, in order.
+inline std::vector<std::pair<int, std::string>> pageLabels(cMDIReport* report) {
+  std::vector<std::pair<int, std::string>> out;
+  for (int p = 0; p < report->pageCount; p++)
+    for (FXWindow* w : childrenOf(report->getPageContents(p)))
+      if (FXLabel* l = dynamic_cast<FXLabel*>(w)) out.push_back({p, l->getText().text()});
+  return out;
+}
+
+// A case list broken into lines: no line passes the page width less 40, and
+// the first item of every next line would not have fitted on the line before.
+inline void expectListBreaks(cMDIReport* report, const std::string& text, const std::string& separator) {
+  std::vector<std::string> lines;
+  for (size_t from = 0;;) {
+    const size_t end = text.find('\n', from);
+    lines.push_back(text.substr(from, end - from));
+    if (end == std::string::npos) break;
+    from = end + 1;
+  }
+  EXPECT_GT(lines.size(), 2u) << text;
+  const int limit = report->pageWidth - 40;
+  for (size_t i = 0; i < lines.size(); i++) {
+    EXPECT_LE(report->getTextWidth(lines[i].c_str()), limit) << lines[i];
+    if (i + 1 < lines.size()) {
+      const std::string next = lines[i + 1].substr(0, lines[i + 1].find(separator) + separator.size());
+      EXPECT_GT(report->getTextWidth(lines[i].c_str()) + report->getTextWidth(next.c_str()), limit) << lines[i];
+    }
+  }
 }

@@ -491,24 +491,8 @@ TEST_F(SideBySide, TheCaseListBreaksWhereTheMeasuredWidthsSay) {
   for (const std::string& t : labelTexts(r))
     if (t.rfind("(1) Case-with", 0) == 0) text = t;
   ASSERT_FALSE(text.empty());
-  std::vector<std::string> lines;
-  for (size_t from = 0;;) {
-    const size_t end = text.find('\n', from);
-    lines.push_back(text.substr(from, end - from));
-    if (end == std::string::npos) break;
-    from = end + 1;
-  }
-  ASSERT_GT(lines.size(), 2u);
-  const int limit = r->pageWidth - 40;
-  for (size_t i = 0; i < lines.size(); i++) {
-    EXPECT_LE(r->getTextWidth(lines[i].c_str()), limit) << lines[i];
-    if (i + 1 < lines.size()) {
-      // The next line's first item would not have fitted.
-      const std::string next = lines[i + 1].substr(0, lines[i + 1].find(",  ") + 3);
-      EXPECT_GT(r->getTextWidth(lines[i].c_str()) + r->getTextWidth(next.c_str()), limit);
-    }
-  }
-  EXPECT_EQ(lines.back().substr(lines.back().size() - 22), "Case-with-a-long-id-39");
+  expectListBreaks(r, text, ",  ");
+  EXPECT_EQ(text.substr(text.size() - 22), "Case-with-a-long-id-39");
 }
 
 TEST_F(SideBySide, ConnectedToTheCaseBrowser) {
