@@ -13,7 +13,6 @@
 #include "cWinMain.h"
 #include "core.h"
 #include "kvCaseAnalysisChart.h"
-#include "kvMessage.h"
 #include "kvReportBaseline.h"
 #include "kvReportDetails.h"
 #include "kvReportEval.h"
@@ -353,8 +352,7 @@ bool cCaseAnalysisReport::processReadings() {
         delete chart;
         delete section.plateTable;
         if (!memoryOut) continue;
-        wait.end();
-        kvMessage::error(nullptr, MBOX_OK, kvText("str_error"), kvText("str_memalloc"));
+        kvReportMemoryOut(wait);
         return false;
       }
       // Each plate's controls before its samples.

@@ -14,7 +14,6 @@
 #include "cWinMain.h"
 #include "core.h"
 #include "kvCaseAnalysisChart.h"
-#include "kvMessage.h"
 #include "kvReportBaseline.h"
 #include "kvReportDetails.h"
 #include "kvReportEval.h"
@@ -116,20 +115,15 @@ bool cCaseCompareReport::processReadings() {
   if (loaded.caseTotal <= 0) return false;
   cColorsManager::generateDeterministicSeed(4321);
   const sBaselineTable baseline = kvLoadBaseline(baselineChosen, baselineId, baselineMeanOnly);
-  cReportWaitBox wait("str_report_wtext");
 
   sReportEvalChoice choice;
   choice.generator = KV_GEN_CASE_COMPARE;
   choice.meanReplicates = meanReplicates;
   const bool columns[KV_STAT_COUNT] = {showCalcA, showCalcB, showEU, showTiter, showLog2};
   for (int k = 0; k < KV_STAT_COUNT; k++) choice.columns[k] = columns[k];
+  std::optional<cReportWaitBox> wait;
   sEvalResult ev;
-  bool memoryOut = false;
-  if (!kvReportEvaluate(loaded, choice, ev, &memoryOut)) {
-    wait.end();
-    if (memoryOut) kvMessage::error(nullptr, MBOX_OK, kvText("str_error"), kvText("str_memalloc"));
-    return false;
-  }
+  if (!kvReportStart(wait, loaded, choice, ev)) return false;
   const std::vector<std::vector<const sSampleRow*>> byCase = kvRowsByCase(ev);
   const FXString withBaseline = baselineChosen ? " - " + baselineId : FXString::null;
 
@@ -295,6 +289,6 @@ bool cCaseCompareReport::processReadings() {
     }
   }
   window->addComments();
-  wait.end();
+  wait->end();
   return true;
 }

@@ -16,7 +16,6 @@
 #include "cWinMain.h"
 #include "core.h"
 #include "kvCaseList.h"
-#include "kvMessage.h"
 #include "kvReportBaseline.h"
 #include "kvReportChart.h"
 #include "kvReportDetails.h"
@@ -154,8 +153,7 @@ bool cCaseSbsReport::processReadings() {
       if (!kvReportEvaluateCase(loaded, ri, ci, choice, ev, &memoryOut) || ev.cases.empty()) {
         if (!memoryOut) continue;
         release();
-        wait.end();
-        kvMessage::error(nullptr, MBOX_OK, kvText("str_error"), kvText("str_memalloc"));
+        kvReportMemoryOut(wait);
         return false;
       }
       const sCaseResult& cr = ev.cases[0];

@@ -10,7 +10,6 @@
 #include "cSortList.h"
 #include "cWinMain.h"
 #include "core.h"
-#include "kvMessage.h"
 #include "kvReportDialogParts.h"
 #include "kvReportEval.h"
 #include "kvReportRun.h"
@@ -141,17 +140,11 @@ bool cTiterBreakdownReport::askPrefs() {
 }
 
 bool cTiterBreakdownReport::processReadings() {
-  if (loaded.caseTotal <= 0) return false;
-  cReportWaitBox wait("str_report_wtext");
+  std::optional<cReportWaitBox> wait;
   sReportEvalChoice choice;
   choice.generator = KV_GEN_TITER_BREAKDOWN;
   sEvalResult result;
-  bool memoryOut = false;
-  if (!kvReportEvaluate(loaded, choice, result, &memoryOut)) {
-    wait.end();
-    if (memoryOut) kvMessage::error(nullptr, MBOX_OK, kvText("str_error"), kvText("str_memalloc"));
-    return false;
-  }
+  if (!kvReportStart(wait, loaded, choice, result)) return false;
   const sTiterBreakdown table = kvTiterBreakdown(loaded, result, meanType, sortType);
   std::vector<FXString> rows;
   rows.reserve(table.rows.size() + 1);

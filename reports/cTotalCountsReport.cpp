@@ -7,7 +7,6 @@
 #include "cSortList.h"
 #include "cWinMain.h"
 #include "core.h"
-#include "kvMessage.h"
 #include "kvReportEval.h"
 #include "kvReportRun.h"
 #include "kvResources.h"
@@ -69,17 +68,11 @@ bool cTotalCountsReport::askPrefs() {
 }
 
 bool cTotalCountsReport::processReadings() {
-  if (loaded.caseTotal <= 0) return false;
-  cReportWaitBox wait("str_report_wtext");
+  std::optional<cReportWaitBox> wait;
   sReportEvalChoice choice;
   choice.generator = KV_GEN_TOTAL_COUNTS;
   sEvalResult result;
-  bool memoryOut = false;
-  if (!kvReportEvaluate(loaded, choice, result, &memoryOut)) {
-    wait.end();
-    if (memoryOut) kvMessage::error(nullptr, MBOX_OK, kvText("str_error"), kvText("str_memalloc"));
-    return false;
-  }
+  if (!kvReportStart(wait, loaded, choice, result)) return false;
 
   std::vector<FXString> rows, keys;
   int totals[5] = {};

@@ -1,7 +1,6 @@
 #include "cVaccineDateReport.h"
 
 #include <cstdlib>
-#include <new>
 #include <vector>
 
 #include "cColorTable.h"
@@ -11,7 +10,6 @@
 #include "cSortList.h"
 #include "cWinMain.h"
 #include "core.h"
-#include "kvMessage.h"
 #include "kvPlatform.h"
 #include "kvReportDialogParts.h"
 #include "kvReportRun.h"
@@ -171,22 +169,10 @@ bool cVaccineDateReport::askPrefs() {
 }
 
 bool cVaccineDateReport::processReadings() {
-  if (loaded.caseTotal <= 0) return false;
-  cReportWaitBox wait("str_report_wtext");
+  std::optional<cReportWaitBox> wait;
   std::vector<std::vector<FXString>> rows;
-  bool memoryOut = false, done = false;
-  try {
-    done = kvVaccineDateRows(loaded, options, rows, &memoryOut);
-  } catch (const std::bad_alloc&) {
-    loaded.readingCount = 0;
-    loaded.caseTotal = 0;
-    memoryOut = true;
-  }
-  if (!done) {
-    wait.end();
-    if (memoryOut) kvMessage::error(nullptr, MBOX_OK, kvText("str_error"), kvText("str_memalloc"));
-    return false;
-  }
+  auto makeRows = [&](bool* memoryOut) { return kvVaccineDateRows(loaded, options, rows, memoryOut); };
+  if (!kvReportStart(wait, loaded, makeRows)) return false;
 
   const int columns = options.formulaType == 2 ? 8 : 7;
   FXComposite* parent = oWinMain ? static_cast<FXComposite*>(oWinMain) : window;
@@ -206,6 +192,6 @@ bool cVaccineDateReport::processReadings() {
   window->addTable(table, false);
   window->addText(" ", JUSTIFY_LEFT, false);
   window->addComments();
-  wait.end();
+  wait->end();
   return true;
 }

@@ -6,9 +6,7 @@
 #include "cLanguage.h"
 #include "cMDIReadings.h"
 #include "cPlateEvaluator.h"
-#include "cReportWaitBox.h"
 #include "core.h"
-#include "kvMessage.h"
 
 sEvalOptions kvReportEvalOptions(const sReportEvalChoice& choice, const sReportReadings& loaded) {
   sEvalOptions o;
@@ -61,18 +59,6 @@ bool kvReportEvaluateCase(sReportReadings& loaded, int reading, int caseIndex, c
     return false;
   }
   return true;
-}
-
-bool kvReportEvaluateShown(sReportReadings& loaded, const sReportEvalChoice& choice, sEvalResult& result) {
-  if (loaded.caseTotal <= 0) return false;
-  bool memoryOut = false;
-  bool done;
-  {
-    cReportWaitBox wait("str_report_wtext");
-    done = kvReportEvaluate(loaded, choice, result, &memoryOut);
-  }
-  if (memoryOut) kvMessage::error(nullptr, MBOX_OK, kvText("str_error"), kvText("str_memalloc"));
-  return done;
 }
 
 std::vector<std::vector<const sSampleRow*>> kvRowsByCase(const sEvalResult& result) {

@@ -37,10 +37,6 @@ bool kvReportEvaluate(sReportReadings& loaded, const sReportEvalChoice& choice, 
 bool kvReportEvaluateCase(sReportReadings& loaded, int reading, int caseIndex, const sReportEvalChoice& choice,
                           sEvalResult& result, bool* memoryOut = nullptr);
 
-// A report's evaluation step: the wait box with "str_report_wtext", the
-// evaluation, and "str_memalloc" when memory ran out.
-bool kvReportEvaluateShown(sReportReadings& loaded, const sReportEvalChoice& choice, sEvalResult& result);
-
 // The first-well rows of each case (over all readings), in walk order.
 std::vector<std::vector<const sSampleRow*>> kvRowsByCase(const sEvalResult& result);
 

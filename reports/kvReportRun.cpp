@@ -2,8 +2,10 @@
 
 #include <algorithm>
 #include <cstring>
+#include <new>
 
 #include "cColorTable.h"
+#include "kvMessage.h"
 
 cMDIReport* kvNewReportWindow(FXMDIClient* client, FXPopup* menu, const char* titleKey,
                               const unsigned char* picture) {
@@ -18,6 +20,37 @@ cMDIReport* kvNewReportWindow(FXMDIClient* client, FXPopup* menu, const char* ti
   window->setTitle(title);
   window->hide();
   return window;
+}
+
+bool kvReportStart(std::optional<cReportWaitBox>& wait, sReportReadings& loaded,
+                   const std::function<bool(bool* memoryOut)>& work) {
+  if (loaded.caseTotal <= 0) return false;
+  wait.emplace("str_report_wtext");
+  bool memoryOut = false, done = false;
+  try {
+    done = work(&memoryOut);
+  } catch (const std::bad_alloc&) {
+    loaded.readingCount = 0;
+    loaded.caseTotal = 0;
+    memoryOut = true;
+  }
+  if (done) return true;
+  if (memoryOut)
+    kvReportMemoryOut(*wait);
+  else
+    wait->end();
+  return false;
+}
+
+bool kvReportStart(std::optional<cReportWaitBox>& wait, sReportReadings& loaded, const sReportEvalChoice& choice,
+                   sEvalResult& result) {
+  return kvReportStart(wait, loaded,
+                       [&](bool* memoryOut) { return kvReportEvaluate(loaded, choice, result, memoryOut); });
+}
+
+void kvReportMemoryOut(cReportWaitBox& wait) {
+  wait.end();
+  kvMessage::error(nullptr, MBOX_OK, kvText("str_error"), kvText("str_memalloc"));
 }
 
 std::vector<int> kvReportSortOrder(const std::vector<FXString>& keys) {

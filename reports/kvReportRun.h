@@ -4,10 +4,14 @@
 // report classes, which share no base class.
 #include <fx.h>
 
+#include <functional>
+#include <optional>
 #include <vector>
 
 #include "cLanguage.h"
 #include "cMDIReport.h"
+#include "cReportWaitBox.h"
+#include "kvReportEval.h"
 
 class cSortList;
 
@@ -34,6 +38,20 @@ void kvOpenReport(Report*& global, FXMDIClient* client, FXPopup* menu, cSortList
   delete report->window;
   report->window = nullptr;
 }
+
+// The start of a report's processReadings. Without a case: false, no box.
+// Else the wait box ("str_report_wtext") is put up in wait and work runs; work
+// returns false and sets its flag when memory ran out (a std::bad_alloc it
+// throws counts the same and leaves the readings without cases). When work
+// fails the box goes and "str_memalloc" is shown if memory ran out; when it
+// succeeds the box stays up while the report builds its page.
+bool kvReportStart(std::optional<cReportWaitBox>& wait, sReportReadings& loaded,
+                   const std::function<bool(bool* memoryOut)>& work);
+// The start whose work is the report evaluation of the loaded readings.
+bool kvReportStart(std::optional<cReportWaitBox>& wait, sReportReadings& loaded, const sReportEvalChoice& choice,
+                   sEvalResult& result);
+// Memory ran out during a report's run: the wait box goes, then "str_memalloc".
+void kvReportMemoryOut(cReportWaitBox& wait);
 
 class cColorTable;
 

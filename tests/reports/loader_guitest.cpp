@@ -1,5 +1,6 @@
 #include "cReportWaitBox.h"
 #include "kvReportLoad.h"
+#include "kvReportRun.h"
 #include "kvWaitCursor.h"
 #include "kvXInput.h"
 #include "reportFixture.h"
@@ -125,6 +126,62 @@ TEST_F(ReportLoadBox, TheWaitBoxTakesNoInputForOtherWindowsAndTheListIsReadFirst
   kvWaitFor([&] { return counter.count > 1; }, 1000);
   EXPECT_EQ(counter.count, 1) << "a click meant for another window ran while the wait box was up";
   delete other;
+}
+
+// The start of every report's processReadings, by what its work does.
+TEST_F(ReportLoadBox, TheReportStartKeepsTheBoxOnlyWhenTheWorkIsDone) {
+  enum Work { DONE, FAILED, MEMORY_OUT, THROWS };
+  const struct {
+    Work work;
+    bool started, boxStays, memoryMessage, readingsKept;
+  } cases[] = {
+      {DONE, true, true, false, true},
+      {FAILED, false, false, false, true},
+      {MEMORY_OUT, false, false, true, true},
+      {THROWS, false, false, true, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.work);
+    kvMessage::shown.clear();
+    if (c.memoryMessage) kvMessage::answers = {MBOX_CLICKED_OK};
+    bool boxAtMessage = true;
+    kvMessage::answered = [&](const kvMessage::Shown&) { boxAtMessage = kvShownWaitBox() != nullptr; };
+    sReportReadings loaded;
+    loaded.readingCount = 1;
+    loaded.caseTotal = 3;
+    bool boxWhileWorking = false;
+    std::optional<cReportWaitBox> wait;
+    const bool started = kvReportStart(wait, loaded, [&](bool* memoryOut) {
+      boxWhileWorking = kvShownWaitBox() != nullptr && kvWaitCursor::depth() == 1;
+      if (c.work == THROWS) throw std::bad_alloc();
+      *memoryOut = c.work == MEMORY_OUT;
+      return c.work == DONE;
+    });
+    EXPECT_EQ(started, c.started);
+    EXPECT_TRUE(boxWhileWorking);
+    EXPECT_EQ(kvShownWaitBox() != nullptr, c.boxStays);
+    EXPECT_EQ(kvWaitCursor::depth(), c.boxStays ? 1 : 0);
+    if (c.memoryMessage) {
+      ASSERT_EQ(kvMessage::shown.size(), 1u);
+      EXPECT_EQ(kvMessage::shown[0].text, kvText("str_memalloc"));
+      EXPECT_EQ(kvMessage::shown[0].waitCursor, 0);
+      EXPECT_FALSE(boxAtMessage) << "the message came while the wait box was up";
+    } else {
+      EXPECT_TRUE(kvMessage::shown.empty());
+    }
+    EXPECT_EQ(loaded.caseTotal, c.readingsKept ? 3 : 0);
+    EXPECT_EQ(loaded.readingCount, c.readingsKept ? 1 : 0);
+    wait.reset();
+    EXPECT_EQ(kvShownWaitBox(), nullptr);
+  }
+
+  // Without a case the work does not run and no box comes.
+  sReportReadings empty;
+  std::optional<cReportWaitBox> wait;
+  bool ran = false;
+  EXPECT_FALSE(kvReportStart(wait, empty, [&](bool*) { return ran = true; }));
+  EXPECT_FALSE(ran);
+  EXPECT_FALSE(wait.has_value());
 }
 
 }  // namespace
