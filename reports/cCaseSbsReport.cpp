@@ -64,18 +64,7 @@ bool cCaseSbsReport::askPrefs() {
 }
 
 void cCaseSbsReport::sortAges(FXDict* points, std::vector<sSbsRecord>& records) {
-  std::vector<sChartObject*> items;
-  for (int i = 0;; i++) {
-    sChartObject* o = static_cast<sChartObject*>(points->find(FXStringVal(i).text()));
-    if (!o) break;
-    items.push_back(o);
-  }
-  std::vector<int> ages;
-  for (const sChartObject* o : items) ages.push_back(kvAgeValue(o->label));
-  // The chart owns its points under their keys: exchanging two keys'
-  // points is exchanging what the two points hold.
-  kvAgePasses(ages, [&](int i) {
-    std::swap(*items[i], *items[i + 1]);
+  kvSortChartByAge(points, false, [&records](int i) {
     if (i + 1 < static_cast<int>(records.size())) std::swap(records[i], records[i + 1]);
   });
 }
@@ -87,14 +76,6 @@ struct sSbsGroup {
   cVChart* chart = nullptr;
   std::vector<sSbsRecord> records;
 };
-
-// The mean the bar shows, from the gathered statistics of its quantity: 0
-// when a value was invalid or none was collected.
-double barValue(const sCaseResult& cr, int kind, bool geometric) {
-  for (const sStatistics& s : cr.stats)
-    if (s.kind == kind) return s.valid ? s.value[geometric ? 3 : 2] : 0.0;
-  return 0.0;
-}
 
 int wholeTiter(double v) {
   if (!(v > INT_MIN)) return INT_MIN;
@@ -160,7 +141,7 @@ bool cCaseSbsReport::processReadings() {
       const bool titerBar = chartKind == 0 && r.titer;
       cColorTable* table = kvCaseStatisticsTable(window, r, cr, columns);
 
-      double value = barValue(cr, titerBar ? KV_STAT_TITER : KV_STAT_RATIOA, geometricMean);
+      double value = kvBarMean(cr, titerBar ? KV_STAT_TITER : KV_STAT_RATIOA, geometricMean);
       if (baselineChosen && r.titer && group.chart->legendStrings()->no() == 0)
         kvAddBaselineLegend(group.chart, KV_BASELINE_MARKS, baselineMeanOnly);
 

@@ -7,6 +7,7 @@
 #include "cTiterBreakdownReport.h"
 #include "cTotalCountsReport.h"
 #include "cVaccineDateReport.h"
+#include "cVaccineHistoryReport.h"
 #include "kvWiring.h"
 
 void kvConnectReports() {
@@ -17,4 +18,5 @@ void kvConnectReports() {
   kvWiring.receivers[KV_REPORT_TOTAL_COUNTS] = &cTotalCountsReport::openCases;
   kvWiring.receivers[KV_REPORT_TITER_BREAKDOWN] = &cTiterBreakdownReport::openCases;
   kvWiring.receivers[KV_REPORT_VACCINE_DATE] = &cVaccineDateReport::openCases;
+  kvWiring.receivers[KV_REPORT_VACCINE_HISTORY] = &cVaccineHistoryReport::openCases;
 }

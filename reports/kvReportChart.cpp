@@ -1,7 +1,10 @@
 #include "kvReportChart.h"
 
+#include <utility>
+
 #include "cDefinitionTexts.h"
 #include "cVChart.h"
+#include "kvCaseList.h"
 
 FXString kvLegendEntry(const FXString& text, FXColor color) {
   return FXStringFormat("%s\n%d\t%d\t%d", text.text(), FXREDVAL(color), FXGREENVAL(color), FXBLUEVAL(color));
@@ -60,4 +63,26 @@ std::vector<sReportChartItem> kvDistributionItems(const int* counts, int limits,
     items.push_back(item);
   }
   return items;
+}
+
+void kvSortChartByAge(FXDict* points, bool vaccinationsFirst, const std::function<void(int)>& exchange) {
+  std::vector<sChartObject*> items;
+  for (int i = 0;; i++) {
+    sChartObject* o = static_cast<sChartObject*>(points->find(FXStringVal(i).text()));
+    if (!o) break;
+    items.push_back(o);
+  }
+  std::vector<int> ages;
+  for (const sChartObject* o : items) ages.push_back(kvAgeValue(o->label));
+  // The chart owns its points under their keys: exchanging two keys'
+  // points is exchanging what the two points hold.
+  std::function<bool(int)> bandFirst;
+  if (vaccinationsFirst) bandFirst = [&items](int i) { return items[i + 1]->value == -1000; };
+  kvAgePasses(
+      ages,
+      [&](int i) {
+        std::swap(*items[i], *items[i + 1]);
+        if (exchange) exchange(i);
+      },
+      bandFirst);
 }

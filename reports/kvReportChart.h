@@ -3,6 +3,7 @@
 // chart widget.
 #include <fx.h>
 
+#include <functional>
 #include <vector>
 
 class cVChart;
@@ -35,3 +36,10 @@ int kvLeadingLimits(const double* limits);
 // limits give k + 1 bars labelled 0 to k, the last "k+", each with its count
 // (counts holds 31).
 std::vector<sReportChartItem> kvDistributionItems(const int* counts, int limits, bool byGroup);
+
+// Orders a chronology chart's points "0", "1", ... by the age value of their
+// labels, in the exchange passes of kvAgePasses; at equal ages a point is
+// exchanged with the one before it when `vaccinationsFirst` is set and it is
+// a band (value -1000). Each point keeps its key, its contents move;
+// `exchange(i)` follows every exchange of points i and i + 1.
+void kvSortChartByAge(FXDict* points, bool vaccinationsFirst, const std::function<void(int)>& exchange);

@@ -69,6 +69,12 @@ std::vector<std::vector<const sSampleRow*>> kvRowsByCase(const sEvalResult& resu
   return byCase;
 }
 
+double kvBarMean(const sCaseResult& c, int kind, bool geometric) {
+  for (const sStatistics& s : c.stats)
+    if (s.kind == kind) return s.valid ? s.value[geometric ? 3 : 2] : 0.0;
+  return 0.0;
+}
+
 FXString kvResultCountsText(const sCaseResult& c) {
   return kvText("str_rdgmdi_posct") + FXStringFormat(" %d, ", c.counts[KV_CLASS_POSITIVE]) +
          kvText("str_rdgmdi_susct") + FXStringFormat(" %d, ", c.counts[KV_CLASS_SUSPECT]) +

@@ -40,6 +40,11 @@ bool kvReportEvaluateCase(sReportReadings& loaded, int reading, int caseIndex, c
 // The first-well rows of each case (over all readings), in walk order.
 std::vector<std::vector<const sSampleRow*>> kvRowsByCase(const sEvalResult& result);
 
+// The mean a case's bar shows, from the gathered statistics of its quantity
+// (a KV_STAT_ kind; titer means come rounded): 0 when a value was invalid or
+// none was collected.
+double kvBarMean(const sCaseResult& c, int kind, bool geometric);
+
 // "Positive: n, Suspect: n, Negative: n, Errors: n" of a case.
 FXString kvResultCountsText(const sCaseResult& c);
 

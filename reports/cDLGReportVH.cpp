@@ -1,0 +1,69 @@
+#include "cDLGReportVH.h"
+
+#include "cLanguage.h"
+#include "kvReportDialogParts.h"
+
+FXDEFMAP(cDLGReportVH) cDLGReportVHMap[] = {
+    FXMAPFUNC(SEL_UPDATE, cDLGReportVH::ID_SECTION, cDLGReportVH::onCmdUpdate),
+    FXMAPFUNC(SEL_UPDATE, cDLGReportVH::ID_APPLY, cDLGReportVH::onUpdApply),
+    FXMAPFUNC(SEL_COMMAND, cDLGReportVH::ID_APPLY, cDLGReportVH::onCmdApply),
+};
+FXIMPLEMENT(cDLGReportVH, FXDialogBox, cDLGReportVHMap, ARRAYNUMBER(cDLGReportVHMap))
+
+cDLGReportVH::cDLGReportVH(FXWindow* owner, unsigned char offerTiters, unsigned char offerCalcB)
+    : FXDialogBox(owner, kvText("str_report_vh") + "...", DECOR_TITLE | DECOR_BORDER, 0, 0, 0, 0, 10, 10, 10, 10,
+                  4, 4) {
+  graphDataTarget = new FXDataTarget(graphData);
+  meanTypeTarget = new FXDataTarget(meanType);
+  FXVerticalFrame* frame = new FXVerticalFrame(this, LAYOUT_FILL_X | LAYOUT_FILL_Y, 0, 0, 0, 0, 4, 4, 4, 4, 4, 4);
+
+  infoCheck = kvReportCheck(frame, "str_report_showInfo", kvSectionColor, true, this, ID_SECTION);
+  kvReportSeparator(frame);
+
+  graphData = offerTiters ? 1 : 2;
+  FXGroupBox* values = kvChoiceGroup(frame, "str_report_gdata");
+  if (offerTiters) titerRadio = kvChoiceRadio(values, "str_report_tit", graphDataTarget, 1, graphData, kvChoiceColor);
+  calcARadio = kvChoiceRadio(values, "str_report_sp", graphDataTarget, 2, graphData, kvChoiceColor);
+  kvReportSeparator(frame);
+
+  meanType = 2;
+  FXGroupBox* means = kvChoiceGroup(frame, "str_report_mtype");
+  arithmeticRadio = kvChoiceRadio(means, "str_report_ma", meanTypeTarget, 1, meanType, kvChoiceColor);
+  geometricRadio = kvChoiceRadio(means, "str_report_mg", meanTypeTarget, 2, meanType, kvChoiceColor);
+  kvReportSeparator(frame);
+
+  statsCheck = kvReportCheck(frame, "str_report_showStats", kvSectionColor, true, this, ID_SECTION);
+  FXVerticalFrame* columns = kvIndentedFrame(frame);
+  calcACheck = kvReportCheck(columns, "str_asymdi_cala", kvChoiceColor, true);
+  if (offerCalcB) calcBCheck = kvReportCheck(columns, "str_asymdi_calb", kvChoiceColor, true);
+  euCheck = kvReportCheck(columns, "str_rdgmdi_eu", kvChoiceColor, false);
+  if (offerTiters) {
+    titerCheck = kvReportCheck(columns, "str_asymdi_titer", kvChoiceColor, true);
+    log2Check = kvReportCheck(columns, "str_rdgmdi_log2", kvChoiceColor, false);
+  }
+  kvReportSeparator(frame);
+
+  meanCheck = kvReportCheck(frame, "str_rdgmdi_mean", kvSectionColor, true);
+  kvReportSeparator(frame);
+
+  okButton = kvReportDialogButtons(frame, this, ID_APPLY);
+  cancelButton = dynamic_cast<FXButton*>(okButton->getPrev());
+}
+
+cDLGReportVH::~cDLGReportVH() {
+  // The radios go with the dialog's children; nothing may reach the targets after.
+  delete graphDataTarget;
+  delete meanTypeTarget;
+}
+
+long cDLGReportVH::onCmdUpdate(FXObject*, FXSelector, void*) {
+  kvEnableAll({calcACheck, calcBCheck, euCheck, titerCheck, log2Check}, statsCheck->getCheck() == TRUE);
+  return 1;
+}
+
+long cDLGReportVH::onUpdApply(FXObject*, FXSelector, void*) { return 1; }
+
+long cDLGReportVH::onCmdApply(FXObject*, FXSelector, void*) {
+  handle(this, FXSEL(SEL_COMMAND, FXDialogBox::ID_ACCEPT), nullptr);
+  return 1;
+}
