@@ -135,10 +135,8 @@ void BM_QuickSearch(benchmark::State& state) {
     return;
   }
   for (auto _ : state) {
-    int count = 0;
-    sCaseObject* cases = cCaseSelector::makeQuickSelection("", "", "", "", "", "", nullptr, &count);
-    if (count != kCases) state.SkipWithError("not every case");
-    delete[] cases;
+    const cCaseList cases = cCaseSelector::makeQuickSelection("", "", "", "", "", "", nullptr);
+    if (cases.size() != kCases) state.SkipWithError("not every case");
   }
 }
 

@@ -295,9 +295,8 @@ void BM_Search(benchmark::State& state, size_t which) {
   for (const sCriteriaObject& c : s.criteria) given.push_back(&c);
   int found = 0;
   auto search = [&] {
-    sCaseObject* cases = s.criteria.empty() ? cCaseManager::listCases(s.condition, &found)
-                                            : cCaseSelector::select(given, &found);
-    delete[] cases;
+    const cCaseList cases = s.criteria.empty() ? cCaseManager::listCases(s.condition) : cCaseSelector::select(given);
+    found = cases.size();
   };
   const std::string sql = cCaseManager::listSql(s.condition).text();
   sqlite3* db = nullptr;

@@ -3,6 +3,7 @@
 #include <cstring>
 #include <new>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "cDataLink.h"
@@ -59,57 +60,118 @@ FXString cCaseManager::listSql(const FXString& condition) {
          where(condition) + " ORDER BY oid;";
 }
 
-sCaseObject* cCaseManager::listCases(const FXString& condition, int* count) {
-  return listCases(condition, count, nullptr);
+// Large enough that a list of 100,000 cases takes a few dozen blocks.
+static const size_t kCaseBlock = 64 * 1024;
+
+namespace {
+// The storage of released lists, kept for the next one: a search of 100,000
+// cases then writes into memory the program holds already, not into fresh
+// pages the system maps one at a time (which cost more than the search).
+struct sSpareStorage {
+  std::vector<sCaseObject> cases;
+  std::vector<std::unique_ptr<char[]>> blocks;
+};
+thread_local sSpareStorage spare;
+const size_t kSpareBlocks = 256;  // 16 MB of texts at most
+}  // namespace
+
+cCaseList::cCaseList(cCaseList&& other) noexcept { *this = std::move(other); }
+
+cCaseList& cCaseList::operator=(cCaseList&& other) noexcept {
+  if (this == &other) return *this;
+  release();
+  cases.swap(other.cases);
+  blocks.swap(other.blocks);
+  large.swap(other.large);
+  std::swap(used, other.used);
+  std::swap(room, other.room);
+  return *this;
 }
 
-sCaseObject* cCaseManager::listCases(const FXString& condition, int* count,
-                                     const std::function<bool(const char* age)>& keep) {
-  if (count) *count = 0;
-  if (!cRecordFamily::databaseOpen()) return nullptr;
-  // The rows are gathered in one text, then copied once into the array:
-  // neither a table of cells nor a second copy of every text.
-  const int kColumns = 8;
-  std::string text;
-  std::vector<size_t> starts;
+cCaseList::~cCaseList() { release(); }
+
+void cCaseList::release() {
+  if (cases.capacity() > spare.cases.capacity()) {
+    cases.clear();
+    spare.cases.swap(cases);
+  }
+  for (std::unique_ptr<char[]>& b : blocks)
+    if (spare.blocks.size() < kSpareBlocks) spare.blocks.push_back(std::move(b));
+  cases = std::vector<sCaseObject>();
+  blocks.clear();
+  large.clear();
+  used = room = 0;
+}
+
+const char* cCaseList::keep(const char* text) {
+  if (!text || !*text) return "";
+  const size_t n = strlen(text) + 1;
+  if (n > kCaseBlock) {
+    large.emplace_back(new char[n]);
+    memcpy(large.back().get(), text, n);
+    return large.back().get();
+  }
+  if (n > room - used) {
+    if (spare.blocks.empty()) {
+      // Room for every block kept later, so that releasing never allocates.
+      if (spare.blocks.capacity() < kSpareBlocks) spare.blocks.reserve(kSpareBlocks);
+      blocks.emplace_back(new char[kCaseBlock]);
+    } else {
+      blocks.push_back(std::move(spare.blocks.back()));
+      spare.blocks.pop_back();
+    }
+    used = 0;
+    room = kCaseBlock;
+  }
+  char* at = blocks.back().get() + used;
+  memcpy(at, text, n);
+  used += n;
+  return at;
+}
+
+void cCaseList::add(const char* id, const char* readingDate, const char* assayId, const char* populationId,
+                    const char* populationShown, const char* age, const char* templateId, int count) {
+  if (cases.capacity() == 0) {
+    cases.swap(spare.cases);
+    cases.clear();
+  }
+  sCaseObject c;
+  c.id = keep(id);
+  c.readingDate = keep(readingDate);
+  c.assayId = keep(assayId);
+  c.populationId = keep(populationId);
+  // Both come from one column: the text is kept once.
+  c.populationShown = strcmp(populationShown ? populationShown : "", c.populationId) == 0 ? c.populationId
+                                                                                           : keep(populationShown);
+  c.age = keep(age);
+  c.templateId = keep(templateId);
+  c.count = count;
+  cases.push_back(c);
+}
+
+cCaseList cCaseManager::listCases(const FXString& condition) { return listCases(condition, nullptr); }
+
+cCaseList cCaseManager::listCases(const FXString& condition, const std::function<bool(const char* age)>& keep) {
+  cCaseList cases;
+  if (!cRecordFamily::databaseOpen()) return cases;
+  // Memory running out must not leave the statement unfinished in the file:
+  // the rows after it are stepped and dropped.
+  bool outOfMemory = false;
   const bool ran = oDataLink->queryRows(listSql(condition), [&](int row, const char* const* cells, int fields) {
     if (row == 0) {  // a retried query starts over
-      text.clear();
-      starts.clear();
+      cases = cCaseList();
+      outOfMemory = false;
     }
-    if (keep && !keep(fields > 7 ? cells[7] : nullptr)) return;
-    for (int c = 0; c < kColumns; c++) {
-      starts.push_back(text.size());
-      const char* v = c < fields && cells[c] ? cells[c] : "";
-      text.append(v, strlen(v) + 1);  // with its NUL
+    if (outOfMemory || (keep && !keep(fields > 7 ? cells[7] : nullptr))) return;
+    auto cell = [&](int c) { return c < fields && cells[c] ? cells[c] : ""; };
+    try {
+      cases.add(cell(0), cell(1), cell(2), cell(3), cell(4), cell(7), cell(6), kvParseInt32(cell(5), 0));
+    } catch (const std::bad_alloc&) {
+      outOfMemory = true;
     }
   });
-  const int n = static_cast<int>(starts.size() / kColumns);
-  if (!ran || n == 0) return nullptr;
-  sCaseObject* cases = new (std::nothrow) sCaseObject[n];
-  if (!cases) {
-    cRecordFamily::memoryError();
-    return nullptr;
-  }
-  if (count) *count = n;
-  starts.push_back(text.size());  // where a cell after the last would begin
-  const char* t = text.data();
-  // A cell's length is known from where the next one begins: no text is measured twice.
-  auto cell = [&](FXString& to, size_t k) {
-    to.assign(t + starts[k], static_cast<FXint>(starts[k + 1] - starts[k] - 1));
-  };
-  for (int i = 0; i < n; i++) {
-    const size_t k = static_cast<size_t>(i) * kColumns;
-    sCaseObject& c = cases[i];
-    cell(c.id, k);
-    cell(c.readingDate, k + 1);
-    cell(c.assayId, k + 2);
-    cell(c.populationId, k + 3);
-    cell(c.populationShown, k + 4);
-    c.count = kvParseInt32(t + starts[k + 5], 0);
-    cell(c.templateId, k + 6);
-    cell(c.age, k + 7);
-  }
+  if (outOfMemory) cRecordFamily::memoryError();
+  if (!ran || outOfMemory) return cCaseList();
   return cases;
 }
 

@@ -167,17 +167,17 @@ FXString cCaseSelector::quickCondition(FXString caseFrom, FXString caseTo, FXStr
   return condition;
 }
 
-sCaseObject* cCaseSelector::makeQuickSelection(FXString caseFrom, FXString caseTo, FXString populationFrom,
-                                               FXString populationTo, FXString dateFrom, FXString dateTo,
-                                               FXIconList* assays, int* count) {
+cCaseList cCaseSelector::makeQuickSelection(FXString caseFrom, FXString caseTo, FXString populationFrom,
+                                            FXString populationTo, FXString dateFrom, FXString dateTo,
+                                            FXIconList* assays) {
   std::vector<FXString> chosen;
   for (FXint i = 0; assays && i < assays->getNumItems(); i++)
     if (assays->isItemSelected(i)) chosen.push_back(assays->getItemText(i).before('\t'));
   return cCaseManager::listCases(
-      quickCondition(caseFrom, caseTo, populationFrom, populationTo, dateFrom, dateTo, chosen), count);
+      quickCondition(caseFrom, caseTo, populationFrom, populationTo, dateFrom, dateTo, chosen));
 }
 
-sCaseObject* cCaseSelector::makeAllSelection(int* count) { return cCaseManager::listCases(FXString::null, count); }
+cCaseList cCaseSelector::makeAllSelection() { return cCaseManager::listCases(FXString::null); }
 
 FXString cCaseSelector::detailedCondition(const std::vector<const sCriteriaObject*>& criteria) {
   FXString condition;
@@ -188,20 +188,20 @@ FXString cCaseSelector::detailedCondition(const std::vector<const sCriteriaObjec
   return condition;
 }
 
-sCaseObject* cCaseSelector::select(const std::vector<const sCriteriaObject*>& criteria, int* count) {
+cCaseList cCaseSelector::select(const std::vector<const sCriteriaObject*>& criteria) {
   const sCriteriaObject* age = nullptr;
   for (const sCriteriaObject* c : criteria)
     if (c && c->hasValues() && c->column == "age") age = c;
-  if (!age) return cCaseManager::listCases(detailedCondition(criteria), count);
+  if (!age) return cCaseManager::listCases(detailedCondition(criteria));
   // The age filter runs over the query's rows as they come, in their order.
   const sAgeFilter filter(*age);
-  return cCaseManager::listCases(detailedCondition(criteria), count,
+  return cCaseManager::listCases(detailedCondition(criteria),
                                  [&filter](const char* caseAge) { return filter.matches(caseAge); });
 }
 
-sCaseObject* cCaseSelector::makeSelection(FXIconList* criteria, int* count) {
+cCaseList cCaseSelector::makeSelection(FXIconList* criteria) {
   std::vector<const sCriteriaObject*> given;
   for (FXint i = 0; criteria && i < criteria->getNumItems(); i++)
     given.push_back(static_cast<const sCriteriaObject*>(criteria->getItemData(i)));
-  return select(given, count);
+  return select(given);
 }

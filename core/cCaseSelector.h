@@ -16,12 +16,11 @@ public:
   static sCriteriaObject* listCriteria();
 
   // assays: items begin with the assay id and a TAB; the selected ones count.
-  static sCaseObject* makeQuickSelection(FXString caseFrom, FXString caseTo, FXString populationFrom,
-                                         FXString populationTo, FXString dateFrom, FXString dateTo,
-                                         FXIconList* assays, int* count);
-  static sCaseObject* makeAllSelection(int* count);
+  static cCaseList makeQuickSelection(FXString caseFrom, FXString caseTo, FXString populationFrom,
+                                      FXString populationTo, FXString dateFrom, FXString dateTo, FXIconList* assays);
+  static cCaseList makeAllSelection();
   // criteria: every item carries an sCriteriaObject as its data.
-  static sCaseObject* makeSelection(FXIconList* criteria, int* count);
+  static cCaseList makeSelection(FXIconList* criteria);
 
   // The condition of a quick search; assays: the chosen assay ids in list order.
   static FXString quickCondition(FXString caseFrom, FXString caseTo, FXString populationFrom,
@@ -31,5 +30,5 @@ public:
   // age takes no part in it.
   static FXString detailedCondition(const std::vector<const sCriteriaObject*>& criteria);
   // The detailed search: the condition, then the age filter.
-  static sCaseObject* select(const std::vector<const sCriteriaObject*>& criteria, int* count);
+  static cCaseList select(const std::vector<const sCriteriaObject*>& criteria);
 };

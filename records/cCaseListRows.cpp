@@ -46,8 +46,8 @@ bool fillKeys(cDataLink* link, const char* table, const char* definition,
 }  // namespace
 
 FXString cCaseListRows::rowText(const sCaseObject& c) {
-  return c.assayId + "\t" + c.id + "\t" + c.readingDate + "\t" + FXString().format("%d", c.count) + "\t" + c.age +
-         "\t" + c.populationShown + "\t" + c.templateId;
+  return FXString(c.assayId) + "\t" + c.id + "\t" + c.readingDate + "\t" + FXString().format("%d", c.count) + "\t" +
+         c.age + "\t" + c.populationShown + "\t" + c.templateId;
 }
 
 bool cCaseListRows::isFixedColumn(const FXString& column) {

@@ -333,23 +333,21 @@ void cMDICaseManager::makeSelection(int mode) {
     mode = searchMode;
   else
     searchMode = mode;
-  int count = 0;
-  sCaseObject* cases = nullptr;
+  cCaseList cases;
   if (mode == SEARCH_DETAILED)
-    cases = cCaseSelector::makeSelection(criteriaList, &count);
+    cases = cCaseSelector::makeSelection(criteriaList);
   else if (mode == SEARCH_QUICK)
     cases = cCaseSelector::makeQuickSelection(fields[FIELD_CASE_FROM]->getText(), fields[FIELD_CASE_TO]->getText(),
                                               fields[FIELD_POP_FROM]->getText(), fields[FIELD_POP_TO]->getText(),
                                               fields[FIELD_DATE_FROM]->getText(), fields[FIELD_DATE_TO]->getText(),
-                                              assayList, &count);
+                                              assayList);
   else
-    cases = cCaseSelector::makeAllSelection(&count);
-  if (!cases) count = 0;
-  drawCases(cases, count, mode == SEARCH_DETAILED);
+    cases = cCaseSelector::makeAllSelection();
+  drawCases(cases, mode == SEARCH_DETAILED);
 }
 
-void cMDICaseManager::drawCases(sCaseObject* cases, int count, bool detailed) {
-  if (!cases) count = 0;
+void cMDICaseManager::drawCases(const cCaseList& cases, bool detailed) {
+  const int count = cases.size();
   caseList->clearItems();
   FXHeader* header = caseList->getHeader();
   while (header->getNumItems() > 7) caseList->removeHeader(header->getNumItems() - 1);
@@ -361,7 +359,7 @@ void cMDICaseManager::drawCases(sCaseObject* cases, int count, bool detailed) {
     extra = cCaseListRows::extraCriteria(all);
     for (const sCriteriaObject* c : extra) caseList->appendHeader(c->title, nullptr, 80);
   }
-  const std::vector<std::vector<FXString>> values = cCaseListRows::readColumns(oDataLink, extra, cases, count);
+  const std::vector<std::vector<FXString>> values = cCaseListRows::readColumns(oDataLink, extra, cases.data(), count);
   for (int i = 0; i < count; i++) {
     FXString row = cCaseListRows::rowText(cases[i]);
     for (size_t k = 0; k < extra.size(); k++) row += "\t" + values[k][i];
@@ -369,7 +367,6 @@ void cMDICaseManager::drawCases(sCaseObject* cases, int count, bool detailed) {
   }
   captionLabel->setText(count > 0 ? text("str_csmdi_cases") : FXString::null);
   messageLabel->setText(count > 0 ? FXString::null : text("str_casesel_no"));
-  delete[] cases;
   caseList->sortItems();
 }
 

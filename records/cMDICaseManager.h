@@ -13,7 +13,7 @@
 class cSortList;
 class cColorTable;
 class cMDIBaseline;
-struct sCaseObject;
+class cCaseList;
 struct sCriteriaObject;
 
 class cMDICaseManager : public cMDISingle {
@@ -79,8 +79,8 @@ public:
   void makeSelection(int mode);
   // The marks of the criteria and the table of the shown criterion.
   void drawByDict();
-  // Fills the case list; takes the array (delete[]).
-  void drawCases(sCaseObject* cases, int count, bool detailed);
+  // Fills the case list with the found cases.
+  void drawCases(const cCaseList& cases, bool detailed);
 
   long onCmdQSelect(FXObject*, FXSelector, void*);
   long onCmdDSelect(FXObject*, FXSelector, void*);

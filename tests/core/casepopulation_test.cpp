@@ -91,31 +91,90 @@ TEST_F(CasePopulation, NewCaseIdsSkipTheAssaysIds) {
   EXPECT_EQ(oApplicationManager->reg().readIntEntry("oids", "populations", -1), 3);
 }
 
+// The texts of a list live in shared blocks: none may move or be cut while
+// the list grows past many blocks, holds a text larger than a block, or is
+// handed on.
+TEST(CaseList, KeepsEveryTextAsGivenThroughGrowthAndMove) {
+  const int n = 20000;
+  const std::string huge(100000, 'x');
+  std::vector<std::string> ids;
+  for (int i = 0; i < n; i++) ids.push_back("case " + std::to_string(i) + std::string(i % 40, '-'));
+  cCaseList list;
+  for (int i = 0; i < n; i++) {
+    const bool odd = i % 2 != 0;
+    list.add(ids[i].c_str(), "2024-01-01", odd ? nullptr : "A1", "P1", odd ? "P1" : "P1 shown", "",
+             i == 7 ? huge.c_str() : "T1", i);
+  }
+  const cCaseList moved = std::move(list);
+  ASSERT_EQ(moved.size(), n);
+  int wrong = 0;
+  for (int i = 0; i < n && wrong < 5; i++) {
+    const sCaseObject& c = moved[i];
+    const bool odd = i % 2 != 0;
+    const bool right = c.id == ids[i] && std::string(c.readingDate) == "2024-01-01" &&
+                       std::string(c.assayId) == (odd ? "" : "A1") && std::string(c.populationId) == "P1" &&
+                       std::string(c.populationShown) == (odd ? "P1" : "P1 shown") && std::string(c.age).empty() &&
+                       c.templateId == (i == 7 ? huge : std::string("T1")) && c.count == i;
+    if (!right) {
+      ADD_FAILURE() << "case " << i << " reads " << c.id << " " << c.assayId << " " << c.populationShown;
+      wrong++;
+    }
+  }
+}
+
+// A released list's storage serves the next one: lists alive together, or
+// one made after another was released, never share a text.
+TEST(CaseList, ListsNeverShareTexts) {
+  auto fill = [](const std::string& tag, int n) {
+    cCaseList list;
+    for (int i = 0; i < n; i++) {
+      const std::string id = tag + std::to_string(i);
+      list.add(id.c_str(), tag.c_str(), tag.c_str(), tag.c_str(), tag.c_str(), tag.c_str(), tag.c_str(), i);
+    }
+    return list;
+  };
+  auto intact = [](const cCaseList& list, const std::string& tag, int n) {
+    if (list.size() != n) return false;
+    for (int i = 0; i < n; i++)
+      if (list[i].id != tag + std::to_string(i) || list[i].templateId != tag || list[i].count != i) return false;
+    return true;
+  };
+  const int n = 30000;
+  cCaseList first = fill("first ", n);
+  {
+    const cCaseList second = fill("second ", n);
+    EXPECT_TRUE(intact(first, "first ", n));
+    EXPECT_TRUE(intact(second, "second ", n));
+  }
+  cCaseList third = fill("third ", n);
+  first = fill("again ", n);
+  EXPECT_TRUE(intact(third, "third ", n));
+  EXPECT_TRUE(intact(first, "again ", n));
+  first = cCaseList();
+  EXPECT_TRUE(first.empty());
+  EXPECT_TRUE(intact(third, "third ", n));
+}
+
 TEST_F(CasePopulation, CountAndListByCondition) {
   kvTestDatabase db;
-  int count = -1;
-  EXPECT_EQ(cCaseManager::listCases("", &count), nullptr);
-  EXPECT_EQ(count, 0);
+  EXPECT_TRUE(cCaseManager::listCases("").empty());
   ASSERT_TRUE(addCase("S1", "A1", "P1"));
   ASSERT_TRUE(addCase("S2", "A1", "P2"));
   ASSERT_TRUE(addCase("S3", "B1", "P2"));
   EXPECT_EQ(cCaseManager::getCaseCount(""), 3);
   EXPECT_EQ(cCaseManager::getCaseCount("assay_oid='A1'"), 2);
-  sCaseObject* cases = cCaseManager::listCases("population_oid='P2'", &count);
-  ASSERT_NE(cases, nullptr);
-  ASSERT_EQ(count, 2);
-  EXPECT_EQ(cases[0].id, "S2");
-  EXPECT_EQ(cases[0].readingDate, "2008-02-01");
-  EXPECT_EQ(cases[0].assayId, "A1");
-  EXPECT_EQ(cases[0].populationId, "P2");
-  EXPECT_EQ(cases[0].populationShown, "P2");
-  EXPECT_EQ(cases[0].age, "2-5");
-  EXPECT_EQ(cases[0].templateId, "T1");
+  const cCaseList cases = cCaseManager::listCases("population_oid='P2'");
+  ASSERT_EQ(cases.size(), 2);
+  EXPECT_STREQ(cases[0].id, "S2");
+  EXPECT_STREQ(cases[0].readingDate, "2008-02-01");
+  EXPECT_STREQ(cases[0].assayId, "A1");
+  EXPECT_STREQ(cases[0].populationId, "P2");
+  EXPECT_STREQ(cases[0].populationShown, "P2");
+  EXPECT_STREQ(cases[0].age, "2-5");
+  EXPECT_STREQ(cases[0].templateId, "T1");
   EXPECT_EQ(cases[0].count, 24);
-  EXPECT_EQ(cases[1].id, "S3");
-  delete[] cases;
-  EXPECT_EQ(cCaseManager::listCases("id='none'", &count), nullptr);
-  EXPECT_EQ(count, 0);
+  EXPECT_STREQ(cases[1].id, "S3");
+  EXPECT_TRUE(cCaseManager::listCases("id='none'").empty());
 }
 
 TEST_F(CasePopulation, SetCaseBothForms) {

@@ -85,15 +85,10 @@ bool addCase(const sCaseRow& c) {
                                c.count, c.templateId, 1, 1, 0, 0, 1, "1", "", c.comments);
 }
 
-// The ids of a search's cases, in their order; the array is released.
-template <class Search>
-Ids idsOf(Search search) {
-  int count = -1;
-  sCaseObject* cases = search(&count);
-  EXPECT_EQ(cases == nullptr, count == 0);
+// The ids of a search's cases, in their order.
+Ids idsOf(const cCaseList& cases) {
   Ids ids;
-  for (int i = 0; i < count; i++) ids.push_back(cases[i].id.text());
-  delete[] cases;
+  for (const sCaseObject& c : cases) ids.push_back(c.id);
   return ids;
 }
 
@@ -182,10 +177,8 @@ TEST_F(CaseSelector, QuickSearch) {
   for (const auto& q : searches) {
     SCOPED_TRACE(q.what);
     FXIconList* list = assays(q.assays);
-    EXPECT_EQ(idsOf([&](int* n) {
-                return cCaseSelector::makeQuickSelection(q.caseFrom, q.caseTo, q.populationFrom, q.populationTo,
-                                                         q.dateFrom, q.dateTo, list, n);
-              }),
+    EXPECT_EQ(idsOf(cCaseSelector::makeQuickSelection(q.caseFrom, q.caseTo, q.populationFrom, q.populationTo,
+                                                      q.dateFrom, q.dateTo, list)),
               q.expected);
   }
   EXPECT_TRUE(kvMessage::shown.empty());
@@ -254,7 +247,7 @@ TEST_F(CaseSelector, DetailedSearch) {
     SCOPED_TRACE(q.what);
     resetCriteria();
     FXIconList* list = criteria(q.given);
-    EXPECT_EQ(idsOf([&](int* n) { return cCaseSelector::makeSelection(list, n); }), q.expected);
+    EXPECT_EQ(idsOf(cCaseSelector::makeSelection(list)), q.expected);
   }
   EXPECT_TRUE(kvMessage::shown.empty());
 }
@@ -277,11 +270,11 @@ TEST_F(CaseSelector, AgeFilterKeepsEveryMatchInQueryOrder) {
   }
   ASSERT_GT(expected.size(), 10u);
   FXIconList* list = criteria({{"age", {{"3-0", "4-6"}}}});
-  EXPECT_EQ(idsOf([&](int* count) { return cCaseSelector::makeSelection(list, count); }), expected);
+  EXPECT_EQ(idsOf(cCaseSelector::makeSelection(list)), expected);
   // An empty or unreadable age counts as 0.
   resetCriteria();
   list = criteria({{"age", {{"0-0", ""}}}});
-  EXPECT_EQ(idsOf([&](int* count) { return cCaseSelector::makeSelection(list, count); }), (Ids{"S7", "S14"}));
+  EXPECT_EQ(idsOf(cCaseSelector::makeSelection(list)), (Ids{"S7", "S14"}));
 }
 
 TEST_F(CaseSelector, AgesOfAFiveWeekSpecies) {
@@ -306,7 +299,7 @@ TEST_F(CaseSelector, AgesOfAFiveWeekSpecies) {
     ASSERT_TRUE(addCase(c));
   }
   FXIconList* list = criteria({{"age", {{"1-0", "2-0"}, {"0-4", ""}}}});
-  EXPECT_EQ(idsOf([&](int* count) { return cCaseSelector::makeSelection(list, count); }), (Ids{"K1", "K2", "K3"}));
+  EXPECT_EQ(idsOf(cCaseSelector::makeSelection(list)), (Ids{"K1", "K2", "K3"}));
 }
 
 TEST_F(CaseSelector, CriteriaListTitles) {
@@ -324,17 +317,15 @@ TEST_F(CaseSelector, CriteriaListTitles) {
 TEST_F(CaseSelector, WithoutADatabaseNothingIsFound) {
   FXIconList* chosen = assays({"A1"});
   FXIconList* list = criteria({{"lot", {{"L1", ""}}}});
-  const std::vector<std::pair<const char*, std::function<sCaseObject*(int*)>>> searches = {
-      {"all", [](int* n) { return cCaseSelector::makeAllSelection(n); }},
-      {"quick", [&](int* n) { return cCaseSelector::makeQuickSelection("a", "", "", "", "", "", chosen, n); }},
-      {"detailed", [&](int* n) { return cCaseSelector::makeSelection(list, n); }},
+  const std::vector<std::pair<const char*, std::function<cCaseList()>>> searches = {
+      {"all", [] { return cCaseSelector::makeAllSelection(); }},
+      {"quick", [&] { return cCaseSelector::makeQuickSelection("a", "", "", "", "", "", chosen); }},
+      {"detailed", [&] { return cCaseSelector::makeSelection(list); }},
   };
   ASSERT_FALSE(oDataLink && oDataLink->isOpened());
   for (const auto& s : searches) {
     SCOPED_TRACE(s.first);
-    int count = -1;
-    EXPECT_EQ(s.second(&count), nullptr);
-    EXPECT_EQ(count, 0);
+    EXPECT_TRUE(s.second().empty());
   }
   EXPECT_TRUE(kvMessage::shown.empty());
 }
@@ -345,9 +336,7 @@ TEST_F(CaseSelector, AFailedSearchShowsTheErrorAndFindsNothing) {
   ASSERT_TRUE(db.exec("DROP TABLE t_gnpopulations;"));
   kvMessage::answers.push_back(MBOX_CLICKED_NO);
   FXIconList* list = criteria({{"owner_oid", {{"O1", ""}}}, {"age", {{"3-0", "4-6"}}}});
-  int count = -1;
-  EXPECT_EQ(cCaseSelector::makeSelection(list, &count), nullptr);
-  EXPECT_EQ(count, 0);
+  EXPECT_TRUE(cCaseSelector::makeSelection(list).empty());
   ASSERT_EQ(kvMessage::shown.size(), 1u);
   EXPECT_EQ(kvMessage::shown[0].kind, kvMessage::ERROR);
 }
