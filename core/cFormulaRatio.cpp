@@ -197,7 +197,46 @@ double cFormulaRatio::titerOfLog10(double log10Ratio, double slope, double inter
 double cFormulaRatio::calculateTiterLog2(double titer) {
   if (titer == FORMULA_INVALID) return FORMULA_INVALID;
   if (titer <= 0) return 0;
-  return std::log2(titer);
+  return log2Of(titer);
+}
+
+namespace {
+const int kWholeLogs = 4096;
+
+struct sWholeLogs {
+  double log10[kWholeLogs], log2[kWholeLogs];
+  sWholeLogs() {
+    for (int k = 0; k < kWholeLogs; k++) {
+      // Read back through memory, so the compiler works none of them out
+      // itself (its own result might differ in the last bit from the library's).
+      volatile double v = k;
+      log10[k] = std::log10(v);
+      log2[k] = std::log2(v);
+    }
+  }
+};
+
+const sWholeLogs& wholeLogs() {
+  static const sWholeLogs logs;
+  return logs;
+}
+
+// The index of a whole number in the tables, or -1.
+int wholeIndex(double v) {
+  if (!(v >= 1 && v < kWholeLogs)) return -1;
+  const int k = static_cast<int>(v);
+  return k == v ? k : -1;
+}
+}  // namespace
+
+double cFormulaRatio::log10Of(double v) {
+  const int k = wholeIndex(v);
+  return k >= 0 ? wholeLogs().log10[k] : std::log10(v);
+}
+
+double cFormulaRatio::log2Of(double v) {
+  const int k = wholeIndex(v);
+  return k >= 0 ? wholeLogs().log2[k] : std::log2(v);
 }
 
 bool cFormulaRatio::needsPairs(const FXString& calculations, const FXString& rules) {

@@ -66,6 +66,11 @@ public:
   static double titerOfLog10(double log10Ratio, double slope, double intercept, int factorIndex,
                              const int* factors);
   static double calculateTiterLog2(double titer);
+  // std::log10 and std::log2 of v, bit for bit: the whole numbers from 1 to
+  // 4095 (EU always, many titers) read from a table made once by the same
+  // calls, which a plate's many samples then need not repeat.
+  static double log10Of(double v);
+  static double log2Of(double v);
   // limits: the 30 group limits / bins, ascending with their zeros last.
   // Inline: they run for every sample of every plate.
   static double calculateTiterGroup(double titer, const int* limits) {
@@ -91,6 +96,30 @@ public:
     int group = 0;
     while (group < n && !(limits[group] > value)) group++;
     return group;
+  }
+  // The first n limits never fall: a group can then be found by halving.
+  template <typename T>
+  static bool ascending(const T* limits, int n) {
+    for (int i = 1; i < n; i++)
+      if (limits[i] < limits[i - 1]) return false;
+    return true;
+  }
+  // groupWithin over ascending limits, bit for bit.
+  template <typename T>
+  static double groupWithinAscending(double value, const T* limits, int n) {
+    if (value == FORMULA_INVALID) return FORMULA_INVALID;
+    if (std::isnan(value)) return value;
+    if (value <= 0) return 0;
+    // The first limit above the value: every limit before it is passed.
+    int low = 0, high = n;
+    while (low < high) {
+      const int mid = (low + high) / 2;
+      if (limits[mid] > value)
+        high = mid;
+      else
+        low = mid + 1;
+    }
+    return low;
   }
 
   // First rows of a t_assays and a t_templates result (either may be null or

@@ -97,7 +97,7 @@ static sStatistics statisticsOf(int kind, const std::vector<double>& values, con
     if (v < min) min = v;
     if (v > max) max = v;
     sum += v;
-    if (v != 0) logs += log10s ? log10s[i] : std::log10(v);
+    if (v != 0) logs += log10s ? log10s[i] : cFormulaRatio::log10Of(v);
   }
   double mean = sum / n, geo = std::pow(10.0, logs / n), squares = 0;
   for (double v : values) squares += (v - mean) * (v - mean);
@@ -215,6 +215,8 @@ private:
     hasBins = anyNonZero(r->bins);
     groupLimits = cFormulaRatio::limitCount(r->titerLimits);
     binLimits = cFormulaRatio::limitCount(r->bins);
+    groupsAscending = cFormulaRatio::ascending(r->titerLimits, groupLimits);
+    binsAscending = cFormulaRatio::ascending(r->bins, binLimits);
     kindShown[KV_STAT_RATIOA] = opt.gatherAll || opt.checks[KV_CHECK_CALCA];
     kindShown[KV_STAT_RATIOB] = (opt.gatherAll || opt.checks[KV_CHECK_CALCB]) && r->calcB;
     kindShown[KV_STAT_EU] = opt.gatherAll || opt.checks[KV_CHECK_EU];
@@ -245,6 +247,7 @@ private:
   std::vector<sRuleDefs> rules;
   bool hasGroups = false, hasBins = false;
   int groupLimits = 0, binLimits = 0;  // limits before the first 0
+  bool groupsAscending = false, binsAscending = false;
   int codeA = 0, codeB = 0, codeTiter = 0;
   bool risingA = true, risingB = true;
   std::vector<char> controlAt;  // by position
@@ -462,8 +465,12 @@ private:
       row.titer = finiteOrInvalid(cFormulaRatio::calculateTiter(tr, r->slope, r->intercept, c.factor, r->factors));
       if (needLog2) row.log2Titer = finiteOrInvalid(cFormulaRatio::calculateTiterLog2(row.titer));
     }
-    if (hasGroups) row.group = cFormulaRatio::groupWithin(row.titer, r->titerLimits, groupLimits);
-    if (hasBins) row.bin = cFormulaRatio::groupWithin(row.ratioA, r->bins, binLimits);
+    if (hasGroups)
+      row.group = groupsAscending ? cFormulaRatio::groupWithinAscending(row.titer, r->titerLimits, groupLimits)
+                                  : cFormulaRatio::groupWithin(row.titer, r->titerLimits, groupLimits);
+    if (hasBins)
+      row.bin = binsAscending ? cFormulaRatio::groupWithinAscending(row.ratioA, r->bins, binLimits)
+                              : cFormulaRatio::groupWithin(row.ratioA, r->bins, binLimits);
     if (opt.checks[KV_CHECK_RESULTA]) {
       plateLimits(*r, pc, 0, pairFlag);
       row.classA = classOf(row.ratioA, pc.cutoff[0], pc.suspect[0], risingA);

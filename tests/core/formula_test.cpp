@@ -2,7 +2,9 @@
 #include <sqlite3.h>
 
 #include <cmath>
+#include <cstring>
 #include <string>
+#include <vector>
 
 #include "cDataResult.h"
 #include "cFormulaRatio.h"
@@ -246,6 +248,27 @@ TEST_F(Formulas, TiterTable) {
   for (const Log& l : logs) EXPECT_DOUBLE_EQ(cFormulaRatio::calculateTiterLog2(l.titer), l.expected) << l.titer;
 }
 
+// The logarithms read from a table are those the library gives, to the
+// last bit: every whole number the table holds, its neighbours, and values
+// past it.
+TEST_F(Formulas, TabledLogarithmsAreTheLibrarys) {
+  std::vector<double> values = {0.5, 0.999999, 4095.5, 4096, 4097, 1e6, 123456789.0, 3.0e-7};
+  for (int k = 1; k < 4200; k++) {
+    values.push_back(k);
+    values.push_back(std::nextafter(static_cast<double>(k), 0.0));
+    values.push_back(std::nextafter(static_cast<double>(k), 1e9));
+  }
+  int wrong = 0;
+  for (double v : values) {
+    volatile double x = v;  // the library's own result, not the compiler's
+    const double log10 = std::log10(x), log2 = std::log2(x);
+    const double tabled10 = cFormulaRatio::log10Of(v), tabled2 = cFormulaRatio::log2Of(v);
+    if (std::memcmp(&log10, &tabled10, sizeof(double)) != 0 || std::memcmp(&log2, &tabled2, sizeof(double)) != 0) {
+      if (wrong++ < 5) ADD_FAILURE() << "logarithms of " << v;
+    }
+  }
+}
+
 TEST_F(Formulas, GroupsAtAndPastTheirLimits) {
   int titerLimits[30] = {100, 200, 400};
   struct TiterCase {
@@ -269,6 +292,33 @@ TEST_F(Formulas, GroupsAtAndPastTheirLimits) {
   // A value without controls has no group to give.
   EXPECT_TRUE(std::isnan(cFormulaRatio::calculateRatioGroup(std::nan(""), bins)));
   EXPECT_TRUE(std::isnan(cFormulaRatio::calculateTiterGroup(std::nan(""), titerLimits)));
+}
+
+// Halving over ascending limits finds the group the walk along them finds:
+// at, between and past the limits, with repeated limits, and for the values
+// that have no group.
+TEST_F(Formulas, GroupsByHalvingMatchTheWalk) {
+  const std::vector<std::vector<double>> limitSets = {
+      {0.5}, {0.15, 0.2, 0.3, 0.4, 0.5, 0.6, 0.7, 0.8, 0.9, 1.0, 1.1, 1.2, 1.3, 1.4, 1.5, 1.6, 1.7, 1.8, 1.9, 2.0},
+      {1, 1, 2, 2, 2, 3}, {399, 799, 1499, 2999, 4999, 6999, 8999, 10999, 12999, 14999, 16999}, {}};
+  std::vector<double> values = {INVALID, std::nan(""), -1, 0, 1e-300, 1e300, INFINITY, -INFINITY};
+  for (int i = 0; i <= 4000; i++) values.push_back(i * 0.001);
+  for (int i = 0; i <= 20000; i += 7) values.push_back(i);
+  for (const std::vector<double>& limits : limitSets) {
+    const int n = static_cast<int>(limits.size());
+    ASSERT_TRUE(cFormulaRatio::ascending(limits.data(), n));
+    std::vector<int> whole(limits.begin(), limits.end());
+    for (double v : values) {
+      const double walk = cFormulaRatio::groupWithin(v, limits.data(), n);
+      const double halving = cFormulaRatio::groupWithinAscending(v, limits.data(), n);
+      EXPECT_TRUE(walk == halving || (std::isnan(walk) && std::isnan(halving))) << v << " over " << n;
+      EXPECT_TRUE(cFormulaRatio::groupWithin(v, whole.data(), n) == cFormulaRatio::groupWithinAscending(v, whole.data(), n) ||
+                  std::isnan(v))
+          << v << " over " << n << " whole limits";
+    }
+  }
+  const double falling[] = {0.5, 0.4, 0.6};
+  EXPECT_FALSE(cFormulaRatio::ascending(falling, 3));
 }
 
 TEST_F(Formulas, CompatibleAssayAndTemplate) {
