@@ -17,7 +17,6 @@
 #include "cVaccineManager.h"
 #include "cWinMain.h"
 #include "core.h"
-#include "kvMessage.h"
 #include "kvReportChart.h"
 #include "kvReportDetails.h"
 #include "kvReportEval.h"
@@ -173,8 +172,7 @@ bool cVaccineHistoryReport::processReadings() {
       if (!kvReportEvaluateCase(loaded, ri, ci, choice, ev, &memoryOut) || ev.cases.empty()) {
         if (!memoryOut) continue;
         release();
-        wait.end();
-        kvMessage::error(nullptr, MBOX_OK, kvText("str_error"), kvText("str_memalloc"));
+        kvReportMemoryOut(wait);
         return false;
       }
       const sCaseResult& cr = ev.cases[0];
