@@ -50,11 +50,7 @@ protected:
   static void strip(kvSimReader& sim, const std::string& bytes) { sim.waitSignal().send(bytes); }
 
   Plate read(kvSimReader& sim, const char* filterA = "450", const char* filterB = "") {
-    onBox = [&](const kvMessage::Shown&) { sim.signal(); };
-    dReadersEL301 driver;
-    Plate plate = readPlate(sim, driver, filterA, filterB, {1200, 8, 0, 2, 1, 2});
-    onBox = nullptr;
-    return plate;
+    return readOnAnswer<dReadersEL301>(sim, filterA, filterB, {1200, 8, 0, 2, 1, 2});
   }
   // The continue questions shown after the prompt, each without the wait
   // cursor.
@@ -68,13 +64,7 @@ protected:
     }
   }
   static void expectPlate(const Plate& plate, const std::vector<int>& filled) {
-    ASSERT_TRUE(plate) << boxes();
-    for (int i = 0; i < 96; i++) {
-      bool isFilled = false;
-      for (int w : filled) isFilled = isFilled || w == i;
-      EXPECT_EQ(plate.get()[i], isFilled ? elValue(i) : 0.0) << i;
-      EXPECT_FALSE(std::signbit(plate.get()[i])) << i;
-    }
+    ReadersTest::expectPlate(plate, filled, elValue);
   }
 };
 
@@ -83,30 +73,18 @@ TEST_F(EL301, ThePromptSaysWhichFilteringToUse) {
       "Manually read the wells (you will repeat this step for each strip on the plate),\n"
       "then click on the \"Ok\" button below and then press \"DATA OUT\" on the reader.\n\n"
       "If you would like to cancel the operation please press \"Cancel\".";
-  struct {
-    const char *filterA, *filterB, *line;
-  } cases[] = {
-      {"405", "", "Please use single wavelength filtering of 405.\n\n"},
-      {"405", "0", "Please use single wavelength filtering of 405.\n\n"},
-      {"405", "620", "Please use double wavelength filtering of 405 and 620.\n\n"},
-      {"405", "1200", "Please use single wavelength filtering of 405.\n\n"},
-      {"2000", "620", ""},
-      {"", "", ""},
-      // Assay texts reach the box as text, never as a format.
-      {"405%s%n", "", "Please use single wavelength filtering of 405%s%n.\n\n"},
-  };
-  for (const auto& c : cases) {
-    SCOPED_TRACE(testing::Message() << c.filterA << " / " << c.filterB);
-    kvSimReader sim;
-    kvMessage::shown.clear();
-    answer(MBOX_CLICKED_CANCEL);
-    EXPECT_FALSE(read(sim, c.filterA, c.filterB));
-    ASSERT_EQ(kvMessage::shown.size(), 1u);
-    EXPECT_EQ(kvMessage::shown[0].kind, kvMessage::WARNING);
-    EXPECT_EQ(kvMessage::shown[0].caption, FXString("Preparing data..."));
-    EXPECT_EQ(kvMessage::shown[0].text, FXString(("Preparing to read data...\n\n" + std::string(c.line) + tail).c_str()));
-    EXPECT_EQ(kvMessage::shown[0].waitCursor, 0);
-  }
+  expectPrompts([this](kvSimReader& sim, const char* a, const char* b) { return read(sim, a, b); },
+                {
+                    {"405", "", "Please use single wavelength filtering of 405.\n\n"},
+                    {"405", "0", "Please use single wavelength filtering of 405.\n\n"},
+                    {"405", "620", "Please use double wavelength filtering of 405 and 620.\n\n"},
+                    {"405", "1200", "Please use single wavelength filtering of 405.\n\n"},
+                    {"2000", "620", ""},
+                    {"", "", ""},
+                    // Assay texts reach the box as text, never as a format.
+                    {"405%s%n", "", "Please use single wavelength filtering of 405%s%n.\n\n"},
+                },
+                tail);
 }
 
 // The first strip decides the layout; the continue question comes before
@@ -218,23 +196,12 @@ TEST_F(EL301, StripsThatDoNotFitStayOnThePlate) {
 }
 
 TEST_F(EL301, AReaderThatFallsSilentGivesNoPlate) {
-  struct {
-    const char* what;
-    std::string bytes;
-  } cases[] = {
-      {"silence after OK", ""},
-      {"silence within a strip", "EL301\r\n,A1 , 1.5"},
-      {"a zero byte", std::string("EL301\r\n,A1 , 1.5", 17) + std::string(1, '\0') + "00\r\n" + EOT},
-  };
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.what);
-    kvSimReader sim;
-    if (!c.bytes.empty()) strip(sim, c.bytes);
-    kvMessage::shown.clear();
-    answer(MBOX_CLICKED_OK);
-    EXPECT_FALSE(read(sim));
-    EXPECT_EQ(kvMessage::shown.size(), 1u) << boxes();
-  }
+  expectNoPlate([this](kvSimReader& sim) { return read(sim); },
+                {
+                    {"silence after OK", ""},
+                    {"silence within a strip", "EL301\r\n,A1 , 1.5"},
+                    {"a zero byte", std::string("EL301\r\n,A1 , 1.5", 17) + std::string(1, '\0') + "00\r\n" + EOT},
+                });
 }
 
 }  // namespace

@@ -44,11 +44,7 @@ std::string report(bool horizontal, int strips) {
 class StatFax303 : public ReadersTest {
 protected:
   Plate read(kvSimReader& sim, const char* filterA = "450", const char* filterB = "") {
-    onBox = [&](const kvMessage::Shown&) { sim.signal(); };
-    dReaders303PLUS driver;
-    Plate plate = readPlate(sim, driver, filterA, filterB, {2400, 8, 0, 1, 0, 2});
-    onBox = nullptr;
-    return plate;
+    return readOnAnswer<dReaders303PLUS>(sim, filterA, filterB, {2400, 8, 0, 1, 0, 2});
   }
   // The user reads the strips once the prompt is answered.
   Plate readReport(const std::string& bytes) {
@@ -61,13 +57,7 @@ protected:
     return plate;
   }
   static void expectPlate(const Plate& plate, const std::vector<int>& filled) {
-    ASSERT_TRUE(plate) << boxes();
-    for (int i = 0; i < 96; i++) {
-      bool isFilled = false;
-      for (int w : filled) isFilled = isFilled || w == i;
-      EXPECT_EQ(plate.get()[i], isFilled ? sfValue(i) : 0.0) << i;
-      EXPECT_FALSE(std::signbit(plate.get()[i])) << i;
-    }
+    ReadersTest::expectPlate(plate, filled, sfValue);
   }
   static std::vector<int> wellsOf(bool horizontal, int strips) {
     std::vector<int> w;
@@ -88,25 +78,13 @@ TEST_F(StatFax303, ThePromptSaysWhichFilteringToUse) {
       "    as many as 8 readings (for 12-well horizontal strips).\n"
       "6. When done reading all the strips press the \"Clear\" button on the reader twice to end the sequence.\n\n"
       "If you would like to cancel the operation please press \"Cancel\".";
-  struct {
-    const char *filterA, *filterB, *line;
-  } cases[] = {
-      {"450", "", "Please use single wavelength filtering of 450.\n\n"},
-      {"450", "630", "Please use double wavelength filtering of 450 and 630.\n\n"},
-      {"100", "630", ""},
-  };
-  for (const auto& c : cases) {
-    SCOPED_TRACE(testing::Message() << c.filterA << " / " << c.filterB);
-    kvSimReader sim;
-    kvMessage::shown.clear();
-    answer(MBOX_CLICKED_CANCEL);
-    EXPECT_FALSE(read(sim, c.filterA, c.filterB));
-    ASSERT_EQ(kvMessage::shown.size(), 1u);
-    EXPECT_EQ(kvMessage::shown[0].kind, kvMessage::WARNING);
-    EXPECT_EQ(kvMessage::shown[0].caption, FXString("Preparing data..."));
-    EXPECT_EQ(kvMessage::shown[0].text, FXString(("Preparing to read data...\n\n" + std::string(c.line) + steps).c_str()));
-    EXPECT_EQ(kvMessage::shown[0].waitCursor, 0);
-  }
+  expectPrompts([this](kvSimReader& sim, const char* a, const char* b) { return read(sim, a, b); },
+                {
+                    {"450", "", "Please use single wavelength filtering of 450.\n\n"},
+                    {"450", "630", "Please use double wavelength filtering of 450 and 630.\n\n"},
+                    {"100", "630", ""},
+                },
+                steps);
 }
 
 TEST_F(StatFax303, ReportsFillThePlateByRowsOrColumns) {
@@ -161,17 +139,11 @@ TEST_F(StatFax303, OnlyTheFirst4096BytesAreUsed) {
 }
 
 TEST_F(StatFax303, MalformedReportsGiveNoPlate) {
-  struct {
-    const char* what;
-    std::string bytes;
-  } cases[] = {
-      {"no \"Strip:\"", "StatFax 303 Plus\r\n" + stripOf(1, rowWells(0)) + ESC},
-      {"an entry wholly past the end", kHorizontal + stripOf(1, rowWells(0)).substr(0, 22 * 4) + ESC},
-  };
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.what);
-    EXPECT_FALSE(readReport(c.bytes));
-  }
+  expectNoPlate([this](kvSimReader& sim) { return read(sim); },
+                {
+                    {"no \"Strip:\"", "StatFax 303 Plus\r\n" + stripOf(1, rowWells(0)) + ESC},
+                    {"an entry wholly past the end", kHorizontal + stripOf(1, rowWells(0)).substr(0, 22 * 4) + ESC},
+                });
 }
 
 TEST_F(StatFax303, AValueFieldCutByTheEndOfTheReport) {
@@ -186,23 +158,12 @@ TEST_F(StatFax303, AValueFieldCutByTheEndOfTheReport) {
 }
 
 TEST_F(StatFax303, AReaderThatFallsSilentGivesNoPlate) {
-  struct {
-    const char* what;
-    std::string bytes;
-  } cases[] = {
-      {"silence after OK", ""},
-      {"silence within the report", kHorizontal + stripOf(1, rowWells(0))},
-      {"a zero byte", kHorizontal + std::string(1, '\0') + stripOf(1, rowWells(0)) + ESC},
-  };
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.what);
-    kvSimReader sim;
-    if (!c.bytes.empty()) sim.waitSignal().send(c.bytes);
-    kvMessage::shown.clear();
-    answer(MBOX_CLICKED_OK);
-    EXPECT_FALSE(read(sim));
-    EXPECT_EQ(kvMessage::shown.size(), 1u) << boxes();
-  }
+  expectNoPlate([this](kvSimReader& sim) { return read(sim); },
+                {
+                    {"silence after OK", ""},
+                    {"silence within the report", kHorizontal + stripOf(1, rowWells(0))},
+                    {"a zero byte", kHorizontal + std::string(1, '\0') + stripOf(1, rowWells(0)) + ESC},
+                });
 }
 
 }  // namespace
