@@ -11,18 +11,7 @@
 
 namespace {
 
-class ReportBaseline : public kvTest {
-protected:
-  void SetUp() override {
-    kvTest::SetUp();
-    fx.reset(new kvReportFixture);
-  }
-  void TearDown() override {
-    fx.reset();
-    kvTest::TearDown();
-  }
-  std::unique_ptr<kvReportFixture> fx;
-};
+class ReportBaseline : public ReportDataTest {};
 
 sBaselineTable ranges(const std::string& text, int ageFormat = 7, bool meanOnly = false) {
   sBaselineTable t;

@@ -5,38 +5,11 @@
 
 namespace {
 
-class CaseAnalysisDialog : public ReportTest {
+class CaseAnalysisDialog : public ReportDialogTest<cDLGReportCA> {
 protected:
-  void SetUp() override {
-    ReportTest::SetUp();
-    fx.reset(new kvReportFixture);
-  }
-  void TearDown() override {
-    delete dialog;
-    fx.reset();
-    ReportTest::TearDown();
-  }
-  cDLGReportCA* open(bool titers, bool calcB, bool bins) {
-    delete dialog;
-    dialog = new cDLGReportCA(main, titers, calcB, bins, false);
-    dialog->create();
-    dialog->show(PLACEMENT_OWNER);
-    kvPump();
-    return dialog;
-  }
+  cDLGReportCA* open(bool titers, bool calcB, bool bins) { return openDialog(titers, calcB, bins, false); }
   // Chooses a chart kind as its radio button does, then lets an update pass run.
-  void choose(int kind) {
-    dialog->chartTarget->handle(nullptr, FXSEL(SEL_COMMAND, FXDataTarget::ID_OPTION + kind), nullptr);
-    kvPump();
-  }
-  void tick(FXCheckButton* check, bool on) {
-    check->setCheck(on ? TRUE : FALSE);
-    kvPump();
-  }
-  static bool enabled(FXWindow* w) { return w->isEnabled() == TRUE; }
-
-  std::unique_ptr<kvReportFixture> fx;
-  cDLGReportCA* dialog = nullptr;
+  void choose(int kind) { option(dialog->chartTarget, kind); }
 };
 
 TEST_F(CaseAnalysisDialog, OffersOnlyWhatTheCasesCanUse) {

@@ -16,49 +16,26 @@ namespace {
 using Rows = std::vector<std::vector<std::string>>;
 using Options = std::function<void(cDLGReportCA*)>;
 
-class CaseAnalysis : public ReportTest {
+class CaseAnalysis : public ReportRunTest<cCaseAnalysisReport> {
 protected:
+  CaseAnalysis() : ReportRunTest(oCaseAnalysisReport) {}
   void SetUp() override {
-    ReportTest::SetUp();
-    fx.reset(new kvReportFixture);
+    ReportRunTest::SetUp();
     // Corrected S/P: positive from 0.2, suspect from 0.1; one validity rule.
     cAssayManager::addAssay("RULES.usr", "With a rule", "410", "0", "100\t100\t100\t100",
                             "1\nCorrected S/P\t0.2\t>=\t0.1", "1\t1.0\t3.0\tCorrected S/P\n500\t1000\t2000", "0", "",
                             "Pa-Na\t>=\t0.15");
-    list = new cSortList(main, nullptr, 0, ICONLIST_EXTENDEDSELECT);
-    list->create();
-    answer.reset(new kvAutoAnswer(oApplicationManager));
-  }
-  void TearDown() override {
-    answer.reset();
-    delete list;
-    for (FXWindow* w = main->getMdiClient()->getFirst(); w;) {
-      FXWindow* next = w->getNext();
-      if (dynamic_cast<cMDIReport*>(w)) delete w;
-      w = next;
-    }
-    delete oCaseAnalysisReport;
-    oCaseAnalysisReport = nullptr;
-    fx.reset();
-    ReportTest::TearDown();
   }
 
   // Runs the report over the listed (assay, case) rows with the dialog's
   // choices changed by `options`; the newest report window, or null.
   cMDIReport* run(const std::vector<std::pair<std::string, std::string>>& rows, const Options& options = nullptr) {
-    std::vector<int> all;
-    for (size_t i = 0; i < rows.size(); i++) all.push_back(static_cast<int>(i));
-    kvReportFixture::fill(list, rows, all);
     answer->push(cDLGReportCA::ID_APPLY, [options](FXTopWindow* w) {
       cDLGReportCA* d = dynamic_cast<cDLGReportCA*>(w);
       if (d && options) options(d);
     });
-    cCaseAnalysisReport::openCases(main->getMdiClient(), main->getMdiMenu(), *list);
-    kvPump();
-    cMDIReport* newest = nullptr;
-    for (FXWindow* w = main->getMdiClient()->getFirst(); w; w = w->getNext())
-      if (cMDIReport* r = dynamic_cast<cMDIReport*>(w)) newest = r;
-    return newest == before ? nullptr : (before = newest);
+    return runOver(rows,
+                   [this] { cCaseAnalysisReport::openCases(main->getMdiClient(), main->getMdiMenu(), *list); });
   }
 
   // The texts of the labels of all pages, in order, continuation lines left out.
@@ -98,11 +75,6 @@ protected:
         .text();
   }
   static std::string t(const char* key) { return kvText(key).text(); }
-
-  std::unique_ptr<kvReportFixture> fx;
-  std::unique_ptr<kvAutoAnswer> answer;
-  cSortList* list = nullptr;
-  cMDIReport* before = nullptr;
 };
 
 // Only the sections named stay on.

@@ -29,33 +29,11 @@ void click(FXWindow* button) {
   button->handle(button, FXSEL(SEL_LEFTBUTTONRELEASE, 0), &ev);
 }
 
-bool enabled(FXWindow* w) { return w->isEnabled() == TRUE; }
-
-class CaseCompareDialog : public ReportTest {
+class CaseCompareDialog : public ReportDialogTest<cDLGReportCC> {
 protected:
-  void SetUp() override {
-    ReportTest::SetUp();
-    fx.reset(new kvReportFixture);
-  }
-  void TearDown() override {
-    delete dialog;
-    fx.reset();
-    ReportTest::TearDown();
-  }
   cDLGReportCC* open(bool titers, bool calcB, bool bins, bool neither, bool withoutGroups) {
-    delete dialog;
-    dialog = new cDLGReportCC(main, titers, calcB, bins, neither, withoutGroups);
-    dialog->create();
-    dialog->show(PLACEMENT_OWNER);
-    kvPump();
-    return dialog;
+    return openDialog(titers, calcB, bins, neither, withoutGroups);
   }
-  void tick(FXCheckButton* check, bool on) {
-    check->setCheck(on ? TRUE : FALSE);
-    kvPump();
-  }
-  std::unique_ptr<kvReportFixture> fx;
-  cDLGReportCC* dialog = nullptr;
 };
 
 TEST_F(CaseCompareDialog, OffersOnlyWhatTheCasesCanUse) {
@@ -143,28 +121,9 @@ TEST_F(CaseCompareDialog, TheSingleChartIsRefusedOrKept) {
 
 using Pairs = std::vector<std::pair<std::string, std::string>>;
 
-class CaseCompare : public ReportTest {
+class CaseCompare : public ReportRunTest<cCaseCompareReport> {
 protected:
-  void SetUp() override {
-    ReportTest::SetUp();
-    fx.reset(new kvReportFixture);
-    list = new cSortList(main, nullptr, 0, ICONLIST_EXTENDEDSELECT);
-    list->create();
-    answer.reset(new kvAutoAnswer(oApplicationManager));
-  }
-  void TearDown() override {
-    answer.reset();
-    delete list;
-    for (FXWindow* w = main->getMdiClient()->getFirst(); w;) {
-      FXWindow* next = w->getNext();
-      if (dynamic_cast<cMDIReport*>(w)) delete w;
-      w = next;
-    }
-    delete oCaseCompareReport;
-    oCaseCompareReport = nullptr;
-    fx.reset();
-    ReportTest::TearDown();
-  }
+  CaseCompare() : ReportRunTest(oCaseCompareReport) {}
   // Cases of CALB (titer groups 500 and 1000, no bins), four samples each.
   void store(const std::vector<std::string>& ids, const std::string& reading, int firstCell = 4) {
     int cell = firstCell;
@@ -178,18 +137,15 @@ protected:
     }
   }
   cMDIReport* run(const Pairs& rows, std::function<void(cDLGReportCC*)> choose = nullptr) {
-    std::vector<int> all;
-    for (size_t i = 0; i < rows.size(); i++) all.push_back(static_cast<int>(i));
-    kvReportFixture::fill(list, rows, all);
     answer->push(cDLGReportCC::ID_APPLY, [choose](FXTopWindow* w) {
       cDLGReportCC* d = dynamic_cast<cDLGReportCC*>(w);
       ASSERT_NE(d, nullptr);
       if (choose) choose(d);
     });
     kvConnectReports();
-    kvWiring.receivers[KV_REPORT_CASE_COMPARE](main->getMdiClient(), main->getMdiMenu(), *list);
-    kvPump();
-    return oCaseCompareReport ? oCaseCompareReport->window : nullptr;
+    return runOver(rows, [this] {
+      kvWiring.receivers[KV_REPORT_CASE_COMPARE](main->getMdiClient(), main->getMdiMenu(), *list);
+    });
   }
   // Per row of charts on the pages: how many charts stand in it.
   static std::vector<int> chartRows(cMDIReport* r) {
@@ -236,9 +192,6 @@ protected:
         if (w == static_cast<FXWindow*>(r->comments)) return p;
     return -1;
   }
-  std::unique_ptr<kvReportFixture> fx;
-  std::unique_ptr<kvAutoAnswer> answer;
-  cSortList* list = nullptr;
 };
 
 TEST_F(CaseCompare, OneCaseAloneThenThreeInRowsOfTwo) {

@@ -10,18 +10,7 @@
 
 namespace {
 
-class ReportDetails : public kvTest {
-protected:
-  void SetUp() override {
-    kvTest::SetUp();
-    fx.reset(new kvReportFixture);
-  }
-  void TearDown() override {
-    fx.reset();
-    kvTest::TearDown();
-  }
-  std::unique_ptr<kvReportFixture> fx;
-};
+class ReportDetails : public ReportDataTest {};
 
 std::string t(const char* key) { return kvText(key).text(); }
 std::string low(const char* key) { return kvText(key).lower().text(); }

@@ -15,16 +15,8 @@ namespace {
 
 using Selection = std::vector<std::pair<FXString, FXString>>;
 
-class ReportEvaluation : public kvTest {
+class ReportEvaluation : public ReportDataTest {
 protected:
-  void SetUp() override {
-    kvTest::SetUp();
-    fx.reset(new kvReportFixture);
-  }
-  void TearDown() override {
-    fx.reset();
-    kvTest::TearDown();
-  }
 
   // Loads the chosen cases of AEV (or the given assay) and evaluates them.
   bool run(const std::vector<std::string>& ids, sReportEvalChoice choice = sReportEvalChoice(),
@@ -45,7 +37,6 @@ protected:
       if (r->evaluated) v.push_back(std::round(r->ratioA * 1000) / 1000);
     return v;
   }
-  std::unique_ptr<kvReportFixture> fx;
   sReportReadings loaded;
   sEvalResult result;
   std::vector<std::vector<const sSampleRow*>> byCase;

@@ -15,16 +15,11 @@ using Selection = std::vector<std::pair<FXString, FXString>>;
 
 std::string str(const FXString& s) { return s.text() ? s.text() : ""; }
 
-class ReportLoader : public kvTest {
+class ReportLoader : public ReportDataTest {
 protected:
-  void SetUp() override {
-    kvTest::SetUp();
-    fx.reset(new kvReportFixture);
-  }
   void TearDown() override {
     EXPECT_TRUE(kvMessage::shown.empty()) << "the GUI-free load showed a box";
-    fx.reset();
-    kvTest::TearDown();
+    ReportDataTest::TearDown();
   }
   FXString load(const Selection& chosen, int generator = KV_GEN_TOTAL_COUNTS) {
     return kvLoadReportReadings(fx->db->link(), chosen, generator, out, refused);
@@ -35,7 +30,6 @@ protected:
       for (const sReadingCase& c : r.cases) v.push_back(str(c.id));
     return v;
   }
-  std::unique_ptr<kvReportFixture> fx;
   sReportReadings out;
   std::vector<FXString> refused;
 };

@@ -18,6 +18,7 @@
 #include "cTemplateManager.h"
 #include "cVaccineManager.h"
 #include "kvKits.h"
+#include "kvTest.h"
 #include "kvTestDatabase.h"
 
 // Controls of every fixture template: A1, B1 negative; C1, D1 positive.
@@ -124,4 +125,18 @@ public:
   }
 
   std::unique_ptr<kvTestDatabase> db;
+};
+
+// The base of the report tests without windows: each test over a new fixture.
+class ReportDataTest : public kvTest {
+protected:
+  void SetUp() override {
+    kvTest::SetUp();
+    fx.reset(new kvReportFixture);
+  }
+  void TearDown() override {
+    fx.reset();
+    kvTest::TearDown();
+  }
+  std::unique_ptr<kvReportFixture> fx;
 };

@@ -3,7 +3,10 @@
 // what the report's pages hold.
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "cColorTable.h"
@@ -15,6 +18,7 @@
 #include "core.h"
 #include "kvMessage.h"
 #include "kvTest.h"
+#include "reportFixture.h"
 
 namespace FX {
 inline void PrintTo(const FXString& s, std::ostream* os) { *os << '"' << s.text() << '"'; }
@@ -82,6 +86,91 @@ protected:
 
   cWinMain* main = nullptr;
   std::function<time_t()> keepClock;
+};
+
+// A report run over stored cases: the report fixture's database, a case list
+// to run it from, dialogs answered through their real modal run. The report
+// windows and the report's object (its global pointer) go at the end.
+template <class Report>
+class ReportRunTest : public ReportTest {
+protected:
+  explicit ReportRunTest(Report*& global) : global(global) {}
+  void SetUp() override {
+    ReportTest::SetUp();
+    fx.reset(new kvReportFixture);
+    list = new cSortList(main, nullptr, 0, ICONLIST_EXTENDEDSELECT);
+    list->create();
+    answer.reset(new kvAutoAnswer(oApplicationManager));
+  }
+  void TearDown() override {
+    answer.reset();
+    delete list;
+    for (cMDIReport* r : reports()) delete r;
+    delete global;
+    global = nullptr;
+    fx.reset();
+    ReportTest::TearDown();
+  }
+
+  // Lists the (assay, case) rows, all selected, and runs the report by
+  // start; the report window the run added, or null.
+  cMDIReport* runOver(const std::vector<std::pair<std::string, std::string>>& rows,
+                      const std::function<void()>& start) {
+    std::vector<int> all;
+    for (size_t i = 0; i < rows.size(); i++) all.push_back(static_cast<int>(i));
+    kvReportFixture::fill(list, rows, all);
+    const size_t before = reports().size();
+    start();
+    kvPump();
+    std::vector<cMDIReport*> now = reports();
+    return now.size() > before ? now.back() : nullptr;
+  }
+
+  std::unique_ptr<kvReportFixture> fx;
+  std::unique_ptr<kvAutoAnswer> answer;
+  cSortList* list = nullptr;
+
+private:
+  Report*& global;
+};
+
+// A report's options dialog on its own over the report fixture's database,
+// driven through its widgets and data targets with update passes run.
+template <class Dialog>
+class ReportDialogTest : public ReportTest {
+protected:
+  void SetUp() override {
+    ReportTest::SetUp();
+    fx.reset(new kvReportFixture);
+  }
+  void TearDown() override {
+    delete dialog;
+    fx.reset();
+    ReportTest::TearDown();
+  }
+  // A new dialog over the main window in place of the last one, shown.
+  template <class... Args>
+  Dialog* openDialog(Args... args) {
+    delete dialog;
+    dialog = new Dialog(main, args...);
+    dialog->create();
+    dialog->show(PLACEMENT_OWNER);
+    kvPump();
+    return dialog;
+  }
+  // Chooses a value as the target's radio button does.
+  static void option(FXDataTarget* target, int value) {
+    target->handle(nullptr, FXSEL(SEL_COMMAND, FXDataTarget::ID_OPTION + value), nullptr);
+    kvPump();
+  }
+  static void tick(FXCheckButton* check, bool on) {
+    check->setCheck(on ? TRUE : FALSE);
+    kvPump();
+  }
+  static bool enabled(FXWindow* w) { return w->isEnabled() == TRUE; }
+
+  std::unique_ptr<kvReportFixture> fx;
+  Dialog* dialog = nullptr;
 };
 
 // The children of a frame, in order.

@@ -12,36 +12,17 @@ namespace {
 
 // The options dialog on its own, driven through its widgets and data
 // targets with update passes run, and what askPrefs copies from it.
-class SideBySideDialog : public ReportTest {
+class SideBySideDialog : public ReportDialogTest<cDLGReportCS> {
 protected:
   void SetUp() override {
-    ReportTest::SetUp();
-    fx.reset(new kvReportFixture);
+    ReportDialogTest::SetUp();
     answer.reset(new kvAutoAnswer(oApplicationManager));
   }
   void TearDown() override {
     answer.reset();
-    delete dialog;
-    fx.reset();
-    ReportTest::TearDown();
+    ReportDialogTest::TearDown();
   }
-  cDLGReportCS* open(bool titers, bool calcB) {
-    delete dialog;
-    dialog = new cDLGReportCS(main, titers, calcB);
-    dialog->create();
-    dialog->show(PLACEMENT_OWNER);
-    kvPump();
-    return dialog;
-  }
-  static void option(FXDataTarget* target, int value) {
-    target->handle(nullptr, FXSEL(SEL_COMMAND, FXDataTarget::ID_OPTION + value), nullptr);
-    kvPump();
-  }
-  static void tick(FXCheckButton* check, bool on) {
-    check->setCheck(on ? TRUE : FALSE);
-    kvPump();
-  }
-  static bool enabled(FXWindow* w) { return w->isEnabled() == TRUE; }
+  cDLGReportCS* open(bool titers, bool calcB) { return openDialog(titers, calcB); }
   // askPrefs over the given loader flags, the dialog set by `act` then
   // confirmed (or cancelled).
   bool ask(cCaseSbsReport& report, bool titers, bool calcB, std::function<void(cDLGReportCS*)> act,
@@ -58,9 +39,7 @@ protected:
     return report.askPrefs();
   }
 
-  std::unique_ptr<kvReportFixture> fx;
   std::unique_ptr<kvAutoAnswer> answer;
-  cDLGReportCS* dialog = nullptr;
 };
 
 TEST_F(SideBySideDialog, WithoutTitersNoTiterChoices) {
@@ -189,31 +168,15 @@ struct sSbsOptions {
   std::string shot;
 };
 
-class SideBySide : public ReportTest {
+class SideBySide : public ReportRunTest<cCaseSbsReport> {
 protected:
+  SideBySide() : ReportRunTest(oCaseSbsReport) {}
   void SetUp() override {
-    ReportTest::SetUp();
-    fx.reset(new kvReportFixture);
+    ReportRunTest::SetUp();
     ASSERT_TRUE(cAssayManager::addAssay("SBS.usr", "Side by side", "410", "0", kFactors, kCalc, kTiters, "0", "", ""));
-    list = new cSortList(main, nullptr, 0, ICONLIST_EXTENDEDSELECT);
-    list->create();
-    answer.reset(new kvAutoAnswer(oApplicationManager));
-  }
-  void TearDown() override {
-    answer.reset();
-    delete list;
-    for (cMDIReport* r : reports()) delete r;
-    delete oCaseSbsReport;
-    oCaseSbsReport = nullptr;
-    fx.reset();
-    ReportTest::TearDown();
   }
 
   cMDIReport* run(const std::vector<std::pair<std::string, std::string>>& rows, const sSbsOptions& o) {
-    std::vector<int> all;
-    for (size_t i = 0; i < rows.size(); i++) all.push_back(static_cast<int>(i));
-    kvReportFixture::fill(list, rows, all);
-    const size_t before = reports().size();
     answer->push(cDLGReportCS::ID_APPLY, [o](FXTopWindow* w) {
       cDLGReportCS* d = dynamic_cast<cDLGReportCS*>(w);
       if (!d) return;
@@ -229,10 +192,7 @@ protected:
       if (d->baseline.exists()) d->baseline.list->setCurrentItem(o.baseline);
       kvPump();
     });
-    cCaseSbsReport::openCases(main->getMdiClient(), main->getMdiMenu(), *list);
-    kvPump();
-    std::vector<cMDIReport*> now = reports();
-    return now.size() > before ? now.back() : nullptr;
+    return runOver(rows, [this] { cCaseSbsReport::openCases(main->getMdiClient(), main->getMdiMenu(), *list); });
   }
 
   static std::vector<cVChart*> charts(cMDIReport* r) {
@@ -271,10 +231,6 @@ protected:
       if (texts[i] == t) return static_cast<int>(i);
     return -1;
   }
-
-  std::unique_ptr<kvReportFixture> fx;
-  std::unique_ptr<kvAutoAnswer> answer;
-  cSortList* list = nullptr;
 };
 
 sStoredCase sbsCase(const std::string& id, const std::string& reading, int startCell, std::vector<double> samples,

@@ -11,11 +11,11 @@ namespace {
 const char* const kCalc = "1\nCorrected S/P\t0.5\t>=\t0.3";
 const char* const kFactors = "100\t100\t100\t100";
 
-class TiterBreakdown : public ReportTest {
+class TiterBreakdown : public ReportRunTest<cTiterBreakdownReport> {
 protected:
+  TiterBreakdown() : ReportRunTest(oTiterBreakdownReport) {}
   void SetUp() override {
-    ReportTest::SetUp();
-    fx.reset(new kvReportFixture);
+    ReportRunTest::SetUp();
     // Groups from 100 to 500: highest group 5. TB6 adds a sixth limit.
     ASSERT_TRUE(cAssayManager::addAssay("TB.usr", "Titer groups to five", "410", "0", kFactors, kCalc,
                                         "1\t1.0\t3.0\tCorrected S/P\n100\t200\t300\t400\t500", "0", "", ""));
@@ -26,18 +26,6 @@ protected:
                                         "1\t1.0\t7.0\tCorrected S/P\n100", "0", "", ""));
     ASSERT_TRUE(cAssayManager::addAssay("NOGRP.usr", "Titers without groups", "410", "0", kFactors, kCalc,
                                         "1\t1.0\t3.0\tCorrected S/P", "0", "", ""));
-    list = new cSortList(main, nullptr, 0, ICONLIST_EXTENDEDSELECT);
-    list->create();
-    answer.reset(new kvAutoAnswer(oApplicationManager));
-  }
-  void TearDown() override {
-    answer.reset();
-    delete list;
-    for (cMDIReport* r : reports()) delete r;
-    delete oTiterBreakdownReport;
-    oTiterBreakdownReport = nullptr;
-    fx.reset();
-    ReportTest::TearDown();
   }
 
   struct sOptions {
@@ -51,10 +39,6 @@ protected:
   // Runs the report over the listed cases, all selected, the dialog's radios
   // and check clicked as the options say.
   cMDIReport* run(const std::vector<std::pair<std::string, std::string>>& rows, const sOptions& o) {
-    std::vector<int> all;
-    for (size_t i = 0; i < rows.size(); i++) all.push_back(static_cast<int>(i));
-    kvReportFixture::fill(list, rows, all);
-    const size_t before = reports().size();
     answer->push(o.cancel ? static_cast<FXSelector>(FXDialogBox::ID_CANCEL) : static_cast<FXSelector>(cDLGReportTB::ID_APPLY), [o](FXTopWindow* w) {
       cDLGReportTB* d = dynamic_cast<cDLGReportTB*>(w);
       if (!d) return;
@@ -70,10 +54,8 @@ protected:
         kvScreenGrab(w, "screenshots/" + o.dialogShot);
       }
     });
-    cTiterBreakdownReport::openCases(main->getMdiClient(), main->getMdiMenu(), *list);
-    kvPump();
-    std::vector<cMDIReport*> now = reports();
-    return now.size() > before ? now.back() : nullptr;
+    return runOver(rows,
+                   [this] { cTiterBreakdownReport::openCases(main->getMdiClient(), main->getMdiMenu(), *list); });
   }
 
   static void collect(FXWindow* root, std::vector<FXRadioButton*>& out) {
@@ -99,10 +81,6 @@ protected:
     EXPECT_EQ(tables.size(), 1u);
     return tables.empty() ? sPlacedTable() : tables[0];
   }
-
-  std::unique_ptr<kvReportFixture> fx;
-  std::unique_ptr<kvAutoAnswer> answer;
-  cSortList* list = nullptr;
 };
 
 using Row = std::vector<std::string>;

@@ -7,32 +7,13 @@
 
 namespace {
 
-class TotalCounts : public ReportTest {
+class TotalCounts : public ReportRunTest<cTotalCountsReport> {
 protected:
-  void SetUp() override {
-    ReportTest::SetUp();
-    fx.reset(new kvReportFixture);
-    list = new cSortList(main, nullptr, 0, ICONLIST_EXTENDEDSELECT);
-    list->create();
-    answer.reset(new kvAutoAnswer(oApplicationManager));
-  }
-  void TearDown() override {
-    answer.reset();
-    delete list;
-    for (cMDIReport* r : reports()) delete r;
-    delete oTotalCountsReport;
-    oTotalCountsReport = nullptr;
-    fx.reset();
-    ReportTest::TearDown();
-  }
+  TotalCounts() : ReportRunTest(oTotalCountsReport) {}
   // Runs the report over the listed cases, all selected; the dialog answered
   // with OK and the sort choice, or cancelled.
   cMDIReport* run(const std::vector<std::pair<std::string, std::string>>& rows, int sortChoice = 1,
                   bool cancel = false) {
-    std::vector<int> all;
-    for (size_t i = 0; i < rows.size(); i++) all.push_back(static_cast<int>(i));
-    kvReportFixture::fill(list, rows, all);
-    const size_t before = reports().size();
     if (cancel)
       answer->push(FXDialogBox::ID_CANCEL);
     else
@@ -43,16 +24,8 @@ protected:
           kvScreenGrab(w, "screenshots/report_tc_dialog.png");
         }
       });
-    cTotalCountsReport::openCases(main->getMdiClient(), main->getMdiMenu(), *list);
-    kvPump();
-    std::vector<cMDIReport*> now = reports();
-    return now.size() > before ? now.front() == nullptr ? nullptr : newest(now) : nullptr;
+    return runOver(rows, [this] { cTotalCountsReport::openCases(main->getMdiClient(), main->getMdiMenu(), *list); });
   }
-  static cMDIReport* newest(const std::vector<cMDIReport*>& all) { return all.back(); }
-
-  std::unique_ptr<kvReportFixture> fx;
-  std::unique_ptr<kvAutoAnswer> answer;
-  cSortList* list = nullptr;
 };
 
 using Rows = std::vector<std::vector<std::string>>;

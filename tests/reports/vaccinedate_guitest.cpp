@@ -151,48 +151,22 @@ TEST_F(VaccineDateDialog, FieldsKeptInsideTheirBoundsWhenLeftOrConfirmed) {
 }
 
 // Report runs over stored cases, the dialog answered through its real modal run.
-class VaccineDateReport : public ReportTest {
+class VaccineDateReport : public ReportRunTest<cVaccineDateReport> {
 protected:
-  void SetUp() override {
-    ReportTest::SetUp();
-    fx.reset(new kvReportFixture);
-    list = new cSortList(main, nullptr, 0, ICONLIST_EXTENDEDSELECT);
-    list->create();
-    answer.reset(new kvAutoAnswer(oApplicationManager));
-  }
-  void TearDown() override {
-    answer.reset();
-    delete list;
-    for (cMDIReport* r : reports()) delete r;
-    delete oVaccineDateReport;
-    oVaccineDateReport = nullptr;
-    fx.reset();
-    ReportTest::TearDown();
-  }
-  std::vector<cMDIReport*> reports() {
-    std::vector<cMDIReport*> out;
-    for (FXWindow* w = main->getMdiClient()->getFirst(); w; w = w->getNext())
-      if (cMDIReport* r = dynamic_cast<cMDIReport*>(w)) out.push_back(r);
-    return out;
-  }
+  VaccineDateReport() : ReportRunTest(oVaccineDateReport) {}
   // Runs the report through the program's wiring; the dialog answered with
   // `id` after `choose` set it up. The new report window, or null.
   cMDIReport* run(const std::vector<std::pair<std::string, std::string>>& rows, FXSelector id,
                   std::function<void(cDLGReportVD*)> choose = nullptr) {
-    std::vector<int> all;
-    for (size_t i = 0; i < rows.size(); i++) all.push_back(static_cast<int>(i));
-    kvReportFixture::fill(list, rows, all);
-    const size_t before = reports().size();
     answer->push(id, [choose](FXTopWindow* w) {
       cDLGReportVD* d = dynamic_cast<cDLGReportVD*>(w);
       ASSERT_NE(d, nullptr);
       if (choose) choose(d);
     });
     kvConnectReports();
-    kvWiring.receivers[KV_REPORT_VACCINE_DATE](main->getMdiClient(), main->getMdiMenu(), *list);
-    kvPump();
-    std::vector<cMDIReport*> now = reports();
-    return now.size() > before ? now.back() : nullptr;
+    return runOver(rows, [this] {
+      kvWiring.receivers[KV_REPORT_VACCINE_DATE](main->getMdiClient(), main->getMdiMenu(), *list);
+    });
   }
   // Five cases of AEV: four samples each with the given ODs.
   void storeCases() {
@@ -208,9 +182,6 @@ protected:
       ASSERT_TRUE(fx->store(c));
     }
   }
-  std::unique_ptr<kvReportFixture> fx;
-  std::unique_ptr<kvAutoAnswer> answer;
-  cSortList* list = nullptr;
 };
 
 const std::vector<std::pair<std::string, std::string>> kFive = {

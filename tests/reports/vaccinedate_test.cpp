@@ -249,16 +249,8 @@ INSTANTIATE_TEST_SUITE_P(Zones, EstimatedDate,
                          });
 
 // Stored cases through the loader and the evaluation.
-class VaccineDateRows : public kvTest {
+class VaccineDateRows : public ReportDataTest {
 protected:
-  void SetUp() override {
-    kvTest::SetUp();
-    fx.reset(new kvReportFixture);
-  }
-  void TearDown() override {
-    fx.reset();
-    kvTest::TearDown();
-  }
   std::vector<Cells> rows(const std::vector<std::pair<FXString, FXString>>& chosen, const sVaccineDateOptions& o) {
     sReportReadings loaded;
     std::vector<FXString> refused;
@@ -269,7 +261,6 @@ protected:
     for (auto& r : made) out.push_back(strings(r));
     return out;
   }
-  std::unique_ptr<kvReportFixture> fx;
 };
 
 TEST_F(VaccineDateRows, ReplicatesAveragedAndSortedByTheChoice) {
