@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -11,6 +12,7 @@
 #include "kvHooks.h"
 #include "kvMessage.h"
 #include "kvTest.h"
+#include "kvTestDatabase.h"
 
 static std::string T(const char* key) { return oLanguage->getText(key).text(); }
 
@@ -22,16 +24,13 @@ static cDLGDatabase* dialog(FXTopWindow* w) {
 
 class DatabaseDialogs : public kvWindowTest {
 protected:
-  kvTempDir dir;
+  std::optional<kvDatabasesFolder> dir;
   void SetUp() override {
     kvWindowTest::SetUp();
-    DATABASES_PATH = FXString(dir.path().c_str()) + PATHSEPSTRING;
-    oDataLink = new cDataLink;
+    dir.emplace(true);
   }
   void TearDown() override {
-    oDataLink->close();
-    delete oDataLink;
-    oDataLink = nullptr;
+    dir.reset();
     kvWindowTest::TearDown();
   }
   static std::string property(const FXString& file, const char* key) {

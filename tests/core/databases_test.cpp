@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -11,6 +12,7 @@
 #include "kvHooks.h"
 #include "kvMessage.h"
 #include "kvTest.h"
+#include "kvTestDatabase.h"
 
 static FXString T(const char* key) { return oLanguage ? oLanguage->getText(key) : FXString(""); }
 
@@ -31,16 +33,13 @@ static std::string cell(const FXString& file, const std::string& sql) {
 
 class Databases : public kvTest {
 protected:
-  kvTempDir dir;
+  std::optional<kvDatabasesFolder> dir;
   void SetUp() override {
     kvTest::SetUp();
-    DATABASES_PATH = FXString(dir.path().c_str()) + PATHSEPSTRING;
-    oDataLink = new cDataLink;
+    dir.emplace(true);
   }
   void TearDown() override {
-    oDataLink->close();
-    delete oDataLink;
-    oDataLink = nullptr;
+    dir.reset();
     kvTest::TearDown();
   }
   FXString at(const char* name) { return DATABASES_PATH + name; }
@@ -238,7 +237,7 @@ TEST_F(Databases, FailedCopyLeavesNothingAndWarns) {
 
 TEST_F(Databases, NewDatabaseThatCannotBeMadeGivesNoPath) {
   // The folder is missing, so the file cannot be created.
-  DATABASES_PATH = FXString(dir.path().c_str()) + "/missing" + PATHSEPSTRING;
+  DATABASES_PATH = FXString(dir->path().c_str()) + "/missing" + PATHSEPSTRING;
   kvMessage::answers = {MBOX_CLICKED_OK};
   EXPECT_EQ(make("Lab", "poultry"), FXString(""));
   ASSERT_EQ(kvMessage::shown.size(), 1u);
@@ -271,7 +270,7 @@ TEST_F(Databases, EditingTheProgramsDatabaseMovesAndReopensIt) {
 TEST_F(Databases, FailedMoveReopensTheProgramsDatabase) {
   const FXString lab = make("Lab", "poultry");
   ASSERT_TRUE(oDataLink->openDesignated(lab, false, nullptr));
-  DATABASES_PATH = FXString(dir.path().c_str()) + "/missing" + PATHSEPSTRING;
+  DATABASES_PATH = FXString(dir->path().c_str()) + "/missing" + PATHSEPSTRING;
   kvMessage::answers = {MBOX_CLICKED_OK};
   EXPECT_EQ(cDatabaseManager::storeDatabase(oDataLink, "Lab Two", "", ""), FXString(""));
   ASSERT_EQ(kvMessage::shown.size(), 1u);
@@ -288,7 +287,7 @@ TEST_F(Databases, RemovingTheProgramsDatabaseClosesItFirst) {
   EXPECT_TRUE(oDataLink->isOpened());
   EXPECT_FALSE(FXStat::exists(b));
   // The same file under another spelling of its path.
-  EXPECT_TRUE(cDatabaseManager::removeDatabase(FXString(dir.path().c_str()) + "/./A.kvpoultry"));
+  EXPECT_TRUE(cDatabaseManager::removeDatabase(FXString(dir->path().c_str()) + "/./A.kvpoultry"));
   EXPECT_FALSE(oDataLink->isOpened());
   EXPECT_FALSE(FXStat::exists(a));
   EXPECT_EQ(std::string(oApplicationManager->reg().readStringEntry("settings", "recent_db", "x")), "");

@@ -3,6 +3,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -12,6 +13,7 @@
 #include "kvHooks.h"
 #include "kvMessage.h"
 #include "kvTest.h"
+#include "kvTestDatabase.h"
 
 static FXString T(const char* key) { return oLanguage ? oLanguage->getText(key) : FXString(""); }
 
@@ -44,7 +46,7 @@ static std::string recentDb() {
 
 class DataLink : public kvTest {
 protected:
-  kvTempDir dir;
+  std::optional<kvDatabasesFolder> dir;
   int refreshed = 0, researched = 0;
   std::vector<FXObject*> closeSenders;
   bool windowsClose = true;
@@ -57,13 +59,14 @@ protected:
       closeSenders.push_back(sender);
       return windowsClose;
     };
-    DATABASES_PATH = FXString(dir.path().c_str()) + PATHSEPSTRING;
+    dir.emplace();
   }
   void TearDown() override {
     kvHooks = sKvHooks();
+    dir.reset();
     kvTest::TearDown();
   }
-  FXString path(const char* name) { return dir.file(name).c_str(); }
+  FXString path(const char* name) { return dir->file(name).c_str(); }
   // A database as the program makes it, with its species property.
   FXString makeDb(const char* file, const char* speciesProperty, const char* version = "1.0") {
     cDataLink link;

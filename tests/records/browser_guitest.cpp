@@ -752,9 +752,7 @@ FXString exportName;
 FXString exportDialog(kvExchangeMode, const FXString&) { return exportName; }
 
 TEST_F(CaseBrowserHandOver, TheDatabaseMenuExportsTheChosenCases) {
-  kvTempDir data;
-  const FXString oldPath = DATABASES_PATH;
-  DATABASES_PATH = FXString(data.path().c_str()) + PATHSEPSTRING;
+  kvDatabasesFolder data;
   exportName = FXString(data.file("Shipped").c_str());
   kvExchangeFile::dialog = exportDialog;
   // Cases of a population without a program are not exported.
@@ -795,7 +793,6 @@ TEST_F(CaseBrowserHandOver, TheDatabaseMenuExportsTheChosenCases) {
   for (int i = 0; i < oMDIDatabaseManager->getList()->getNumItems(); i++)
     listed |= std::string(oMDIDatabaseManager->getList()->getItemText(i).text()).find("\tShipped") != std::string::npos;
   EXPECT_TRUE(listed);
-  DATABASES_PATH = oldPath;
 }
 
 // ---------------------------------------------------------------- pictures

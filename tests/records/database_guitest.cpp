@@ -3,6 +3,7 @@
 #include <unistd.h>
 
 #include <deque>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -19,6 +20,7 @@
 #include "kvHooks.h"
 #include "kvMessage.h"
 #include "kvTest.h"
+#include "kvTestDatabase.h"
 #include "kvTestSupport.h"
 
 namespace {
@@ -35,7 +37,7 @@ public:
 
 class DatabaseWindow : public kvWindowTest {
 protected:
-  kvTempDir dir;
+  std::optional<kvDatabasesFolder> dir;
   cWinMain* win = nullptr;
 
   void SetUp() override {
@@ -43,17 +45,14 @@ protected:
     kvConnectWindows();
     // A main window of a fixed size, not maximised by the window manager later.
     kvFixMainWindowSize(1000, 700);
-    DATABASES_PATH = FXString(dir.path().c_str()) + PATHSEPSTRING;
-    oDataLink = new cDataLink;
+    dir.emplace(true);
     win = kvOpenMainWindow();
   }
   void TearDown() override {
     kvWindowTest::TearDown();  // before the window goes, which could take an answer
     delete win;
     EXPECT_EQ(oMDIDatabaseManager, nullptr);
-    oDataLink->close();
-    delete oDataLink;
-    oDataLink = nullptr;
+    dir.reset();
   }
 
   FXString make(const char* name, const char* species, const char* owner = "") {

@@ -46,6 +46,23 @@ std::string kvTestDatabase::cell(const std::string& sql) {
   return r ? r->getCellString(0, 0).text() : "";
 }
 
+kvDatabasesFolder::kvDatabasesFolder(bool withLink) : previousPath(DATABASES_PATH) {
+  DATABASES_PATH = FXString(dir.path().c_str()) + PATHSEPSTRING;
+  if (!withLink) return;
+  own = new cDataLink;
+  previousLink = oDataLink;
+  oDataLink = own;
+}
+
+kvDatabasesFolder::~kvDatabasesFolder() {
+  if (own) {
+    if (oDataLink == own) oDataLink = previousLink;
+    own->close();
+    delete own;
+  }
+  DATABASES_PATH = previousPath;
+}
+
 kvOtherReader::kvOtherReader(const std::string& file, const std::string& table) {
   sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READWRITE, nullptr);
   sqlite3_exec(db, ("BEGIN; SELECT count(*) FROM " + table + ";").c_str(), nullptr, nullptr, nullptr);

@@ -35,6 +35,27 @@ private:
   cDataLink* previous = nullptr;
 };
 
+// The program's databases folder (DATABASES_PATH) in a new temporary folder
+// for the life of the object, the last one put back at the end. With a link:
+// also a new closed program database link (oDataLink) for that time, closed,
+// deleted and the last one put back at the end.
+class kvDatabasesFolder {
+public:
+  explicit kvDatabasesFolder(bool withLink = false);
+  ~kvDatabasesFolder();
+  kvDatabasesFolder(const kvDatabasesFolder&) = delete;
+  kvDatabasesFolder& operator=(const kvDatabasesFolder&) = delete;
+
+  const std::string& path() const { return dir.path(); }
+  std::string file(const std::string& name) const { return dir.file(name); }
+
+private:
+  kvTempDir dir;
+  FXString previousPath;
+  cDataLink* own = nullptr;
+  cDataLink* previousLink = nullptr;
+};
+
 struct sqlite3;
 
 // Another program holding a read transaction on a database file (which keeps
