@@ -81,17 +81,7 @@ std::string monthName(int y, int m) {
 
 std::string iso(Ymd d) { return FXStringFormat("%04d-%02d-%02d", d.y, d.m, d.d).text(); }
 
-void press(FXWindow* w, int clicks = 1) {
-  FXEvent ev;
-  ev.type = SEL_LEFTBUTTONPRESS;
-  ev.code = LEFTBUTTON;
-  ev.click_count = clicks;
-  ev.win_x = 3;
-  ev.win_y = 3;
-  w->handle(w, FXSEL(SEL_LEFTBUTTONPRESS, 0), &ev);
-  ev.type = SEL_LEFTBUTTONRELEASE;
-  w->handle(w, FXSEL(SEL_LEFTBUTTONRELEASE, 0), &ev);
-}
+void press(FXWindow* w, int clicks = 1) { kvPressRelease(w, 3, 3, clicks); }
 
 cDateChooser* findCalendar(FXWindow* w) {
   for (FXWindow* c = w->getFirst(); c; c = c->getNext()) {

@@ -42,17 +42,7 @@ protected:
   // A real click on a header button.
   void clickHeader(int column) {
     FXHeader* header = list->getHeader();
-    FXEvent ev;
-    ev.code = LEFTBUTTON;
-    ev.win_x = header->getItemOffset(column) + header->getItemSize(column) / 2;
-    ev.win_y = header->getHeight() / 2;
-    ev.click_count = 1;
-    ev.state = 0;
-    ev.type = SEL_LEFTBUTTONPRESS;
-    header->handle(header, FXSEL(SEL_LEFTBUTTONPRESS, 0), &ev);
-    ev.type = SEL_LEFTBUTTONRELEASE;
-    ev.state = LEFTBUTTONMASK;
-    header->handle(header, FXSEL(SEL_LEFTBUTTONRELEASE, 0), &ev);
+    kvPressRelease(header, header->getItemOffset(column) + header->getItemSize(column) / 2, header->getHeight() / 2);
   }
 };
 

@@ -61,15 +61,7 @@ protected:
     kvPump();
     const int x = t->getColumnX(c) + t->getColumnWidth(c) / 2;
     const int y = t->getRowY(r) + t->getRowHeight(r) / 2;
-    FXEvent ev;
-    ev.type = SEL_LEFTBUTTONPRESS;
-    ev.win_x = ev.click_x = x;
-    ev.win_y = ev.click_y = y;
-    ev.code = ev.click_button = LEFTBUTTON;
-    ev.click_count = 1;
-    t->handle(t, FXSEL(SEL_LEFTBUTTONPRESS, 0), &ev);
-    ev.type = SEL_LEFTBUTTONRELEASE;
-    t->handle(t, FXSEL(SEL_LEFTBUTTONRELEASE, 0), &ev);
+    kvPressRelease(t, x, y);
     kvPump();
   }
   void setChecks(cMDIReadings* w, std::initializer_list<int> on, bool averaging = true) {

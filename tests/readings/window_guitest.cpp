@@ -147,18 +147,7 @@ TEST_F(ReadingsWindow, NoSelectionAndChoosingARowOfTheSecondList) {
   cColorTable* list = w->getCaseList2();
   const int y = list->getRowY(1) + list->getRowHeight(1) / 2;
   const int x = list->getColumnX(2) + 5;
-  FXEvent ev;
-  ev.type = SEL_LEFTBUTTONPRESS;
-  ev.win_x = x;
-  ev.win_y = y;
-  ev.click_x = x;
-  ev.click_y = y;
-  ev.code = LEFTBUTTON;
-  ev.click_button = LEFTBUTTON;
-  ev.click_count = 1;
-  list->handle(list, FXSEL(SEL_LEFTBUTTONPRESS, 0), &ev);
-  ev.type = SEL_LEFTBUTTONRELEASE;
-  list->handle(list, FXSEL(SEL_LEFTBUTTONRELEASE, 0), &ev);
+  kvPressRelease(list, x, y);
   kvPump();
 
   EXPECT_EQ(w->getSelectedRow(), 1);

@@ -17,18 +17,6 @@
 
 namespace {
 
-// Presses and releases the left button over a check or radio button.
-void click(FXWindow* button) {
-  FXEvent ev;
-  ev.code = LEFTBUTTON;
-  ev.win_x = ev.win_y = 2;
-  ev.click_count = 1;
-  ev.type = SEL_LEFTBUTTONPRESS;
-  button->handle(button, FXSEL(SEL_LEFTBUTTONPRESS, 0), &ev);
-  ev.type = SEL_LEFTBUTTONRELEASE;
-  button->handle(button, FXSEL(SEL_LEFTBUTTONRELEASE, 0), &ev);
-}
-
 class CaseCompareDialog : public ReportDialogTest<cDLGReportCC> {
 protected:
   cDLGReportCC* open(bool titers, bool calcB, bool bins, bool neither, bool withoutGroups) {
@@ -65,12 +53,12 @@ TEST_F(CaseCompareDialog, OffersOnlyWhatTheCasesCanUse) {
   d->baseline.list->setCurrentItem(1);
   kvPump();
   EXPECT_TRUE(enabled(d->baseline.meanOnlyCheck));
-  click(d->binRadio);
+  kvPressRelease(d->binRadio);
   kvPump();
   EXPECT_EQ(d->chartChoice, 2);
   EXPECT_FALSE(enabled(d->baseline.list));
   EXPECT_TRUE(d->baseline.chosen()) << "the list keeps its choice";
-  click(d->titerRadio);
+  kvPressRelease(d->titerRadio);
   for (int i = 0; i < 5; i++) {
     kvWaitFor([] { return false; }, 100);
     kvPump();
@@ -84,7 +72,7 @@ TEST_F(CaseCompareDialog, TheSingleChartIsRefusedOrKept) {
   // Titers without group limits cannot be clustered: refused at once.
   cDLGReportCC* d = open(true, false, false, false, true);
   kvMessage::answers = {MBOX_CLICKED_OK};
-  click(d->singleCheck);
+  kvPressRelease(d->singleCheck);
   ASSERT_EQ(kvMessage::shown.size(), 1u);
   EXPECT_EQ(kvMessage::shown[0].text, kvText("str_report_ccalliosp"));
   EXPECT_EQ(kvMessage::shown[0].caption, kvText("str_error"));
@@ -92,7 +80,7 @@ TEST_F(CaseCompareDialog, TheSingleChartIsRefusedOrKept) {
 
   kvMessage::shown.clear();
   d = open(true, false, true, false, false);
-  click(d->singleCheck);
+  kvPressRelease(d->singleCheck);
   kvPump();
   EXPECT_TRUE(kvMessage::shown.empty());
   EXPECT_TRUE(d->singleCheck->getCheck()) << "groups and bins can be clustered";
@@ -101,11 +89,11 @@ TEST_F(CaseCompareDialog, TheSingleChartIsRefusedOrKept) {
   EXPECT_TRUE(d->singleCheck->getCheck()) << "disabled, still checked";
   EXPECT_FALSE(enabled(d->titerRadio));
   tick(d->chartCheck, true);
-  click(d->titerSampleRadio);
+  kvPressRelease(d->titerSampleRadio);
   kvPump();
   EXPECT_FALSE(enabled(d->singleCheck));
   EXPECT_FALSE(d->singleCheck->getCheck()) << "titer per sample clears it";
-  click(d->binRadio);
+  kvPressRelease(d->binRadio);
   kvPump();
   EXPECT_TRUE(enabled(d->singleCheck));
 
@@ -218,7 +206,7 @@ TEST_F(CaseCompare, OneCaseAloneThenThreeInRowsOfTwo) {
   EXPECT_TRUE(shoot(r, "report_cc_cases.png"));
 
   // Per-sample values count from 1.
-  r = run({{"CALB.usr", "C1"}}, [](cDLGReportCC* d) { click(d->calcARadio); });
+  r = run({{"CALB.usr", "C1"}}, [](cDLGReportCC* d) { kvPressRelease(d->calcARadio); });
   ASSERT_NE(r, nullptr);
   ASSERT_EQ(charts(r).size(), 1u);
   EXPECT_EQ(labels(charts(r)[0]), (std::vector<std::string>{"1", "2", "3", "4"}));
@@ -256,7 +244,7 @@ TEST_F(CaseCompare, OneClusteredChartPerAssayWithTheBaselineAsMarks) {
   store({"B1"}, "R2", 30);
   const Pairs three = {{"CALB.usr", "A1"}, {"CALB.usr", "A2"}, {"CALB.usr", "B1"}};
   auto clustered = [](cDLGReportCC* d) {
-    click(d->singleCheck);
+    kvPressRelease(d->singleCheck);
     d->baseline.list->setCurrentItem(1);
   };
   cMDIReport* r = run(three, clustered);
@@ -299,7 +287,7 @@ TEST_F(CaseCompare, OneClusteredChartPerAssayWithTheBaselineAsMarks) {
 
   // The mean only: two classes, two legend entries.
   r = run(three, [](cDLGReportCC* d) {
-    click(d->singleCheck);
+    kvPressRelease(d->singleCheck);
     d->baseline.list->setCurrentItem(1);
     d->baseline.meanOnlyCheck->setCheck(TRUE);
   });
@@ -311,7 +299,7 @@ TEST_F(CaseCompare, DetailsPerAssayWithoutChartsAndTheFallbackToGroups) {
   store({"A1", "A2"}, "R1");
   const Pairs two = {{"CALB.usr", "A1"}, {"CALB.usr", "A2"}};
   cMDIReport* r = run(two, [](cDLGReportCC* d) {
-    click(d->singleCheck);
+    kvPressRelease(d->singleCheck);
     d->chartCheck->setCheck(FALSE);
   });
   ASSERT_NE(r, nullptr);
@@ -326,7 +314,7 @@ TEST_F(CaseCompare, DetailsPerAssayWithoutChartsAndTheFallbackToGroups) {
 
   // Bins chosen, but the assay has none: its clustered chart shows its titer groups.
   r = run(two, [](cDLGReportCC* d) {
-    click(d->singleCheck);
+    kvPressRelease(d->singleCheck);
     d->chartChoice = 2;
   });
   ASSERT_NE(r, nullptr);

@@ -153,14 +153,7 @@ protected:
     };
     find(r);
     ASSERT_NE(button, nullptr);
-    FXEvent ev;
-    ev.type = SEL_LEFTBUTTONPRESS;
-    ev.code = LEFTBUTTON;
-    ev.win_x = ev.win_y = 5;
-    ev.click_count = 1;
-    button->handle(button, FXSEL(SEL_LEFTBUTTONPRESS, 0), &ev);
-    ev.type = SEL_LEFTBUTTONRELEASE;
-    button->handle(button, FXSEL(SEL_LEFTBUTTONRELEASE, 0), &ev);
+    kvPressRelease(button, 5, 5);
   }
   static std::function<void(FXPrinter&)> toFile(const std::string& file, bool colour = true, int copies = 1) {
     return [=](FXPrinter& p) {

@@ -138,23 +138,14 @@ TEST_F(ReportWindow, ClicksOnAnySeparatorHideAndShowEveryLine) {
     }
     return out;
   };
-  auto click = [](FXWindow* w) {
-    FXEvent ev;
-    ev.type = SEL_LEFTBUTTONPRESS;
-    ev.code = LEFTBUTTON;
-    ev.click_count = 1;
-    w->handle(w, FXSEL(SEL_LEFTBUTTONPRESS, 0), &ev);
-    ev.type = SEL_LEFTBUTTONRELEASE;
-    w->handle(w, FXSEL(SEL_LEFTBUTTONRELEASE, 0), &ev);
-  };
   const std::vector<FXuint> lines(4, (FXuint)SEPARATOR_LINE), none(4, (FXuint)SEPARATOR_NONE);
   EXPECT_EQ(styles(), lines);
-  click(r->page(1)->bottomSeparator);
+  kvPressRelease(r->page(1)->bottomSeparator);
   EXPECT_FALSE(r->separatorsShown);
   EXPECT_EQ(styles(), none);
   // The page keeps its size: nothing on it moves.
   EXPECT_EQ(r->page(0)->contentFrame->getHeight(), 825);
-  click(r->page(0)->topSeparator);
+  kvPressRelease(r->page(0)->topSeparator);
   EXPECT_TRUE(r->separatorsShown);
   EXPECT_EQ(styles(), lines);
 }

@@ -45,9 +45,9 @@ protected:
       std::vector<FXRadioButton*> radios;
       collect(d, radios);
       if (radios.size() != 4u) return;
-      click(radios[o.mean - 1]);
-      click(radios[1 + o.sort]);
-      if (!o.check) click(d->meanCheck);
+      kvPressRelease(radios[o.mean - 1]);
+      kvPressRelease(radios[1 + o.sort]);
+      if (!o.check) kvPressRelease(d->meanCheck);
       kvPump();
       if (!o.dialogShot.empty()) {
         FXDir::create("screenshots");
@@ -63,16 +63,6 @@ protected:
       if (FXRadioButton* r = dynamic_cast<FXRadioButton*>(c)) out.push_back(r);
       collect(c, out);
     }
-  }
-  // A left click as the mouse gives it: press, then release.
-  static void click(FXWindow* w) {
-    FXEvent ev;
-    ev.type = SEL_LEFTBUTTONPRESS;
-    ev.code = LEFTBUTTON;
-    ev.win_x = ev.win_y = 2;
-    w->handle(w, FXSEL(SEL_LEFTBUTTONPRESS, 0), &ev);
-    ev.type = SEL_LEFTBUTTONRELEASE;
-    w->handle(w, FXSEL(SEL_LEFTBUTTONRELEASE, 0), &ev);
   }
 
   // The one table of a report, read back from its blocks.

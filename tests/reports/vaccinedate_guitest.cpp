@@ -23,18 +23,6 @@ void collectRadios(FXWindow* w, std::vector<FXRadioButton*>& out) {
   }
 }
 
-// Presses and releases the left button over a radio button.
-void press(FXRadioButton* radio) {
-  FXEvent ev;
-  ev.code = LEFTBUTTON;
-  ev.win_x = ev.win_y = 2;
-  ev.click_count = 1;
-  ev.type = SEL_LEFTBUTTONPRESS;
-  radio->handle(radio, FXSEL(SEL_LEFTBUTTONPRESS, 0), &ev);
-  ev.type = SEL_LEFTBUTTONRELEASE;
-  radio->handle(radio, FXSEL(SEL_LEFTBUTTONRELEASE, 0), &ev);
-}
-
 // The option dialog shown over the main window, not modal, so that the test
 // types into it as a person does.
 class VaccineDateDialog : public ReportTest {
@@ -55,7 +43,7 @@ protected:
     std::vector<FXRadioButton*> radios;
     collectRadios(d, radios);
     ASSERT_EQ(radios.size(), 6u);
-    press(radios[value - 1]);
+    kvPressRelease(radios[value - 1]);
     kvPump();
     EXPECT_EQ(radios[0]->getCheck(), value == 1);
     EXPECT_EQ(radios[1]->getCheck(), value == 2);
@@ -257,7 +245,7 @@ TEST_F(VaccineDateReport, PercentileReportWithBothDatesPrinted) {
   cMDIReport* r = run(kFive, cDLGReportVD::ID_APPLY, [](cDLGReportVD* d) {
     std::vector<FXRadioButton*> radios;
     collectRadios(d, radios);
-    press(radios[1]);
+    kvPressRelease(radios[1]);
     d->sortType = 2;
     d->percentile1Field->setText("100");
     d->percentile2Field->setText("50");

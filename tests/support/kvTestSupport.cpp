@@ -163,6 +163,20 @@ long kvClick(FXWindow* window, FXint x, FXint y) {
   return window->handle(window, FXSEL(SEL_LEFTBUTTONPRESS, 0), &ev);
 }
 
+void kvPressRelease(FXWindow* window, FXint x, FXint y, FXint clicks) {
+  FXEvent ev{};
+  ev.type = SEL_LEFTBUTTONPRESS;
+  ev.code = ev.click_button = LEFTBUTTON;
+  ev.win_x = ev.click_x = x;
+  ev.win_y = ev.click_y = y;
+  ev.click_count = clicks;
+  ev.state = 0;
+  window->handle(window, FXSEL(SEL_LEFTBUTTONPRESS, 0), &ev);
+  ev.type = SEL_LEFTBUTTONRELEASE;
+  ev.state = LEFTBUTTONMASK;
+  window->handle(window, FXSEL(SEL_LEFTBUTTONRELEASE, 0), &ev);
+}
+
 bool kvWaitFor(const std::function<bool()>& done, int ms) {
   FXlong end = FXThread::time() + static_cast<FXlong>(ms) * 1000000;
   while (!done()) {

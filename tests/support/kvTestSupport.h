@@ -86,6 +86,9 @@ std::pair<long, long> kvStroke(FXWindow* window, FXuint keysym, const FXString& 
                                FXuint state = 0);
 // A left-button press at (x, y) inside a window.
 long kvClick(FXWindow* window, FXint x = 1, FXint y = 1);
+// A left click at (x, y) inside a window as the mouse gives it: the press,
+// then the release (clicks: 2 for the second click of a double click).
+void kvPressRelease(FXWindow* window, FXint x = 2, FXint y = 2, FXint clicks = 1);
 // Runs events until `done` answers true or `ms` milliseconds have passed.
 bool kvWaitFor(const std::function<bool()>& done, int ms = 5000);
 // The first window of class T inside `root` (depth first), or null.
