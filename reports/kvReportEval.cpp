@@ -26,13 +26,12 @@ sEvalOptions kvReportEvalOptions(const sReportEvalChoice& choice, const sReportR
   return o;
 }
 
-bool kvReportEvaluate(sReportReadings& loaded, const sReportEvalChoice& choice, sEvalResult& result,
-                      bool* memoryOut) {
-  if (memoryOut) *memoryOut = false;
-  if (loaded.caseTotal <= 0 || loaded.readings.empty()) return false;
+// Runs an evaluation; when memory runs out, the result and the readings are
+// left without cases.
+template <class Evaluate>
+static bool evaluated(sReportReadings& loaded, sEvalResult& result, bool* memoryOut, const Evaluate& evaluate) {
   try {
-    cPlateEvaluator::evaluate(loaded.readings.data(), static_cast<int>(loaded.readings.size()),
-                              kvReportEvalOptions(choice, loaded), result);
+    evaluate();
   } catch (const std::bad_alloc&) {
     result = sEvalResult();
     loaded.readingCount = 0;
@@ -43,22 +42,25 @@ bool kvReportEvaluate(sReportReadings& loaded, const sReportEvalChoice& choice, 
   return true;
 }
 
+bool kvReportEvaluate(sReportReadings& loaded, const sReportEvalChoice& choice, sEvalResult& result,
+                      bool* memoryOut) {
+  if (memoryOut) *memoryOut = false;
+  if (loaded.caseTotal <= 0 || loaded.readings.empty()) return false;
+  return evaluated(loaded, result, memoryOut, [&] {
+    cPlateEvaluator::evaluate(loaded.readings.data(), static_cast<int>(loaded.readings.size()),
+                              kvReportEvalOptions(choice, loaded), result);
+  });
+}
+
 bool kvReportEvaluateCase(sReportReadings& loaded, int reading, int caseIndex, const sReportEvalChoice& choice,
                           sEvalResult& result, bool* memoryOut) {
   if (memoryOut) *memoryOut = false;
   if (reading < 0 || reading >= static_cast<int>(loaded.readings.size())) return false;
   const sReading& r = loaded.readings[reading];
   if (caseIndex < 0 || caseIndex >= r.caseCount()) return false;
-  try {
+  return evaluated(loaded, result, memoryOut, [&] {
     cPlateEvaluator::evaluateCaseAlone(r, reading, caseIndex, kvReportEvalOptions(choice, loaded), result);
-  } catch (const std::bad_alloc&) {
-    result = sEvalResult();
-    loaded.readingCount = 0;
-    loaded.caseTotal = 0;
-    if (memoryOut) *memoryOut = true;
-    return false;
-  }
-  return true;
+  });
 }
 
 std::vector<std::vector<const sSampleRow*>> kvRowsByCase(const sEvalResult& result) {
