@@ -20,6 +20,7 @@
 #include "core.h"
 #include "kvByTurns.h"
 #include "kvSql.h"
+#include "kvTestFiles.h"
 
 namespace {
 
@@ -29,20 +30,9 @@ const char* const kAssays[] = {"AEV.qmv", "MGA.qmv", "MSA.qmv", "IBD.qmv", "IBV.
 const int kAssayCount = sizeof(kAssays) / sizeof(kAssays[0]);
 
 // The folder of this run's files, removed when the run ends.
-struct sRunFolder {
-  std::string path;
-  sRunFolder() {
-    char tmpl[] = "/tmp/kvbench.XXXXXX";
-    path = mkdtemp(tmpl) ? tmpl : "/tmp";
-  }
-  ~sRunFolder() {
-    if (path != "/tmp") FXFile::removeFiles(path.c_str(), true);
-  }
-};
-
 const std::string& runFolder() {
-  static sRunFolder folder;
-  return folder.path;
+  static kvTempDir folder;
+  return folder.path();
 }
 
 void exec(sqlite3* db, const std::string& sql) { sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr); }

@@ -1,9 +1,7 @@
 // The case export: 10,000 cases with their populations, assays, templates
 // and directory records, from a database of 20,000 cases.
 #include <benchmark/benchmark.h>
-#include <unistd.h>
 
-#include <cstdio>
 #include <string>
 #include <utility>
 #include <vector>
@@ -12,20 +10,16 @@
 #include "cDataLink.h"
 #include "core.h"
 #include "kvMessage.h"
+#include "kvTestDatabase.h"
 
 namespace {
 
 void BM_ExportTenThousandCases(benchmark::State& state) {
-  char dir[] = "/tmp/kvexportXXXXXX";
-  if (!mkdtemp(dir)) {
-    state.SkipWithError("no temporary folder");
-    return;
-  }
-  const std::string file = std::string(dir) + "/Bench.kvpoultry";
-  const std::string target = std::string(dir) + "/Out.kvpoultry";
-  cDataLink* link = new cDataLink;
-  oDataLink = link;
-  if (!link->open(file.c_str(), true, nullptr, true)) {
+  kvTestDatabase db("poultry", "Bench");
+  kvTempDir out;
+  const std::string target = out.file("Out.kvpoultry");
+  cDataLink* link = db.link();
+  if (!db.opened()) {
     state.SkipWithError("no database");
     return;
   }
@@ -67,12 +61,6 @@ void BM_ExportTenThousandCases(benchmark::State& state) {
   for (auto _ : state) {
     if (!cCaseExport::exportCases(chosen, target.c_str())) state.SkipWithError("not exported");
   }
-  link->close();
-  delete link;
-  oDataLink = nullptr;
-  std::remove(file.c_str());
-  std::remove(target.c_str());
-  rmdir(dir);
 }
 
 }  // namespace

@@ -2,15 +2,14 @@
 // assays, templates and directory records, into a database of 100,000 other
 // cases.
 #include <benchmark/benchmark.h>
-#include <unistd.h>
 
-#include <cstdio>
 #include <string>
 
 #include "cCaseImport.h"
 #include "cDataLink.h"
 #include "core.h"
 #include "kvMessage.h"
+#include "kvTestDatabase.h"
 
 namespace {
 
@@ -58,13 +57,8 @@ void fill(cDataLink& link, int cases, int populations, const char* prefix) {
 }
 
 void BM_ImportTenThousandCases(benchmark::State& state) {
-  char dir[] = "/tmp/kvimportXXXXXX";
-  if (!mkdtemp(dir)) {
-    state.SkipWithError("no temporary folder");
-    return;
-  }
-  const std::string target = std::string(dir) + "/Lab.kvpoultry";
-  const std::string file = std::string(dir) + "/Shipped.kvpoultry";
+  kvTempDir dir;
+  const std::string file = dir.file("Shipped.kvpoultry");
   {
     cDataLink exchange;
     if (!exchange.open(file.c_str(), true, nullptr, true)) {
@@ -75,9 +69,9 @@ void BM_ImportTenThousandCases(benchmark::State& state) {
     exchange.setProperty("database_species", "poultry");
     exchange.close();
   }
-  cDataLink* link = new cDataLink;
-  oDataLink = link;
-  if (!link->open(target.c_str(), true, nullptr, true)) {
+  kvTestDatabase db("poultry", "Lab");
+  cDataLink* link = db.link();
+  if (!db.opened()) {
     state.SkipWithError("no database");
     return;
   }
@@ -89,12 +83,6 @@ void BM_ImportTenThousandCases(benchmark::State& state) {
   }
   kvResult n = link->query("SELECT count(*) FROM t_gncases;", false);
   state.counters["cases"] = n ? n->getCellInt(0, 0) : 0;
-  link->close();
-  delete link;
-  oDataLink = nullptr;
-  std::remove(file.c_str());
-  std::remove(target.c_str());
-  rmdir(dir);
 }
 
 }  // namespace

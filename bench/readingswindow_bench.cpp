@@ -3,7 +3,6 @@
 // (run it under xvfb-run).
 #include <benchmark/benchmark.h>
 #include <stdlib.h>
-#include <unistd.h>
 
 #include <string>
 
@@ -16,6 +15,8 @@
 #include "cWinMain.h"
 #include "core.h"
 #include "kvMessage.h"
+#include "kvTestDatabase.h"
+#include "kvTestProgram.h"
 
 namespace {
 
@@ -31,24 +32,15 @@ std::string sourceDir() {
 cMDIReadings* loadedWindow() {
   static cMDIReadings* window = nullptr;
   if (window) return window;
-  static char folder[] = "/tmp/kvbenchXXXXXX";
-  if (!mkdtemp(folder)) return nullptr;
-  setenv("HOME", folder, 1);
-  static int argc = 1;
-  static char name[] = "readingswindow_bench";
-  static char* argv[] = {name, nullptr};
-  FXApp* app = new FXApp(APP_NAME, VENDOR_NAME);
-  app->init(argc, argv);
-  app->create();
-  oApplicationManager = app;
+  FXApp* app = kvTestApp();
   PACKAGES_PATH = FXString((sourceDir() + "/core-packages/").c_str());
   oLanguage = new cLanguage;
   oLanguage->loadDesignated(FXString("English"));
   oWinMain = new cWinMain(app, APP_NAME);
   kvMessage::defaultOwner = oWinMain;
   oWinMain->create();
-  oDataLink = new cDataLink;
-  oDataLink->open((std::string(folder) + "/bench.kvpoultry").c_str(), true, nullptr, true);
+  // Removed when the program ends.
+  static kvTestDatabase db("poultry", "bench");
   oDataLink->ensureKitUpgrade(true);
 
   // Ten cases of 92 samples: one a plate.

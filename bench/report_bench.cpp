@@ -4,7 +4,6 @@
 // xvfb-run.
 #include <benchmark/benchmark.h>
 #include <fx.h>
-#include <unistd.h>
 
 #include <cstdlib>
 #include <string>
@@ -12,6 +11,7 @@
 #include "cColorTable.h"
 #include "cMDIReport.h"
 #include "core.h"
+#include "kvTestFiles.h"
 #include "kvTestProgram.h"
 
 namespace {
@@ -82,18 +82,13 @@ void BM_PrintCasesTableToPostScript(benchmark::State& state) {
     state.SkipWithError("no display");
     return;
   }
-  char name[] = "/tmp/kvbench-report-XXXXXX";
-  const int fd = mkstemp(name);
-  if (fd < 0) {
-    state.SkipWithError("no temporary file");
-    return;
-  }
-  close(fd);
+  kvTempDir dir;
+  const std::string name = dir.file("report.ps");
   cMDIReport* report = emptyReport();
   report->addTable(casesTable(report), false);
   for (auto _ : state) {
     FXPrinter job;
-    job.name = name;
+    job.name = name.c_str();
     job.firstpage = job.currentpage = job.frompage = 1;
     job.lastpage = job.topage = report->pageCount;
     job.mediasize = 0;
@@ -106,7 +101,6 @@ void BM_PrintCasesTableToPostScript(benchmark::State& state) {
   }
   state.counters["pages"] = report->pageCount;
   delete report;
-  unlink(name);
 }
 BENCHMARK(BM_PrintCasesTableToPostScript)->Unit(benchmark::kMillisecond)->Iterations(3);
 
