@@ -67,14 +67,14 @@ bool cPlateEvaluator::ruleHolds(const sRuleDefs& rule, double na, double pa, dou
   }
 }
 
-FXString cPlateEvaluator::describeRules(const FXString& rules) {
+FXString cPlateEvaluator::describeRules(const FXString& rules, const FXString& indent) {
   static const char* const names[][2] = {{"Pa-Na", "str_asymdi_rule3"}, {"Pa/Na", "str_asymdi_rule6"},
                                          {"Na", "str_asymdi_rule1"},    {"Pa", "str_asymdi_rule2"},
                                          {"Nha", "str_asymdi_rule4"},   {"Pha", "str_asymdi_rule5"}};
   FXString text = rules;
   for (auto& n : names) text.substitute(n[0], kvText(n[1]), true);
   text.substitute("\t", " ", true);
-  text.substitute("\n", "\n           ", true);
+  if (!indent.empty()) text.substitute("\n", "\n" + indent, true);
   return text;
 }
 

@@ -40,8 +40,10 @@ public:
   static int classify(double x, double cutoff, double suspect, const FXString& direction);
   // A rule on a mean that is not a number holds.
   static bool ruleHolds(const sRuleDefs& rule, double na, double pa, double nha, double pha);
-  // rules_defs as the plate-validity report shows it.
-  static FXString describeRules(const FXString& rules);
+  // rules_defs for reading: operands named in words, TABs as blanks, each
+  // line after the first begun by indent (the plate-validity report's by
+  // default).
+  static FXString describeRules(const FXString& rules, const FXString& indent = "           ");
   // Six statistics of one kind over the values of the evaluated rows.
   static sStatistics statistics(int kind, const std::vector<double>& values);
   // Titer, group and bin are shown as whole numbers: cut toward zero when the

@@ -8,6 +8,7 @@
 #include "cLanguage.h"
 #include "cMDIReadings.h"
 #include "cMDIReport.h"
+#include "cPlateEvaluator.h"
 #include "cReportWaitBox.h"
 #include "cVChart.h"
 #include "cWinMain.h"
@@ -43,15 +44,7 @@ bool kvCaseRulesBroken(const FXString& rules, double na, double pa, double nha, 
   return broken;
 }
 
-FXString kvCaseRulesText(const FXString& rules) {
-  static const char* const names[][2] = {{"Pa-Na", "str_asymdi_rule3"}, {"Pa/Na", "str_asymdi_rule6"},
-                                         {"Na", "str_asymdi_rule1"},    {"Pa", "str_asymdi_rule2"},
-                                         {"Nha", "str_asymdi_rule4"},   {"Pha", "str_asymdi_rule5"}};
-  FXString text = rules;
-  for (auto& n : names) text.substitute(n[0], kvText(n[1]), true);
-  text.substitute("\t", " ", true);
-  return text;
-}
+FXString kvCaseRulesText(const FXString& rules) { return cPlateEvaluator::describeRules(rules, FXString::null); }
 
 cCaseAnalysisReport::~cCaseAnalysisReport() { delete dialog; }
 
