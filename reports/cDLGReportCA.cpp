@@ -33,15 +33,14 @@ cDLGReportCA::cDLGReportCA(FXWindow* owner, bool anyTiters, bool anyCalcB, bool 
   kvReportSeparator(frame);
 
   dataCheck = kvReportCheck(frame, "str_report_showData", kvSectionColor, true, this, ID_SECTION);
-  FXVerticalFrame* columns = kvIndentedFrame(frame);
-  calcACheck = kvReportCheck(columns, "str_asymdi_cala", kvChoiceColor, true);
-  if (anyCalcB) calcBCheck = kvReportCheck(columns, "str_asymdi_calb", kvChoiceColor, true);
-  euCheck = kvReportCheck(columns, "str_rdgmdi_eu", kvChoiceColor, true);
-  if (anyTiters) {
-    titerCheck = kvReportCheck(columns, "str_asymdi_titer", kvChoiceColor, true);
-    log2Check = kvReportCheck(columns, "str_rdgmdi_log2", kvChoiceColor, false);
-    titerGroupCheck = kvReportCheck(columns, "str_asymdi_titers", kvChoiceColor, true);
-  }
+  const sStatColumnChecks stats = kvStatColumnChecks(frame, anyCalcB, anyTiters, true);
+  FXVerticalFrame* columns = stats.frame;
+  calcACheck = stats.calcA;
+  calcBCheck = stats.calcB;
+  euCheck = stats.eu;
+  titerCheck = stats.titer;
+  log2Check = stats.log2;
+  if (anyTiters) titerGroupCheck = kvReportCheck(columns, "str_asymdi_titers", kvChoiceColor, true);
   if (anyBins) binCheck = kvReportCheck(columns, "str_asymdi_bins", kvChoiceColor, !anyTiters);
   ageCheck = kvReportCheck(columns, "str_rdgmdi_clage", kvChoiceColor, true);
   breed1Check = kvReportCheck(columns, "str_dlg_pop_breed1", kvChoiceColor, false);
@@ -50,14 +49,9 @@ cDLGReportCA::cDLGReportCA(FXWindow* owner, bool anyTiters, bool anyCalcB, bool 
   if (anyCalcB) resultBCheck = kvReportCheck(columns, "str_rdgmdi_result2", kvChoiceColor, false);
   kvReportSeparator(frame);
 
-  meanCheck = kvReportCheck(frame, "str_rdgmdi_mean", kvSectionColor, true);
-  kvReportSeparator(frame);
-
-  if (anyTiters) {
-    baseline.build(frame, this, ID_BSLCHK);
-    kvReportSeparator(frame);
-  }
-  okButton = kvReportDialogButtons(frame, this, ID_APPLY);
+  const sReportDialogEnd end = kvReportDialogEnd(frame, this, anyTiters, baseline, ID_BSLCHK, ID_APPLY);
+  meanCheck = end.mean;
+  okButton = end.ok;
 }
 
 cDLGReportCA::~cDLGReportCA() {

@@ -88,6 +88,32 @@ FXString cBaselineChoice::id() const { return chosen() ? list->getItemText(list-
 
 bool cBaselineChoice::meanOnly() const { return chosen() && meanOnlyCheck->getCheck() == TRUE; }
 
+sStatColumnChecks kvStatColumnChecks(FXComposite* parent, bool anyCalcB, bool anyTiters, bool euOn) {
+  sStatColumnChecks c;
+  c.frame = kvIndentedFrame(parent);
+  c.calcA = kvReportCheck(c.frame, "str_asymdi_cala", kvChoiceColor, true);
+  if (anyCalcB) c.calcB = kvReportCheck(c.frame, "str_asymdi_calb", kvChoiceColor, true);
+  c.eu = kvReportCheck(c.frame, "str_rdgmdi_eu", kvChoiceColor, euOn);
+  if (anyTiters) {
+    c.titer = kvReportCheck(c.frame, "str_asymdi_titer", kvChoiceColor, true);
+    c.log2 = kvReportCheck(c.frame, "str_rdgmdi_log2", kvChoiceColor, false);
+  }
+  return c;
+}
+
+sReportDialogEnd kvReportDialogEnd(FXComposite* parent, FXDialogBox* dialog, bool anyTiters, cBaselineChoice& baseline,
+                                   FXSelector baselineId, FXSelector okId) {
+  sReportDialogEnd end;
+  end.mean = kvReportCheck(parent, "str_rdgmdi_mean", kvSectionColor, true);
+  kvReportSeparator(parent);
+  if (anyTiters) {
+    baseline.build(parent, dialog, baselineId);
+    kvReportSeparator(parent);
+  }
+  end.ok = kvReportDialogButtons(parent, dialog, okId);
+  return end;
+}
+
 sChartKindRadios kvChartKindRadios(FXComposite* parent, FXDataTarget* target, int current, bool anyTiters,
                                    bool anyBins) {
   sChartKindRadios r;

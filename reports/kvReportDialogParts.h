@@ -38,6 +38,18 @@ struct sChartKindRadios {
 };
 sChartKindRadios kvChartKindRadios(FXComposite* parent, FXDataTarget* target, int current, bool anyTiters,
                                    bool anyBins);
+// The statistics columns of a case report, in a frame indented 17 pixels:
+// calculation A, calculation B (with any), EU (on as euOn), titer and log2
+// (with titers); columns not offered stay null.
+struct sStatColumnChecks {
+  FXVerticalFrame* frame = nullptr;
+  FXCheckButton* calcA = nullptr;
+  FXCheckButton* calcB = nullptr;
+  FXCheckButton* eu = nullptr;
+  FXCheckButton* titer = nullptr;
+  FXCheckButton* log2 = nullptr;
+};
+sStatColumnChecks kvStatColumnChecks(FXComposite* parent, bool anyCalcB, bool anyTiters, bool euOn);
 // Enables or disables the widgets that exist.
 void kvEnableAll(const std::vector<FXWindow*>& widgets, bool on);
 
@@ -58,3 +70,13 @@ public:
   FXListBox* list = nullptr;
   FXCheckButton* meanOnlyCheck = nullptr;
 };
+
+// The end of a case report's options after a separator: the mean check, the
+// baseline choice with titers (its check's updates to dialog as baselineId),
+// then Cancel and OK (sent as okId).
+struct sReportDialogEnd {
+  FXCheckButton* mean = nullptr;
+  FXButton* ok = nullptr;
+};
+sReportDialogEnd kvReportDialogEnd(FXComposite* parent, FXDialogBox* dialog, bool anyTiters, cBaselineChoice& baseline,
+                                   FXSelector baselineId, FXSelector okId);
