@@ -5,22 +5,13 @@
 #include <memory>
 #include <string>
 
-#include "kvTimeZone.h"
+#include "kvTest.h"
 #include "kvCalendar.h"
 
 namespace {
 
 // Every test runs once per time zone: none may change a date.
-class Calendar : public ::testing::TestWithParam<const char*> {
-protected:
-  void SetUp() override {
-    zone = std::make_unique<kvTimeZone>(GetParam());
-  }
-  void TearDown() override {
-    zone.reset();
-  }
-  std::unique_ptr<kvTimeZone> zone;
-};
+class Calendar : public kvZoneTest<> {};
 
 TEST_P(Calendar, DayNumbersOfDates) {
   struct Case {
@@ -92,13 +83,6 @@ TEST_P(Calendar, ReadsThreeIntegersAsScanfDoes) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Zones, Calendar,
-                         ::testing::Values("UTC", "Europe/Dublin", "Europe/Berlin", "America/New_York"),
-                         [](const ::testing::TestParamInfo<const char*>& info) {
-                           std::string name = info.param;
-                           for (char& ch : name)
-                             if (ch == '/') ch = '_';
-                           return name;
-                         });
+INSTANTIATE_TEST_SUITE_P(Zones, Calendar, kvZones(), kvZoneName);
 
 }  // namespace

@@ -7,7 +7,6 @@
 #include <string>
 #include <vector>
 
-#include "kvTimeZone.h"
 #include "cCaseManager.h"
 #include "cDataLink.h"
 #include "cLanguage.h"
@@ -294,18 +293,7 @@ TEST_F(CasePopulation, PopulationExistsAndRemove) {
 }
 
 // Ages do not move with the time zone, across any daylight-saving change.
-class PopulationAge : public CasePopulation, public ::testing::WithParamInterface<const char*> {
-protected:
-  void SetUp() override {
-    CasePopulation::SetUp();
-    zone = std::make_unique<kvTimeZone>(GetParam());
-  }
-  void TearDown() override {
-    zone.reset();
-    CasePopulation::TearDown();
-  }
-  std::unique_ptr<kvTimeZone> zone;
-};
+class PopulationAge : public kvZoneTest<CasePopulation> {};
 
 struct AgeCase {
   const char* birth;
@@ -359,13 +347,6 @@ TEST_P(PopulationAge, InTheSpeciesFormat) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Zones, PopulationAge,
-                         ::testing::Values("UTC", "Europe/Berlin", "America/New_York", "Europe/Dublin"),
-                         [](const ::testing::TestParamInfo<const char*>& info) {
-                           std::string name = info.param;
-                           for (char& ch : name)
-                             if (ch == '/') ch = '_';
-                           return name;
-                         });
+INSTANTIATE_TEST_SUITE_P(Zones, PopulationAge, kvZones(), kvZoneName);
 
 }  // namespace

@@ -4,7 +4,11 @@
 // queued for a box is left over: the box it expected never showed.
 #include <gtest/gtest.h>
 
+#include <memory>
+#include <string>
+
 #include "kvTestSupport.h"
+#include "kvTimeZone.h"
 
 class kvTest : public ::testing::Test {
 protected:
@@ -26,3 +30,26 @@ class kvWindowTest : public kvTest {
 protected:
   kvWindowTest() : kvTest(true) {}
 };
+
+// Fixtures whose tests run once per time zone (the parameter): the zone is
+// set after the base's SetUp and put back before its TearDown.
+template <class Base = ::testing::Test>
+class kvZoneTest : public Base, public ::testing::WithParamInterface<const char*> {
+protected:
+  void SetUp() override {
+    Base::SetUp();
+    zone = std::make_unique<kvTimeZone>(this->GetParam());
+  }
+  void TearDown() override {
+    zone.reset();
+    Base::TearDown();
+  }
+
+private:
+  std::unique_ptr<kvTimeZone> zone;
+};
+
+// The zones, with and without daylight saving, on both sides of UTC.
+inline auto kvZones() { return ::testing::Values("UTC", "Europe/Dublin", "Europe/Berlin", "America/New_York"); }
+// A zone's test name: its slashes as underscores.
+std::string kvZoneName(const ::testing::TestParamInfo<const char*>& info);

@@ -7,7 +7,6 @@
 #include <string>
 #include <vector>
 
-#include "kvTimeZone.h"
 #include "cLanguage.h"
 #include "kvReportLoad.h"
 #include "kvTest.h"
@@ -205,16 +204,7 @@ TEST(VaccineDateEstimate, RowsHeaderAndParameterLines) {
 }
 
 // The estimated dates come out the same in every time zone.
-class EstimatedDate : public ::testing::TestWithParam<const char*> {
-protected:
-  void SetUp() override {
-    zone = std::make_unique<kvTimeZone>(GetParam());
-  }
-  void TearDown() override {
-    zone.reset();
-  }
-  std::unique_ptr<kvTimeZone> zone;
-};
+class EstimatedDate : public kvZoneTest<> {};
 
 TEST_P(EstimatedDate, OnCalendarDays) {
   struct Case {
@@ -239,14 +229,7 @@ TEST_P(EstimatedDate, OnCalendarDays) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Zones, EstimatedDate,
-                         ::testing::Values("UTC", "Europe/Dublin", "Europe/Berlin", "America/New_York"),
-                         [](const ::testing::TestParamInfo<const char*>& info) {
-                           std::string name = info.param;
-                           for (char& ch : name)
-                             if (ch == '/') ch = '_';
-                           return name;
-                         });
+INSTANTIATE_TEST_SUITE_P(Zones, EstimatedDate, kvZones(), kvZoneName);
 
 // Stored cases through the loader and the evaluation.
 class VaccineDateRows : public ReportDataTest {
