@@ -1,9 +1,6 @@
 #include <gtest/gtest.h>
 
-#include <signal.h>
-#include <sys/resource.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <string>
@@ -43,14 +40,9 @@ TEST_F(BaselineImport, AFullDiskAddsNothing) {
   const std::vector<std::string> before = db.rows("SELECT * FROM t_baselines ORDER BY rowid;");
   struct stat st;
   ASSERT_EQ(stat(db.file().c_str(), &st), 0);
-  pid_t child = fork();
-  ASSERT_GE(child, 0);
-  if (child == 0) {
-    signal(SIGXFSZ, SIG_IGN);
-    struct rlimit limit = {static_cast<rlim_t>(st.st_size), static_cast<rlim_t>(st.st_size)};
-    setrlimit(RLIMIT_FSIZE, &limit);
+  const int code = kvInChildProcess(st.st_size, [&] {
     cDataLink own;
-    if (!own.open(db.file().c_str(), false, nullptr, true)) _exit(4);
+    if (!own.open(db.file().c_str(), false, nullptr, true)) return 4;
     oDataLink = &own;
     kvMessage::answers = {MBOX_CLICKED_YES};
     kvMessage::answers.resize(20, MBOX_CLICKED_NO);
@@ -61,12 +53,9 @@ TEST_F(BaselineImport, AFullDiskAddsNothing) {
       failed |= s.text == kvText("str_importerror");
       success |= s.text == kvText("str_success");
     }
-    _exit(success ? 1 : !asked ? 2 : !failed ? 3 : 0);
-  }
-  int status = 0;
-  waitpid(child, &status, 0);
-  ASSERT_TRUE(WIFEXITED(status));
-  EXPECT_EQ(WEXITSTATUS(status), 0) << "1 success told, 2 no box of the link, 3 no import error";
+    return success ? 1 : !asked ? 2 : !failed ? 3 : 0;
+  });
+  EXPECT_EQ(code, 0) << "-1 no normal end, 1 success told, 2 no box of the link, 3 no import error";
   EXPECT_EQ(db.rows("SELECT * FROM t_baselines ORDER BY rowid;"), before);
 }
 

@@ -1,10 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <dirent.h>
-#include <signal.h>
-#include <sys/resource.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <set>
@@ -236,24 +233,14 @@ TEST_F(CaseExport, AFailedWriteLeavesTheOldFile) {
     if (!c.fullDisk) {
       ASSERT_TRUE(db.exec("DROP TABLE t_growers;"));
     }
-    pid_t child = fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) {
-      if (c.fullDisk) {
-        signal(SIGXFSZ, SIG_IGN);
-        struct rlimit limit = {60000, 60000};
-        setrlimit(RLIMIT_FSIZE, &limit);
-      }
+    const int code = kvInChildProcess(c.fullDisk ? 60000 : 0, [&] {
       kvMessage::answers.assign(20, MBOX_CLICKED_NO);
       const bool done = cCaseExport::exportCases(keys({{"IBV", "C1"}, {"NDV", "C2"}}), file.c_str());
       bool errorShown = false;
       for (const auto& s : kvMessage::shown) errorShown |= s.kind == kvMessage::ERROR || s.kind == kvMessage::WARNING;
-      _exit(done ? 1 : successShown() ? 2 : errorShown ? 0 : 3);
-    }
-    int status = 0;
-    waitpid(child, &status, 0);
-    ASSERT_TRUE(WIFEXITED(status)) << c.name;
-    EXPECT_EQ(WEXITSTATUS(status), 0) << c.name << ": 1 done, 2 success told, 3 no message";
+      return done ? 1 : successShown() ? 2 : errorShown ? 0 : 3;
+    });
+    EXPECT_EQ(code, 0) << c.name << ": -1 no normal end, 1 done, 2 success told, 3 no message";
     EXPECT_EQ(kvReadFile(file), "old content") << c.name;
     EXPECT_EQ(files(), (std::set<std::string>{"Kept.kvpoultry"})) << c.name;
   }

@@ -1,8 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <signal.h>
-#include <sys/resource.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <sys/stat.h>
@@ -366,26 +363,18 @@ TEST_F(CaseImport, AFullDiskUndoesTheImport) {
     const std::vector<std::string> before = snapshot();
     struct stat st;
     ASSERT_EQ(stat(db.file().c_str(), &st), 0);
-    pid_t child = fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) {
-      signal(SIGXFSZ, SIG_IGN);
-      struct rlimit limit = {static_cast<rlim_t>(st.st_size), static_cast<rlim_t>(st.st_size)};
-      setrlimit(RLIMIT_FSIZE, &limit);
+    const int code = kvInChildProcess(st.st_size, [&] {
       cDataLink own;
-      if (!own.open(db.file().c_str(), false, nullptr, true)) _exit(4);
+      if (!own.open(db.file().c_str(), false, nullptr, true)) return 4;
       oDataLink = &own;
       kvMessage::answers = {MBOX_CLICKED_YES};
       kvMessage::answers.resize(20, MBOX_CLICKED_NO);
       const bool done = cCaseImport::processData(file.c_str());
       bool asked = false;
       for (const auto& s : kvMessage::shown) asked |= s.kind == kvMessage::ERROR;
-      _exit(done ? 1 : successShown() ? 2 : asked ? 0 : 3);
-    }
-    int status = 0;
-    waitpid(child, &status, 0);
-    ASSERT_TRUE(WIFEXITED(status)) << c.name;
-    EXPECT_EQ(WEXITSTATUS(status), 0) << c.name << ": 1 done, 2 success told, 3 no box";
+      return done ? 1 : successShown() ? 2 : asked ? 0 : 3;
+    });
+    EXPECT_EQ(code, 0) << c.name << ": -1 no normal end, 1 done, 2 success told, 3 no box";
     EXPECT_EQ(snapshot(), before) << c.name;
   }
 }

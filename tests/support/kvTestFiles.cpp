@@ -1,6 +1,9 @@
 #include "kvTestFiles.h"
 
 #include <fx.h>
+#include <signal.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdlib>
@@ -52,4 +55,21 @@ std::string kvReadFile(const std::string& path) {
 std::string kvSourceDir() {
   const char* dir = getenv("KV_SOURCE_DIR");
   return dir ? dir : ".";
+}
+
+int kvInChildProcess(long long maxFileBytes, const std::function<int()>& work) {
+  const pid_t child = fork();
+  if (child < 0) return -1;
+  if (child == 0) {
+    if (maxFileBytes > 0) {
+      // A write past the limit fails instead of ending the process.
+      signal(SIGXFSZ, SIG_IGN);
+      struct rlimit limit = {static_cast<rlim_t>(maxFileBytes), static_cast<rlim_t>(maxFileBytes)};
+      setrlimit(RLIMIT_FSIZE, &limit);
+    }
+    _exit(work());
+  }
+  int status = 0;
+  if (waitpid(child, &status, 0) != child || !WIFEXITED(status)) return -1;
+  return WEXITSTATUS(status);
 }

@@ -1,6 +1,7 @@
 #pragma once
 // Files for tests and benchmarks: temporary folders, a fresh HOME, the
 // settings file and the source tree.
+#include <functional>
 #include <string>
 
 // A temporary folder removed with everything in it at the end of its scope,
@@ -29,3 +30,8 @@ void kvWriteFile(const std::string& path, const std::string& content);
 std::string kvReadFile(const std::string& path);
 // The source tree (for fixtures and the language package).
 std::string kvSourceDir();
+
+// Runs work in a child process whose files cannot grow past maxFileBytes (a
+// full disk; 0: no limit). The child's exit code, work's answer; -1 when the
+// child did not end normally or could not be made.
+int kvInChildProcess(long long maxFileBytes, const std::function<int()>& work);
