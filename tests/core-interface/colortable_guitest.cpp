@@ -90,14 +90,13 @@ bool sameRGB(FXColor a, FXColor b) {
 
 // A 4 x 4 table: every cell has text and its own colour, except (3,3) which
 // is empty; cells with an even row + column are editable.
-class ColorTableTest : public kvWindowTest {
+class ColorTableTest : public kvWidgetTest {
 protected:
-  FXMainWindow* win = nullptr;
   cColorTable* table = nullptr;
   Recorder recorder;
 
   void build(bool withTarget = true, FXuint opts = 0, bool counting = false) {
-    win = new FXMainWindow(app, "table", nullptr, nullptr, DECOR_ALL, 0, 0, 560, 260);
+    newWindow("table", 560, 260);
     FXObject* tgt = withTarget ? &recorder : nullptr;
     FXuint style = opts | LAYOUT_FILL_X | LAYOUT_FILL_Y;
     table = counting ? new CountingTable(win, tgt, TABLE_ID, style) : new cColorTable(win, tgt, TABLE_ID, style);
@@ -110,14 +109,7 @@ protected:
         table->setCellColor(r, c, colorOf(r, c));
         table->setCellEditable(r, c, (r + c) % 2 == 0);
       }
-    win->create();
-    win->show(PLACEMENT_SCREEN);
-    kvPump();
-  }
-
-  void TearDown() override {
-    delete win;
-    kvWindowTest::TearDown();
+    showWindow();
   }
 
   std::string text(int r, int c) { return table->getItemText(r, c).text(); }
@@ -567,8 +559,7 @@ TEST_F(ColorTableTest, PrintsEveryCellThroughThePrinterContext) {
 }
 
 TEST_F(ColorTableTest, ScreenshotOfAColouredPlate) {
-  FXApp* app = kvTestApp();
-  win = new FXMainWindow(app, "plate", nullptr, nullptr, DECOR_ALL, 0, 0, 700, 230);
+  newWindow("plate", 700, 230);
   table = new cColorTable(win, nullptr, 0, LAYOUT_FILL_X | LAYOUT_FILL_Y);
   table->setDefColumnWidth(52);
   table->setTableSize(8, 12);

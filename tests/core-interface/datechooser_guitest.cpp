@@ -91,22 +91,14 @@ cDateChooser* findCalendar(FXWindow* w) {
   return nullptr;
 }
 
-class CalendarTest : public kvWindowTest {
+class CalendarTest : public kvWidgetTest {
 protected:
-  FXMainWindow* win = nullptr;
   cDateChooser* cal = nullptr;
   Listener listener;
 
   void build() {
-    win = new FXMainWindow(app, "calendar", nullptr, nullptr, DECOR_ALL, 0, 0, 300, 260);
-    cal = new cDateChooser(win, nullptr, &listener, CAL_ID, LAYOUT_FILL_X | LAYOUT_FILL_Y);
-    win->create();
-    win->show(PLACEMENT_SCREEN);
-    kvPump();
-  }
-  void TearDown() override {
-    delete win;
-    kvWindowTest::TearDown();
+    cal = new cDateChooser(newWindow("calendar", 300, 260), nullptr, &listener, CAL_ID, LAYOUT_FILL_X | LAYOUT_FILL_Y);
+    showWindow();
   }
 
   // Steps month by month with the arrow buttons' commands.

@@ -9,24 +9,16 @@
 
 namespace {
 
-class SortListTest : public kvWindowTest {
+class SortListTest : public kvWidgetTest {
 protected:
-  FXMainWindow* win = nullptr;
   cSortList* list = nullptr;
 
   void build(const std::vector<std::string>& rows, int columns = 3) {
-    win = new FXMainWindow(app, "list", nullptr, nullptr, DECOR_ALL, 0, 0, 400, 200);
-    list = new cSortList(win, nullptr, 0, ICONLIST_DETAILED | ICONLIST_EXTENDEDSELECT | LAYOUT_FILL_X | LAYOUT_FILL_Y);
+    list = new cSortList(newWindow("list", 400, 200), nullptr, 0, ICONLIST_DETAILED | ICONLIST_EXTENDEDSELECT | LAYOUT_FILL_X | LAYOUT_FILL_Y);
     for (int c = 0; c < columns; c++) list->appendHeader(FXStringFormat("Column %d", c), nullptr, 100);
     list->getHeader()->setHeaderStyle(HEADER_BUTTON);
     for (auto& r : rows) list->appendItem(r.c_str());
-    win->create();
-    win->show(PLACEMENT_SCREEN);
-    kvPump();
-  }
-  void TearDown() override {
-    delete win;
-    kvWindowTest::TearDown();
+    showWindow();
   }
 
   std::vector<std::string> rows() {

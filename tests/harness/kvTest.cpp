@@ -12,6 +12,23 @@ void kvTest::TearDown() {
   kvMessage::answers.clear();
 }
 
+void kvWidgetTest::TearDown() {
+  delete win;
+  win = nullptr;
+  kvWindowTest::TearDown();
+}
+
+FXMainWindow* kvWidgetTest::newWindow(const char* title, FXint width, FXint height) {
+  win = new FXMainWindow(app, title, nullptr, nullptr, DECOR_ALL, 0, 0, width, height);
+  return win;
+}
+
+void kvWidgetTest::showWindow() {
+  win->create();
+  win->show(PLACEMENT_SCREEN);
+  kvPump();
+}
+
 std::string kvZoneName(const ::testing::TestParamInfo<const char*>& info) {
   std::string name = info.param;
   for (char& ch : name)

@@ -31,6 +31,19 @@ protected:
   kvWindowTest() : kvTest(true) {}
 };
 
+// The base of fixtures whose widgets under test stand in a main window of
+// their own, deleted after each test.
+class kvWidgetTest : public kvWindowTest {
+protected:
+  void TearDown() override;
+  // The window for the widgets (of the given size at the screen's corner).
+  FXMainWindow* newWindow(const char* title, FXint width, FXint height);
+  // Creates and shows it, and lets it paint.
+  void showWindow();
+
+  FXMainWindow* win = nullptr;
+};
+
 // Fixtures whose tests run once per time zone (the parameter): the zone is
 // set after the base's SetUp and put back before its TearDown.
 template <class Base = ::testing::Test>
