@@ -89,21 +89,14 @@ struct sBuilt {
 }  // namespace
 
 bool cCaseCombineReport::processReadings() {
-  if (loaded.caseTotal <= 0) return false;
-  cReportWaitBox wait("str_report_wtext");
-
   sReportEvalChoice choice;
   choice.generator = KV_GEN_CASE_COMBINE;
   choice.meanReplicates = meanReplicates;
   const bool columns[KV_STAT_COUNT] = {showCalcA, showCalcB, showEU, showTiter, showLog2};
   for (int k = 0; k < KV_STAT_COUNT; k++) choice.columns[k] = columns[k];
+  std::optional<cReportWaitBox> wait;
   sEvalResult ev;
-  bool memoryOut = false;
-  if (!kvReportEvaluate(loaded, choice, ev, &memoryOut)) {
-    wait.end();
-    if (memoryOut) kvMessage::error(nullptr, MBOX_OK, kvText("str_error"), kvText("str_memalloc"));
-    return false;
-  }
+  if (!kvReportStart(wait, loaded, choice, ev)) return false;
   const std::vector<std::vector<const sSampleRow*>> byCase = kvRowsByCase(ev);
 
   sBuilt built;
@@ -200,6 +193,6 @@ bool cCaseCombineReport::processReadings() {
   }
 
   window->addComments();
-  wait.end();
+  wait->end();
   return true;
 }
