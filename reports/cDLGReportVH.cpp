@@ -33,14 +33,12 @@ cDLGReportVH::cDLGReportVH(FXWindow* owner, unsigned char offerTiters, unsigned 
   kvReportSeparator(frame);
 
   statsCheck = kvReportCheck(frame, "str_report_showStats", kvSectionColor, true, this, ID_SECTION);
-  FXVerticalFrame* columns = kvIndentedFrame(frame);
-  calcACheck = kvReportCheck(columns, "str_asymdi_cala", kvChoiceColor, true);
-  if (offerCalcB) calcBCheck = kvReportCheck(columns, "str_asymdi_calb", kvChoiceColor, true);
-  euCheck = kvReportCheck(columns, "str_rdgmdi_eu", kvChoiceColor, false);
-  if (offerTiters) {
-    titerCheck = kvReportCheck(columns, "str_asymdi_titer", kvChoiceColor, true);
-    log2Check = kvReportCheck(columns, "str_rdgmdi_log2", kvChoiceColor, false);
-  }
+  const sStatColumnChecks stats = kvStatColumnChecks(frame, offerCalcB, offerTiters, false);
+  calcACheck = stats.calcA;
+  calcBCheck = stats.calcB;
+  euCheck = stats.eu;
+  titerCheck = stats.titer;
+  log2Check = stats.log2;
   kvReportSeparator(frame);
 
   meanCheck = kvReportCheck(frame, "str_rdgmdi_mean", kvSectionColor, true);
