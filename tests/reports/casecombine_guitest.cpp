@@ -14,36 +14,22 @@ namespace {
 
 using Pairs = std::vector<std::pair<std::string, std::string>>;
 
-bool enabled(FXWindow* w) { return w->isEnabled() == TRUE; }
-
 void option(FXDataTarget* target, int value) {
   target->handle(nullptr, FXSEL(SEL_COMMAND, FXDataTarget::ID_OPTION + value), nullptr);
 }
 
-class CaseCombineDialog : public ReportTest {
+class CaseCombineDialog : public ReportDialogTest<cDLGReportCM> {
 protected:
   void SetUp() override {
-    ReportTest::SetUp();
-    fx.reset(new kvReportFixture);
+    ReportDialogTest::SetUp();
     answer.reset(new kvAutoAnswer(oApplicationManager));
   }
   void TearDown() override {
     answer.reset();
-    delete dialog;
-    fx.reset();
-    ReportTest::TearDown();
+    ReportDialogTest::TearDown();
   }
-  cDLGReportCM* open(bool titers, bool calcB, bool bins) {
-    delete dialog;
-    dialog = new cDLGReportCM(main, titers, calcB, bins);
-    dialog->create();
-    dialog->show(PLACEMENT_OWNER);
-    kvPump();
-    return dialog;
-  }
-  std::unique_ptr<kvReportFixture> fx;
+  cDLGReportCM* open(bool titers, bool calcB, bool bins) { return openDialog(titers, calcB, bins); }
   std::unique_ptr<kvAutoAnswer> answer;
-  cDLGReportCM* dialog = nullptr;
 };
 
 TEST_F(CaseCombineDialog, OffersTheChartsTheAssaysHave) {
@@ -178,11 +164,11 @@ struct sCombineRun {
   int tables = 0;  // statistics tables placed
 };
 
-class CaseCombine : public ReportTest {
+class CaseCombine : public ReportRunTest<cCaseCombineReport> {
 protected:
+  CaseCombine() : ReportRunTest(oCaseCombineReport) {}
   void SetUp() override {
-    ReportTest::SetUp();
-    fx.reset(new kvReportFixture);
+    ReportRunTest::SetUp();
     // Titer groups 200, 400, 800 and bins 0.25, 0.45.
     ASSERT_TRUE(cAssayManager::addAssay("GRP.usr", "Grouped", "410", "0", kFactors, kCalc,
                                         "1\t1.0\t3.0\tCorrected S/P\n200\t400\t800", "0.25\t0.45", "", ""));
@@ -192,18 +178,6 @@ protected:
     // Titers without a group or a bin.
     ASSERT_TRUE(cAssayManager::addAssay("TNG.usr", "Ungrouped", "410", "0", kFactors, kCalc,
                                         "1\t1.0\t3.0\tCorrected S/P\n0", "0", "", ""));
-    list = new cSortList(main, nullptr, 0, ICONLIST_EXTENDEDSELECT);
-    list->create();
-    answer.reset(new kvAutoAnswer(oApplicationManager));
-  }
-  void TearDown() override {
-    answer.reset();
-    delete list;
-    for (cMDIReport* r : reports()) delete r;
-    delete oCaseCombineReport;
-    oCaseCombineReport = nullptr;
-    fx.reset();
-    ReportTest::TearDown();
   }
 
   void store(const std::string& id, const std::string& reading, const std::string& assay, int startCell,
@@ -218,9 +192,6 @@ protected:
 
   // A run through the case browser's receiver, the dialog set as the run says.
   cMDIReport* run(const Pairs& rows, const sCombineRun& o) {
-    std::vector<int> all;
-    for (size_t i = 0; i < rows.size(); i++) all.push_back(static_cast<int>(i));
-    kvReportFixture::fill(list, rows, all);
     answer->push(cDLGReportCM::ID_APPLY, [o](FXTopWindow* w) {
       cDLGReportCM* d = dynamic_cast<cDLGReportCM*>(w);
       ASSERT_NE(d, nullptr);
@@ -233,16 +204,10 @@ protected:
       kvPump();
     });
     kvConnectReports();
-    const size_t before = reports().size();
-    kvWiring.receivers[KV_REPORT_CASE_COMBINE](main->getMdiClient(), main->getMdiMenu(), *list);
-    kvPump();
-    std::vector<cMDIReport*> now = reports();
-    return now.size() > before ? now.back() : nullptr;
+    return runOver(rows, [this] {
+      kvWiring.receivers[KV_REPORT_CASE_COMBINE](main->getMdiClient(), main->getMdiMenu(), *list);
+    });
   }
-
-  std::unique_ptr<kvReportFixture> fx;
-  std::unique_ptr<kvAutoAnswer> answer;
-  cSortList* list = nullptr;
 };
 
 TEST_F(CaseCombine, PoolsTheCasesOfEachAssay) {

@@ -16,32 +16,17 @@
 namespace {
 
 // The options dialog on its own, and what askPrefs copies from it.
-class VaccineHistoryDialog : public ReportTest {
+class VaccineHistoryDialog : public ReportDialogTest<cDLGReportVH> {
 protected:
   void SetUp() override {
-    ReportTest::SetUp();
-    fx.reset(new kvReportFixture);
+    ReportDialogTest::SetUp();
     answer.reset(new kvAutoAnswer(oApplicationManager));
   }
   void TearDown() override {
     answer.reset();
-    delete dialog;
-    fx.reset();
-    ReportTest::TearDown();
+    ReportDialogTest::TearDown();
   }
-  cDLGReportVH* open(bool titers, bool calcB) {
-    delete dialog;
-    dialog = new cDLGReportVH(main, titers, calcB);
-    dialog->create();
-    dialog->show(PLACEMENT_OWNER);
-    kvPump();
-    return dialog;
-  }
-  static void tick(FXCheckButton* check, bool on) {
-    check->setCheck(on ? TRUE : FALSE);
-    kvPump();
-  }
-  static bool enabled(FXWindow* w) { return w->isEnabled() == TRUE; }
+  cDLGReportVH* open(bool titers, bool calcB) { return openDialog(titers, calcB); }
   // askPrefs over the given loader flags, the dialog set by `act` then
   // confirmed with OK (or cancelled).
   bool ask(cVaccineHistoryReport& report, bool titers, bool calcB, std::function<void(cDLGReportVH*)> act,
@@ -58,9 +43,7 @@ protected:
     return report.askPrefs();
   }
 
-  std::unique_ptr<kvReportFixture> fx;
   std::unique_ptr<kvAutoAnswer> answer;
-  cDLGReportVH* dialog = nullptr;
 };
 
 TEST_F(VaccineHistoryDialog, OffersWhatTheLoadedAssaysHave) {
@@ -177,24 +160,12 @@ struct sVhOptions {
 using Texts = std::vector<std::string>;
 using Schedule = std::vector<Texts>;  // (age, vaccine, manufacturer) lines
 
-class VaccineHistory : public ReportTest {
+class VaccineHistory : public ReportRunTest<cVaccineHistoryReport> {
 protected:
+  VaccineHistory() : ReportRunTest(oVaccineHistoryReport) {}
   void SetUp() override {
-    ReportTest::SetUp();
-    fx.reset(new kvReportFixture);
+    ReportRunTest::SetUp();
     ASSERT_TRUE(cAssayManager::addAssay("VH.usr", "History", "410", "0", kFactors, kCalc, kTiters, "0", "", ""));
-    list = new cSortList(main, nullptr, 0, ICONLIST_EXTENDEDSELECT);
-    list->create();
-    answer.reset(new kvAutoAnswer(oApplicationManager));
-  }
-  void TearDown() override {
-    answer.reset();
-    delete list;
-    for (cMDIReport* r : reports()) delete r;
-    delete oVaccineHistoryReport;
-    oVaccineHistoryReport = nullptr;
-    fx.reset();
-    ReportTest::TearDown();
   }
 
   // A program stored as its editor stores it, with a schedule per assay.
@@ -330,10 +301,6 @@ protected:
   static std::string subtitle(const char* id, const char* population, const char* assay = "VH.usr") {
     return std::string("\n") + id + " - " + population + " - " + assay + " - 2026-12-01";
   }
-
-  std::unique_ptr<kvReportFixture> fx;
-  std::unique_ptr<kvAutoAnswer> answer;
-  cSortList* list = nullptr;
 };
 
 TEST_F(VaccineHistory, AGroupShowsItsVaccinationsAmongItsCases) {
