@@ -103,6 +103,15 @@ long kvAutoAnswer::onTimeout(FXObject*, FXSelector, void*) {
   return 1;
 }
 
+// Writes a picture to a PNG file; false when it could not be written.
+static bool savePng(FXPNGImage& image, const std::string& file) {
+  FXFileStream stream;
+  if (!stream.open(file.c_str(), FXStreamSave)) return false;
+  const bool ok = image.savePixels(stream);
+  stream.close();
+  return ok;
+}
+
 bool kvScreenshot(FXWindow* window, const std::string& file) {
   kvPump();
   FXint w = window->getWidth(), h = window->getHeight();
@@ -114,11 +123,7 @@ bool kvScreenshot(FXWindow* window, const std::string& file) {
     dc.drawArea(window, 0, 0, w, h, 0, 0);
   }
   image.restore();
-  FXFileStream stream;
-  if (!stream.open(file.c_str(), FXStreamSave)) return false;
-  bool ok = image.savePixels(stream);
-  stream.close();
-  return ok;
+  return savePng(image, file);
 }
 
 std::string kvWindowText(FXWindow* window) {
@@ -211,11 +216,7 @@ bool kvScreenshotTree(FXWindow* window, const std::string& file) {
   kvPump();
   FXPNGImage image(window->getApp(), nullptr, IMAGE_KEEP, window->getWidth(), window->getHeight());
   if (!grabTree(window, image)) return false;
-  FXFileStream stream;
-  if (!stream.open(file.c_str(), FXStreamSave)) return false;
-  bool ok = image.savePixels(stream);
-  stream.close();
-  return ok;
+  return savePng(image, file);
 }
 
 bool kvScreenGrab(FXWindow* window, const std::string& file) {
@@ -232,9 +233,5 @@ bool kvScreenGrab(FXWindow* window, const std::string& file) {
     dc.drawArea(window->getRoot(), x, y, w, h, 0, 0);
   }
   image.restore();
-  FXFileStream stream;
-  if (!stream.open(file.c_str(), FXStreamSave)) return false;
-  bool ok = image.savePixels(stream);
-  stream.close();
-  return ok;
+  return savePng(image, file);
 }
