@@ -13,6 +13,10 @@ void kvTest::TearDown() {
 }
 
 void kvWidgetTest::TearDown() {
+  // Paint what the test left to paint while the window still exists: the
+  // toolkit keeps pending repaints in one queue, and stale ones would hold up
+  // the next test's paints.
+  if (win) app->repaint();
   delete win;
   win = nullptr;
   kvWindowTest::TearDown();
