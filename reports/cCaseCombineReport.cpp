@@ -108,9 +108,7 @@ bool cCaseCombineReport::processReadings() {
     auto found = built.assays.find(r.assayId);
     if (found == built.assays.end()) {
       sAssayEntry entry;
-      entry.chart = new cVChart(window, CHART_BARS, LAYOUT_FILL_X | LAYOUT_FIX_HEIGHT, 0, 0, 0, 350);
-      entry.chart->setTitle(r.assayId + " - " + r.assayTitle);
-      entry.chart->create();
+      entry.chart = kvNewBarChart(window, r.assayId + " - " + r.assayTitle, 350);
       found = built.assays.emplace(r.assayId, entry).first;
       order.push_back(r.assayId);
     }

@@ -145,10 +145,7 @@ bool cCaseCompareReport::processReadings() {
       auto found = assayCharts.find(id);
       if (found == assayCharts.end()) {
         sAssayChart a;
-        a.chart = new cVChart(window, CHART_BARS, LAYOUT_FILL_X | LAYOUT_FIX_HEIGHT, 0, 0, 0, 350);
-        a.chart->setTitle(r.assayId + " - " + r.assayTitle);
-        a.chart->create();
-        a.chart->recalc();
+        a.chart = kvNewBarChart(window, r.assayId + " - " + r.assayTitle, 350);
         found = assayCharts.emplace(id, a).first;
         assayOrder.push_back(id);
       }

@@ -119,11 +119,8 @@ bool cCaseSbsReport::processReadings() {
         gi = static_cast<int>(groups.size());
         groupOf[key.text()] = gi;
         groups.push_back(sSbsGroup());
-        cVChart* chart = new cVChart(window, CHART_BARS, LAYOUT_FILL_X | LAYOUT_FIX_HEIGHT, 0, 0, 0, 350);
-        chart->setTitle(chronology ? r.assayId + " - " + c.population : r.assayId + " - " + r.assayTitle);
-        chart->create();
-        chart->recalc();
-        groups[gi].chart = chart;
+        groups[gi].chart =
+            kvNewBarChart(window, r.assayId + " - " + (chronology ? c.population : r.assayTitle), 350);
       } else {
         gi = found->second;
       }

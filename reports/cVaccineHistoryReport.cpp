@@ -157,11 +157,7 @@ bool cVaccineHistoryReport::processReadings() {
         gi = static_cast<int>(groups.size());
         groupOf[key.text()] = gi;
         groups.push_back(sHistoryGroup());
-        cVChart* chart = new cVChart(window, CHART_BARS, LAYOUT_FILL_X | LAYOUT_FIX_HEIGHT, 0, 0, 0, 350);
-        chart->setTitle(r.assayId + " - " + c.population);
-        chart->create();
-        chart->recalc();
-        groups[gi].chart = chart;
+        groups[gi].chart = kvNewBarChart(window, r.assayId + " - " + c.population, 350);
       } else {
         gi = found->second;
       }

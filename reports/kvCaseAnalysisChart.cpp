@@ -97,13 +97,7 @@ void cCaseAnalysisChart::complete(const sBaselineRange* range, bool meanOnly) {
   }
 }
 
-cVChart* kvNewCaseChart(FXComposite* parent, const FXString& title) {
-  cVChart* chart = new cVChart(parent, CHART_BARS, LAYOUT_FILL_X | LAYOUT_FIX_HEIGHT, 0, 0, 0, 250);
-  chart->setTitle(title);
-  chart->create();
-  chart->recalc();
-  return chart;
-}
+cVChart* kvNewCaseChart(FXComposite* parent, const FXString& title) { return kvNewBarChart(parent, title, 250); }
 
 void kvFillCaseChart(cVChart* chart, const cCaseAnalysisChart& built) {
   kvAddChartItems(chart, built.items);

@@ -6,6 +6,14 @@
 #include "cVChart.h"
 #include "kvCaseList.h"
 
+cVChart* kvNewBarChart(FXComposite* parent, const FXString& title, int height) {
+  cVChart* chart = new cVChart(parent, CHART_BARS, LAYOUT_FILL_X | LAYOUT_FIX_HEIGHT, 0, 0, 0, height);
+  chart->setTitle(title);
+  chart->create();
+  chart->recalc();
+  return chart;
+}
+
 FXString kvLegendEntry(const FXString& text, FXColor color) {
   return FXStringFormat("%s\n%d\t%d\t%d", text.text(), FXREDVAL(color), FXGREENVAL(color), FXBLUEVAL(color));
 }

@@ -28,6 +28,10 @@ void kvAddLegendEntries(cVChart* chart, const std::vector<FXString>& entries);
 // beyond them goes.
 void kvSetChartItems(cVChart* chart, const std::vector<sReportChartItem>& items);
 
+// A bar chart of a report page: a child of parent, filling the width, of the
+// given height, created.
+cVChart* kvNewBarChart(FXComposite* parent, const FXString& title, int height);
+
 // The number of leading non-zero limits among an assay's 30.
 int kvLeadingLimits(const int* limits);
 int kvLeadingLimits(const double* limits);
