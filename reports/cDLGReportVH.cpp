@@ -21,16 +21,13 @@ cDLGReportVH::cDLGReportVH(FXWindow* owner, unsigned char offerTiters, unsigned 
   kvReportSeparator(frame);
 
   graphData = offerTiters ? 1 : 2;
-  FXGroupBox* values = kvChoiceGroup(frame, "str_report_gdata");
-  if (offerTiters) titerRadio = kvChoiceRadio(values, "str_report_tit", graphDataTarget, 1, graphData, kvChoiceColor);
-  calcARadio = kvChoiceRadio(values, "str_report_sp", graphDataTarget, 2, graphData, kvChoiceColor);
-  kvReportSeparator(frame);
-
   meanType = 2;
-  FXGroupBox* means = kvChoiceGroup(frame, "str_report_mtype");
-  arithmeticRadio = kvChoiceRadio(means, "str_report_ma", meanTypeTarget, 1, meanType, kvChoiceColor);
-  geometricRadio = kvChoiceRadio(means, "str_report_mg", meanTypeTarget, 2, meanType, kvChoiceColor);
-  kvReportSeparator(frame);
+  const sBarMeanRadios radios =
+      kvBarMeanRadios(frame, offerTiters, graphDataTarget, graphData, meanTypeTarget, meanType);
+  titerRadio = radios.titer;
+  calcARadio = radios.calcA;
+  arithmeticRadio = radios.arithmetic;
+  geometricRadio = radios.geometric;
 
   statsCheck = kvReportCheck(frame, "str_report_showStats", kvSectionColor, true, this, ID_SECTION);
   const sStatColumnChecks stats = kvStatColumnChecks(frame, offerCalcB, offerTiters, false);

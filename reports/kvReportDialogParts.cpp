@@ -88,6 +88,20 @@ FXString cBaselineChoice::id() const { return chosen() ? list->getItemText(list-
 
 bool cBaselineChoice::meanOnly() const { return chosen() && meanOnlyCheck->getCheck() == TRUE; }
 
+sBarMeanRadios kvBarMeanRadios(FXComposite* parent, bool offerTiters, FXDataTarget* valueTarget, int value,
+                               FXDataTarget* meanTarget, int mean) {
+  sBarMeanRadios r;
+  FXGroupBox* values = kvChoiceGroup(parent, "str_report_gdata");
+  if (offerTiters) r.titer = kvChoiceRadio(values, "str_report_tit", valueTarget, 1, value, kvChoiceColor);
+  r.calcA = kvChoiceRadio(values, "str_report_sp", valueTarget, 2, value, kvChoiceColor);
+  kvReportSeparator(parent);
+  FXGroupBox* means = kvChoiceGroup(parent, "str_report_mtype");
+  r.arithmetic = kvChoiceRadio(means, "str_report_ma", meanTarget, 1, mean, kvChoiceColor);
+  r.geometric = kvChoiceRadio(means, "str_report_mg", meanTarget, 2, mean, kvChoiceColor);
+  kvReportSeparator(parent);
+  return r;
+}
+
 sStatColumnChecks kvStatColumnChecks(FXComposite* parent, bool anyCalcB, bool anyTiters, bool euOn) {
   sStatColumnChecks c;
   c.frame = kvIndentedFrame(parent);

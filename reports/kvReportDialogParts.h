@@ -50,6 +50,17 @@ struct sStatColumnChecks {
   FXCheckButton* log2 = nullptr;
 };
 sStatColumnChecks kvStatColumnChecks(FXComposite* parent, bool anyCalcB, bool anyTiters, bool euOn);
+// The bar value of a chronology chart (mean titer, offered with titers, or
+// mean of calculation A) and the kind of mean, each choice followed by a
+// separator; the current values are those the targets hold.
+struct sBarMeanRadios {
+  FXRadioButton* titer = nullptr;
+  FXRadioButton* calcA = nullptr;
+  FXRadioButton* arithmetic = nullptr;
+  FXRadioButton* geometric = nullptr;
+};
+sBarMeanRadios kvBarMeanRadios(FXComposite* parent, bool offerTiters, FXDataTarget* valueTarget, int value,
+                               FXDataTarget* meanTarget, int mean);
 // Enables or disables the widgets that exist.
 void kvEnableAll(const std::vector<FXWindow*>& widgets, bool on);
 
