@@ -173,6 +173,37 @@ protected:
   Dialog* dialog = nullptr;
 };
 
+// A chronology report's options dialog, opened on its own or through the
+// report's askPrefs, answered through its real modal run.
+template <class Dialog, class Report>
+class ReportOptionsTest : public ReportDialogTest<Dialog> {
+protected:
+  void SetUp() override {
+    ReportDialogTest<Dialog>::SetUp();
+    answer.reset(new kvAutoAnswer(oApplicationManager));
+  }
+  void TearDown() override {
+    answer.reset();
+    ReportDialogTest<Dialog>::TearDown();
+  }
+  Dialog* open(bool titers, bool calcB) { return this->openDialog(titers, calcB); }
+  // askPrefs over the given loader flags, the dialog set by `act` then
+  // confirmed with OK (or cancelled).
+  bool ask(Report& report, bool titers, bool calcB, std::function<void(Dialog*)> act, bool cancel = false) {
+    report.loaded.anyTiters = titers;
+    report.loaded.anyCalcB = calcB;
+    answer->push(cancel ? static_cast<FXSelector>(FXDialogBox::ID_CANCEL) : static_cast<FXSelector>(Dialog::ID_APPLY),
+                 [act](FXTopWindow* w) {
+                   kvPump();
+                   if (Dialog* d = dynamic_cast<Dialog*>(w)) act(d);
+                   kvPump();
+                 });
+    return report.askPrefs();
+  }
+
+  std::unique_ptr<kvAutoAnswer> answer;
+};
+
 // The children of a frame, in order.
 inline std::vector<FXWindow*> childrenOf(FXWindow* frame) {
   std::vector<FXWindow*> out;

@@ -12,35 +12,7 @@ namespace {
 
 // The options dialog on its own, driven through its widgets and data
 // targets with update passes run, and what askPrefs copies from it.
-class SideBySideDialog : public ReportDialogTest<cDLGReportCS> {
-protected:
-  void SetUp() override {
-    ReportDialogTest::SetUp();
-    answer.reset(new kvAutoAnswer(oApplicationManager));
-  }
-  void TearDown() override {
-    answer.reset();
-    ReportDialogTest::TearDown();
-  }
-  cDLGReportCS* open(bool titers, bool calcB) { return openDialog(titers, calcB); }
-  // askPrefs over the given loader flags, the dialog set by `act` then
-  // confirmed (or cancelled).
-  bool ask(cCaseSbsReport& report, bool titers, bool calcB, std::function<void(cDLGReportCS*)> act,
-           bool cancel = false) {
-    report.loaded.anyTiters = titers;
-    report.loaded.anyCalcB = calcB;
-    answer->push(cancel ? static_cast<FXSelector>(FXDialogBox::ID_CANCEL)
-                        : static_cast<FXSelector>(cDLGReportCS::ID_APPLY),
-                 [act](FXTopWindow* w) {
-                   kvPump();
-                   if (cDLGReportCS* d = dynamic_cast<cDLGReportCS*>(w)) act(d);
-                   kvPump();
-                 });
-    return report.askPrefs();
-  }
-
-  std::unique_ptr<kvAutoAnswer> answer;
-};
+class SideBySideDialog : public ReportOptionsTest<cDLGReportCS, cCaseSbsReport> {};
 
 TEST_F(SideBySideDialog, WithoutTitersNoTiterChoices) {
   cDLGReportCS* d = open(false, false);

@@ -16,35 +16,7 @@
 namespace {
 
 // The options dialog on its own, and what askPrefs copies from it.
-class VaccineHistoryDialog : public ReportDialogTest<cDLGReportVH> {
-protected:
-  void SetUp() override {
-    ReportDialogTest::SetUp();
-    answer.reset(new kvAutoAnswer(oApplicationManager));
-  }
-  void TearDown() override {
-    answer.reset();
-    ReportDialogTest::TearDown();
-  }
-  cDLGReportVH* open(bool titers, bool calcB) { return openDialog(titers, calcB); }
-  // askPrefs over the given loader flags, the dialog set by `act` then
-  // confirmed with OK (or cancelled).
-  bool ask(cVaccineHistoryReport& report, bool titers, bool calcB, std::function<void(cDLGReportVH*)> act,
-           bool cancel = false) {
-    report.loaded.anyTiters = titers;
-    report.loaded.anyCalcB = calcB;
-    answer->push(cancel ? static_cast<FXSelector>(FXDialogBox::ID_CANCEL)
-                        : static_cast<FXSelector>(cDLGReportVH::ID_APPLY),
-                 [act](FXTopWindow* w) {
-                   kvPump();
-                   if (cDLGReportVH* d = dynamic_cast<cDLGReportVH*>(w)) act(d);
-                   kvPump();
-                 });
-    return report.askPrefs();
-  }
-
-  std::unique_ptr<kvAutoAnswer> answer;
-};
+class VaccineHistoryDialog : public ReportOptionsTest<cDLGReportVH, cVaccineHistoryReport> {};
 
 TEST_F(VaccineHistoryDialog, OffersWhatTheLoadedAssaysHave) {
   struct {
