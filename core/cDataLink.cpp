@@ -302,12 +302,13 @@ bool cDataLink::open(const FXString& file, bool create, FXObject* sender, bool q
     return false;
   }
 
+  const FXString shown = shownFile.empty() ? file : shownFile;
   sqlite3* handle = nullptr;
   // One thread uses a link: no locking around each call.
   const int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX | (isNew ? SQLITE_OPEN_CREATE : 0);
   if (sqlite3_open_v2(file.text(), &handle, flags, nullptr) != SQLITE_OK) {
     FXString text;
-    text.format("%s (%s)\n\n%s", handle ? sqlite3_errmsg(handle) : "out of memory", file.text(),
+    text.format("%s (%s)\n\n%s", handle ? sqlite3_errmsg(handle) : "out of memory", shown.text(),
                 kvText(isNew ? "str_newdberror" : "str_opendberror").text());
     sqlite3_close(handle);
     kvMessage::warning(nullptr, MBOX_OK, kvText("str_error"), text);
@@ -326,7 +327,7 @@ bool cDataLink::open(const FXString& file, bool create, FXObject* sender, bool q
     if (kvLowerAscii(getProperty("database_species")) != species) {
       if (!quiet) {
         FXString text;
-        text.format("%s\n\n%s", file.text(), kvText("str_invdberror").text());
+        text.format("%s\n\n%s", shown.text(), kvText("str_invdberror").text());
         kvMessage::warning(nullptr, MBOX_OK, kvText("str_error"), text);
       }
       forgetStatements();
@@ -344,7 +345,7 @@ bool cDataLink::open(const FXString& file, bool create, FXObject* sender, bool q
   if (isNew && !executeSqlBase()) {
     // A file without its tables would be refused at every later open.
     FXString text;
-    text.format("%s (%s)\n\n%s", lastError.text(), file.text(), kvText("str_newdberror").text());
+    text.format("%s (%s)\n\n%s", lastError.text(), shown.text(), kvText("str_newdberror").text());
     rollback();
     forgetStatements();
     sqlite3_close(db);

@@ -52,6 +52,9 @@ public:
     return queryBound(sql, params, showError).release();
   }
   bool open(const FXString& file, bool create, FXObject* sender, bool quiet);
+  // The file the boxes of open name instead of the one opened: the file the
+  // user chose, when a temporary file is written in its place.
+  void showAs(const FXString& file) { shownFile = file; }
   // A new file whose tables, and what the caller adds before commit, reach
   // the disk in one transaction: open(file, true, ...) with begin running.
   // False when the file exists or cannot be made.
@@ -91,6 +94,7 @@ public:
 
 private:
   FXString filename;
+  FXString shownFile;
   FXString name;
   FXString species;
   bool opened;

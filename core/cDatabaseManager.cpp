@@ -50,16 +50,25 @@ static bool moveNoReplace(const FXString& from, const FXString& to) {
   return true;
 }
 
-// Copies into a hidden sibling first, so no half copy ever carries the name.
-static bool copyNoReplace(const FXString& from, const FXString& to) {
+// Hidden copies of databases being duplicated: this prefix, the writing
+// process's id, "-", six random characters and the species extension (the
+// link takes the species from it). Before they carried the id they were
+// ".kvcopy." and six characters.
+static const char* const kCopyPrefix = ".kvcopy-";
+static const char* const kOldCopyPrefix = ".kvcopy.";
+static const time_t programStart = time(nullptr);
+
+// Copies `from` into a new hidden file beside `to`; its path, or empty.
+static FXString copyToHidden(const FXString& from, const FXString& to) {
   int in = open(from.text(), O_RDONLY | O_CLOEXEC);
-  if (in < 0) return false;
-  FXString pattern = FXPath::directory(to) + PATHSEPSTRING + ".kvcopy.XXXXXX";
+  if (in < 0) return FXString::null;
+  const FXString suffix = "." + FXPath::extension(to);
+  const FXString pattern = FXPath::directory(to) + PATHSEPSTRING + kvTemporaryPrefix(kCopyPrefix) + "XXXXXX" + suffix;
   std::vector<char> temp(pattern.text(), pattern.text() + pattern.length() + 1);
-  int out = mkstemp(temp.data());
+  int out = mkstemps(temp.data(), suffix.length());
   if (out < 0) {
     close(in);
-    return false;
+    return FXString::null;
   }
   bool ok = true;
   struct stat st;
@@ -84,13 +93,35 @@ static bool copyNoReplace(const FXString& from, const FXString& to) {
   if (ok && fsync(out) != 0) ok = false;
   if (close(out) != 0) ok = false;
   close(in);
-  if (ok) ok = moveNoReplace(temp.data(), to);
   if (!ok) unlink(temp.data());
-  return ok;
+  return ok ? FXString(temp.data()) : FXString::null;
+}
+
+static void removeWithSideFiles(const FXString& file) {
+  FXFile::remove(file);
+  kvRemoveSideFiles(file);
+}
+
+// Hidden copies whose duplicate was cut short (the program killed, the
+// machine off). Only a writer that no longer runs is sure to be done with
+// its copy; copies of the old pattern name none, so only those older than
+// this program's start are taken.
+static void removeDeadCopies() {
+  kvRemoveDeadTemporaries(DATABASES_PATH, kCopyPrefix);
+  FXString* names = nullptr;
+  FXint n = FXDir::listFiles(names, DATABASES_PATH, FXString(kOldCopyPrefix) + "??????",
+                             FXDir::NoDirs | FXDir::HiddenFiles | FXDir::NoParent);
+  for (FXint i = 0; i < n; i++) {
+    const FXString f = DATABASES_PATH + names[i];
+    struct stat st;
+    if (lstat(f.text(), &st) == 0 && S_ISREG(st.st_mode) && st.st_mtime < programStart) FXFile::remove(f);
+  }
+  delete[] names;
 }
 
 // Database files of a species, without SQLite's side files, sorted.
 static std::vector<FXString> databaseFiles(const FXString& species) {
+  removeDeadCopies();
   std::vector<FXString> files;
   FXString* names = nullptr;
   FXint n = FXDir::listFiles(names, DATABASES_PATH, "*.kv" + species, FXDir::NoDirs | FXDir::CaseFold);
@@ -157,7 +188,11 @@ bool cDatabaseManager::databaseExists(const FXString& name) { return databaseExi
 FXString cDatabaseManager::databasePath(const FXString& name, const FXString& species, const FXString& own) {
   const FXString base = DATABASES_PATH + lettersAndDigits(name);
   FXString path = base + ".kv" + species;
-  for (int n = 1; FXStat::exists(path) && !(own.length() && (path == own || kvSameFile(path, own))); n++) {
+  // A journal left beside a name would be played into the file that next
+  // takes it: such a name counts as taken too.
+  for (int n = 1;
+       (FXStat::exists(path) || kvHasSideFiles(path)) && !(own.length() && (path == own || kvSameFile(path, own)));
+       n++) {
     FXString suffix;
     suffix.format("_%d.kv", n);
     path = base + suffix + species;
@@ -302,18 +337,27 @@ FXString cDatabaseManager::duplicateDatabase(const FXString& path) {
     if (!databaseExists(copyName, species)) break;
   }
   const FXString target = databasePath(copyName, species);
-  if (!copyNoReplace(path, target)) {
+  const FXString hidden = copyToHidden(path, target);
+  if (hidden.empty()) {
     kvMessage::warning(nullptr, MBOX_OK, kvText("str_error"), kvText("str_dbfileerror"));
     return FXString::null;
   }
-  bool named = link.open(target, false, nullptr, false);
+  // The copy takes its own name while still hidden: cut short after it became
+  // visible, it would be a second database of the source's name.
+  cDataLink copy;
+  copy.showAs(target);
+  bool named = copy.open(hidden, false, nullptr, false);
   if (named) {
-    named = link.setProperty("database_name", copyName);
-    link.close();
+    named = copy.setProperty("database_name", copyName);
+    if (!copy.close()) named = false;
   }
   if (!named) {
-    // A copy under the source's name would be a second database of that name.
-    FXFile::remove(target);
+    removeWithSideFiles(hidden);
+    return FXString::null;
+  }
+  if (kvHasSideFiles(target) || !moveNoReplace(hidden, target)) {
+    removeWithSideFiles(hidden);
+    kvMessage::warning(nullptr, MBOX_OK, kvText("str_error"), kvText("str_dbfileerror"));
     return FXString::null;
   }
   return target;
@@ -325,5 +369,9 @@ bool cDatabaseManager::removeDatabase(const FXString& path, FXObject* sender) {
     if (kvHooks.closeAllWindows && !kvHooks.closeAllWindows(sender)) return false;
     if (!oDataLink->closeDesignated()) return false;
   }
-  return FXFile::remove(path);
+  if (!FXFile::remove(path)) return false;
+  // A journal a killed writer left would be played into the next file of
+  // this name. Removed after the file: a file kept needs its journal.
+  kvRemoveSideFiles(path);
+  return true;
 }

@@ -15,3 +15,18 @@ int kvRand();
 // The same file on disk (device and inode), whatever the path texts say;
 // false when either does not exist.
 bool kvSameFile(const FXString& a, const FXString& b);
+
+// SQLite keeps a database's unfinished writes in files beside it. One left
+// behind is played into whatever file next takes that name.
+// Whether `file` has any of them.
+bool kvHasSideFiles(const FXString& file);
+// Removes them; true when none is left.
+bool kvRemoveSideFiles(const FXString& file);
+
+// Temporary files written beside their target are named `prefix`, the
+// writing process's id, "-", then anything. Removes those in `folder` whose
+// process no longer runs, their side files with them; another running
+// program's work in progress is left alone.
+void kvRemoveDeadTemporaries(const FXString& folder, const char* prefix);
+// A name of that pattern for this process: prefix, id, "-".
+FXString kvTemporaryPrefix(const char* prefix);

@@ -9,6 +9,7 @@
 #include "cLanguage.h"
 #include "core.h"
 #include "kvMessage.h"
+#include "kvPlatform.h"
 #include "kvSchema.h"
 #include "kvSql.h"
 
@@ -106,20 +107,26 @@ FXString localNow() {
   return text;
 }
 
+const char* const kTempPrefix = ".kvexport-";
+
+FXString folderOf(const FXString& name) {
+  const FXString dir = FXPath::directory(name);
+  return dir.empty() ? FXString(".") : dir;
+}
+
 // A name beside the chosen file that does not exist yet; it keeps the
 // extension the link takes the species from.
 FXString tempSibling(const FXString& name, const FXString& sp) {
-  const FXString dir = FXPath::directory(name);
+  const FXString start = folderOf(name) + PATHSEPSTRING + kvTemporaryPrefix(kTempPrefix);
   for (int n = 0;; n++) {
-    FXString t = (dir.empty() ? FXString(".") : dir) + PATHSEPSTRING +
-                 FXString().format(".kvexport-%d-%d.kv", static_cast<int>(getpid()), n) + sp;
-    if (!FXStat::exists(t)) return t;
+    FXString t = start + FXString().format("%d.kv", n) + sp;
+    if (!FXStat::exists(t) && !kvHasSideFiles(t)) return t;
   }
 }
 
 void removeFile(const FXString& file) {
   FXFile::remove(file);
-  FXFile::remove(file + "-journal");
+  kvRemoveSideFiles(file);
 }
 
 }  // namespace
@@ -127,10 +134,13 @@ void removeFile(const FXString& file) {
 kvExchangeFile::Write kvExchangeFile::write(const FXString& name, const char* nameKey,
                                             const std::function<bool(cDataLink&)>& fill) {
   if (!oDataLink || !oDataLink->isOpened() || name.empty() || FXStat::isDirectory(name)) return NOT_CREATED;
+  // Exports of this folder that a kill cut short.
+  kvRemoveDeadTemporaries(folderOf(name), kTempPrefix);
   // Written beside the chosen name and put in its place only when complete:
   // a failure leaves an older file as it was.
   const FXString temp = tempSibling(name, oDataLink->getSpecies());
   cDataLink out;
+  out.showAs(name);
   if (!out.open(temp, true, nullptr, false)) {
     removeFile(temp);
     return NOT_CREATED;
@@ -142,7 +152,8 @@ kvExchangeFile::Write kvExchangeFile::write(const FXString& name, const char* na
             out.setProperty("database_owner", FXPath::title(name)) && out.commit();
   if (!ok && out.inTransaction()) out.rollback();
   out.close();
-  if (ok && std::rename(temp.text(), name.text()) != 0) ok = false;
+  // The journal of the file replaced would be played into the new one.
+  if (ok && (!kvRemoveSideFiles(name) || std::rename(temp.text(), name.text()) != 0)) ok = false;
   if (!ok) removeFile(temp);
   return ok ? WRITTEN : NOT_WRITTEN;
 }

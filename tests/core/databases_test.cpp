@@ -1,7 +1,14 @@
 #include <gtest/gtest.h>
+#include <signal.h>
 #include <sqlite3.h>
+#include <sys/time.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
+#include <chrono>
+#include <functional>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -45,6 +52,37 @@ protected:
   FXString at(const char* name) { return DATABASES_PATH + name; }
   FXString make(const char* name, const char* species, const char* owner = "", const char* comments = "") {
     return cDatabaseManager::createDatabase(name, species, owner, comments);
+  }
+  // Ids of a file's breeds as the program finds them once it has opened the
+  // file (and so played any journal beside it into it).
+  std::vector<std::string> breedsOf(const FXString& file) {
+    cDataLink link;
+    if (!link.open(file, false, nullptr, true)) return {"(not a database)"};
+    std::vector<std::string> ids;
+    kvResult r = link.query("SELECT id FROM t_breeds ORDER BY id;", false);
+    for (int i = 0; r && i < r->getRowCount(); i++) ids.push_back(r->getCellString(i, 0).text());
+    if (link.getProperty("database_name").empty()) ids.push_back("(no name)");
+    link.close();
+    return ids;
+  }
+  // `count` breeds "<prefix>1", … of `bytes` random text each.
+  void addBreeds(const FXString& file, const char* prefix, int count, int bytes) {
+    cDataLink link;
+    ASSERT_TRUE(link.open(file, false, nullptr, false));
+    link.query(
+        FXString().format("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i+1 FROM n WHERE i<%d) "
+                          "INSERT INTO t_breeds SELECT '%s'||i, hex(randomblob(%d)), '0', '' FROM n;",
+                          count, prefix, bytes / 2));
+    link.close();
+  }
+  // Names in the databases folder, hidden ones too.
+  std::set<std::string> folder() {
+    std::set<std::string> out;
+    FXString* list = nullptr;
+    const FXint n = FXDir::listFiles(list, DATABASES_PATH, "*", FXDir::HiddenFiles | FXDir::NoDirs);
+    for (FXint i = 0; i < n; i++) out.insert(list[i].text());
+    delete[] list;
+    return out;
   }
   std::vector<std::string> names(const FXString& species) {
     std::vector<std::string> out;
@@ -315,4 +353,143 @@ TEST_F(Databases, RemovingTheProgramsDatabaseClosesItsWindowsFirst) {
   EXPECT_TRUE(cDatabaseManager::removeDatabase(a, databaseWindow));
   EXPECT_FALSE(oDataLink->isOpened());
   EXPECT_FALSE(FXStat::exists(a));
+}
+
+// Another program killed in the middle of a save: its journal stays beside
+// the file, holding the pages to put back.
+static void leaveHotJournal(const FXString& file) {
+  kvInChildProcess(0, [&] {
+    sqlite3* db = nullptr;
+    if (sqlite3_open_v2(file.text(), &db, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK) return 1;
+    // A small cache: the changed pages reach the file before any commit.
+    sqlite3_exec(db, "PRAGMA cache_size=2; BEGIN; UPDATE t_breeds SET title=hex(randomblob(200));", nullptr, nullptr,
+                 nullptr);
+    kill(getpid(), SIGKILL);
+    return 2;
+  });
+}
+
+// A journal left by a killed writer is never played into another file that
+// later takes its name: removing the database takes it away, and a name that
+// still has one (its file moved away by hand) is not used.
+TEST_F(Databases, ALeftJournalNeverReachesTheNextFileOfItsName) {
+  struct Case {
+    const char* what;
+    const char* source;  // the database the operation works on, with one breed of this id
+    const char* victim;  // the killed writer's database, at the name the operation takes
+    std::function<FXString(const FXString& source)> operation;
+    const char* name;  // of the database the operation leaves
+  } cases[] = {
+      {"duplicate", "Dup", "Dup1", [](const FXString& src) { return cDatabaseManager::duplicateDatabase(src); },
+       "Dup (1)"},
+      {"rename", "Ren", "Moved",
+       [](const FXString& src) {
+         cDataLink link;
+         if (!link.open(src, false, nullptr, false)) return FXString();
+         return cDatabaseManager::storeDatabase(&link, "Moved", "", "");
+       },
+       "Moved"},
+      {"new database", nullptr, "Fresh",
+       [](const FXString&) { return cDatabaseManager::createDatabase("Fresh", "poultry", "", ""); }, "Fresh"},
+  };
+  for (bool removed : {true, false}) {
+    for (const Case& c : cases) {
+      const std::string label = std::string(c.what) + (removed ? ", victim removed" : ", victim moved away");
+      const FXString source = c.source ? make(c.source, "poultry") : FXString::null;
+      std::vector<std::string> own;
+      if (c.source) {
+        cDataLink link;
+        ASSERT_TRUE(link.open(source, false, nullptr, false));
+        link.query(FXString("INSERT INTO t_breeds VALUES('") + c.source + "','','0','');");
+        link.close();
+        own = {c.source};
+      }
+      const FXString victim = make(c.victim, "poultry");
+      addBreeds(victim, "V", 300, 200);
+      leaveHotJournal(victim);
+      ASSERT_TRUE(FXStat::exists(victim + "-journal")) << label;
+      kvTempDir away;
+      if (removed) {
+        EXPECT_TRUE(cDatabaseManager::removeDatabase(victim)) << label;
+      } else {
+        ASSERT_EQ(rename(victim.text(), (away.file("victim.kvpoultry")).c_str()), 0);
+      }
+      EXPECT_FALSE(FXStat::exists(victim)) << label;
+
+      const FXString result = c.operation(source);
+      const FXString expected = removed ? victim : DATABASES_PATH + c.victim + "_1.kvpoultry";
+      EXPECT_EQ(std::string(result.text()), expected.text()) << label;
+      EXPECT_EQ(breedsOf(result), own) << label;
+      EXPECT_EQ(cell(result, "PRAGMA integrity_check;"), "ok") << label;
+      EXPECT_EQ(cell(result, "SELECT value FROM t_properties WHERE property='database_name';"), c.name) << label;
+      if (c.source && FXStat::exists(source)) {
+        EXPECT_EQ(breedsOf(source), own) << label;
+      }
+      if (removed) {
+        EXPECT_EQ(folder().count(std::string(c.victim) + ".kvpoultry-journal"), 0u) << label;
+      }
+      // Next round starts from an empty folder.
+      for (const std::string& f : folder()) FXFile::remove(DATABASES_PATH + f.c_str());
+    }
+  }
+  EXPECT_TRUE(kvMessage::shown.empty());
+}
+
+// A duplicate killed at any moment (a dozen spread over its run): never two
+// databases of one name, and no hidden copy left once the folder is listed
+// again.
+TEST_F(Databases, ADuplicateKilledAnywhereLeavesOneNamePerDatabaseAndNoHiddenCopy) {
+  const FXString lab = make("Lab", "poultry");
+  // Some megabytes, so that the copying takes a while.
+  addBreeds(lab, "B", 2000, 4000);
+  const FXString copy = at("Lab1.kvpoultry");
+  const auto duplicate = [&] { return cDatabaseManager::duplicateDatabase(lab) == copy ? 0 : 1; };
+  const auto start = std::chrono::steady_clock::now();
+  ASSERT_EQ(kvInChildProcess(0, duplicate), 0);
+  const long long whole =
+      std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - start).count();
+  const std::set<std::string> complete = {"Lab.kvpoultry", "Lab1.kvpoultry"};
+  ASSERT_EQ(folder(), complete);
+  ASSERT_TRUE(cDatabaseManager::removeDatabase(copy));
+
+  const int kMoments = 12;
+  for (int i = 0; i < kMoments; i++) {
+    const long long moment = whole * i / (kMoments - 1);
+    kvKilledChildProcess(moment, duplicate);
+    const std::vector<std::string> listed = names("poultry");
+    EXPECT_TRUE(listed == std::vector<std::string>{"Lab.kvpoultry=Lab"} ||
+                listed == (std::vector<std::string>{"Lab.kvpoultry=Lab", "Lab1.kvpoultry=Lab (1)"}))
+        << "killed after " << moment << " us";
+    // Listed: what the killed copy left is gone.
+    const std::set<std::string> left = folder();
+    EXPECT_TRUE(left == std::set<std::string>{"Lab.kvpoultry"} || left == complete)
+        << "killed after " << moment << " us";
+    if (FXStat::exists(copy)) {
+      EXPECT_EQ(cell(copy, "SELECT count(*) FROM t_breeds;"), "2000");
+      EXPECT_TRUE(cDatabaseManager::removeDatabase(copy));
+    }
+  }
+  EXPECT_TRUE(kvMessage::shown.empty());
+}
+
+// Copies a duplicate of an earlier version of the program left (no process
+// id in their name) go when they are older than this program's run; another
+// running program's copy in progress, and files of other patterns, stay.
+TEST_F(Databases, OnlyDeadHiddenCopiesAreRemoved) {
+  make("Lab", "poultry");
+  const pid_t dead = fork();
+  if (dead == 0) _exit(0);
+  ASSERT_GT(dead, 0);
+  waitpid(dead, nullptr, 0);
+  const std::string deadCopy = FXString().format(".kvcopy-%d-abcdef.kvpoultry", static_cast<int>(dead)).text();
+  const std::string liveCopy = FXString().format(".kvcopy-%d-abcdef.kvpoultry", static_cast<int>(getppid())).text();
+  for (const std::string& f : {deadCopy, deadCopy + "-journal", liveCopy, std::string(".kvcopy.OLD123"),
+                               std::string(".kvcopy.NEW123"), std::string(".other"), std::string("notes.txt")})
+    kvWriteFile(at(f.c_str()).text(), "x");
+  // Written before this program started.
+  struct timeval old[2] = {{1000000000, 0}, {1000000000, 0}};
+  ASSERT_EQ(utimes(at(".kvcopy.OLD123").text(), old), 0);
+
+  names("poultry");
+  EXPECT_EQ(folder(), (std::set<std::string>{"Lab.kvpoultry", liveCopy, ".kvcopy.NEW123", ".other", "notes.txt"}));
 }

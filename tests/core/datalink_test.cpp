@@ -342,6 +342,39 @@ TEST_F(DataLink, FailedSchemaRemovesTheNewFile) {
   EXPECT_EQ(refreshed, 0);
 }
 
+// A temporary file written in place of the one the user chose: the boxes
+// name the chosen file.
+TEST_F(DataLink, BoxesNameTheFileShownInstead) {
+  const FXString notDb = path(".tmp-1.kvpoultry");
+  kvWriteFile(notDb.text(), std::string(2048, 'x'));
+  const FXString noSchema = path(".tmp-2.kvpoultry");
+  ASSERT_TRUE(FXDir::create(noSchema + "-journal"));
+  const struct {
+    const char* what;
+    FXString file;
+    bool create;
+    std::vector<FXint> answers;
+    const char* key;  // of the last box
+  } cases[] = {
+      {"not a database", notDb, false, {MBOX_CLICKED_NO, MBOX_CLICKED_OK}, "str_invdberror"},
+      {"no folder", path("missing/.tmp-3.kvpoultry"), true, {MBOX_CLICKED_OK}, "str_newdberror"},
+      {"no schema", noSchema, true, {MBOX_CLICKED_OK}, "str_newdberror"},
+  };
+  const FXString chosen = path("Chosen.kvpoultry");
+  for (const auto& c : cases) {
+    kvMessage::shown.clear();
+    kvMessage::answers.assign(c.answers.begin(), c.answers.end());
+    cDataLink link;
+    link.showAs(chosen);
+    EXPECT_FALSE(link.open(c.file, c.create, nullptr, false)) << c.what;
+    ASSERT_EQ(kvMessage::shown.size(), c.answers.size()) << c.what;
+    const FXString text = kvMessage::shown.back().text;
+    EXPECT_NE(text.find(chosen), -1) << text.text();
+    EXPECT_EQ(text.find(".tmp-"), -1) << text.text();
+    EXPECT_NE(text.find(T(c.key)), -1) << text.text();
+  }
+}
+
 TEST_F(DataLink, SwitchingDatabases) {
   const FXString a = makeDb("A.kvpoultry", "poultry"), b = makeDb("B.kvpoultry", "poultry");
   FXObject* sender = oApplicationManager;

@@ -232,6 +232,18 @@ TEST_F(BaselineExchange, AnOldFileStaysWhenTheNewOneCannotBeMade) {
   EXPECT_EQ(kvMessage::shown.back().text, kvText("str_opendberror"));
 }
 
+// A folder that does not exist: the link's box names the file chosen, never
+// the temporary file written in its place.
+TEST_F(BaselineExchange, AFailedExportNamesTheChosenFile) {
+  select({"A"});
+  const std::string file = dir.file("missing/Base.kvpoultry");
+  exportTo(file, {MBOX_CLICKED_OK, MBOX_CLICKED_OK});
+  ASSERT_EQ(kvMessage::shown.size(), 2u);
+  EXPECT_NE(kvMessage::shown[0].text.find(file.c_str()), -1) << kvMessage::shown[0].text.text();
+  EXPECT_EQ(kvMessage::shown[0].text.find(".kvexport"), -1) << kvMessage::shown[0].text.text();
+  EXPECT_EQ(kvMessage::shown[1].text, kvText("str_opendberror"));
+}
+
 // Baselines moved to another database: Export, the database switch, Import.
 TEST_F(BaselineExchange, BaselinesMoveToAnotherDatabase) {
   select({"A", "Built"});

@@ -4,6 +4,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <chrono>
+#include <cstdio>
 #include <set>
 #include <string>
 #include <vector>
@@ -257,6 +259,55 @@ TEST_F(CaseExport, AReadOnlyFolderKeepsTheOldFile) {
   chmod(out.path().c_str(), 0755);
   EXPECT_EQ(kvReadFile(file), "old content");
   EXPECT_FALSE(successShown());
+}
+
+// An export killed at any moment (a dozen spread over its run) leaves the
+// target whole or absent; the next export into the folder removes what the
+// killed ones left, and a journal beside the target never reaches the new file.
+TEST_F(CaseExport, AnExportKilledAnywhereLeavesNoDebris) {
+  const std::string file = out.file("Export.kvpoultry");
+  // Some megabytes, so that the writing takes a while.
+  ASSERT_TRUE(db.exec("UPDATE t_gncases SET data_defs=hex(randomblob(300000));"));
+  const auto chosen = keys({{"IBV", "C1"}, {"NDV", "C2"}, {"XYZ", "C4"}});
+  const auto exportAll = [&] {
+    kvMessage::answers = {MBOX_CLICKED_OK};
+    return cCaseExport::exportCases(chosen, file.c_str()) ? 0 : 1;
+  };
+  const std::vector<std::string> whole = {"C1", "C2", "C4"};
+  const auto start = std::chrono::steady_clock::now();
+  ASSERT_EQ(kvInChildProcess(0, exportAll), 0);
+  const long long took =
+      std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - start).count();
+  ASSERT_EQ(rowsOf(file, "SELECT id FROM t_gncases ORDER BY id;"), whole);
+
+  const int kMoments = 12;
+  for (int i = 0; i < kMoments; i++) {
+    const long long moment = took * i / (kMoments - 1);
+    remove(file.c_str());
+    kvKilledChildProcess(moment, exportAll);
+    if (files().count("Export.kvpoultry")) {
+      EXPECT_EQ(rowsOf(file, "SELECT id FROM t_gncases ORDER BY id;"), whole) << "killed after " << moment << " us";
+    }
+  }
+  // A journal another program left beside the file being replaced.
+  kvWriteFile(file + "-journal", std::string(4096, 'j'));
+  kvMessage::answers = {MBOX_CLICKED_OK};
+  ASSERT_TRUE(cCaseExport::exportCases(chosen, file.c_str()));
+  EXPECT_EQ(files(), (std::set<std::string>{"Export.kvpoultry"}));
+  EXPECT_EQ(rowsOf(file, "SELECT id FROM t_gncases ORDER BY id;"), whole);
+}
+
+// The boxes of a failed export name the file the user chose, never the
+// temporary file written in its place.
+TEST_F(CaseExport, MessagesNameTheChosenFile) {
+  const std::string file = out.file("missing/Export.kvpoultry");
+  kvMessage::answers = {MBOX_CLICKED_OK};
+  EXPECT_FALSE(cCaseExport::exportCases(keys({{"IBV", "C1"}}), file.c_str()));
+  ASSERT_EQ(kvMessage::shown.size(), 1u);
+  const FXString text = kvMessage::shown[0].text;
+  EXPECT_NE(text.find(file.c_str()), -1) << text.text();
+  EXPECT_EQ(text.find(".kvexport"), -1) << text.text();
+  EXPECT_NE(text.find(T("str_newdberror").c_str()), -1) << text.text();
 }
 
 // ---------------------------------------------------------------- file name

@@ -57,9 +57,8 @@ std::string kvSourceDir() {
   return dir ? dir : ".";
 }
 
-int kvInChildProcess(long long maxFileBytes, const std::function<int()>& work) {
+static pid_t startChild(long long maxFileBytes, const std::function<int()>& work) {
   const pid_t child = fork();
-  if (child < 0) return -1;
   if (child == 0) {
     if (maxFileBytes > 0) {
       // A write past the limit fails instead of ending the process.
@@ -69,6 +68,23 @@ int kvInChildProcess(long long maxFileBytes, const std::function<int()>& work) {
     }
     _exit(work());
   }
+  return child;
+}
+
+bool kvKilledChildProcess(long long afterMicroseconds, const std::function<int()>& work) {
+  const pid_t child = startChild(0, work);
+  if (child < 0) return false;
+  if (afterMicroseconds > 0) usleep(static_cast<useconds_t>(afterMicroseconds));
+  kill(child, SIGKILL);
+  // Waited for, so that its process id is free again when the test looks.
+  int status = 0;
+  if (waitpid(child, &status, 0) != child) return false;
+  return WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL;
+}
+
+int kvInChildProcess(long long maxFileBytes, const std::function<int()>& work) {
+  const pid_t child = startChild(maxFileBytes, work);
+  if (child < 0) return -1;
   int status = 0;
   if (waitpid(child, &status, 0) != child || !WIFEXITED(status)) return -1;
   return WEXITSTATUS(status);

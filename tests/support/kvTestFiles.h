@@ -35,3 +35,7 @@ std::string kvSourceDir();
 // full disk; 0: no limit). The child's exit code, work's answer; -1 when the
 // child did not end normally or could not be made.
 int kvInChildProcess(long long maxFileBytes, const std::function<int()>& work);
+// Runs work in a child process and kills it (SIGKILL) `afterMicroseconds`
+// after it was made, as a power cut or a crash would: true when it was
+// killed at work, false when it had ended by then or could not be made.
+bool kvKilledChildProcess(long long afterMicroseconds, const std::function<int()>& work);
