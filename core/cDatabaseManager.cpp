@@ -97,10 +97,6 @@ static FXString copyToHidden(const FXString& from, const FXString& to) {
   return ok ? FXString(temp.data()) : FXString::null;
 }
 
-static void removeWithSideFiles(const FXString& file) {
-  FXFile::remove(file);
-  kvRemoveSideFiles(file);
-}
 
 // Hidden copies whose duplicate was cut short (the program killed, the
 // machine off). Only a writer that no longer runs is sure to be done with
@@ -218,7 +214,7 @@ FXString cDatabaseManager::createDatabase(const FXString& name, const FXString& 
   }
   link.close();
   if (!stored) {
-    FXFile::remove(path);
+    kvRemoveWithSideFiles(path);
     return FXString::null;
   }
   return path;
@@ -352,11 +348,11 @@ FXString cDatabaseManager::duplicateDatabase(const FXString& path) {
     if (!copy.close()) named = false;
   }
   if (!named) {
-    removeWithSideFiles(hidden);
+    kvRemoveWithSideFiles(hidden);
     return FXString::null;
   }
   if (kvHasSideFiles(target) || !moveNoReplace(hidden, target)) {
-    removeWithSideFiles(hidden);
+    kvRemoveWithSideFiles(hidden);
     kvMessage::warning(nullptr, MBOX_OK, kvText("str_error"), kvText("str_dbfileerror"));
     return FXString::null;
   }

@@ -83,6 +83,11 @@ bool kvRemoveSideFiles(const FXString& file) {
   return gone;
 }
 
+void kvRemoveWithSideFiles(const FXString& file) {
+  unlink(file.text());
+  kvRemoveSideFiles(file);
+}
+
 FXString kvTemporaryPrefix(const char* prefix) { return FXString(prefix) + FXString().format("%d-", getpid()); }
 
 // The id of the process that wrote a file of the pattern, or 0.

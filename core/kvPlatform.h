@@ -22,6 +22,8 @@ bool kvSameFile(const FXString& a, const FXString& b);
 bool kvHasSideFiles(const FXString& file);
 // Removes them; true when none is left.
 bool kvRemoveSideFiles(const FXString& file);
+// Removes a database file that is given up, and its side files.
+void kvRemoveWithSideFiles(const FXString& file);
 
 // Temporary files written beside their target are named `prefix`, the
 // writing process's id, "-", then anything. Removes those in `folder` whose

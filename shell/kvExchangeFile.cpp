@@ -107,6 +107,8 @@ FXString localNow() {
   return text;
 }
 
+// Exports being written: this prefix, the writing process's id, "-", a
+// number and the species extension.
 const char* const kTempPrefix = ".kvexport-";
 
 FXString folderOf(const FXString& name) {
@@ -124,11 +126,6 @@ FXString tempSibling(const FXString& name, const FXString& sp) {
   }
 }
 
-void removeFile(const FXString& file) {
-  FXFile::remove(file);
-  kvRemoveSideFiles(file);
-}
-
 }  // namespace
 
 kvExchangeFile::Write kvExchangeFile::write(const FXString& name, const char* nameKey,
@@ -142,7 +139,7 @@ kvExchangeFile::Write kvExchangeFile::write(const FXString& name, const char* na
   cDataLink out;
   out.showAs(name);
   if (!out.open(temp, true, nullptr, false)) {
-    removeFile(temp);
+    kvRemoveWithSideFiles(temp);
     return NOT_CREATED;
   }
   bool ok = out.begin() && fill(out) &&
@@ -154,6 +151,6 @@ kvExchangeFile::Write kvExchangeFile::write(const FXString& name, const char* na
   out.close();
   // The journal of the file replaced would be played into the new one.
   if (ok && (!kvRemoveSideFiles(name) || std::rename(temp.text(), name.text()) != 0)) ok = false;
-  if (!ok) removeFile(temp);
+  if (!ok) kvRemoveWithSideFiles(temp);
   return ok ? WRITTEN : NOT_WRITTEN;
 }
