@@ -375,6 +375,12 @@ void cDCNativePrinter::drawText(FXint x, FXint y, const FXchar* string, FXuint l
   if (inner) inner->drawText(mx(x), my(y), string, length);
 }
 
+FXint cDCNativePrinter::textWidth(FXFont* f, const FXchar* text, FXuint length) const {
+  const double points = scaleX > 0 ? cDCPrint::textWidth(f, text, length) : -1;
+  if (points < 0) return f ? f->getTextWidth(text, length) : 0;
+  return nearest(points / scaleX);
+}
+
 void cDCNativePrinter::drawImageText(FXint x, FXint y, const FXchar* string, FXuint length) {
   if (inner) inner->drawImageText(mx(x), my(y), string, length);
 }

@@ -90,6 +90,10 @@ public:
   virtual bool endPage();
   virtual FXFont* getFont();
 
+  // The width in report units of a text printed in `font`: measured in the
+  // font it is printed in, which is narrower than the screen's.
+  FXint textWidth(FXFont* font, const FXchar* text, FXuint length) const;
+
   // Report units per inch across and down.
   void setHorzUnitsInch(float units);
   void setVertUnitsInch(float units);

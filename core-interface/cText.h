@@ -17,6 +17,9 @@ private:
   void paintNumbers(FXDC& dc, FXint x, FXint y, FXint w, FXint h) const;
   void paintRows(FXDC& dc, FXint x, FXint y, FXint w, FXint h) const;
   void paintRow(FXDC& dc, FXint line, FXint left, FXint right) const;
+  void printRow(FXDC& dc, FXint line) const;
+  // The characters of a run as shown (control characters as ^A, ^B, ...).
+  FXString shownText(FXint pos, FXint n, FXuint style) const;
   void paintFill(FXDC& dc, FXint x, FXint y, FXint w, FXint h, FXuint style) const;
   void paintText(FXDC& dc, FXint x, FXint y, FXint pos, FXint n, FXuint style) const;
 
