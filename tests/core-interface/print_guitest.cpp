@@ -566,6 +566,7 @@ protected:
   void SetUp() override {
     kvWindowTest::SetUp();
     setenv("TMPDIR", spool.path().c_str(), 1);
+    kvPrintSystem::printers = [] { return std::vector<FXString>{"lab-laser"}; };
     kvPrintSystem::submit = [this](const sPrintJob& job, FXString& error) {
       jobs.push_back(job);
       struct stat st;
@@ -577,6 +578,7 @@ protected:
   }
   void TearDown() override {
     kvPrintSystem::submit = kvPrintSystem::cupsSubmit;
+    kvPrintSystem::printers = kvPrintSystem::cupsPrinters;
     kvWindowTest::TearDown();
   }
 
@@ -658,9 +660,21 @@ TEST_F(PrinterRouteTest, RefusedOrAbandonedJobsFailAndLeaveNothing) {
     ASSERT_TRUE(dc.beginPrint(job));
     printOnePage(dc);
     EXPECT_FALSE(dc.endPrint()) << "a refused job reported as printed";
+    EXPECT_EQ(dc.failure(), cDCNativePrinter::REFUSED);
     EXPECT_EQ(std::string(dc.lastError().text()), "printer stopped");
   }
   EXPECT_EQ(spoolFiles(), 0);
+  // No printer at all: the job does not start, and says why.
+  kvPrintSystem::printers = [] { return std::vector<FXString>(); };
+  {
+    FXPrinter job = printerJob(0);
+    cDCNativePrinter dc(app);
+    EXPECT_FALSE(dc.beginPrint(job));
+    EXPECT_EQ(dc.failure(), cDCNativePrinter::NO_PRINTER);
+  }
+  EXPECT_TRUE(jobs.empty());
+  EXPECT_EQ(spoolFiles(), 0);
+  kvPrintSystem::printers = [] { return std::vector<FXString>{"lab-laser"}; };
   accept = true;
   jobs.clear();
   {
