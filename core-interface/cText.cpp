@@ -75,15 +75,22 @@ void cText::paintRows(FXDC& dc, FXint x, FXint y, FXint w, FXint h) const {
   for (FXint ln = tl; ln <= bl; ln++) paintRow(dc, ln, x, x + w);
 }
 
+cText::Row cText::row(FXint line) const {
+  Row r;
+  r.begin = visrows[line];
+  r.trueEnd = r.end = visrows[line + 1];
+  // A row's last blank (its break) is drawn as fill.
+  if (r.begin < r.end && Ascii::isSpace(getByte(r.end - 1))) r.end--;
+  r.height = font->getFontHeight();
+  r.y = pos_y + margintop + (toprow + line) * r.height;
+  r.base = marginleft + barwidth + pos_x;
+  return r;
+}
+
 // One row in runs of equal style, as the toolkit's text widget paints it.
 void cText::paintRow(FXDC& dc, FXint line, FXint left, FXint right) const {
-  const FXint linebeg = visrows[line];
-  const FXint truelineend = visrows[line + 1];
-  FXint lineend = truelineend;
-  if (linebeg < lineend && Ascii::isSpace(getByte(lineend - 1))) lineend--;
-  const FXint h = font->getFontHeight();
-  const FXint y = pos_y + margintop + (toprow + line) * h;
-  const FXint base = marginleft + barwidth + pos_x;
+  const Row r = row(line);
+  const FXint linebeg = r.begin, truelineend = r.trueEnd, lineend = r.end, h = r.height, y = r.y, base = r.base;
   FXint x = 0, w = 0, sp, ep, cw;
   for (sp = linebeg; sp < lineend; sp = inc(sp)) {
     cw = charWidth(getChar(sp), x);
@@ -120,13 +127,8 @@ void cText::paintRow(FXDC& dc, FXint line, FXint left, FXint right) const {
 // width. Words then stand one space apart in the printed font; tabs keep
 // their stops.
 void cText::printRow(FXDC& dc, FXint line) const {
-  const FXint linebeg = visrows[line];
-  const FXint truelineend = visrows[line + 1];
-  FXint lineend = truelineend;
-  if (linebeg < lineend && Ascii::isSpace(getByte(lineend - 1))) lineend--;
-  const FXint h = font->getFontHeight();
-  const FXint y = pos_y + margintop + (toprow + line) * h;
-  const FXint base = marginleft + barwidth + pos_x;
+  const Row r = row(line);
+  const FXint linebeg = r.begin, truelineend = r.trueEnd, lineend = r.end, h = r.height, y = r.y, base = r.base;
   // Spaces belong to the run around them.
   auto printed = [&](FXint pos) {
     const FXuint s = style(line, linebeg, lineend, pos);

@@ -666,6 +666,7 @@ TEST_F(PrinterRouteTest, RefusedOrAbandonedJobsFailAndLeaveNothing) {
   EXPECT_EQ(spoolFiles(), 0);
   // No printer at all: the job does not start, and says why.
   kvPrintSystem::printers = [] { return std::vector<FXString>(); };
+  jobs.clear();
   {
     FXPrinter job = printerJob(0);
     cDCNativePrinter dc(app);
