@@ -10,7 +10,7 @@ FXIMPLEMENT(cColorTableItem, FXTableItem, NULL, 0)
 // The toolkit item's layout, with the text colour chosen per item. Metrics come
 // from the table's font so that a printer context measures as the screen does.
 void cColorTableItem::drawContent(const FXTable* table, FXDC& dc, FXint x, FXint y, FXint w, FXint h) const {
-  FXint tx, ty, tw, th, ix, iy, iw, ih, s, beg, end, t, xx, yy;
+  FXint tx, ty, tw, th, ix, iy, iw, ih, s, beg, end, t;
   FXbool hg = table->isHorzGridShown();
   FXbool vg = table->isVertGridShown();
   FXint ml = table->getMarginLeft() + vg;
@@ -74,18 +74,10 @@ void cColorTableItem::drawContent(const FXTable* table, FXDC& dc, FXint x, FXint
   else
     dc.setForeground(table->getTextColor());
 
-  yy = ty + font->getFontAscent();
-  beg = 0;
-  do {
-    end = beg;
-    while (end < lbl.length() && lbl[end] != '\n') end++;
-    if (state & LEFT) xx = tx;
-    else if (state & RIGHT) xx = tx + tw - font->getTextWidth(&lbl[beg], end - beg);
-    else xx = tx + (tw - font->getTextWidth(&lbl[beg], end - beg)) / 2;
-    dc.drawText(xx, yy, &lbl[beg], end - beg);
-    yy += font->getFontHeight();
-    beg = end + 1;
-  } while (end < lbl.length());
+  // Each line justified within the text block as the label's are, measured
+  // in the font the context draws with.
+  const FXuint justify = (state & LEFT) ? JUSTIFY_LEFT : (state & RIGHT) ? JUSTIFY_RIGHT : 0;
+  kvDraw::labelText(dc, font, justify, lbl, -1, tx, ty, tw);
 }
 
 FXDEFMAP(cColorTable) cColorTableMap[] = {

@@ -47,6 +47,11 @@ void cDCNativePrinter::release() {
   tempFile = FXString::null;
 }
 
+void cDCNativePrinter::fail(Failure why, const FXString& text) {
+  failed = why;
+  error = text;
+}
+
 FXint cDCNativePrinter::mx(FXint x) const { return nearest((x + originX) * scaleX); }
 FXint cDCNativePrinter::my(FXint y) const { return nearest((y + originY) * scaleY); }
 FXint cDCNativePrinter::sw(FXint w) const { return nearest(w * scaleX); }
@@ -55,13 +60,14 @@ FXint cDCNativePrinter::sh(FXint h) const { return nearest(h * scaleY); }
 bool cDCNativePrinter::beginPrint(FXPrinter& job) {
   release();
   error = FXString::null;
+  failed = NO_FAILURE;
   color = (job.flags & PRINT_COLOR) != 0;
   monochrome = !color;
   toFile = (job.flags & PRINT_DEST_FILE) != 0;
   inner = new cDCPrint(getApp());
   if (toFile) {
     if (oDataLink && oDataLink->holdsFile(job.name)) {
-      error = "the open database is not a print file";
+      fail(WRITE_FAILED, "the open database is not a print file");
       release();
       return false;
     }
@@ -85,7 +91,7 @@ bool cDCNativePrinter::beginPrint(FXPrinter& job) {
       std::vector<char> name(pattern.text(), pattern.text() + pattern.length() + 1);
       tempFd = mkstemp(name.data());
       if (tempFd < 0) {
-        error = "cannot write " + job.name;
+        fail(WRITE_FAILED, "cannot write " + job.name);
         release();
         return false;
       }
@@ -93,18 +99,24 @@ bool cDCNativePrinter::beginPrint(FXPrinter& job) {
       const mode_t mask = umask(0);
       umask(mask);
       if (fchmod(tempFd, exists ? (st.st_mode & 07777) : (0666 & ~mask)) != 0) {
-        error = "cannot write " + job.name;
+        fail(WRITE_FAILED, "cannot write " + job.name);
         release();
         return false;
       }
       file.name = FXStringFormat("/proc/self/fd/%d", tempFd);
     }
     if (!inner->beginPrint(file)) {
-      error = "cannot write " + job.name;
+      fail(WRITE_FAILED, "cannot write " + job.name);
       release();
       return false;
     }
   } else {
+    if (!kvPrintSystem::printers || kvPrintSystem::printers().empty()) {
+      // Nothing to print on: said so before anything is rendered.
+      fail(NO_PRINTER, "no printer is set up");
+      release();
+      return false;
+    }
     // The printer gets the same PostScript, written first to a file only this
     // user can read.
     FXString dir = FXSystem::getTempDirectory();
@@ -113,7 +125,7 @@ bool cDCNativePrinter::beginPrint(FXPrinter& job) {
     std::vector<char> name(pattern.text(), pattern.text() + pattern.length() + 1);
     tempFd = mkstemp(name.data());
     if (tempFd < 0) {
-      error = "cannot create a temporary file";
+      fail(WRITE_FAILED, "cannot create a temporary file");
       release();
       return false;
     }
@@ -122,7 +134,7 @@ bool cDCNativePrinter::beginPrint(FXPrinter& job) {
     file.name = FXStringFormat("/proc/self/fd/%d", tempFd);
     file.flags |= PRINT_DEST_FILE;
     if (!inner->beginPrint(file)) {
-      error = "cannot write " + tempFile;
+      fail(WRITE_FAILED, "cannot write " + tempFile);
       release();
       return false;
     }
@@ -151,7 +163,7 @@ bool cDCNativePrinter::beginPage(FXuint page) {
   if (!inner) return false;
   if (inner->failed() || !inner->beginPage(page)) {
     // Nothing more can reach the paper: the job ends here.
-    error = "write failed";
+    fail(WRITE_FAILED, "write failed");
     release();
     return false;
   }
@@ -166,12 +178,12 @@ bool cDCNativePrinter::endPrint() {
   delete inner;
   inner = nullptr;
   bool ok = written;
-  if (!written) error = "write failed";
+  if (!written) fail(WRITE_FAILED, "write failed");
   if (ok && toFile && !tempFile.empty()) {
     // Whole on disk before it takes the earlier file's place.
     if (fsync(tempFd) != 0 || rename(tempFile.text(), target.text()) != 0) {
       ok = false;
-      error = "cannot write " + target;
+      fail(WRITE_FAILED, "cannot write " + target);
     } else {
       tempFile = FXString::null;
     }
@@ -183,7 +195,9 @@ bool cDCNativePrinter::endPrint() {
     job.title = "Document";
     job.media = media;
     job.color = color;
-    ok = kvPrintSystem::submit && kvPrintSystem::submit(job, error);
+    FXString why;
+    ok = kvPrintSystem::submit && kvPrintSystem::submit(job, why);
+    if (!ok) fail(REFUSED, why);
   }
   release();
   return ok;
@@ -373,6 +387,12 @@ void cDCNativePrinter::drawIconSunken(const FXIcon* icon, FXint dx, FXint dy) {
 // PostScript text takes its size from the font, in points: no rescaling.
 void cDCNativePrinter::drawText(FXint x, FXint y, const FXchar* string, FXuint length) {
   if (inner) inner->drawText(mx(x), my(y), string, length);
+}
+
+FXint cDCNativePrinter::textWidth(FXFont* f, const FXchar* text, FXuint length) const {
+  const double points = scaleX > 0 ? cDCPrint::textWidth(f, text, length) : -1;
+  if (points < 0) return f ? f->getTextWidth(text, length) : 0;
+  return nearest(points / scaleX);
 }
 
 void cDCNativePrinter::drawImageText(FXint x, FXint y, const FXchar* string, FXuint length) {

@@ -90,11 +90,19 @@ public:
   virtual bool endPage();
   virtual FXFont* getFont();
 
+  // The width in report units of a text printed in `font`: measured in the
+  // font it is printed in, which is narrower than the screen's.
+  FXint textWidth(FXFont* font, const FXchar* text, FXuint length) const;
+
   // Report units per inch across and down.
   void setHorzUnitsInch(float units);
   void setVertUnitsInch(float units);
 
-  // Why the last job failed (for the log; the caller shows its own message).
+  // Why the last job failed: a file or the spool could not be written, the
+  // print system offers no printer at all, or it refused the job.
+  enum Failure { NO_FAILURE, WRITE_FAILED, NO_PRINTER, REFUSED };
+  Failure failure() const { return failed; }
+  // The reason in words: for a refused job the print system's own.
   const FXString& lastError() const { return error; }
 
   bool color = false;
@@ -124,6 +132,7 @@ private:
   void drawMapped(const FXPoint* points, FXuint npoints, bool relative, void (FXDC::*draw)(const FXPoint*, FXuint));
   // Releases the PostScript context and a printer job's temporary file.
   void release();
+  void fail(Failure why, const FXString& text);
 
   cDCPrint* inner = nullptr;
   FXString tempFile;  // the PostScript written so far, until it is handed on
@@ -132,4 +141,5 @@ private:
   FXString printerName;
   FXString media;
   FXString error;
+  Failure failed = NO_FAILURE;
 };

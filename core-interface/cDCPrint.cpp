@@ -3,6 +3,12 @@
 #include <cmath>
 #include <cstdarg>
 #include <cstdio>
+#include <cstring>
+#include <fstream>
+#include <map>
+#include <mutex>
+#include <sstream>
+#include <string>
 #include <vector>
 
 namespace {
@@ -32,6 +38,86 @@ FXuint nextChar(const unsigned char* s, FXuint n, FXuint& i) {
   }
   i += extra + 1;
   return code;
+}
+
+// Glyph names of the Latin-1 encoding the printed fonts are re-encoded with
+// (PostScript's ISOLatin1Encoding from 32 on; note 45 is "minus" there).
+const char* const latin1Names[224] = {
+    "space", "exclam", "quotedbl", "numbersign", "dollar", "percent", "ampersand", "quoteright", "parenleft",
+    "parenright", "asterisk", "plus", "comma", "minus", "period", "slash", "zero", "one", "two", "three", "four",
+    "five", "six", "seven", "eight", "nine", "colon", "semicolon", "less", "equal", "greater", "question", "at", "A",
+    "B", "C", "D", "E", "F", "G", "H", "I", "J", "K", "L", "M", "N", "O", "P", "Q", "R", "S", "T", "U", "V", "W", "X",
+    "Y", "Z", "bracketleft", "backslash", "bracketright", "asciicircum", "underscore", "quoteleft", "a", "b", "c",
+    "d", "e", "f", "g", "h", "i", "j", "k", "l", "m", "n", "o", "p", "q", "r", "s", "t", "u", "v", "w", "x", "y", "z",
+    "braceleft", "bar", "braceright", "asciitilde", nullptr,
+    nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
+    nullptr, nullptr, nullptr, nullptr,
+    "dotlessi", "grave", "acute", "circumflex", "tilde", "macron", "breve", "dotaccent", "dieresis", nullptr, "ring",
+    "cedilla", nullptr, "hungarumlaut", "ogonek", "caron",
+    "space", "exclamdown", "cent", "sterling", "currency", "yen", "brokenbar", "section", "dieresis", "copyright",
+    "ordfeminine", "guillemotleft", "logicalnot", "hyphen", "registered", "macron", "degree", "plusminus",
+    "twosuperior", "threesuperior", "acute", "mu", "paragraph", "periodcentered", "cedilla", "onesuperior",
+    "ordmasculine", "guillemotright", "onequarter", "onehalf", "threequarters", "questiondown", "Agrave", "Aacute",
+    "Acircumflex", "Atilde", "Adieresis", "Aring", "AE", "Ccedilla", "Egrave", "Eacute", "Ecircumflex", "Edieresis",
+    "Igrave", "Iacute", "Icircumflex", "Idieresis", "Eth", "Ntilde", "Ograve", "Oacute", "Ocircumflex", "Otilde",
+    "Odieresis", "multiply", "Oslash", "Ugrave", "Uacute", "Ucircumflex", "Udieresis", "Yacute", "Thorn",
+    "germandbls", "agrave", "aacute", "acircumflex", "atilde", "adieresis", "aring", "ae", "ccedilla", "egrave",
+    "eacute", "ecircumflex", "edieresis", "igrave", "iacute", "icircumflex", "idieresis", "eth", "ntilde", "ograve",
+    "oacute", "ocircumflex", "otilde", "odieresis", "divide", "oslash", "ugrave", "uacute", "ucircumflex",
+    "udieresis", "yacute", "thorn", "ydieresis"};
+
+// The URW fonts Ghostscript prints the standard fonts with (metric
+// compatible with a printer's own), by the names postScriptFont gives.
+const char* metricsFile(const std::string& font) {
+  static const std::map<std::string, const char*> files = {
+      {"Helvetica", "NimbusSans-Regular"},           {"Helvetica-Bold", "NimbusSans-Bold"},
+      {"Helvetica-Oblique", "NimbusSans-Italic"},    {"Helvetica-Italic", "NimbusSans-Italic"},
+      {"Helvetica-BoldOblique", "NimbusSans-BoldItalic"}, {"Helvetica-BoldItalic", "NimbusSans-BoldItalic"},
+      {"Times-Roman", "NimbusRoman-Regular"},        {"Times-Bold", "NimbusRoman-Bold"},
+      {"Times-Italic", "NimbusRoman-Italic"},        {"Times-Oblique", "NimbusRoman-Italic"},
+      {"Times-BoldItalic", "NimbusRoman-BoldItalic"}, {"Times-BoldOblique", "NimbusRoman-BoldItalic"},
+      {"Courier", "NimbusMonoPS-Regular"},           {"Courier-Bold", "NimbusMonoPS-Bold"},
+      {"Courier-Oblique", "NimbusMonoPS-Italic"},    {"Courier-Italic", "NimbusMonoPS-Italic"},
+      {"Courier-BoldOblique", "NimbusMonoPS-BoldItalic"}, {"Courier-BoldItalic", "NimbusMonoPS-BoldItalic"}};
+  auto it = files.find(font);
+  return it == files.end() ? nullptr : it->second;
+}
+
+// Advance widths of the Latin-1 codes 0..255 in a printed font, in
+// thousandths of its size, read once from the font's metrics file; empty
+// when there is none.
+const std::vector<int>& latin1Widths(const std::string& font) {
+  static std::mutex lock;
+  static std::map<std::string, std::vector<int>> known;
+  std::lock_guard<std::mutex> hold(lock);
+  auto found = known.find(font);
+  if (found != known.end()) return found->second;
+  std::vector<int>& widths = known[font];
+  const char* file = metricsFile(font);
+  if (!file) return widths;
+  std::ifstream in(std::string("/usr/share/fonts/type1/urw-base35/") + file + ".afm");
+  std::map<std::string, int> byName;
+  std::string line;
+  // "C 65 ; WX 667 ; N A ; B ..."
+  while (std::getline(in, line)) {
+    if (line.compare(0, 2, "C ") != 0) continue;
+    std::istringstream fields(line);
+    std::string word, name;
+    int wx = -1;
+    while (fields >> word) {
+      if (word == "WX") fields >> wx;
+      else if (word == "N") fields >> name;
+    }
+    if (wx >= 0 && !name.empty()) byName[name] = wx;
+  }
+  if (byName.find("space") == byName.end()) return widths;
+  widths.assign(256, 0);
+  for (int c = 32; c < 256; c++) {
+    const char* name = latin1Names[c - 32];
+    auto w = name ? byName.find(name) : byName.end();
+    if (w != byName.end()) widths[c] = w->second;
+  }
+  return widths;
 }
 
 }  // namespace
@@ -423,12 +509,31 @@ FXString cDCPrint::latinFont(const FXString& name) {
 
 void cDCPrint::drawText(FXint x, FXint y, const FXString& string) { drawText(x, y, string.text(), string.length()); }
 
+int cDCPrint::pointSize(const FXFont* f) {
+  int size = f ? (int)(f->getSize() * 0.1) : 10;
+  if (size < 1 && f) size = (int)(f->getActualSize() * 0.1);
+  return size < 1 ? 1 : size;
+}
+
+double cDCPrint::textWidth(const FXFont* f, const FXchar* text, FXuint length) {
+  const std::vector<int>& widths = latin1Widths(postScriptFont(f).text());
+  if (widths.empty()) return -1;
+  const unsigned char* s = reinterpret_cast<const unsigned char*>(text);
+  long sum = 0;
+  FXuint i = 0;
+  // The characters as postScriptString writes them.
+  while (i < length) {
+    FXuint c = nextChar(s, length, i);
+    if (c > 0xFF) c = '?';
+    sum += widths[c];
+  }
+  return sum * pointSize(f) / 1000.0;
+}
+
 void cDCPrint::drawText(FXint x, FXint y, const FXchar* string, FXuint length) {
   if (!open || !string || length == 0) return;
   FXFont* f = FXDC::font;
-  int size = f ? (int)(f->getSize() * 0.1) : 10;
-  if (size < 1 && f) size = (int)(f->getActualSize() * 0.1);
-  if (size < 1) size = 1;
+  const int size = pointSize(f);
   const FXString name = latinFont(postScriptFont(f));
   outf("(%s) %g %g %d /%s drawText\n", postScriptString(string, length).text(), (double)x, Y(y), size, name.text());
 }

@@ -93,6 +93,11 @@ public:
   // parentheses escaped, other bytes outside printable ASCII written in octal,
   // characters beyond Latin-1 as '?'.
   static FXString postScriptString(const FXchar* text, FXuint length);
+  // The size in points a font is printed at.
+  static int pointSize(const FXFont* font);
+  // The width in points of a UTF-8 text as drawText prints it in `font`,
+  // from the metrics of the printed font; negative when they are unknown.
+  static double textWidth(const FXFont* font, const FXchar* text, FXuint length);
 
 private:
   cDCPrint(const cDCPrint&);

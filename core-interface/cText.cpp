@@ -42,7 +42,11 @@ void cText::paint(FXDC& dc, FXint x, FXint y, FXint w, FXint h, bool whole) {
   }
   dc.setClipRectangle(marginleft + barwidth, margintop, viewport_w - marginright - marginleft - barwidth,
                       viewport_h - margintop - marginbottom);
-  paintRows(dc, x, y, w, h);
+  if (whole) {
+    for (FXint ln = 0; ln < nvisrows; ln++) printRow(dc, ln);
+  } else {
+    paintRows(dc, x, y, w, h);
+  }
 }
 
 void cText::paintNumbers(FXDC& dc, FXint x, FXint y, FXint w, FXint h) const {
@@ -57,7 +61,7 @@ void cText::paintNumbers(FXDC& dc, FXint x, FXint y, FXint w, FXint h) const {
   for (FXint ln = tl; ln <= bl; ln++) {
     char number[20];
     const int n = snprintf(number, sizeof(number), "%d", toprow + ln + 1);
-    const FXint tw = font->getTextWidth(number, n);
+    const FXint tw = kvDraw::textWidth(dc, font, number, n);
     dc.drawText(barwidth - tw, yy + ln * hh + font->getFontAscent(), number, n);
   }
 }
@@ -71,15 +75,22 @@ void cText::paintRows(FXDC& dc, FXint x, FXint y, FXint w, FXint h) const {
   for (FXint ln = tl; ln <= bl; ln++) paintRow(dc, ln, x, x + w);
 }
 
+cText::Row cText::row(FXint line) const {
+  Row r;
+  r.begin = visrows[line];
+  r.trueEnd = r.end = visrows[line + 1];
+  // A row's last blank (its break) is drawn as fill.
+  if (r.begin < r.end && Ascii::isSpace(getByte(r.end - 1))) r.end--;
+  r.height = font->getFontHeight();
+  r.y = pos_y + margintop + (toprow + line) * r.height;
+  r.base = marginleft + barwidth + pos_x;
+  return r;
+}
+
 // One row in runs of equal style, as the toolkit's text widget paints it.
 void cText::paintRow(FXDC& dc, FXint line, FXint left, FXint right) const {
-  const FXint linebeg = visrows[line];
-  const FXint truelineend = visrows[line + 1];
-  FXint lineend = truelineend;
-  if (linebeg < lineend && Ascii::isSpace(getByte(lineend - 1))) lineend--;
-  const FXint h = font->getFontHeight();
-  const FXint y = pos_y + margintop + (toprow + line) * h;
-  const FXint base = marginleft + barwidth + pos_x;
+  const Row r = row(line);
+  const FXint linebeg = r.begin, truelineend = r.trueEnd, lineend = r.end, h = r.height, y = r.y, base = r.base;
   FXint x = 0, w = 0, sp, ep, cw;
   for (sp = linebeg; sp < lineend; sp = inc(sp)) {
     cw = charWidth(getChar(sp), x);
@@ -110,6 +121,54 @@ void cText::paintRow(FXDC& dc, FXint line, FXint left, FXint right) const {
   }
 }
 
+// A row on paper: the screen places every word by the screen font's widths,
+// and the printed font is narrower, so each run of one style is printed as
+// one string, spaces included, placed after the run before it by its printed
+// width. Words then stand one space apart in the printed font; tabs keep
+// their stops.
+void cText::printRow(FXDC& dc, FXint line) const {
+  const Row r = row(line);
+  const FXint linebeg = r.begin, truelineend = r.trueEnd, lineend = r.end, h = r.height, y = r.y, base = r.base;
+  // Spaces belong to the run around them.
+  auto printed = [&](FXint pos) {
+    const FXuint s = style(line, linebeg, lineend, pos);
+    return getByte(pos) == ' ' ? (s | STYLE_TEXT) : s;
+  };
+  FXint x = 0;
+  FXint sp = linebeg;
+  while (sp < lineend) {
+    if (getByte(sp) == '\t') {
+      const FXint cw = charWidth('\t', x);
+      paintFill(dc, base + x, y, cw, h, style(line, linebeg, lineend, sp));
+      x += cw;
+      sp++;
+      continue;
+    }
+    const FXuint cur = printed(sp);
+    FXint ep = inc(sp);
+    while (ep < lineend && getByte(ep) != '\t' && printed(ep) == cur) ep = inc(ep);
+    const FXint w = kvDraw::textWidth(dc, font, shownText(sp, ep - sp, cur));
+    paintFill(dc, base + x, y, w, h, cur);
+    if (cur & STYLE_TEXT) paintText(dc, base + x, y, sp, ep - sp, cur);
+    x += w;
+    sp = ep;
+  }
+  if (base + x < viewport_w)
+    paintFill(dc, base + x, y, viewport_w - base - x, h, style(line, linebeg, truelineend, lineend));
+}
+
+FXString cText::shownText(FXint pos, FXint n, FXuint sty) const {
+  FXString text;
+  extractText(text, pos, n);
+  if (!(sty & STYLE_CONTROL)) return text;
+  FXString shown;
+  for (FXint i = 0; i < text.length(); i++) {
+    shown += '^';
+    shown += (FXchar)(text[i] | 0x40);
+  }
+  return shown;
+}
+
 void cText::paintFill(FXDC& dc, FXint x, FXint y, FXint w, FXint h, FXuint sty) const {
   const FXuint index = sty & STYLE_MASK;
   const FXHiliteStyle* hs = (hilitestyles && index) ? &hilitestyles[index - 1] : nullptr;
@@ -129,20 +188,10 @@ void cText::paintText(FXDC& dc, FXint x, FXint y, FXint pos, FXint n, FXuint sty
   else color = hs && hs->normalForeColor ? hs->normalForeColor : textColor;
   dc.setForeground(color);
   const FXint baseline = y + font->getFontAscent();
-  FXString text;
-  extractText(text, pos, n);
-  if (sty & STYLE_CONTROL) {
-    // Control characters show as ^A, ^B, ...
-    FXString shown;
-    for (FXint i = 0; i < text.length(); i++) {
-      shown += '^';
-      shown += (FXchar)(text[i] | 0x40);
-    }
-    text = shown;
-  }
+  const FXString text = shownText(pos, n, sty);
   dc.drawText(x, baseline, text.text(), text.length());
   const FXuint extra = hs ? hs->style : 0;
-  const FXint tw = font->getTextWidth(text.text(), text.length());
+  const FXint tw = kvDraw::textWidth(dc, font, text);
   if (extra & STYLE_UNDERLINE) dc.fillRectangle(x, baseline + 1, tw, 1);
   if (extra & STYLE_STRIKEOUT) dc.fillRectangle(x, y + font->getFontAscent() / 2, tw, 1);
 }

@@ -16,7 +16,15 @@ private:
   void paint(FXDC& dc, FXint x, FXint y, FXint w, FXint h, bool whole);
   void paintNumbers(FXDC& dc, FXint x, FXint y, FXint w, FXint h) const;
   void paintRows(FXDC& dc, FXint x, FXint y, FXint w, FXint h) const;
+  // A visible row: its text (end without the break), top and left edge.
+  struct Row {
+    FXint begin, trueEnd, end, height, y, base;
+  };
+  Row row(FXint line) const;
   void paintRow(FXDC& dc, FXint line, FXint left, FXint right) const;
+  void printRow(FXDC& dc, FXint line) const;
+  // The characters of a run as shown (control characters as ^A, ^B, ...).
+  FXString shownText(FXint pos, FXint n, FXuint style) const;
   void paintFill(FXDC& dc, FXint x, FXint y, FXint w, FXint h, FXuint style) const;
   void paintText(FXDC& dc, FXint x, FXint y, FXint pos, FXint n, FXuint style) const;
 

@@ -36,13 +36,13 @@ void cTextField::paint(FXDC& dc) {
 }
 
 void cTextField::drawFragment(FXDC& dc, FXint x, FXint y, FXint fm, FXint to) {
-  x += font->getTextWidth(contents.text(), fm);
+  x += kvDraw::textWidth(dc, font, contents.text(), fm);
   y += font->getFontAscent();
   dc.drawText(x, y, &contents[fm], to - fm);
 }
 
 void cTextField::drawStars(FXDC& dc, FXint x, FXint y, FXint fm, FXint to) {
-  const FXint cw = font->getTextWidth("*", 1);
+  const FXint cw = kvDraw::textWidth(dc, font, "*", 1);
   FXint i = contents.index(fm);
   const FXint n = contents.index(to) - i;
   FXString stars;
@@ -67,8 +67,9 @@ void cTextField::drawRange(FXDC& dc, FXint fm, FXint to) {
 
   const bool stars = (options & TEXTFIELD_PASSWD) != 0;
   FXint ww;
-  if (stars) ww = font->getTextWidth("*", 1) * contents.count();
-  else ww = font->getTextWidth(contents.text(), contents.length());
+  // Measured as the context draws: on paper in the printed font.
+  if (stars) ww = kvDraw::textWidth(dc, font, "*", 1) * contents.count();
+  else ww = kvDraw::textWidth(dc, font, contents);
   FXint xx;
   if (options & JUSTIFY_RIGHT) xx = shift + rr - ww;
   else if (options & JUSTIFY_LEFT) xx = shift + ll;
@@ -81,7 +82,7 @@ void cTextField::drawRange(FXDC& dc, FXint fm, FXint to) {
     else drawFragment(dc, xx, yy, a, b);
   };
   auto offset = [&](FXint i) {
-    return stars ? font->getTextWidth("*", 1) * contents.index(i) : font->getTextWidth(contents.text(), i);
+    return stars ? kvDraw::textWidth(dc, font, "*", 1) * contents.index(i) : kvDraw::textWidth(dc, font, contents.text(), i);
   };
   if (!hasSelection() || si == ei || to <= si || ei <= fm) {
     text(fm, to);

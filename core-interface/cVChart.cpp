@@ -187,7 +187,7 @@ void cVChart::drawDown(FXDC& dc, FXFont* font, const FXString& text, int centreX
   int y = lay.plotTop + lay.plotHeight / 2 - (step * chars) / 2 + step;
   for (FXint p = 0; p < text.length(); p = text.inc(p)) {
     FXString ch = text.mid(p, text.extent(p));
-    drawString(dc, centreX - font->getTextWidth(ch) / 2, y, ch);
+    drawString(dc, centreX - kvDraw::textWidth(dc, font, ch) / 2, y, ch);
     y += step;
   }
 }
@@ -208,7 +208,7 @@ void cVChart::drawAxes(FXDC& dc) {
   dc.setFont(valueFont);
   dc.setForeground(axesColor);
   const int o = static_cast<int>(lay.valueTextHeight / 2.8);
-  drawString(dc, PL - valueFont->getTextWidth("0") - 9, PT + PH + o, "0");
+  drawString(dc, PL - kvDraw::textWidth(dc, valueFont, "0", 1) - 9, PT + PH + o, "0");
   // Counted steps: the scale never needs more than M / t ticks.
   const int ticks = lay.maximum / lay.step;
   for (int j = 1; j <= ticks; j++) {
@@ -218,7 +218,7 @@ void cVChart::drawAxes(FXDC& dc) {
     FXString text = FXStringVal(j * lay.step);
     dc.setForeground(axesColor);
     dc.drawLine(PL - 1, yi, PL - 6, yi);
-    drawString(dc, PL - valueFont->getTextWidth(text) - 9, yi + o, text);
+    drawString(dc, PL - kvDraw::textWidth(dc, valueFont, text) - 9, yi + o, text);
     if (showGrid) {
       dc.setForeground(gridColor);
       dc.drawLine(PL, yi, PL + PW, yi);
@@ -252,18 +252,18 @@ void cVChart::drawAxes(FXDC& dc) {
       dc.setForeground(valuesColor);
     }
     FXString text = cChartLayout::shownText(it->label);
-    drawString(dc, xi - valueFont->getTextWidth(text) / 2, PT + PH + lay.valueTextHeight + 3, text);
+    drawString(dc, xi - kvDraw::textWidth(dc, valueFont, text) / 2, PT + PH + lay.valueTextHeight + 3, text);
   }
 
   dc.setForeground(axesColor);
   if (!title.empty()) {
     dc.setFont(titleFont);
-    drawString(dc, width / 2 - titleFont->getTextWidth(title) / 2 + static_cast<int>(width * 0.025),
+    drawString(dc, width / 2 - kvDraw::textWidth(dc, titleFont, title) / 2 + static_cast<int>(width * 0.025),
                static_cast<int>(lay.titleHeight / 1.2) + border + 19, title);
   }
   if (!hAxisTitle.empty()) {
     dc.setFont(axisFont);
-    drawString(dc, PL + PW / 2 - axisFont->getTextWidth(hAxisTitle) / 2,
+    drawString(dc, PL + PW / 2 - kvDraw::textWidth(dc, axisFont, hAxisTitle) / 2,
                PT + PH + lay.valueTextHeight + axisFont->getTextHeight(hAxisTitle) + 11, hAxisTitle);
   }
   if (!vAxisTitle.empty()) {
@@ -376,7 +376,13 @@ void cVChart::drawLegend(FXDC& dc) {
   dc.setFont(legendFont);
   int e = 0, q = 0;
   for (size_t row = 0; row < lay.rows.size(); row++) {
-    int x = lay.plotLeft + lay.plotWidth / 2 - lay.rows[row].width / 2;
+    // The row centred by its width as drawn (on paper, in the printed font).
+    int rowWidth = 0;
+    for (int j = 0; j < lay.rows[row].count; j++) {
+      const char* raw = legend->find(keyOf(e + j).text());
+      rowWidth += kvDraw::textWidth(dc, legendFont, cChartLayout::shownText(raw ? raw : "")) + L + 9;
+    }
+    int x = lay.plotLeft + lay.plotWidth / 2 - rowWidth / 2;
     const int y = lay.plotTop + lay.plotHeight + 2 * L + lay.hTitleHeight +
                   static_cast<int>(row) * static_cast<int>(L * 1.4) + 24;
     for (int j = 0; j < lay.rows[row].count; j++, e++) {
@@ -403,7 +409,7 @@ void cVChart::drawLegend(FXDC& dc) {
       x += L + 3;
       dc.setForeground(valuesColor);
       drawString(dc, x, y - static_cast<int>(L * 0.1), shown);
-      x += legendFont->getTextWidth(shown) + 6;
+      x += kvDraw::textWidth(dc, legendFont, shown) + 6;
     }
   }
 }
@@ -453,7 +459,9 @@ void cVChart::drawValueLabels(FXDC& dc) {
             if (wb > 0) dc.drawRectangle(xb, yb, wb, hb);
             dc.setLineWidth(lineWidth);
           }
-          const int xt = lines ? r(x) - tw / 2 + 1 : r(x) + static_cast<int>(BW) / 2 - tw / 2 + 1;
+          // Centred by the width as drawn; whether it fits is the screen's layout.
+          const int dw = kvDraw::textWidth(dc, valueFont, text);
+          const int xt = lines ? r(x) - dw / 2 + 1 : r(x) + static_cast<int>(BW) / 2 - dw / 2 + 1;
           dc.setForeground(valuesColor);
           drawString(dc, xt, PT + PH - h2 - 3 - lift, text);
           p0 = p;

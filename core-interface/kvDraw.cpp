@@ -1,5 +1,7 @@
 #include "kvDraw.h"
 
+#include "cDCNativePrinter.h"
+
 namespace {
 
 struct Colors {
@@ -96,6 +98,12 @@ void kvDraw::frame(FXDC& dc, const FXFrame& f, FXint x, FXint y, FXint w, FXint 
   }
 }
 
+FXint kvDraw::textWidth(FXDC& dc, FXFont* font, const FXchar* text, FXint length) {
+  if (!font || length <= 0) return 0;
+  if (cDCNativePrinter* printer = dynamic_cast<cDCNativePrinter*>(&dc)) return printer->textWidth(font, text, length);
+  return font->getTextWidth(text, length);
+}
+
 void kvDraw::labelText(FXDC& dc, FXFont* font, FXuint options, const FXString& text, FXint hot, FXint tx, FXint ty,
                        FXint tw) {
   if (!font) return;
@@ -104,15 +112,15 @@ void kvDraw::labelText(FXDC& dc, FXFont* font, FXuint options, const FXString& t
   do {
     end = beg;
     while (end < text.length() && text[end] != '\n') end++;
-    const FXint lw = font->getTextWidth(&text[beg], end - beg);
+    const FXint lw = textWidth(dc, font, &text[beg], end - beg);
     FXint xx;
     if (options & JUSTIFY_LEFT) xx = tx;
     else if (options & JUSTIFY_RIGHT) xx = tx + tw - lw;
     else xx = tx + (tw - lw) / 2;
     dc.drawText(xx, yy, &text[beg], end - beg);
     if (beg <= hot && hot < end) {
-      dc.fillRectangle(xx + font->getTextWidth(&text[beg], hot - beg), yy + 1,
-                       font->getTextWidth(&text[hot], text.extent(hot)), 1);
+      dc.fillRectangle(xx + textWidth(dc, font, &text[beg], hot - beg), yy + 1,
+                       textWidth(dc, font, &text[hot], text.extent(hot)), 1);
     }
     yy += font->getFontHeight();
     beg = end + 1;

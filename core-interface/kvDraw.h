@@ -11,6 +11,14 @@ namespace kvDraw {
 // thick sunken or raised) over the rectangle; no style draws nothing.
 void frame(FXDC& dc, const FXFrame& frame, FXint x, FXint y, FXint w, FXint h);
 
+// The width of a text in `font` as `dc` draws it: on paper in the font it is
+// printed in, on the screen the font's own. Printed widgets place text with
+// it, so that words and justified lines stand on paper as on the screen.
+FXint textWidth(FXDC& dc, FXFont* font, const FXchar* text, FXint length);
+inline FXint textWidth(FXDC& dc, FXFont* font, const FXString& text) {
+  return textWidth(dc, font, text.text(), text.length());
+}
+
 // Label text as the toolkit label draws it: one line per '\n', each justified
 // (JUSTIFY_LEFT / JUSTIFY_RIGHT in `options`, else centred) within tw, the
 // first baseline one ascent below ty, the hot key (byte offset) underlined.

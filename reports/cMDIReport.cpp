@@ -795,13 +795,24 @@ long cMDIReport::onCmdPrint(FXObject*, FXSelector, void*) {
     if (!dialog.execute(PLACEMENT_CURSOR)) return 1;
     dialog.getPrinter(job);
   }
-  if (!print(job)) kvMessage::error(this, MBOX_OK, text("str_error"), text("str_print_error"));
+  FXString why;
+  if (!print(job, &why)) {
+    // The print system's own reason follows ours.
+    FXString message = text("str_print_error");
+    if (!why.empty()) message += "\n" + why;
+    kvMessage::error(this, MBOX_OK, text("str_error"), message);
+  }
   return 1;
 }
 
-bool cMDIReport::print(FXPrinter& job) {
+bool cMDIReport::print(FXPrinter& job, FXString* why) {
   cDCNativePrinter dc(getApp());
-  if (!dc.beginPrint(job)) return false;
+  auto failed = [&]() {
+    if (why && dc.failure() == cDCNativePrinter::NO_PRINTER) *why = text("str_print_noprinter");
+    if (why && dc.failure() == cDCNativePrinter::REFUSED) *why = dc.lastError();
+    return false;
+  };
+  if (!dc.beginPrint(job)) return failed();
   const sPrintUnits units = kvPrintUnits(job.mediawidth, job.mediaheight);
   dc.setHorzUnitsInch(units.horizontal);
   dc.setVertUnitsInch(units.vertical);
@@ -809,7 +820,7 @@ bool cMDIReport::print(FXPrinter& job) {
   const int x = 49, y = -75;
   for (int number : kvPrintOrder(pageCount, job.flags, (int)job.frompage, (int)job.topage, (int)job.numcopies))
     printPage(&dc, number, job, x, y);
-  return dc.endPrint();
+  return dc.endPrint() || failed();
 }
 
 void cMDIReport::printPage(cDCNativePrinter* dc, int number, FXPrinter& job, int x, int y) {

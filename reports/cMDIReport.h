@@ -94,8 +94,9 @@ public:
   void addComments();
 
   // Printing: the pages walked widget by widget into a print context.
-  // print() runs one job as the dialog chose it; false when it failed.
-  bool print(FXPrinter& job);
+  // print() runs one job as the dialog chose it; false when it failed, and
+  // then `why` holds what the user is told (empty: a file was not written).
+  bool print(FXPrinter& job, FXString* why = nullptr);
   void printPage(cDCNativePrinter* dc, int page, FXPrinter& printer, int x, int y);
   void printObject(cDCNativePrinter* dc, FXWindow* window, FXuint flags, int x, int y);
 

@@ -6,6 +6,8 @@
 #include <unistd.h>
 #include <dirent.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
@@ -308,6 +310,87 @@ TEST_F(PrintTest, NothingIsDrawnOutsideAClippedCell) {
     EXPECT_EQ(isGrey(r.at(p.x, p.y), 0, 0), p.black) << p.x << "," << p.y << " " << std::hex << r.at(p.x, p.y);
 }
 
+// The words of one printed line that begins with `first`, left to right.
+std::vector<kvPrintedWord> printedLine(const std::vector<kvPrintedWord>& words, const std::string& first) {
+  std::vector<kvPrintedWord> line;
+  for (const kvPrintedWord& w : words)
+    if (w.text == first) line.push_back(w);
+  if (line.size() != 1) return {};
+  const kvPrintedWord start = line[0];
+  for (const kvPrintedWord& w : words)
+    if (&w != &start && w.text != first && std::fabs(w.yMax - start.yMax) < 1 && w.xMin > start.xMin) line.push_back(w);
+  std::sort(line.begin(), line.end(), [](const kvPrintedWord& a, const kvPrintedWord& b) { return a.xMin < b.xMin; });
+  return line;
+}
+
+// Lines of a dozen words in every printable widget that prints text, left,
+// centred and right: on paper the words stand one space apart, and justified
+// lines end (or centre) where the widget puts them, although the printed
+// font is narrower than the screen's.
+TEST_F(PrintTest, PrintedLinesKeepEvenGapsAndTheirJustification) {
+  const char* words = "Northfield Poultry Health Laboratory, Mill Lane 14, Westbury, flock twelve serology";
+  auto line = [&](const char* marker) { return FXString(marker) + " " + words; };
+  cText* wide = new cText(page, nullptr, 0, LAYOUT_FIX_WIDTH | LAYOUT_FIX_HEIGHT, 0, 0, 690, 44);
+  wide->setText(line("Text\tTabbed") + "\n" + line("Next"));
+  cLabel* left = new cLabel(page, line("Label"), nullptr, JUSTIFY_LEFT | LAYOUT_FIX_WIDTH, 0, 0, 690, 0);
+  cLabel* centred = new cLabel(page, line("Centred"), nullptr, LAYOUT_FIX_WIDTH, 0, 0, 690, 0);
+  cLabel* right = new cLabel(page, line("Right"), nullptr, JUSTIFY_RIGHT | LAYOUT_FIX_WIDTH, 0, 0, 690, 0);
+  cTextField* field = new cTextField(page, 20, nullptr, 0, TEXTFIELD_NORMAL | JUSTIFY_RIGHT | LAYOUT_FIX_WIDTH, 0, 0, 690, 0);
+  field->setText(line("Entry"));
+  cColorTable* cells = new cColorTable(page, nullptr, 0, LAYOUT_FIX_WIDTH | LAYOUT_FIX_HEIGHT, 0, 0, 690, 40);
+  cells->setTableSize(1, 1);
+  cells->setColumnWidth(0, 560);
+  cells->setItemText(0, 0, line("Cell"));
+  cells->setItemJustify(0, 0, FXTableItem::RIGHT | FXTableItem::CENTER_Y);
+  page->create();
+  win->layout();
+  kvPump();
+
+  const std::string ps = tmp.file("lines.ps"), pdf = tmp.file("lines.pdf");
+  const Placement at = print(a4Job(ps, true));
+  ASSERT_TRUE(kvGsPdf(ps, pdf));
+  render(ps, "print-lines.png");
+  const std::vector<kvPrintedWord> printed = kvPdfWords(pdf);
+
+  const int cellLeft = cells->getX() + cells->getRowHeader()->getWidth();
+  struct Case {
+    const char* marker;
+    FXWindow* widget;
+    int right;   // where the line ends, in the widget; 0: not justified right
+    int centre;  // where its middle is; 0: not centred
+  } cases[] = {
+      {"Text", wide, 0, 0},
+      {"Next", wide, 0, 0},
+      {"Label", left, 0, 0},
+      {"Centred", centred, 0, centred->getWidth() / 2},
+      {"Right", right, right->getWidth() - right->getPadRight() - right->getBorderWidth(), 0},
+      {"Entry", field, field->getWidth() - field->getPadRight() - field->getBorderWidth(), 0},
+      {"Cell", cells, cellLeft - cells->getX() + 560 - cells->getMarginRight(), 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.marker);
+    std::vector<kvPrintedWord> found = printedLine(printed, c.marker);
+    ASSERT_GE(found.size(), 12u) << "the line is not printed whole";
+    // Tabbed: the tab keeps its stop; the words after it are the line.
+    if (std::string(c.marker) == "Text") found.erase(found.begin());
+    double narrowest = 1e9, widest = 0;
+    for (size_t i = 1; i < found.size(); i++) {
+      const double gap = found[i].xMin - found[i - 1].xMax;
+      narrowest = std::min(narrowest, gap);
+      widest = std::max(widest, gap);
+    }
+    EXPECT_GT(narrowest, 0.5) << "words run together";
+    EXPECT_LT(widest - narrowest, 0.6) << "uneven gaps between words: " << narrowest << " to " << widest;
+    const int x = c.widget->getX();
+    if (c.right) {
+      EXPECT_NEAR(found.back().xMax, at.px(x + c.right), 1.5) << "a right-justified line ends elsewhere";
+    }
+    if (c.centre) {
+      EXPECT_NEAR((found.front().xMin + found.back().xMax) / 2, at.px(x + c.centre), 1.5) << "a centred line is off centre";
+    }
+  }
+}
+
 TEST(PrintContext, GreyConversionOfBlackAndWhiteJobs) {
   struct Case {
     FXColor in, out;
@@ -483,6 +566,7 @@ protected:
   void SetUp() override {
     kvWindowTest::SetUp();
     setenv("TMPDIR", spool.path().c_str(), 1);
+    kvPrintSystem::printers = [] { return std::vector<FXString>{"lab-laser"}; };
     kvPrintSystem::submit = [this](const sPrintJob& job, FXString& error) {
       jobs.push_back(job);
       struct stat st;
@@ -494,6 +578,7 @@ protected:
   }
   void TearDown() override {
     kvPrintSystem::submit = kvPrintSystem::cupsSubmit;
+    kvPrintSystem::printers = kvPrintSystem::cupsPrinters;
     kvWindowTest::TearDown();
   }
 
@@ -575,9 +660,22 @@ TEST_F(PrinterRouteTest, RefusedOrAbandonedJobsFailAndLeaveNothing) {
     ASSERT_TRUE(dc.beginPrint(job));
     printOnePage(dc);
     EXPECT_FALSE(dc.endPrint()) << "a refused job reported as printed";
+    EXPECT_EQ(dc.failure(), cDCNativePrinter::REFUSED);
     EXPECT_EQ(std::string(dc.lastError().text()), "printer stopped");
   }
   EXPECT_EQ(spoolFiles(), 0);
+  // No printer at all: the job does not start, and says why.
+  kvPrintSystem::printers = [] { return std::vector<FXString>(); };
+  jobs.clear();
+  {
+    FXPrinter job = printerJob(0);
+    cDCNativePrinter dc(app);
+    EXPECT_FALSE(dc.beginPrint(job));
+    EXPECT_EQ(dc.failure(), cDCNativePrinter::NO_PRINTER);
+  }
+  EXPECT_TRUE(jobs.empty());
+  EXPECT_EQ(spoolFiles(), 0);
+  kvPrintSystem::printers = [] { return std::vector<FXString>{"lab-laser"}; };
   accept = true;
   jobs.clear();
   {

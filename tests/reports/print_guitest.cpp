@@ -14,6 +14,7 @@
 #include "cTextField.h"
 #include "cVChart.h"
 #include "kvGhostscript.h"
+#include "kvPrintServer.h"
 #include "kvPrintSystem.h"
 #include "kvTestDatabase.h"
 #include "reportTestSupport.h"
@@ -405,7 +406,73 @@ TEST_F(ReportPrint, PrinterJobsGoWholeToThePrintSystem) {
   kvMessage::answers = {MBOX_CLICKED_OK};
   printWith(toPrinter);
   ASSERT_EQ(kvMessage::shown.size(), 1u);
-  EXPECT_EQ(kvMessage::shown[0].text, "The report could not be printed.");
+  EXPECT_EQ(kvMessage::shown[0].text, "The report could not be printed.\nstopped") << "the print system's reason";
+}
+
+// Printer jobs through the program's real path to a real print system: a
+// CUPS daemon of the test's own whose queue writes PDFs.
+class ReportPrintSystem : public ReportPrint {
+protected:
+  void SetUp() override {
+    ReportPrint::SetUp();
+    kvPrintSystem::printers = kvPrintSystem::cupsPrinters;
+    kvPrintSystem::submit = kvPrintSystem::cupsSubmit;
+    ASSERT_TRUE(server.running()) << server.why();
+  }
+  std::function<void(FXPrinter&)> toQueue() {
+    return [this](FXPrinter& p) {
+      p.flags = PRINT_DEST_PAPER | PRINT_COLOR;
+      p.name = server.queue().c_str();
+      p.mediasize = 0;
+      p.numcopies = 1;
+    };
+  }
+  kvPrintServer server;
+};
+
+TEST_F(ReportPrintSystem, ReportPagesComeOutOfTheQueue) {
+  const std::vector<FXString> offered = kvPrintSystem::printers();
+  ASSERT_EQ(offered.size(), 1u);
+  EXPECT_EQ(std::string(offered[0].text()), "kvpdf");
+  printWith(toQueue());
+  EXPECT_TRUE(kvMessage::shown.empty());
+  const std::string pdf = server.waitForPdf(1);
+  ASSERT_FALSE(pdf.empty()) << "the print system wrote no PDF";
+  kvWriteFile("screenshots/report-printed-by-cups.pdf", kvReadFile(pdf));
+  // The words of each page in reading order.
+  std::vector<std::string> pages(4);
+  for (const kvPrintedWord& w : kvPdfWords(pdf))
+    if (w.page >= 1 && w.page <= 3) pages[w.page] += w.text + " ";
+  for (int n = 1; n <= 3; n++) EXPECT_NE(pages[n].find(FXStringFormat("Page %d/3", n).text()), std::string::npos) << n;
+  EXPECT_NE(pages[1].find("Flock 12 serology"), std::string::npos) << pages[1];
+  EXPECT_NE(pages[1].find("C042 1554 POS"), std::string::npos) << pages[1];
+  EXPECT_EQ(server.pdfs().size(), 1u);
+}
+
+TEST_F(ReportPrintSystem, FailuresSayWhyThePrintSystemRefused) {
+  struct Case {
+    const char* name;
+    std::vector<std::string> command;  // run on the print system first
+    std::string reason;                // what follows our own message
+  } cases[] = {
+      {"queue rejects jobs", {"cupsreject", "kvpdf"}, "not accepting jobs"},
+      {"no printer at all", {"lpadmin", "-x", "kvpdf"},
+       "No printer is set up. Set one up in the system's printer settings, or print to a file."},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ASSERT_EQ(server.command(c.command), 0);
+    kvMessage::answers = {MBOX_CLICKED_OK};
+    kvMessage::shown.clear();
+    printWith(toQueue());
+    ASSERT_EQ(kvMessage::shown.size(), 1u);
+    EXPECT_EQ(kvMessage::shown[0].caption, "Error");
+    const std::string text = kvMessage::shown[0].text.text();
+    const std::string ours = "The report could not be printed.\n";
+    EXPECT_EQ(text.compare(0, ours.size(), ours), 0) << text;
+    EXPECT_NE(text.find(c.reason, ours.size()), std::string::npos) << text;
+  }
+  EXPECT_TRUE(server.pdfs().empty());
 }
 
 TEST_F(ReportPrint, CancelPrintsNothing) {

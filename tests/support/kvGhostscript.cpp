@@ -3,6 +3,9 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cstring>
+#include <utility>
+
 int kvRunProgram(const std::vector<std::string>& args, std::string* out) {
   int pipefd[2];
   if (pipe(pipefd) != 0) return -1;
@@ -50,6 +53,71 @@ std::string kvGsText(const std::string& ps) {
   for (char c : out) {
     if (c == ' ' && !words.empty() && words.back() == ' ') continue;
     words += c;
+  }
+  return words;
+}
+
+bool kvGsPdf(const std::string& ps, const std::string& pdf) {
+  auto args = kvGs("pdfwrite");
+  args.insert(args.end(), {"-sPAPERSIZE=a4", "-dFIXEDMEDIA", "-sOutputFile=" + pdf, ps});
+  return kvRunProgram(args) == 0;
+}
+
+namespace {
+
+// An attribute's number in a tag of pdftotext's XHTML.
+double attribute(const std::string& tag, const char* name) {
+  const size_t at = tag.find(std::string(name) + "=\"");
+  return at == std::string::npos ? 0 : std::stod(tag.substr(at + std::string(name).size() + 2));
+}
+
+std::string unescaped(const std::string& s) {
+  static const std::pair<const char*, char> entities[] = {{"&amp;", '&'}, {"&lt;", '<'}, {"&gt;", '>'},
+                                                          {"&quot;", '"'}, {"&apos;", '\''}};
+  std::string out;
+  for (size_t i = 0; i < s.size();) {
+    bool done = false;
+    for (const auto& e : entities) {
+      const size_t n = strlen(e.first);
+      if (s.compare(i, n, e.first) == 0) {
+        out += e.second;
+        i += n;
+        done = true;
+        break;
+      }
+    }
+    if (!done) out += s[i++];
+  }
+  return out;
+}
+
+}  // namespace
+
+std::vector<kvPrintedWord> kvPdfWords(const std::string& pdf) {
+  std::string html;
+  std::vector<kvPrintedWord> words;
+  if (kvRunProgram({"pdftotext", "-bbox", pdf, "-"}, &html) != 0) return words;
+  int page = 0;
+  for (size_t at = 0; (at = html.find('<', at)) != std::string::npos;) {
+    const size_t close = html.find('>', at);
+    if (close == std::string::npos) break;
+    const std::string tag = html.substr(at, close - at + 1);
+    at = close + 1;
+    if (tag.compare(0, 5, "<page") == 0) {
+      page++;
+    } else if (tag.compare(0, 5, "<word") == 0) {
+      kvPrintedWord w;
+      w.xMin = attribute(tag, "xMin");
+      w.yMin = attribute(tag, "yMin");
+      w.xMax = attribute(tag, "xMax");
+      w.yMax = attribute(tag, "yMax");
+      w.page = page;
+      const size_t end = html.find("</word>", at);
+      if (end == std::string::npos) break;
+      w.text = unescaped(html.substr(at, end - at));
+      words.push_back(w);
+      at = end;
+    }
   }
   return words;
 }
