@@ -418,8 +418,9 @@ bool cDataLink::openToRead(const FXString& file, bool quiet) {
   db = handle;
   opened = true;
   species = speciesOfFile(file);
-  // The properties are read first: they must hold stored values.
-  if (!plainTable("t_properties") || !speciesMatches(file, quiet)) {
+  // The species is read under the limit; the other properties only when
+  // they hold stored values.
+  if (!speciesMatches(file, quiet) || !plainTable("t_properties")) {
     dropFailedOpen(oldSpecies);
     return false;
   }

@@ -35,3 +35,8 @@ std::string kvSourceDir();
 // full disk; 0: no limit). The child's exit code, work's answer; -1 when the
 // child did not end normally or could not be made.
 int kvInChildProcess(long long maxFileBytes, const std::function<int()>& work);
+// The same in a child that may take only `moreBytes` of address space beyond
+// what it starts with, so that it runs out of memory. Without effect under
+// the address sanitizer, which reserves far more (kvMemoryLimitWorks false).
+int kvInSmallMemory(long long moreBytes, const std::function<int()>& work);
+bool kvMemoryLimitWorks();
