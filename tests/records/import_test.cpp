@@ -517,7 +517,7 @@ TEST_F(CaseImport, CasesWithoutAnIdAreRefusedByName) {
     const char* name;
     const char* id;
   } cases[] = {{"empty", "''"}, {"blanks", "'   '"}, {"a tab and a line feed", "char(9,10)"},
-               {"apostrophes only", "''"}, {"null", "NULL"}};
+               {"apostrophes only", "''''''"}, {"null", "NULL"}};
   const std::vector<std::string> before = snapshot();
   int n = 0;
   for (const auto& c : cases) {
