@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -94,6 +95,20 @@ protected:
     EXPECT_EQ(sqlite3_exec(other, sql.c_str(), nullptr, nullptr, &error), SQLITE_OK) << (error ? error : "") << sql;
     sqlite3_free(error);
     sqlite3_close(other);
+  }
+  // Imports a file in a child process with `moreBytes` of memory to spare,
+  // through a link of the child's own, every box answered with `answer`; the
+  // child's exit code is what `judge` makes of the result.
+  int importInSmallMemory(long long moreBytes, const std::string& file, FXint answer,
+                          const std::function<int(bool done)>& judge) {
+    EXPECT_TRUE(db.link()->setProperty("database_species", "poultry"));  // so that the child opens it anew
+    return kvInSmallMemory(moreBytes, [&] {
+      cDataLink own;
+      if (!own.open(db.file().c_str(), false, nullptr, true)) return 4;
+      oDataLink = &own;
+      kvMessage::answers.assign(5, answer);
+      return judge(cCaseImport::processData(file.c_str()));
+    });
   }
   // Every row of every table the import may write.
   std::vector<std::string> snapshot() {
@@ -418,20 +433,13 @@ TEST_F(CaseImport, ComputedTablesAndHugeCellsAreRefusedUnread) {
        "SELECT i,'','','','','','','','','','' FROM n;"},
       {"a cell of 17 MB", "UPDATE t_gncases SET data_defs=hex(zeroblob(8500000)) WHERE id='C2';"},
   };
-  ASSERT_TRUE(db.link()->setProperty("database_species", "poultry"));  // the child opens it anew
   const std::vector<std::string> before = snapshot();
   int n = 0;
   for (const auto& c : cases) {
     const std::string file = exchange("C" + std::to_string(n++) + ".kvpoultry", kFile);
     rewrite(file, c.sql);
-    const int code = kvInSmallMemory(256ll << 20, [&] {
-      cDataLink own;
-      if (!own.open(db.file().c_str(), false, nullptr, true)) return 4;
-      oDataLink = &own;
-      kvMessage::answers.assign(5, MBOX_CLICKED_NO);
-      const bool done = cCaseImport::processData(file.c_str());
-      return done ? 1 : successShown() ? 2 : 0;
-    });
+    const int code = importInSmallMemory(256ll << 20, file, MBOX_CLICKED_NO,
+                                         [this](bool done) { return done ? 1 : successShown() ? 2 : 0; });
     EXPECT_EQ(code, 0) << c.name << ": -1 no normal end, 1 done, 2 success told";
     EXPECT_TRUE(snapshot() == before) << c.name;  // not printed: a cell may be huge
   }
@@ -444,14 +452,8 @@ TEST_F(CaseImport, RunningOutOfMemoryIsToldNotFatal) {
   const std::string file = exchange("Large.kvpoultry", std::string(kFile) +
                                                           "INSERT INTO t_gncases SELECT * FROM t_gncases;"
                                                           "UPDATE t_gncases SET data_defs=hex(zeroblob(4000000));");
-  ASSERT_TRUE(db.link()->setProperty("database_species", "poultry"));
   const std::vector<std::string> before = snapshot();
-  const int code = kvInSmallMemory(48ll << 20, [&] {
-    cDataLink own;
-    if (!own.open(db.file().c_str(), false, nullptr, true)) return 4;
-    oDataLink = &own;
-    kvMessage::answers.assign(5, MBOX_CLICKED_OK);
-    const bool done = cCaseImport::processData(file.c_str());
+  const int code = importInSmallMemory(48ll << 20, file, MBOX_CLICKED_OK, [this](bool done) {
     return done ? 1 : successShown() ? 2 : texts() != std::vector<std::string>{T("str_memalloc").text()} ? 3 : 0;
   });
   EXPECT_EQ(code, 0) << "-1 no normal end, 1 done, 2 success told, 3 not told as memory";
