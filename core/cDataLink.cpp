@@ -3,6 +3,8 @@
 #include <sqlite3.h>
 #include <unistd.h>
 
+#include <new>
+
 #include "cLanguage.h"
 #include "core.h"
 #include "kvHooks.h"
@@ -79,12 +81,24 @@ static int stepInto(sqlite3_stmt* st, cDataResult::sCells& cells) {
     } else if (n != cells.fields) {
       return SQLITE_ERROR;  // a text whose statements give rows of different widths
     }
-    for (int c = 0; c < n; c++) {
-      const char* v = reinterpret_cast<const char*>(sqlite3_column_text(st, c));
-      cells.add(v, v ? sqlite3_column_bytes(st, c) : 0);
+    try {
+      for (int c = 0; c < n; c++) {
+        const char* v = reinterpret_cast<const char*>(sqlite3_column_text(st, c));
+        cells.add(v, v ? sqlite3_column_bytes(st, c) : 0);
+      }
+    } catch (const std::bad_alloc&) {
+      // A result larger than the memory is a failed text like any other,
+      // and the statement is still finalized by the caller.
+      return SQLITE_NOMEM;
     }
     cells.rows++;
   }
+}
+
+// The message of a failed step: SQLite's own, or the code's when the failure
+// was ours (memory for the cells).
+static FXString failure(sqlite3* db, int rc) {
+  return sqlite3_errcode(db) == rc ? FXString(sqlite3_errmsg(db)) : FXString(sqlite3_errstr(rc));
 }
 
 // Runs every statement of a text. A single statement stores all of itself or
@@ -96,7 +110,7 @@ int cDataLink::runText(const char* text, cDataResult::sCells& cells, FXString& m
   int rc = sqlite3_prepare_v2(db, text, -1, &st, &tail);
   if (rc == SQLITE_OK && blank(tail)) {
     if (st) rc = stepInto(st, cells);
-    if (rc != SQLITE_OK) message = sqlite3_errmsg(db);
+    if (rc != SQLITE_OK) message = failure(db, rc);
     countScans(st);
     sqlite3_finalize(st);
     return rc;
@@ -119,7 +133,7 @@ int cDataLink::runText(const char* text, cDataResult::sCells& cells, FXString& m
   if (rc == SQLITE_OK) return rc;
   message = rc == SQLITE_ERROR && sqlite3_errcode(db) == SQLITE_OK
                 ? FXString("sqlite3_get_table() called with two or more incompatible queries")
-                : FXString(sqlite3_errmsg(db));
+                : failure(db, rc);
   // Undone before any box: inside a save only this text, the save's earlier
   // texts stay; outside one the whole transaction ends (endFailedText).
   if (transaction && !sqlite3_get_autocommit(db)) {
@@ -196,7 +210,7 @@ kvResult cDataLink::queryBound(const FXString& sql, const std::vector<FXString>&
     for (size_t i = 0; rc == SQLITE_OK && st && i < params.size(); i++)
       rc = sqlite3_bind_text(st, static_cast<int>(i) + 1, params[i].text(), params[i].length(), SQLITE_TRANSIENT);
     if (rc == SQLITE_OK && st) rc = stepInto(st, cells);
-    if (rc != SQLITE_OK && message.empty()) message = sqlite3_errmsg(db);
+    if (rc != SQLITE_OK && message.empty()) message = failure(db, rc);
     if (st) {
       countScans(st);
       sqlite3_reset(st);
@@ -322,21 +336,9 @@ bool cDataLink::open(const FXString& file, bool create, FXObject* sender, bool q
   opened = true;
   species = speciesOfFile(file);
 
-  if (!isNew) {
-    // A file that is not a database fails this query and so counts as another species.
-    if (kvLowerAscii(getProperty("database_species")) != species) {
-      if (!quiet) {
-        FXString text;
-        text.format("%s\n\n%s", shown.text(), kvText("str_invdberror").text());
-        kvMessage::warning(nullptr, MBOX_OK, kvText("str_error"), text);
-      }
-      forgetStatements();
-      sqlite3_close(db);
-      db = nullptr;
-      opened = false;
-      species = oldSpecies;
-      return false;
-    }
+  if (!isNew && !speciesMatches(shown, quiet)) {
+    dropFailedOpen(oldSpecies);
+    return false;
   }
 
   filename = file;
@@ -366,6 +368,74 @@ bool cDataLink::open(const FXString& file, bool create, FXObject* sender, bool q
   if (kvHooks.refreshCaseBrowser) kvHooks.refreshCaseBrowser();
   if (kvHooks.researchCaseBrowser) kvHooks.researchCaseBrowser();
   return true;
+}
+
+// Reads the species property of a file just opened. A file that is not a
+// database fails this query and so counts as another species; a file another
+// program holds locked is told as busy, not as of another species.
+bool cDataLink::speciesMatches(const FXString& file, bool quiet) {
+  kvResult stored = query("SELECT value FROM t_properties WHERE property='database_species';");
+  const int code = lastErrorCode & 0xff;
+  const bool busy = !stored && (code == SQLITE_BUSY || code == SQLITE_LOCKED);
+  if (stored && kvLowerAscii(stored->getCellString(0, 0)) == species) return true;
+  if (!quiet) {
+    FXString text;
+    text.format("%s\n\n%s", file.text(), kvText(busy ? "str_dbbusy" : "str_invdberror").text());
+    kvMessage::warning(nullptr, MBOX_OK, kvText("str_error"), text);
+  }
+  return false;
+}
+
+// Closes the connection of an open that was refused after the file was
+// opened; the link is as it was before.
+void cDataLink::dropFailedOpen(const FXString& oldSpecies) {
+  forgetStatements();
+  sqlite3_close(db);
+  db = nullptr;
+  opened = false;
+  species = oldSpecies;
+}
+
+bool cDataLink::openToRead(const FXString& file, bool quiet) {
+  if (opened || file.empty()) return false;
+  if (!FXStat::isFile(file)) {
+    kvMessage::error(nullptr, MBOX_OK, kvText("str_error"), kvText("str_opendberror"));
+    return false;
+  }
+  sqlite3* handle = nullptr;
+  if (sqlite3_open_v2(file.text(), &handle, SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX, nullptr) != SQLITE_OK) {
+    FXString text;
+    text.format("%s (%s)\n\n%s", handle ? sqlite3_errmsg(handle) : "out of memory", file.text(),
+                kvText("str_opendberror").text());
+    sqlite3_close(handle);
+    kvMessage::warning(nullptr, MBOX_OK, kvText("str_error"), text);
+    return false;
+  }
+  sqlite3_busy_timeout(handle, busyTimeout);
+  // Far above any cell the program writes: a file that claims more is not
+  // read into memory.
+  sqlite3_limit(handle, SQLITE_LIMIT_LENGTH, kReadCellBytes);
+  const FXString oldSpecies = species;
+  db = handle;
+  opened = true;
+  species = speciesOfFile(file);
+  // The species is read under the limit; the other properties only when
+  // they hold stored values.
+  if (!speciesMatches(file, quiet) || !plainTable("t_properties")) {
+    dropFailedOpen(oldSpecies);
+    return false;
+  }
+  filename = file;
+  name = getProperty("database_name");
+  return true;
+}
+
+bool cDataLink::plainTable(const FXString& table) {
+  kvResult kind = queryBound("SELECT type FROM pragma_table_list WHERE schema='main' AND name=? COLLATE NOCASE;",
+                              {table}, false);
+  if (!kind || kind->getRowCount() != 1 || kind->getCellString(0, 0) != "table") return false;
+  kvResult computed = queryBound("SELECT count(*) FROM pragma_table_xinfo(?) WHERE hidden<>0;", {table}, false);
+  return computed && computed->getRowCount() == 1 && computed->getCellString(0, 0) == "0";
 }
 
 bool cDataLink::create(const FXString& file) {

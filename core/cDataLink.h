@@ -55,6 +55,17 @@ public:
   // The file the boxes of open name instead of the one opened: the file the
   // user chose, when a temporary file is written in its place.
   void showAs(const FXString& file) { shownFile = file; }
+  // A file handed over from elsewhere (an exchange file), only to be read:
+  // opened read-only, so nothing is ever written to it (no index, no
+  // journal), and no cell read may be longer than kReadCellBytes. Refused,
+  // with the boxes of open, when missing, not openable, busy or of another
+  // species, and silently when its properties are no plain table.
+  bool openToRead(const FXString& file, bool quiet);
+  static const int kReadCellBytes = 16 * 1024 * 1024;
+  // Whether `table` is an ordinary table of the file with no hidden or
+  // generated column: reading it gives what the file stores, nothing
+  // computed on the way.
+  bool plainTable(const FXString& table);
   // A new file whose tables, and what the caller adds before commit, reach
   // the disk in one transaction: open(file, true, ...) with begin running.
   // False when the file exists or cannot be made.
@@ -111,6 +122,8 @@ private:
   std::map<std::string, sqlite3_stmt*> statements;
   static const size_t kKeptStatements = 64;
 
+  bool speciesMatches(const FXString& file, bool quiet);
+  void dropFailedOpen(const FXString& oldSpecies);
   int runText(const char* text, cDataResult::sCells& cells, FXString& message);
   sqlite3_stmt* prepared(const FXString& sql, int& rc, FXString& message);
   void forgetStatements();

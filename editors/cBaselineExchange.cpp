@@ -101,8 +101,9 @@ void cBaselineExchange::importFrom(const FXString& name) {
   }
   // Read whole before anything is written: a broken file fails here.
   std::vector<kvResult> rows;
-  const kvExchangeFile::Read read = kvExchangeFile::read(name, {{"t_baselines", 4}}, rows, {"t_properties"});
-  if (read == kvExchangeFile::NEWER) return;
+  const kvExchangeFile::Read read = kvExchangeFile::read(name, {{"t_baselines", 4, true}}, rows, {"t_properties"});
+  // Told already, and nothing written.
+  if (read == kvExchangeFile::NEWER || read == kvExchangeFile::NO_ID || read == kvExchangeFile::MEMORY) return;
   if (read != kvExchangeFile::READ) {
     kvMessage::warning(nullptr, MBOX_OK, kvText("str_warning"), kvText("str_opendberror"));
     return;

@@ -24,7 +24,7 @@ namespace {
 // The tables read from the file; the records in the order they are added.
 enum { T_CASES, T_POPULATIONS, T_ASSAYS, T_VACCINES, T_VETERINARIANS, T_OWNERS, T_GROWERS, T_TEMPLATES, T_BREEDS };
 const std::vector<kvExchangeFile::sTable> kTables = {
-    {"t_gncases", 25},      {"t_gnpopulations", 12}, {"t_assays", 11}, {"t_vaccines", 5}, {"t_veterinarians", 11},
+    {"t_gncases", 25, true, "str_csmdi_c2", KV_CASE_ASSAY}, {"t_gnpopulations", 12}, {"t_assays", 11}, {"t_vaccines", 5}, {"t_veterinarians", 11},
     {"t_owners", 11},       {"t_growers", 11},       {"t_templates", 6}, {"t_breeds", 4}};
 const int kTableCount = 9;
 // The exists tests that count the placeholder "---" as a record.
@@ -219,6 +219,11 @@ bool importAll(cDataLink* link, const std::vector<kvResult>& file) {
 bool cCaseImport::processData(FXString name) {
   if (name.empty()) return true;
   if (!oDataLink || !oDataLink->isOpened()) return false;
+  // By identity, whatever the spelling or link: every case would come in twice.
+  if (oDataLink->holdsFile(name)) {
+    kvMessage::warning(nullptr, MBOX_OK, kvText("str_warning"), kvText("str_impdupl"));
+    return false;
+  }
   // Read whole before anything is written: a broken file fails here.
   std::vector<kvResult> file;
   if (kvExchangeFile::read(name, kTables, file) != kvExchangeFile::READ) return false;

@@ -3,7 +3,10 @@
 #include <time.h>
 #include <unistd.h>
 
+#include <sqlite3.h>
+
 #include <cstdio>
+#include <new>
 
 #include "cDataLink.h"
 #include "cLanguage.h"
@@ -66,34 +69,76 @@ FXString kvExchangeFile::choose(kvExchangeMode mode, const char* captionKey, con
   }
 }
 
+namespace {
+
+// The rows of keyed tables whose id is empty once stored (trimmed, without
+// apostrophes), one line each, the first few of them.
+FXString rowsWithoutId(const std::vector<kvExchangeFile::sTable>& tables, const std::vector<kvResult>& rows) {
+  const int kShown = 20;
+  FXString lines;
+  int found = 0;
+  for (size_t t = 0; t < tables.size() && t < rows.size(); t++) {
+    if (!tables[t].keyed) continue;
+    const cDataResult& r = *rows[t];
+    for (int i = 0; i < r.getRowCount(); i++) {
+      if (!kvClean(r.getCellString(i, 0)).empty()) continue;
+      if (found++ >= kShown) continue;
+      lines += FXString().format("\n#%d", i + 1);
+      const FXString detail = tables[t].detail >= 0 ? kvClean(r.getCellString(i, tables[t].detail)) : FXString::null;
+      if (tables[t].detailKey && !detail.empty()) lines += "  " + kvText(tables[t].detailKey) + ": " + detail;
+    }
+  }
+  if (found > kShown) lines += FXString().format("\n... (%d)", found);
+  return lines;
+}
+
+kvExchangeFile::Read readTables(cDataLink& file, const std::vector<kvExchangeFile::sTable>& tables,
+                                std::vector<kvResult>& rows, const std::vector<const char*>& needed) {
+  // A file named ".kv" has no species, and then no species property is
+  // compared: whatever it holds passed the link.
+  if (file.getSpecies().empty()) return kvExchangeFile::BROKEN;
+  // Only what the file stores is read: a computed column could make a cell
+  // of any size out of a small file.
+  for (const char* table : needed)
+    if (!file.plainTable(table)) return kvExchangeFile::BROKEN;
+  for (const kvExchangeFile::sTable& t : tables)
+    if (!file.plainTable(t.name)) return kvExchangeFile::BROKEN;
+  if (installedVersionValue(file.getProperty("database_version")) > KV_DB_VERSION_VALUE) {
+    kvMessage::error(nullptr, MBOX_OK, kvText("str_error"), kvText("str_dbnew_version"));
+    return kvExchangeFile::NEWER;
+  }
+  // A truncated file fails here rather than halfway through the writing.
+  for (const kvExchangeFile::sTable& t : tables) {
+    kvResult r = file.query(FXString("SELECT * FROM ") + t.name + " ORDER BY rowid;", false);
+    if (!r && file.getLastErrorCode() == SQLITE_NOMEM) return kvExchangeFile::MEMORY;
+    if (!r || (r->getRowCount() > 0 && r->getFieldCount() < t.columns)) return kvExchangeFile::BROKEN;
+    rows.push_back(std::move(r));
+  }
+  const FXString missing = rowsWithoutId(tables, rows);
+  if (!missing.empty()) {
+    kvMessage::error(nullptr, MBOX_OK, kvText("str_error"), kvText("str_import_noid") + "\n" + missing);
+    return kvExchangeFile::NO_ID;
+  }
+  return kvExchangeFile::READ;
+}
+
+}  // namespace
+
 kvExchangeFile::Read kvExchangeFile::read(const FXString& name, const std::vector<sTable>& tables,
                                           std::vector<kvResult>& rows, const std::vector<const char*>& needed) {
   rows.clear();
   if (name.empty() || !FXStat::isFile(name)) return MISSING;
   cDataLink file;
-  if (!file.open(name, false, nullptr, false)) return REFUSED;
-  // A file named ".kv" has no species, and then no species property is
-  // compared: whatever it holds passed the link.
-  Read state = file.getSpecies().empty() ? BROKEN : READ;
-  for (const char* table : needed)
-    if (state == READ && !file.tableExists(table)) state = BROKEN;
-  for (const sTable& t : tables)
-    if (state == READ && !file.tableExists(t.name)) state = BROKEN;
-  if (state == READ && installedVersionValue(file.getProperty("database_version")) > KV_DB_VERSION_VALUE) {
-    kvMessage::error(nullptr, MBOX_OK, kvText("str_error"), kvText("str_dbnew_version"));
-    state = NEWER;
-  }
-  // A truncated file fails here rather than halfway through the writing.
-  for (const sTable& t : tables) {
-    if (state != READ) break;
-    kvResult r = file.query(FXString("SELECT * FROM ") + t.name + " ORDER BY rowid;", false);
-    if (!r || (r->getRowCount() > 0 && r->getFieldCount() < t.columns))
-      state = BROKEN;
-    else
-      rows.push_back(std::move(r));
+  if (!file.openToRead(name, false)) return REFUSED;
+  Read state = MEMORY;
+  try {
+    state = readTables(file, tables, rows, needed);
+  } catch (const std::bad_alloc&) {
   }
   file.close();
   if (state != READ) rows.clear();
+  // Told once the memory that was had is given back.
+  if (state == MEMORY) kvMessage::error(nullptr, MBOX_OK, kvText("str_error"), kvText("str_memalloc"));
   return state;
 }
 

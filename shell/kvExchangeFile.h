@@ -36,16 +36,26 @@ public:
   struct sTable {
     const char* name;
     int columns;  // the file's rows must have at least these
+    // Its rows are records named by the id in their first column: a row
+    // without one could never be opened or removed once imported.
+    bool keyed = false;
+    // Shown with the place of such a row: a column's label key and number.
+    const char* detailKey = nullptr;
+    int detail = -1;
   };
   enum Read {
     READ,     // every table read into `rows`, in stored order
     MISSING,  // no file of that name; nothing shown
     REFUSED,  // the link refused it and said why
     NEWER,    // a version above 1.0.0; "str_dbnew_version" shown
-    BROKEN    // no species in its name, a table missing or unreadable
+    NO_ID,    // rows of a keyed table without an id; "str_import_noid" shown, naming them
+    MEMORY,   // more than the memory holds; "str_memalloc" shown
+    BROKEN    // no species in its name, a table missing, computed or unreadable
   };
-  // Each table "SELECT *" in stored order; `needed` must exist too. The
-  // connection is closed on every way out.
+  // Each table "SELECT *" in stored order; `needed` must exist too. The file
+  // is only read (cDataLink::openToRead): a table with hidden or generated
+  // columns is refused before any row is read. The connection is closed on
+  // every way out.
   static Read read(const FXString& name, const std::vector<sTable>& tables, std::vector<kvResult>& rows,
                    const std::vector<const char*>& needed = {});
 

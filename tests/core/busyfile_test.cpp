@@ -4,11 +4,13 @@
 #include <sqlite3.h>
 
 #include <chrono>
+#include <memory>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include "cDataLink.h"
+#include "cLanguage.h"
 #include "kvMessage.h"
 #include "kvTest.h"
 #include "kvTestDatabase.h"
@@ -114,5 +116,41 @@ TEST_F(BusyFile, TransactionStoresItsTextsTogether) {
   EXPECT_TRUE(link.query("INSERT INTO t_breeds VALUES('B5','','0','');"));
   link.close();
   EXPECT_EQ(breedsIn(file), (std::vector<std::string>{"B1", "B3", "B5"}));
+  ASSERT_TRUE(link.open(file.c_str(), false, nullptr, true));
+}
+
+// A file another program is writing cannot even be read for a moment: it is
+// told as in use, not as a file of another species, which is kept for the
+// file that is one.
+TEST_F(BusyFile, ABusyFileIsToldAsInUse) {
+  const std::string bovine = dir.file("Busy.kvbovine");
+  link.close();
+  kvWriteFile(bovine, kvReadFile(file));
+  const struct {
+    const char* name;
+    std::string file;
+    bool busy;
+    const char* told;
+  } cases[] = {{"busy", file, true, "str_dbbusy"}, {"another species", bovine, false, "str_invdberror"}};
+  for (const auto& c : cases) {
+    for (bool toRead : {false, true}) {
+      SCOPED_TRACE(std::string(c.name) + (toRead ? ", only to read" : ""));
+      std::unique_ptr<kvOtherWriter> writer(c.busy ? new kvOtherWriter(file) : nullptr);
+      cDataLink other;
+      other.setBusyTimeout(50);
+      kvMessage::shown.clear();
+      // No: the link's retry box gives up at once.
+      kvMessage::answers = {MBOX_CLICKED_NO, MBOX_CLICKED_OK};
+      if (!c.busy) kvMessage::answers.pop_front();
+      EXPECT_FALSE(toRead ? other.openToRead(c.file.c_str(), false) : other.open(c.file.c_str(), false, nullptr, false));
+      EXPECT_FALSE(other.isOpened());
+      ASSERT_FALSE(kvMessage::shown.empty());
+      EXPECT_EQ(kvMessage::shown.back().text, FXString(c.file.c_str()) + "\n\n" + kvText(c.told));
+    }
+  }
+  // Once the other program is done, the file opens.
+  cDataLink other;
+  EXPECT_TRUE(other.openToRead(file.c_str(), false));
+  other.close();
   ASSERT_TRUE(link.open(file.c_str(), false, nullptr, true));
 }

@@ -59,4 +59,37 @@ TEST_F(BaselineImport, AFullDiskAddsNothing) {
   EXPECT_EQ(db.rows("SELECT * FROM t_baselines ORDER BY rowid;"), before);
 }
 
+// Baselines whose id is empty once stored (trimmed, without apostrophes)
+// could never be opened or removed: the file is refused, naming them by their
+// place, and none of its baselines comes in.
+TEST_F(BaselineImport, BaselinesWithoutAnIdAreRefusedByName) {
+  ASSERT_TRUE(db.exec("INSERT INTO t_baselines VALUES('A','0','1','');"));
+  const struct {
+    const char* name;
+    const char* id;
+  } cases[] = {{"empty", "''"}, {"blanks", "'  '"}, {"a tab", "char(9)"}, {"apostrophes only", "''''''"},
+               {"null", "NULL"}};
+  const std::vector<std::string> before = db.rows("SELECT * FROM t_baselines ORDER BY rowid;");
+  int n = 0;
+  for (const auto& c : cases) {
+    const std::string file = dir.file("Id" + std::to_string(n++) + ".kvpoultry");
+    {
+      cDataLink link;
+      ASSERT_TRUE(link.open(file.c_str(), true, nullptr, true));
+      ASSERT_TRUE(link.query(FXString("INSERT INTO t_baselines VALUES('B','0','2',''),(") + c.id +
+                                 ",'0','3',''),('C','0','4',''),(" + c.id + ",'0','5','');",
+                             false))
+          << c.name << ": " << link.getLastError().text();
+      link.setProperty("database_species", "poultry");
+      link.close();
+    }
+    kvMessage::shown.clear();
+    kvMessage::answers = {MBOX_CLICKED_OK};
+    cBaselineExchange::importFrom(file.c_str());
+    ASSERT_EQ(kvMessage::shown.size(), 1u) << c.name;
+    EXPECT_EQ(kvMessage::shown[0].text, kvText("str_import_noid") + "\n\n#2\n#4") << c.name;
+    EXPECT_EQ(db.rows("SELECT * FROM t_baselines ORDER BY rowid;"), before) << c.name;
+  }
+}
+
 }  // namespace

@@ -1,13 +1,17 @@
 #include <gtest/gtest.h>
 
+#include <sqlite3.h>
 #include <unistd.h>
 
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
+#include "cBaselineExchange.h"
 #include "cCaseExport.h"
 #include "cCaseImport.h"
 #include "cDataLink.h"
@@ -82,6 +86,29 @@ protected:
       link.query("DELETE FROM t_properties WHERE property='database_version';", false);
     link.close();
     return file;
+  }
+  // Changes a file as another program could, outside the link's rules.
+  static void rewrite(const std::string& file, const std::string& sql) {
+    sqlite3* other = nullptr;
+    ASSERT_EQ(sqlite3_open_v2(file.c_str(), &other, SQLITE_OPEN_READWRITE, nullptr), SQLITE_OK);
+    char* error = nullptr;
+    EXPECT_EQ(sqlite3_exec(other, sql.c_str(), nullptr, nullptr, &error), SQLITE_OK) << (error ? error : "") << sql;
+    sqlite3_free(error);
+    sqlite3_close(other);
+  }
+  // Imports a file in a child process with `moreBytes` of memory to spare,
+  // through a link of the child's own, every box answered with `answer`; the
+  // child's exit code is what `judge` makes of the result.
+  int importInSmallMemory(long long moreBytes, const std::string& file, FXint answer,
+                          const std::function<int(bool done)>& judge) {
+    EXPECT_TRUE(db.link()->setProperty("database_species", "poultry"));  // so that the child opens it anew
+    return kvInSmallMemory(moreBytes, [&] {
+      cDataLink own;
+      if (!own.open(db.file().c_str(), false, nullptr, true)) return 4;
+      oDataLink = &own;
+      kvMessage::answers.assign(5, answer);
+      return judge(cCaseImport::processData(file.c_str()));
+    });
   }
   // Every row of every table the import may write.
   std::vector<std::string> snapshot() {
@@ -377,6 +404,155 @@ TEST_F(CaseImport, AFullDiskUndoesTheImport) {
     EXPECT_EQ(code, 0) << c.name << ": -1 no normal end, 1 done, 2 success told, 3 no box";
     EXPECT_EQ(snapshot(), before) << c.name;
   }
+}
+
+// A few kilobytes of file whose tables compute their cells (a generated
+// column of 12 MB a row, computed properties of 300 MB, a virtual table, a
+// view that never ends) or a stored cell far above anything the program
+// writes: refused before such a cell is read, in a child with little memory
+// to spare.
+TEST_F(CaseImport, ComputedTablesAndHugeCellsAreRefusedUnread) {
+  const std::string huge = "hex(zeroblob(150000000))";
+  const struct {
+    const char* name;
+    std::string sql;
+  } cases[] = {
+      {"a generated column of cases",
+       "INSERT INTO t_gncases SELECT * FROM t_gncases;INSERT INTO t_gncases SELECT * FROM t_gncases;"
+       "ALTER TABLE t_gncases ADD COLUMN big AS (hex(zeroblob(6000000)));"},
+      {"computed properties",
+       "DROP TABLE t_properties;CREATE TABLE t_properties(property TEXT,stored TEXT,value TEXT AS "
+       "(CASE property WHEN 'database_species' THEN stored ELSE " + huge + " END));"
+       "INSERT INTO t_properties(property,stored) VALUES('database_species','poultry'),('database_version','1.0');"},
+      {"a stored generated column",
+       "DROP TABLE t_templates;CREATE TABLE t_templates(id TEXT,date TEXT,orientation INTEGER,alelisa INTEGER,"
+       "controls_defs TEXT,cases_defs TEXT,extra AS (id||'x') STORED);"},
+      {"a virtual table", "DROP TABLE t_breeds;CREATE VIRTUAL TABLE t_breeds USING fts5(id,title,solid,comments);"},
+      {"an endless view",
+       "DROP TABLE t_owners;CREATE VIEW t_owners AS WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i+1 FROM n) "
+       "SELECT i,'','','','','','','','','','' FROM n;"},
+      {"a cell of 17 MB", "UPDATE t_gncases SET data_defs=hex(zeroblob(8500000)) WHERE id='C2';"},
+  };
+  const std::vector<std::string> before = snapshot();
+  int n = 0;
+  for (const auto& c : cases) {
+    const std::string file = exchange("C" + std::to_string(n++) + ".kvpoultry", kFile);
+    rewrite(file, c.sql);
+    const int code = importInSmallMemory(256ll << 20, file, MBOX_CLICKED_NO,
+                                         [this](bool done) { return done ? 1 : successShown() ? 2 : 0; });
+    EXPECT_EQ(code, 0) << c.name << ": -1 no normal end, 1 done, 2 success told";
+    EXPECT_TRUE(snapshot() == before) << c.name;  // not printed: a cell may be huge
+  }
+}
+
+// A file larger than the memory left is told as such, and the program goes on.
+TEST_F(CaseImport, RunningOutOfMemoryIsToldNotFatal) {
+  if (!kvMemoryLimitWorks()) GTEST_SKIP() << "the address sanitizer reserves more than any limit";
+  // Eight cases of 8 MB each, against 48 MB to spare.
+  const std::string file = exchange("Large.kvpoultry", std::string(kFile) +
+                                                          "INSERT INTO t_gncases SELECT * FROM t_gncases;"
+                                                          "UPDATE t_gncases SET data_defs=hex(zeroblob(4000000));");
+  const std::vector<std::string> before = snapshot();
+  const int code = importInSmallMemory(48ll << 20, file, MBOX_CLICKED_OK, [this](bool done) {
+    return done ? 1 : successShown() ? 2 : texts() != std::vector<std::string>{T("str_memalloc").text()} ? 3 : 0;
+  });
+  EXPECT_EQ(code, 0) << "-1 no normal end, 1 done, 2 success told, 3 not told as memory";
+  EXPECT_TRUE(snapshot() == before);
+}
+
+// The chosen file is only read, whatever it lacks (here the indexes the
+// program gives a database it opens): both imports leave every byte of it
+// as it was and make no file beside it.
+TEST_F(CaseImport, TheFileReadIsNeverWritten) {
+  const std::string file = exchange("In.kvpoultry", std::string(kFile) + "INSERT INTO t_baselines VALUES('B1','0','1','');");
+  std::string drop;
+  for (const char* index : {"kv_cases_key", "kv_cases_assay", "kv_cases_reading", "kv_cases_population",
+                            "kv_cases_date", "kv_populations_key"})
+    drop += std::string("DROP INDEX ") + index + ";";
+  rewrite(file, drop + "VACUUM;");
+  const std::string bytes = kvReadFile(file);
+  kvMessage::answers = {MBOX_CLICKED_OK};
+  ASSERT_TRUE(cCaseImport::processData(file.c_str()));
+  kvMessage::answers = {MBOX_CLICKED_OK};
+  cBaselineExchange::importFrom(file.c_str());
+  EXPECT_EQ(db.cell("SELECT group_concat(id) FROM t_baselines WHERE id='B1';"), "B1");
+  EXPECT_TRUE(kvReadFile(file) == bytes);
+  std::vector<std::string> beside;
+  for (const auto& entry : std::filesystem::directory_iterator(dir.path())) beside.push_back(entry.path().string());
+  EXPECT_EQ(beside, std::vector<std::string>{file});
+}
+
+// The open database chosen as the file to import, however it is named: every
+// case would come in twice. Refused before anything is read.
+TEST_F(CaseImport, TheOpenDatabaseIsRefusedUnderEveryName) {
+  const std::string own = db.file();
+  const std::string folder = own.substr(0, own.rfind('/'));
+  const std::string base = own.substr(own.rfind('/') + 1);
+  const std::string symbolic = dir.file("Symbolic.kvpoultry"), hard = dir.file("Hard.kvpoultry");
+  ASSERT_EQ(symlink(own.c_str(), symbolic.c_str()), 0);
+  ASSERT_EQ(link(own.c_str(), hard.c_str()), 0);
+  const struct {
+    const char* name;
+    std::string path;
+  } cases[] = {{"its own name", own},
+               {"a symbolic link", symbolic},
+               {"a hard link", hard},
+               {"another spelling", folder + "/./" + base},
+               {"doubled separators", folder + "//" + base}};
+  const std::vector<std::string> before = snapshot();
+  for (const auto& c : cases) {
+    kvMessage::shown.clear();
+    kvMessage::answers = {MBOX_CLICKED_OK};
+    EXPECT_FALSE(cCaseImport::processData(c.path.c_str())) << c.name;
+    ASSERT_EQ(kvMessage::shown.size(), 1u) << c.name;
+    EXPECT_EQ(kvMessage::shown[0].caption, T("str_warning")) << c.name;
+    EXPECT_EQ(kvMessage::shown[0].text, T("str_impdupl")) << c.name;
+    EXPECT_EQ(snapshot(), before) << c.name;
+  }
+}
+
+// Case rows whose id is empty once stored (trimmed, without apostrophes)
+// would become cases no window can open or remove: the file is refused,
+// naming them by their place and assay, and nothing of it comes in.
+TEST_F(CaseImport, CasesWithoutAnIdAreRefusedByName) {
+  const struct {
+    const char* name;
+    const char* id;
+  } cases[] = {{"empty", "''"}, {"blanks", "'   '"}, {"a tab and a line feed", "char(9,10)"},
+               {"apostrophes only", "''''''"}, {"null", "NULL"}};
+  const std::vector<std::string> before = snapshot();
+  int n = 0;
+  for (const auto& c : cases) {
+    const std::string file = exchange("Id" + std::to_string(n++) + ".kvpoultry",
+                                      std::string(kFile) + "UPDATE t_gncases SET id=" + c.id +
+                                          " WHERE id IN ('C2','C3');");
+    kvMessage::shown.clear();
+    kvMessage::answers = {MBOX_CLICKED_OK};
+    EXPECT_FALSE(cCaseImport::processData(file.c_str())) << c.name;
+    ASSERT_EQ(kvMessage::shown.size(), 1u) << c.name;
+    EXPECT_EQ(kvMessage::shown[0].text,
+              T("str_import_noid") + "\n\n#2  " + T("str_csmdi_c2") + ": IBV\n#3  " + T("str_csmdi_c2") + ": NDV")
+        << c.name;
+    EXPECT_EQ(snapshot(), before) << c.name;
+  }
+}
+
+// An exchange file another program is writing: told as in use, and once it
+// is free the same file comes in.
+TEST_F(CaseImport, ABusyFileIsToldAsInUse) {
+  const std::string file = exchange("Busy.kvpoultry", kFile);
+  const std::vector<std::string> before = snapshot();
+  {
+    kvOtherWriter writer(file);
+    kvMessage::answers = {MBOX_CLICKED_NO, MBOX_CLICKED_OK};
+    EXPECT_FALSE(cCaseImport::processData(file.c_str()));
+    ASSERT_EQ(kvMessage::shown.size(), 2u);
+    EXPECT_NE(kvMessage::shown[0].text.find("locked"), -1);
+    EXPECT_EQ(kvMessage::shown[1].text, FXString(file.c_str()) + "\n\n" + T("str_dbbusy"));
+    EXPECT_EQ(snapshot(), before);
+  }
+  kvMessage::answers = {MBOX_CLICKED_OK};
+  EXPECT_TRUE(cCaseImport::processData(file.c_str()));
 }
 
 TEST_F(CaseImport, TheOpenFileDialogAndItsQuestion) {

@@ -63,9 +63,12 @@ kvDatabasesFolder::~kvDatabasesFolder() {
   DATABASES_PATH = previousPath;
 }
 
-kvOtherReader::kvOtherReader(const std::string& file, const std::string& table) {
+kvOtherReader::kvOtherReader(const std::string& file, const std::string& table)
+    : kvOtherReader(file, sBegin{"BEGIN; SELECT count(*) FROM " + table + ";"}) {}
+
+kvOtherReader::kvOtherReader(const std::string& file, const sBegin& begin) {
   sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READWRITE, nullptr);
-  sqlite3_exec(db, ("BEGIN; SELECT count(*) FROM " + table + ";").c_str(), nullptr, nullptr, nullptr);
+  sqlite3_exec(db, begin.sql.c_str(), nullptr, nullptr, nullptr);
 }
 
 kvOtherReader::~kvOtherReader() {

@@ -67,8 +67,23 @@ public:
   ~kvOtherReader();
   void release();
 
+protected:
+  // Begins the other program's transaction with this text.
+  struct sBegin {
+    std::string sql;
+  };
+  kvOtherReader(const std::string& file, const sBegin& begin);
+
 private:
   sqlite3* db = nullptr;
+};
+
+// Another program in the middle of writing a database file: it holds the
+// file's exclusive lock, so that no one else can even read it, until
+// released or gone.
+class kvOtherWriter : public kvOtherReader {
+public:
+  explicit kvOtherWriter(const std::string& file) : kvOtherReader(file, sBegin{"BEGIN EXCLUSIVE;"}) {}
 };
 
 // The first column of a query's rows, as a connection of its own finds them.

@@ -89,3 +89,31 @@ int kvInChildProcess(long long maxFileBytes, const std::function<int()>& work) {
   if (waitpid(child, &status, 0) != child || !WIFEXITED(status)) return -1;
   return WEXITSTATUS(status);
 }
+
+bool kvMemoryLimitWorks() {
+#if defined(__SANITIZE_ADDRESS__)
+  return false;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+  return false;
+#else
+  return true;
+#endif
+#else
+  return true;
+#endif
+}
+
+int kvInSmallMemory(long long moreBytes, const std::function<int()>& work) {
+  return kvInChildProcess(0, [&] {
+    if (kvMemoryLimitWorks()) {
+      // The address space the child has now, in pages (the first field).
+      long long pages = 0;
+      std::ifstream("/proc/self/statm") >> pages;
+      const rlim_t bytes = static_cast<rlim_t>(pages * sysconf(_SC_PAGESIZE) + moreBytes);
+      struct rlimit limit = {bytes, bytes};
+      if (pages <= 0 || setrlimit(RLIMIT_AS, &limit) != 0) return 250;
+    }
+    return work();
+  });
+}

@@ -39,3 +39,8 @@ int kvInChildProcess(long long maxFileBytes, const std::function<int()>& work);
 // after it was made, as a power cut or a crash would: true when it was
 // killed at work, false when it had ended by then or could not be made.
 bool kvKilledChildProcess(long long afterMicroseconds, const std::function<int()>& work);
+// The same in a child that may take only `moreBytes` of address space beyond
+// what it starts with, so that it runs out of memory. Without effect under
+// the address sanitizer, which reserves far more (kvMemoryLimitWorks false).
+int kvInSmallMemory(long long moreBytes, const std::function<int()>& work);
+bool kvMemoryLimitWorks();
