@@ -28,7 +28,7 @@ static const sRecordMember assays = {
     true,                                        // duplicateResetsSolid
 };
 
-static sIdCounter asyNr{"assays"};
+static const sIdCounter asyNr{"assays"};
 
 static void fillAssay(sAssayObject& e, const cDataResult& rows, int r) {
   e.oid = rows.getCellInt(r, 0);

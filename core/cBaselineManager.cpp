@@ -22,7 +22,7 @@ static const sRecordMember baselines = {
     false,                                       // duplicateResetsSolid
 };
 
-static sIdCounter basNr{"baselines"};
+static const sIdCounter basNr{"baselines"};
 
 static void fillBaseline(sBaselineObject& e, const cDataResult& rows, int r) {
   e.id = rows.getCellString(r, 0);

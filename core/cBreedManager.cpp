@@ -21,7 +21,7 @@ static const sRecordMember breeds = {
     false,                                   // duplicateResetsSolid
 };
 
-static sIdCounter breNr{"breeds"};
+static const sIdCounter breNr{"breeds"};
 
 int cBreedManager::getBreedCount() { return cRecordFamily::count(breeds); }
 sRecordObject* cBreedManager::listBreeds() { return cRecordFamily::list(breeds, cRecordFamily::fillRecord); }

@@ -13,7 +13,7 @@
 #include "kvPlatform.h"
 #include "kvSql.h"
 
-static sIdCounter csNr{"cases"};
+static const sIdCounter csNr{"cases"};
 
 static FXString key(const FXString& id, const FXString& assayId) {
   return " WHERE id=" + kvQuote(id) + " AND assay_oid=" + kvQuote(assayId);

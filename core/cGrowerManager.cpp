@@ -21,7 +21,7 @@ static const sRecordMember growers = {
     false,                                       // duplicateResetsSolid
 };
 
-static sIdCounter grwNr{"growers"};
+static const sIdCounter grwNr{"growers"};
 
 int cGrowerManager::getGrowerCount() { return cRecordFamily::count(growers); }
 sRecordObject* cGrowerManager::listGrowers() { return cRecordFamily::list(growers, cRecordFamily::fillRecord); }

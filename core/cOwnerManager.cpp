@@ -21,7 +21,7 @@ static const sRecordMember owners = {
     false,                                      // duplicateResetsSolid
 };
 
-static sIdCounter ownNr{"owners"};
+static const sIdCounter ownNr{"owners"};
 
 int cOwnerManager::getOwnerCount() { return cRecordFamily::count(owners); }
 sRecordObject* cOwnerManager::listOwners() { return cRecordFamily::list(owners, cRecordFamily::fillRecord); }

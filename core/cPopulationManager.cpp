@@ -7,7 +7,7 @@
 #include "kvCalendar.h"
 #include "kvSql.h"
 
-static sIdCounter poNr{"populations"};
+static const sIdCounter poNr{"populations"};
 
 static bool hasRow(const kvResult& r) { return r && r->getRowCount() > 0; }
 

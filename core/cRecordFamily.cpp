@@ -19,19 +19,16 @@ FXString cRecordFamily::text(const char* key) { return kvText(key); }
 
 void cRecordFamily::memoryError() { kvMessage::error(nullptr, MBOX_OK, text("str_error"), text("str_memalloc")); }
 
-FXString cRecordFamily::nextId(sIdCounter& counter, const FXString& title,
+FXString cRecordFamily::nextId(const sIdCounter& counter, const FXString& title,
                                const std::function<bool(const FXString&)>& exists) {
-  if (!counter.loaded) {
-    counter.loaded = true;
-    if (oApplicationManager) counter.value = oApplicationManager->reg().readIntEntry("oids", counter.key, 1);
-  }
+  int value = oApplicationManager ? oApplicationManager->reg().readIntEntry("oids", counter.key, 1) : 1;
   FXString candidate;
   do {
     // A hand-edited counter at the int limit starts again from 1; taken ids are skipped.
-    counter.value = counter.value >= INT_MAX || counter.value < 0 ? 1 : counter.value + 1;
-    candidate = title + FXString().format(" #%d", counter.value);
+    value = value >= INT_MAX || value < 0 ? 1 : value + 1;
+    candidate = title + FXString().format(" #%d", value);
   } while (exists(candidate));
-  if (oApplicationManager) oApplicationManager->reg().writeIntEntry("oids", counter.key, counter.value);
+  if (oApplicationManager) oApplicationManager->reg().writeIntEntry("oids", counter.key, value);
   return candidate;
 }
 
@@ -66,7 +63,7 @@ bool cRecordFamily::needed(const sRecordMember& m, const FXString& id) {
   return found;
 }
 
-FXString cRecordFamily::newId(const sRecordMember& m, sIdCounter& counter) {
+FXString cRecordFamily::newId(const sRecordMember& m, const sIdCounter& counter) {
   return nextId(counter, text(m.titleKey), [&m](const FXString& id) { return exists(m, id); });
 }
 
@@ -74,7 +71,7 @@ static void openEditor(const sRecordMember& m, FXMDIClient* client, FXPopup* men
   if (kvHooks.openEditor) kvHooks.openEditor({m.editor, client, menu, id, isNew, m.editorWidth, m.editorHeight});
 }
 
-FXString cRecordFamily::newRecord(const sRecordMember& m, sIdCounter& counter, FXMDIClient* client,
+FXString cRecordFamily::newRecord(const sRecordMember& m, const sIdCounter& counter, FXMDIClient* client,
                                   FXPopup* menu) {
   FXString id = newId(m, counter);
   openEditor(m, client, menu, id, true);

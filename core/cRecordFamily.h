@@ -45,11 +45,10 @@ struct sRecordMember {
   bool duplicateResetsSolid;  // a copy is a user record
 };
 
-// The id counter of one kind of record, read from "oids" on first use.
+// The id counter of one kind of record under "oids". Read from the settings
+// each time: a value kept here would outlive a settings change or reset.
 struct sIdCounter {
   const char* key;
-  int value = 1;
-  bool loaded = false;
 };
 
 class cRecordFamily {
@@ -61,14 +60,14 @@ public:
   // The language text of a key (empty without a language).
   static FXString text(const char* key);
   // Next id "<title> #n" from a counter, skipping ids the test finds.
-  static FXString nextId(sIdCounter& counter, const FXString& title,
+  static FXString nextId(const sIdCounter& counter, const FXString& title,
                          const std::function<bool(const FXString&)>& exists);
   static int count(const sRecordMember& m);
   static bool exists(const sRecordMember& m, const FXString& id);
   static bool solid(const sRecordMember& m, const FXString& id);
   static bool needed(const sRecordMember& m, const FXString& id);
-  static FXString newId(const sRecordMember& m, sIdCounter& counter);
-  static FXString newRecord(const sRecordMember& m, sIdCounter& counter, FXMDIClient* client, FXPopup* menu);
+  static FXString newId(const sRecordMember& m, const sIdCounter& counter);
+  static FXString newRecord(const sRecordMember& m, const sIdCounter& counter, FXMDIClient* client, FXPopup* menu);
   static FXString editRecord(const sRecordMember& m, FXMDIClient* client, FXPopup* menu, const FXString& id);
   static kvResult get(const sRecordMember& m, const FXString& id);
   // values: SQL literals of every column but solid, in table order.

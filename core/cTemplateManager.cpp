@@ -28,7 +28,7 @@ static const sRecordMember templates = {
     false,                               // duplicateResetsSolid
 };
 
-static sIdCounter tplNr{"templates"};
+static const sIdCounter tplNr{"templates"};
 
 static FXString number(int v) { return FXString().format("%d", v); }
 

@@ -21,7 +21,7 @@ static const sRecordMember vaccines = {
     false,                                                // duplicateResetsSolid
 };
 
-static sIdCounter vacNr{"vaccines"};
+static const sIdCounter vacNr{"vaccines"};
 
 int cVaccineManager::getVaccineCount() { return cRecordFamily::count(vaccines); }
 sRecordObject* cVaccineManager::listVaccines() { return cRecordFamily::list(vaccines, cRecordFamily::fillRecord); }

@@ -21,7 +21,7 @@ static const sRecordMember veterinarians = {
     false,                                               // duplicateResetsSolid
 };
 
-static sIdCounter vetNr{"veterinarians"};
+static const sIdCounter vetNr{"veterinarians"};
 
 int cVeterinarianManager::getVeterinarianCount() { return cRecordFamily::count(veterinarians); }
 sRecordObject* cVeterinarianManager::listVeterinarians() { return cRecordFamily::list(veterinarians, cRecordFamily::fillRecord); }

@@ -20,7 +20,7 @@ char ERTOK[EVAL_TOKLEN + 1] = "";
 
 namespace {
 
-const double PI = 3.141592653589793;
+const double kPi = 3.141592653589793;
 
 struct Variable {
   char name[EVAL_NAMELEN + 1];
@@ -360,5 +360,5 @@ void ClearAllVars() {
   }
 }
 
-double deg(double x) { return x * 180 / PI; }
-double rad(double x) { return x * PI / 180; }
+double deg(double x) { return x * 180 / kPi; }
+double rad(double x) { return x * kPi / 180; }

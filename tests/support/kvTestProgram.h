@@ -18,6 +18,6 @@ cLanguage* kvLoadEnglish();
 // the language: the core's hooks and the window wiring, message queues and
 // their seams, the wait cursor, the reading ids given out, the formula
 // variables, the serial link's second and last request, the scripted plates
-// of the readers, the print system and the clock. Every new static the program gets
+// of the readers, the print system, the clock and the settings. Every new static the program gets
 // is reset here.
 void kvResetProgramState();
