@@ -264,6 +264,25 @@ TEST_F(Sunrise, ShortRowsAndMissingRowsLeaveWellsEmpty) {
   }
 }
 
+// A checksum may itself be a CR: the CR after it still ends the reply.
+TEST_F(Sunrise, AChecksumThatIsACarriageReturn) {
+  const std::string reply = framed("\x0C");
+  ASSERT_EQ(reply.substr(reply.size() - 2), CR + CR);
+  kvSimReader sim;
+  greets(sim);
+  sim.expect(framed("TR0")).send(reply);
+  polls(sim, "S");
+  sim.waitSignal();
+  answers(sim, "TR1", "+");
+  polls(sim, "S");
+  measures(sim, sunPayload(0));
+  unloads(sim);
+  answer(MBOX_CLICKED_OK);
+  answer(MBOX_CLICKED_OK);
+  expectPlate(read(sim, "", ""), false);
+  expectPrompts();
+}
+
 TEST_F(Sunrise, CancelAtTheLoadPromptTakesTheCarrierIn) {
   kvSimReader sim;
   greets(sim);
@@ -336,6 +355,12 @@ TEST_F(Sunrise, EndlessOrBrokenExchangesEndWithoutAPlate) {
          answers(s, "SM0", "+");
          polls(s, "D");
          answers(s, "DA", std::string(600, '1'));
+       }},
+      {"a reader that keeps sending after a reply's checksum",
+       [](kvSimReader& s) {
+         loads(s);
+         const std::string reply = framed("+");
+         s.expect(framed("SM0")).send(reply.substr(0, reply.size() - 1)).talkUntilClosed("+");
        }},
       {"measurement refused",
        [](kvSimReader& s) {
