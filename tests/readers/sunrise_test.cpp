@@ -64,8 +64,8 @@ protected:
     sim.expect(STX + "!" + CR).send(STX + "+SU" + CR);
     answers(sim, "??", "S");
   }
-  static void loads(kvSimReader& sim) {
-    answers(sim, "TR0", "+");
+  static void loads(kvSimReader& sim, const std::string& carrierOut = "+") {
+    answers(sim, "TR0", carrierOut);
     polls(sim, "S");
     sim.waitSignal();  // the user loads the plate
     answers(sim, "TR1", "+");
@@ -266,15 +266,10 @@ TEST_F(Sunrise, ShortRowsAndMissingRowsLeaveWellsEmpty) {
 
 // A checksum may itself be a CR: the CR after it still ends the reply.
 TEST_F(Sunrise, AChecksumThatIsACarriageReturn) {
-  const std::string reply = framed("\x0C");
-  ASSERT_EQ(reply.substr(reply.size() - 2), CR + CR);
+  ASSERT_EQ(framed("\x0C").substr(3), CR + CR);  // STX, the byte, ETX, then two CRs
   kvSimReader sim;
   greets(sim);
-  sim.expect(framed("TR0")).send(reply);
-  polls(sim, "S");
-  sim.waitSignal();
-  answers(sim, "TR1", "+");
-  polls(sim, "S");
+  loads(sim, "\x0C");
   measures(sim, sunPayload(0));
   unloads(sim);
   answer(MBOX_CLICKED_OK);
