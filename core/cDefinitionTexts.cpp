@@ -228,17 +228,6 @@ void cDefinitionTexts::splitData(const FXString& data, bool hasControls, FXStrin
   }
 }
 
-long long cDefinitionTexts::countValues(const FXString& data) {
-  long long n = 0;
-  bool inValue = false;
-  for (const char* s = data.text(); *s; s++) {
-    const bool separator = *s == ' ' || *s == '\n' || *s == '\t' || *s == '\r';
-    if (!separator && !inValue) n++;
-    inValue = !separator;
-  }
-  return n;
-}
-
 void cDefinitionTexts::readValues(const FXString& line, long long count, std::vector<double>& values) {
   values.assign(static_cast<size_t>(std::max(0LL, count)), 0.0);
   const char* s = line.text();

@@ -110,6 +110,4 @@ public:
   // The values of one data_defs line ("v v v"): exactly count values, a
   // missing one as 0.
   static void readValues(const FXString& line, long long count, std::vector<double>& values);
-  // How many values a data_defs holds, both lines together.
-  static long long countValues(const FXString& data);
 };

@@ -98,10 +98,12 @@ public:
     return group;
   }
   // The first n limits never fall: a group can then be found by halving.
+  // A NaN limit (stored or imported assays) compares false both ways, which
+  // the walk reads as passed and halving would jump over: never ascending.
   template <typename T>
   static bool ascending(const T* limits, int n) {
     for (int i = 1; i < n; i++)
-      if (limits[i] < limits[i - 1]) return false;
+      if (!(limits[i] >= limits[i - 1])) return false;
     return true;
   }
   // groupWithin over ascending limits, bit for bit.

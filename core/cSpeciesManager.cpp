@@ -1,13 +1,13 @@
 #include "cSpeciesManager.h"
 
 #include <algorithm>
+#include <climits>
 #include <new>
 
 #include "cDataLink.h"
 #include "cRecordFamily.h"
 #include "core.h"
 #include "kvHooks.h"
-#include "kvPlatform.h"
 
 static const struct {
   const char* name;
@@ -40,17 +40,41 @@ int cSpeciesManager::getAgeFormat(const FXString& name) {
   return 7;
 }
 
+// The whole number at the start of an age part; false when it does not fit
+// in 32 bits.
+static bool agePart(const char* s, long long& value) {
+  value = 0;
+  while (*s == ' ' || (*s >= '\t' && *s <= '\r')) s++;
+  const bool negative = *s == '-';
+  if (*s == '+' || *s == '-') s++;
+  for (; *s >= '0' && *s <= '9'; s++) {
+    value = value * 10 + (*s - '0');
+    if (value > 2147483648LL) return false;
+  }
+  if (negative) value = -value;
+  return value >= INT_MIN && value <= INT_MAX;
+}
+
+int cSpeciesManager::ageUnits(const FXString& text, int format, bool bareIsMinor) {
+  const int dash = text.find('-');
+  const bool bare = dash < 0 || (bareIsMinor && dash + 1 >= text.length());
+  long long major = 0, minor = 0;
+  bool inRange;
+  if (bare && bareIsMinor) {
+    inRange = agePart(text.left(dash < 0 ? text.length() : dash).text(), minor);
+  } else if (bare) {
+    inRange = agePart(text.text(), major);
+  } else {
+    inRange = agePart(text.left(dash).text(), major) && agePart(text.text() + dash + 1, minor);
+  }
+  const long long units = major * format + minor;
+  if (!inRange || units < INT_MIN || units > INT_MAX) return 0;
+  return static_cast<int>(units);
+}
+
 FXString cSpeciesManager::ageText(const FXString& entry, int format) {
   const long long u = format > 0 ? format : 7;
-  const int dash = entry.find('-');
-  long long a = 0, b = 0;
-  if (dash < 0 || dash + 1 >= entry.length()) {
-    b = kvParseInt32(dash < 0 ? entry : entry.left(dash));
-  } else {
-    a = kvParseInt32(entry.left(dash));
-    b = kvParseInt32(entry.mid(dash + 1, entry.length()));
-  }
-  const long long total = std::max(0LL, a * u + b);
+  const long long total = std::max(0, ageUnits(entry, static_cast<int>(u), true));
   return FXString().format("%lld-%lld", std::min<long long>(total / u, 999), total % u);
 }
 

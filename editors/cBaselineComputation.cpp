@@ -8,6 +8,7 @@
 #include "cLanguage.h"
 #include "cMDIReadings.h"
 #include "cReadingLoader.h"
+#include "cSpeciesManager.h"
 
 namespace {
 
@@ -51,10 +52,7 @@ FXString cBaselineComputation::loadCases(cDataLink* link, const std::vector<std:
 
 long long cBaselineComputation::ageValue(const FXString& text, int format) {
   if (text == "-") return -1;
-  const int dash = text.find('-');
-  const long long major = cDefinitionTexts::readInt(dash < 0 ? text : text.left(dash));
-  const long long minor = dash < 0 ? 0 : cDefinitionTexts::readInt(text.mid(dash + 1, text.length()));
-  return major * format + minor;
+  return cSpeciesManager::ageUnits(text, format);
 }
 
 sBaselineCase cBaselineComputation::caseFigures(const sReading& r, const sReadingCase& c, int format) {

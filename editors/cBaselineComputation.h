@@ -56,8 +56,8 @@ public:
   static FXString loadCases(cDataLink* link, const std::vector<std::pair<FXString, FXString>>& selection,
                             std::vector<sReading>& readings, std::vector<FXString>& refused);
 
-  // An age text in minor units: major before the first "-", minor after it
-  // (a text without "-" is all major part); "-" alone is -1, no age.
+  // An age text in minor units (cSpeciesManager::ageUnits); "-" alone is -1,
+  // no age.
   static long long ageValue(const FXString& text, int format);
 
   // The figures of one loaded case of a reading.

@@ -5,6 +5,7 @@
 #include "cLanguage.h"
 #include "cSerialLink.h"
 #include "kvMessage.h"
+#include "kvReaderValues.h"
 #include "kvWaitCursor.h"
 
 static const int messageCapacity = 500;
@@ -76,7 +77,18 @@ void dReadersEL301::storeStrip(double* plate, int n, const double* values, int c
   }
 }
 
-bool dReadersEL301::readPlate(double* plate, int) {
+bool dReadersEL301::dropRest(int timeout, bool* commaDropped) {
+  const long long deadline = kvReaderClockMs() + static_cast<long long>(timeout) * cSerialLink::msPerSecond;
+  for (;;) {
+    char byte = 0;
+    if (link->input(&byte, 1) == -1 || link->received() != 1 || byte == 0) return false;
+    if (byte == EOT) return true;
+    if (byte == ',') *commaDropped = true;
+    if (kvReaderClockMs() > deadline) return false;
+  }
+}
+
+bool dReadersEL301::readPlate(double* plate, int timeout) {
   if (!prompt("Manually read the wells (you will repeat this step for each strip on the plate),\n"
               "then click on the \"Ok\" button below and then press \"DATA OUT\" on the reader.\n\n"))
     return false;
@@ -92,6 +104,15 @@ bool dReadersEL301::readPlate(double* plate, int) {
     char message[messageCapacity];
     int length = receive(message, messageCapacity, EOT);
     if (length < 0) return false;
+    if (length == messageCapacity && message[length - 1] != EOT) {
+      // The rest of a long strip must never pass for the next strip. Its
+      // values stand only when no record lay in what was dropped and no value
+      // field was cut at the end of what was kept; otherwise the reading fails.
+      bool commaDropped = false;
+      if (!dropRest(timeout, &commaDropped) || commaDropped) return false;
+      for (int i = length - 6; i < length; i++)
+        if (message[i] == ',') return false;
+    }
     double values[mostValues];
     int count = parseStrip(message, length, values);
     if (n == 1) strips = stripsFor(count);

@@ -23,4 +23,11 @@ public:
 
 protected:
   bool readPlate(double* plate, int timeout) override;
+
+private:
+  // Reads and drops the rest of a strip up to its EOT, for at most the
+  // link's time-out; false when the reader fell silent, a read failed or it
+  // kept sending past that. `commaDropped` is set when a comma was among the
+  // dropped bytes.
+  bool dropRest(int timeout, bool* commaDropped);
 };

@@ -1,7 +1,5 @@
 #include "dReadersTSUNRISE.h"
 
-#include <time.h>
-
 #include <cstring>
 
 #include "cLanguage.h"
@@ -15,12 +13,6 @@ static const int replyCapacity = 500;
 static const int sunriseTolerance = 20;
 
 int dReadersTSUNRISE::pollLimitMs = 180000;
-
-static long long nowMs() {
-  struct timespec ts;
-  clock_gettime(CLOCK_MONOTONIC, &ts);
-  return static_cast<long long>(ts.tv_sec) * 1000 + ts.tv_nsec / 1000000;
-}
 
 dReadersTSUNRISE::~dReadersTSUNRISE() { deinitialize(0); }
 
@@ -58,11 +50,9 @@ int dReadersTSUNRISE::sendCommand(const FXString& command, char* reply, int capa
   }
   if (!noStore) reply[length] = 0;
   if (!reset) {
-    // The checksum (not checked), which may itself be a CR, then the CR.
-    if (!next()) return -1;
-    do {
-      if (!next()) return -1;
-    } while (byte != CR);
+    // The checksum (not checked), which may itself be a CR, then the CR: no
+    // more is read, so a reader that keeps sending cannot hold the exchange.
+    if (!next() || !next() || byte != CR) return -1;
   }
   link->flush();
   return length;
@@ -74,12 +64,12 @@ bool dReadersTSUNRISE::command(const FXString& text, const char* answer) {
 }
 
 char dReadersTSUNRISE::poll(const char* busy) {
-  const long long start = nowMs();
+  const long long start = kvReaderClockMs();
   for (;;) {
     char reply[replyCapacity];
     if (sendCommand("??", reply, replyCapacity) < 1) return 0;
     if (!std::strchr(busy, reply[0]) || reply[0] == 0) return reply[0];
-    if (nowMs() - start > pollLimitMs) return 0;
+    if (kvReaderClockMs() - start > pollLimitMs) return 0;
   }
 }
 

@@ -109,19 +109,18 @@ bool cReadingBuilder::buildLoaded(sReading& reading, const cDataResult* rows, kv
 }
 
 // Sizes and places of a stored case that the plates of a reading can have.
-// Damaged counts are refused before anything is made of them, so the memory
-// of a load grows with the stored texts, not with the numbers written in them.
-static bool inRange(const sReadingCase& c, int w, int positions, int stride, const FXString& data) {
+// Damaged counts are refused before anything is made of them: a case holds
+// at most what a template may plan, its samples on its plates and no more
+// plates than any run has, however short its stored text (the values that
+// text lacks are 0).
+static bool inRange(const sReadingCase& c, int w, int positions) {
   if (c.count < 0 || c.replicates < 0 || c.plateCount < 0 || c.startPlate < 0) return false;
   if (c.startCell < 0 || c.startCell >= positions) return false;
   if (c.plateCount > KV_MAX_PLATES || c.startPlate >= KV_MAX_PLATES || c.startPlate + c.plateCount > KV_MAX_PLATES)
     return false;
   // Its plates hold every sample well.
   const long long wells = static_cast<long long>(c.count) * (static_cast<long long>(c.replicates) + 1) * w;
-  if (wells > static_cast<long long>(c.plateCount) * KV_PLATE_WELLS) return false;
-  // A short text reads its missing values as 0, but never more of them than a plate's wells.
-  const long long values = wells + static_cast<long long>(c.plateCount) * stride;
-  return values <= cDefinitionTexts::countValues(data) + KV_PLATE_WELLS;
+  return wells <= static_cast<long long>(c.plateCount) * KV_PLATE_WELLS;
 }
 
 bool cReadingBuilder::buildLoaded(sReading& reading, const cDataResult* rows, const std::vector<int>& rowIndexes,
@@ -140,6 +139,9 @@ bool cReadingBuilder::buildLoaded(sReading& reading, const cDataResult* rows, co
   const FXString lot = cell(rows, first, KV_CASE_LOT), expDate = cell(rows, first, KV_CASE_EXPDATE);
 
   std::vector<std::pair<long long, long long>> spans;
+  // Room for every case at once: growing would copy the values of the cases
+  // already loaded (their texts have no move that cannot throw).
+  reading.cases.reserve(rowIndexes.size());
   for (int r : rowIndexes) {
     sReadingCase c;
     c.startCell = cellInt(rows, r, KV_CASE_STARTCELL);
@@ -148,8 +150,7 @@ bool cReadingBuilder::buildLoaded(sReading& reading, const cDataResult* rows, co
     c.id = cell(rows, r, KV_CASE_ID);
     c.count = cellInt(rows, r, KV_CASE_COUNT);
     c.replicates = cellInt(rows, r, KV_CASE_REPLICATES);
-    const FXString data = cell(rows, r, KV_CASE_DATA);
-    if (!inRange(c, w, reading.positionsPerPlate(), stride, data)) {
+    if (!inRange(c, w, reading.positionsPerPlate())) {
       if (refused) refused->push_back(c.id);
       continue;
     }
@@ -175,7 +176,7 @@ bool cReadingBuilder::buildLoaded(sReading& reading, const cDataResult* rows, co
     long long controls = static_cast<long long>(c.plateCount) * stride;
     long long samples = static_cast<long long>(c.count) * (static_cast<long long>(c.replicates) + 1) * w;
     FXString controlLine, sampleLine;
-    cDefinitionTexts::splitData(data, controls > 0, controlLine, sampleLine);
+    cDefinitionTexts::splitData(cell(rows, r, KV_CASE_DATA), controls > 0, controlLine, sampleLine);
     cDefinitionTexts::readValues(controlLine, controls, c.controlValues);
     cDefinitionTexts::readValues(sampleLine, samples, c.sampleValues);
     if (c.plateCount > 0) spans.emplace_back(c.startPlate, static_cast<long long>(c.startPlate) + c.plateCount);

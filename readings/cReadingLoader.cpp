@@ -125,6 +125,7 @@ int cReadingLoader::load(cDataLink* link, const std::vector<std::pair<FXString, 
 
   std::vector<FXString> refused;
   bool mixed = false;
+  readings.reserve(static_cast<size_t>(ids->getRowCount()));  // never copied while growing
   for (int i = 0; i < ids->getRowCount(); i++) {
     auto group = byReading.find(key(ids->getCellString(i, 0)));
     if (group == byReading.end() || group->second.empty()) continue;

@@ -2,7 +2,7 @@
 
 #include <utility>
 
-#include "kvPlatform.h"
+#include "cSpeciesManager.h"
 
 FXString kvCaseList(const std::vector<FXString>& items, const FXString& separator, int limit,
                     const std::function<int(const FXString&)>& width) {
@@ -24,7 +24,8 @@ FXString kvCaseList(const std::vector<FXString>& items, const FXString& separato
 int kvAgeValue(const FXString& label) {
   FXString digits = label;
   digits.substitute("-", "", true);
-  return kvParseInt32(digits, 10);
+  // One whole number: an age of one unit, read as every age text is.
+  return cSpeciesManager::ageUnits(digits, 1);
 }
 
 void kvAgePasses(std::vector<int> ages, const std::function<void(int)>& exchange,

@@ -15,7 +15,7 @@ FXString kvCaseList(const std::vector<FXString>& items, const FXString& separato
                     const std::function<int(const FXString&)>& width);
 
 // The age value of a chart label: every "-" removed, the rest read in base
-// 10, so that 12-3 gives 123 and 12 gives 12.
+// 10, so that 12-3 gives 123 and 12 gives 12 (0 out of the 32-bit range).
 int kvAgeValue(const FXString& label);
 
 // The exchange passes of the chronology order over entries of these age

@@ -8,15 +8,6 @@
 #include "kvPlatform.h"
 #include "kvReportChart.h"
 
-int kvAgeUnits(const FXString& age, int ageFormat) {
-  const int dash = age.find('-');
-  if (dash < 0) return kvParseInt32(age) * ageFormat;
-  // Saturating sums: a damaged age must not wrap into a range.
-  const long long units = static_cast<long long>(kvParseInt32(age.left(dash))) * ageFormat +
-                          kvParseInt32(age.mid(dash + 1, age.length()));
-  return units > 2147483647LL ? 2147483647 : units < -2147483647LL - 1 ? -2147483647 - 1 : static_cast<int>(units);
-}
-
 void kvReadBaselineRanges(const FXString& paramsDefs, int ageFormat, bool meanOnly, sBaselineTable& table) {
   FXString rest = paramsDefs;
   for (int k = 0; k < KV_BASELINE_ROWS && !rest.empty(); k++) {
@@ -31,8 +22,8 @@ void kvReadBaselineRanges(const FXString& paramsDefs, int ageFormat, bool meanOn
       cellRest = tab < 0 ? FXString::null : cellRest.mid(tab + 1, cellRest.length());
     }
     sBaselineRange& row = table.rows[k];
-    row.from = kvAgeUnits(cells[0], ageFormat);
-    row.to = kvAgeUnits(cells[1], ageFormat);
+    row.from = cSpeciesManager::ageUnits(cells[0], ageFormat);
+    row.to = cSpeciesManager::ageUnits(cells[1], ageFormat);
     if (meanOnly) {
       row.low = kvParseInt32(cells[4]);
     } else {
@@ -54,7 +45,7 @@ sBaselineTable kvLoadBaseline(bool chosen, const FXString& baselineId, bool mean
 }
 
 int kvBaselineRangeOf(const sBaselineTable& table, const FXString& age) {
-  const int units = kvAgeUnits(age, table.ageFormat);
+  const int units = cSpeciesManager::ageUnits(age, table.ageFormat);
   for (int r = 0; r < KV_BASELINE_ROWS; r++) {
     const sBaselineRange& row = table.rows[r];
     if ((row.low != 0 || row.high != 0) && row.to != 0 && row.from <= units && units <= row.to) return r;

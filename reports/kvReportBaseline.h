@@ -10,6 +10,7 @@ class cVChart;
 
 enum { KV_BASELINE_ROWS = 30 };
 
+// Ages are in age units as cSpeciesManager::ageUnits reads them.
 struct sBaselineRange {
   int from = 0, to = 0;  // ages in age units
   int low = -1;          // low titer, or the mean when only the mean is used
@@ -21,10 +22,6 @@ struct sBaselineTable {
   int ageFormat = 7;
   bool meanOnly = false;
 };
-
-// An age text "major-minor" in age units; the part after the first "-" is the
-// minor unit ("4" counts its major part only; "-" and non-numbers count 0).
-int kvAgeUnits(const FXString& age, int ageFormat);
 
 // The ranges of a stored params_defs text: at most the first 30 lines, five
 // TAB cells each (a missing cell empty).

@@ -3,6 +3,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -294,31 +295,72 @@ TEST_F(Formulas, GroupsAtAndPastTheirLimits) {
   EXPECT_TRUE(std::isnan(cFormulaRatio::calculateTiterGroup(std::nan(""), titerLimits)));
 }
 
-// Halving over ascending limits finds the group the walk along them finds:
-// at, between and past the limits, with repeated limits, and for the values
-// that have no group.
+// The faster search (halving when the limits are taken as ascending, else
+// the walk) finds the group the walk along them finds: at, between and past
+// the limits, with repeated limits, NaN and infinite limits, and for the
+// values that have no group.
 TEST_F(Formulas, GroupsByHalvingMatchTheWalk) {
-  const std::vector<std::vector<double>> limitSets = {
-      {0.5}, {0.15, 0.2, 0.3, 0.4, 0.5, 0.6, 0.7, 0.8, 0.9, 1.0, 1.1, 1.2, 1.3, 1.4, 1.5, 1.6, 1.7, 1.8, 1.9, 2.0},
-      {1, 1, 2, 2, 2, 3}, {399, 799, 1499, 2999, 4999, 6999, 8999, 10999, 12999, 14999, 16999}, {}};
-  std::vector<double> values = {INVALID, std::nan(""), -1, 0, 1e-300, 1e300, INFINITY, -INFINITY};
+  const double nan = std::nan("");
+  const struct {
+    std::vector<double> limits;
+    bool ascending;
+  } sets[] = {
+      {{0.5}, true},
+      {{0.15, 0.2, 0.3, 0.4, 0.5, 0.6, 0.7, 0.8, 0.9, 1.0, 1.1, 1.2, 1.3, 1.4, 1.5, 1.6, 1.7, 1.8, 1.9, 2.0}, true},
+      {{1, 1, 2, 2, 2, 3}, true},
+      {{399, 799, 1499, 2999, 4999, 6999, 8999, 10999, 12999, 14999, 16999}, true},
+      {{}, true},
+      {{0.5, 0.4, 0.6}, false},
+      // NaN compares false both ways: the walk passes it, halving must not be used.
+      {{1, nan, 3}, false},
+      {{nan, 1, 2}, false},
+      {{1, 2, nan}, false},
+      {{nan}, true},
+      {{nan, nan, nan}, false},
+      {{0.2, 0.4, nan, 0.6, 0.8, 1.0, 1.2, 1.4, nan, 2.0, 4.0}, false},
+      // Infinities order like any number; ties at them too.
+      {{-INFINITY, 0.5, 1.0}, true},
+      {{0.5, 1.0, INFINITY}, true},
+      {{0.5, INFINITY, INFINITY}, true},
+      {{INFINITY, 0.5}, false},
+      {{0.5, -INFINITY, 1.0}, false},
+      {{1, 1, 1, 1}, true},
+      {{1, 2, 2, 1}, false},
+  };
+  std::vector<double> values = {INVALID, nan, -1, 0, 1e-300, 1e300, INFINITY, -INFINITY};
   for (int i = 0; i <= 4000; i++) values.push_back(i * 0.001);
   for (int i = 0; i <= 20000; i += 7) values.push_back(i);
-  for (const std::vector<double>& limits : limitSets) {
+  auto same = [](double a, double b) { return a == b || (std::isnan(a) && std::isnan(b)); };
+  for (const auto& set : sets) {
+    const std::vector<double>& limits = set.limits;
     const int n = static_cast<int>(limits.size());
-    ASSERT_TRUE(cFormulaRatio::ascending(limits.data(), n));
-    std::vector<int> whole(limits.begin(), limits.end());
-    for (double v : values) {
-      const double walk = cFormulaRatio::groupWithin(v, limits.data(), n);
-      const double halving = cFormulaRatio::groupWithinAscending(v, limits.data(), n);
-      EXPECT_TRUE(walk == halving || (std::isnan(walk) && std::isnan(halving))) << v << " over " << n;
-      EXPECT_TRUE(cFormulaRatio::groupWithin(v, whole.data(), n) == cFormulaRatio::groupWithinAscending(v, whole.data(), n) ||
-                  std::isnan(v))
-          << v << " over " << n << " whole limits";
+    std::ostringstream name;
+    for (double l : limits) name << l << ' ';
+    SCOPED_TRACE(name.str());
+    const bool ascending = cFormulaRatio::ascending(limits.data(), n);
+    EXPECT_EQ(ascending, set.ascending);
+    std::vector<double> checked(values);
+    checked.insert(checked.end(), limits.begin(), limits.end());
+    for (double l : limits) {
+      checked.push_back(std::nextafter(l, -INFINITY));
+      checked.push_back(std::nextafter(l, INFINITY));
     }
+    int differ = 0;
+    for (double v : checked) {
+      const double walk = cFormulaRatio::groupWithin(v, limits.data(), n);
+      const double fast = ascending ? cFormulaRatio::groupWithinAscending(v, limits.data(), n) : walk;
+      if (!same(walk, fast) && differ++ < 5) ADD_FAILURE() << v << ": walk " << walk << ", halving " << fast;
+    }
+    if (!set.ascending) continue;
+    // Titer groups: whole-number limits.
+    std::vector<int> whole;
+    for (double l : limits) whole.push_back(std::isfinite(l) ? static_cast<int>(l) : 1);
+    if (!cFormulaRatio::ascending(whole.data(), n)) continue;
+    for (double v : checked)
+      EXPECT_TRUE(same(cFormulaRatio::groupWithin(v, whole.data(), n),
+                       cFormulaRatio::groupWithinAscending(v, whole.data(), n)))
+          << v << " over whole limits";
   }
-  const double falling[] = {0.5, 0.4, 0.6};
-  EXPECT_FALSE(cFormulaRatio::ascending(falling, 3));
 }
 
 TEST_F(Formulas, CompatibleAssayAndTemplate) {

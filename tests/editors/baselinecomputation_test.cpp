@@ -87,7 +87,7 @@ TEST(BaselineAges, TextsInMinorUnits) {
   } cases[] = {
       {"-", 7, -1},     {"3-0", 7, 21},  {"2-1", 7, 15},  {"0-5", 7, 5},   {"2-2", 5, 12},
       {"3", 7, 21},     {"5-", 7, 35},   {"-5", 7, 5},    {"", 7, 0},      {"abc", 7, 0},
-      {"999-6", 7, 6999}, {"99999999999-0", 7, 2147483647LL * 7},
+      {"999-6", 7, 6999}, {"99999999999-0", 7, 0}, {"400000000", 7, 0},
   };
   for (const auto& c : cases)
     EXPECT_EQ(cBaselineComputation::ageValue(c.text, c.format), c.value) << '"' << c.text << '"';

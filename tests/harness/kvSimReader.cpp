@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <poll.h>
 #include <pty.h>
+#include <sys/file.h>
 #include <sys/ioctl.h>
 #include <time.h>
 #include <unistd.h>
@@ -73,6 +74,10 @@ kvSimReader& kvSimReader::answerEach(const std::string& request, const std::stri
   steps.push_back({Kind::AnswerEach, request, quietMs, reply});
   return *this;
 }
+kvSimReader& kvSimReader::talkUntilClosed(const std::string& bytes, int deadlineMs) {
+  steps.push_back({Kind::Talk, bytes, deadlineMs, ""});
+  return *this;
+}
 kvSimReader& kvSimReader::pause(int ms) {
   steps.push_back({Kind::Pause, "", ms, ""});
   return *this;
@@ -105,6 +110,12 @@ bool kvSimReader::waitMark(const std::string& name, int ms) {
       if (m == name) return true;
     return false;
   });
+}
+
+bool kvSimReader::portReleased() {
+  if (flock(slaveFd, LOCK_EX | LOCK_NB) != 0) return false;
+  flock(slaveFd, LOCK_UN);
+  return true;
 }
 
 void kvSimReader::fail(const std::string& text) {
@@ -185,6 +196,27 @@ void kvSimReader::run() {
         if (answered == 0) {
           fail(where + "never asked " + kvHexDump(s.bytes));
           return;
+        }
+        break;
+      }
+      case Kind::Talk: {
+        const long long deadline = nowMs() + s.ms;
+        size_t at = 0;
+        while (!stopping && !portReleased()) {
+          if (nowMs() > deadline) {
+            fail(where + "still talking after " + std::to_string(s.ms) + " ms: the program kept listening");
+            return;
+          }
+          ssize_t k = ::write(masterFd, s.bytes.data() + at, s.bytes.size() - at);
+          if (k > 0) {
+            at = (at + static_cast<size_t>(k)) % s.bytes.size();
+          } else if (k < 0 && errno == EAGAIN) {
+            struct pollfd p = {masterFd, POLLOUT, 0};
+            poll(&p, 1, 20);
+          } else {
+            fail(where + "could not send " + kvHexDump(s.bytes));
+            return;
+          }
         }
         break;
       }

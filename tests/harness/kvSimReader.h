@@ -36,6 +36,10 @@ public:
   // Answers every `request` with `reply` until the program stops asking
   // (nothing for quietMs): a reader that stays busy.
   kvSimReader& answerEach(const std::string& request, const std::string& reply, int quietMs = 300);
+  // Keeps sending `bytes` over and over until the program has let go of the
+  // port (which it holds while it reads): a reader that never stops talking.
+  // Still talking at the deadline is a failure: the program was held by it.
+  kvSimReader& talkUntilClosed(const std::string& bytes, int deadlineMs = 10000);
   // Waits a while without reading.
   kvSimReader& pause(int ms);
   // Closes the master side once the program has read what was sent: its
@@ -59,7 +63,7 @@ public:
   struct termios line() const;
 
 private:
-  enum class Kind { Expect, Send, Echo, Wait, Pause, HangUp, Mark, AnswerEach };
+  enum class Kind { Expect, Send, Echo, Wait, Pause, HangUp, Mark, AnswerEach, Talk };
   struct Step {
     Kind kind;
     std::string bytes;
@@ -69,6 +73,8 @@ private:
   void run();
   bool readExact(std::string& got, size_t count, int ms);
   bool write(const std::string& bytes);
+  // The program has let go of the port: its lock can be had.
+  bool portReleased();
   void fail(const std::string& text);
 
   int masterFd = -1;

@@ -204,4 +204,55 @@ TEST_F(EL301, AReaderThatFallsSilentGivesNoPlate) {
                 });
 }
 
+// A strip longer than the 500 bytes taken is read to its EOT and the rest
+// dropped: it never passes for the next strip. A trailer without records
+// keeps the strip's values; the plate's rows stay where they belong.
+TEST_F(EL301, TheRestOfALongStripIsNotTheNextStrip) {
+  for (size_t total : {size_t(500), size_t(501), size_t(1200)}) {
+    SCOPED_TRACE(total);
+    kvSimReader sim;
+    std::vector<int> all;
+    for (int n = 0; n < 8; n++) {
+      std::string m = message(rowWells(n));
+      if (n == 0) {
+        // Blank lines after the records, up to `total` bytes with the EOT.
+        std::string trailer;
+        while (m.size() + trailer.size() < total) trailer += trailer.size() % 12 == 10 ? '\r' : trailer.size() % 12 == 11 ? '\n' : ' ';
+        m.insert(m.size() - 1, trailer);
+        ASSERT_EQ(m.size(), total);
+      }
+      strip(sim, m);
+      for (int w : rowWells(n)) all.push_back(w);
+    }
+    kvMessage::shown.clear();
+    answer(MBOX_CLICKED_OK);
+    for (int n = 1; n < 8; n++) answer(MBOX_CLICKED_YES);
+    expectPlate(read(sim), all);
+    expectQuestions(7);
+  }
+}
+
+// When what was dropped could hold a record, or the last value field was cut
+// at the 500th byte, the strip's values are not known: no plate.
+TEST_F(EL301, ALongStripWhoseRecordsDoNotFitGivesNoPlate) {
+  std::string records = message(rowWells(0)).substr(std::string("EL301 STRIP\r\n").size());
+  // Each record is 13 bytes and its label comma the fifth: a header of 349
+  // bytes puts the twelfth record's label comma at byte 497 of 500.
+  expectNoPlate([this](kvSimReader& sim) { return read(sim); },
+                {
+                    {"records past the 500th byte", std::string(480, ' ') + "\r\n" + records},
+                    {"the last value cut", std::string(347, ' ') + "\r\n" + records},
+                });
+}
+
+// A reader that never ends its strip is listened to for the link's time-out
+// at most.
+TEST_F(EL301, AStripWithoutEndGivesNoPlate) {
+  kvSimReader sim;
+  sim.waitSignal().send(message(rowWells(0)).substr(0, 60)).talkUntilClosed("0.123 ");
+  answer(MBOX_CLICKED_OK);
+  EXPECT_FALSE(read(sim));
+  EXPECT_EQ(kvMessage::shown.size(), 1u) << boxes();
+}
+
 }  // namespace

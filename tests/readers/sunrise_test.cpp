@@ -64,8 +64,8 @@ protected:
     sim.expect(STX + "!" + CR).send(STX + "+SU" + CR);
     answers(sim, "??", "S");
   }
-  static void loads(kvSimReader& sim) {
-    answers(sim, "TR0", "+");
+  static void loads(kvSimReader& sim, const std::string& carrierOut = "+") {
+    answers(sim, "TR0", carrierOut);
     polls(sim, "S");
     sim.waitSignal();  // the user loads the plate
     answers(sim, "TR1", "+");
@@ -264,6 +264,20 @@ TEST_F(Sunrise, ShortRowsAndMissingRowsLeaveWellsEmpty) {
   }
 }
 
+// A checksum may itself be a CR: the CR after it still ends the reply.
+TEST_F(Sunrise, AChecksumThatIsACarriageReturn) {
+  ASSERT_EQ(framed("\x0C").substr(3), CR + CR);  // STX, the byte, ETX, then two CRs
+  kvSimReader sim;
+  greets(sim);
+  loads(sim, "\x0C");
+  measures(sim, sunPayload(0));
+  unloads(sim);
+  answer(MBOX_CLICKED_OK);
+  answer(MBOX_CLICKED_OK);
+  expectPlate(read(sim, "", ""), false);
+  expectPrompts();
+}
+
 TEST_F(Sunrise, CancelAtTheLoadPromptTakesTheCarrierIn) {
   kvSimReader sim;
   greets(sim);
@@ -336,6 +350,12 @@ TEST_F(Sunrise, EndlessOrBrokenExchangesEndWithoutAPlate) {
          answers(s, "SM0", "+");
          polls(s, "D");
          answers(s, "DA", std::string(600, '1'));
+       }},
+      {"a reader that keeps sending after a reply's checksum",
+       [](kvSimReader& s) {
+         loads(s);
+         const std::string reply = framed("+");
+         s.expect(framed("SM0")).send(reply.substr(0, reply.size() - 1)).talkUntilClosed("+");
        }},
       {"measurement refused",
        [](kvSimReader& s) {

@@ -1,6 +1,7 @@
 // Stored cases with damaged counts: each is refused with the loader's
-// message, the rest loads, and a load never asks for more memory than a
-// small multiple of the file it reads.
+// message, the rest loads (a short text with its missing values 0), and a
+// load never asks for more memory than a small multiple of the file it reads
+// and the values its cases plan.
 #include <sys/stat.h>
 
 #include <atomic>
@@ -55,6 +56,7 @@ struct sDamage {
   const char* id;
   long long count, replicates, plateCount;
   std::string data;
+  bool loads;
 };
 
 }  // namespace
@@ -74,15 +76,17 @@ TEST_F(DamagedRows, AreRefusedAndTheLoadStaysSmall) {
   const std::string good = "0.1 0.1 1 1\n0.5 0.6";
   const std::string separators = "0.1" + std::string(20000, ' ') + "\n" + std::string(20000, '\t') + "0.5";
   const sDamage rows[] = {
-      {"GOOD", 2, 0, 1, good},
-      {"COUNT AT THE LIMIT", 2147483647, 0, 1, good},
-      {"REPLICATES AT THE LIMIT", 2, 2147483647, 1, good},
-      {"PLATES AT THE LIMIT", 2, 0, 2147483647, good},
-      {"MORE SAMPLES THAN ITS PLATES HOLD", 999999, 0, 1, good},
-      {"MORE SAMPLES THAN THE DATA HOLDS", 90000, 0, 1000, good},
-      {"MORE PLATES THAN THE DATA HOLDS", 0, 0, 1000, good},
-      {"A LONG RUN OF SEPARATORS", 40000, 0, 500, separators},
-      {"GOOD TOO", 1, 1, 1, "0.2 0.2 1.2 1.2\n0.7 0.8"},
+      {"GOOD", 2, 0, 1, good, true},
+      {"COUNT AT THE LIMIT", 2147483647, 0, 1, good, false},
+      {"REPLICATES AT THE LIMIT", 2, 2147483647, 1, good, false},
+      {"PLATES AT THE LIMIT", 2, 0, 2147483647, good, false},
+      {"MORE SAMPLES THAN ITS PLATES HOLD", 999999, 0, 1, good, false},
+      {"MORE PLATES THAN ANY RUN HAS", 2, 0, 1001, good, false},
+      // Plans a run may have: the values the text lacks are 0.
+      {"MORE SAMPLES THAN THE DATA HOLDS", 90000, 0, 1000, good, true},
+      {"MORE PLATES THAN THE DATA HOLDS", 0, 0, 1000, good, true},
+      {"A LONG RUN OF SEPARATORS", 40000, 0, 500, separators, true},
+      {"GOOD TOO", 1, 1, 1, "0.2 0.2 1.2 1.2\n0.7 0.8", true},
   };
   std::vector<std::pair<FXString, FXString>> chosen;
   int cell = 4;  // one after the other on the plate, so that they load in this order
@@ -104,14 +108,27 @@ TEST_F(DamagedRows, AreRefusedAndTheLoadStaysSmall) {
   peakBytes = before;
   ASSERT_EQ(cReadingLoader::load(&link, chosen, readings), KV_LOAD_OK);
   const long long peak = peakBytes - before;
-  EXPECT_LT(peak, 2 * static_cast<long long>(file.st_size)) << "file of " << file.st_size << " bytes";
+  long long planned = 0;  // bytes of the values the loaded cases plan
+  for (const sDamage& d : rows)
+    if (d.loads) planned += (d.count * (d.replicates + 1) + d.plateCount * 4) * static_cast<long long>(sizeof(double));
+  EXPECT_LT(peak, 2 * static_cast<long long>(file.st_size) + planned)
+      << "file of " << file.st_size << " bytes, " << planned << " bytes of values planned";
 
   ASSERT_EQ(readings.size(), 1u);
-  ASSERT_EQ(readings[0].caseCount(), 2);
-  EXPECT_EQ(text(readings[0].cases[0].id), "GOOD");
-  EXPECT_EQ(text(readings[0].cases[1].id), "GOOD TOO");
   std::string named = lang("str_reading_damagedcse") + "\n";
-  for (size_t i = 1; i + 1 < sizeof(rows) / sizeof(rows[0]); i++) named += std::string("\n") + rows[i].id;
+  size_t loaded = 0;
+  for (const sDamage& d : rows) {
+    if (!d.loads) {
+      named += std::string("\n") + d.id;
+      continue;
+    }
+    ASSERT_LT(loaded, readings[0].cases.size());
+    const sReadingCase& c = readings[0].cases[loaded++];
+    EXPECT_EQ(text(c.id), d.id);
+    EXPECT_EQ(static_cast<long long>(c.sampleValues.size()), d.count * (d.replicates + 1)) << d.id;
+    EXPECT_EQ(static_cast<long long>(c.controlValues.size()), d.plateCount * 4) << d.id;
+  }
+  EXPECT_EQ(loaded, readings[0].cases.size());
   ASSERT_EQ(kvMessage::shown.size(), 1u);
   EXPECT_EQ(text(kvMessage::shown[0].text), named);
   link.close();

@@ -1,5 +1,7 @@
 #include <sqlite3.h>
 
+#include <vector>
+
 #include "cDataLink.h"
 #include "cReadingLoader.h"
 #include "kvHooks.h"
@@ -94,6 +96,39 @@ TEST_F(StoredCases, NothingChosenOrFound) {
   addCase("O1", "R1", "AEV.qmv", 0, 4, 1, 1, "0.1 0.1 1 1\n0.4");
   EXPECT_EQ(cReadingLoader::load(&link, {{"AEV.qmv", "O'1"}}, readings), KV_LOAD_OK);
   EXPECT_TRUE(kvMessage::shown.empty());
+}
+
+// A data_defs with fewer values than the case needs loads with the missing
+// values 0, however many are missing, also when it is the only case chosen.
+TEST_F(StoredCases, ShortDataLoadsWithZeros) {
+  const struct {
+    const char* id;
+    int plateCount, count;
+    const char* data;
+    std::vector<double> controls, samples;  // as stored; the rest 0
+  } cases[] = {
+      {"WHOLE", 1, 2, "0.1 0.2 1 2\n0.5 0.25", {0.1, 0.2, 1, 2}, {0.5, 0.25}},
+      {"TWO MISSING", 1, 4, "0.1 0.2 1 2\n0.5 0.25", {0.1, 0.2, 1, 2}, {0.5, 0.25}},
+      {"ONE PLATE OF SAMPLES MISSING", 2, 100, "0.1 0.2 1 2\n0.5 0.25", {0.1, 0.2, 1, 2}, {0.5, 0.25}},
+      {"CONTROLS ONLY", 3, 200, "0.1 0.2 1 2 0.3", {0.1, 0.2, 1, 2, 0.3}, {}},
+      {"EMPTY", 12, 1000, "", {}, {}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.id);
+    addCase(c.id, c.id, "AEV.qmv", 0, 4, c.plateCount, c.count, c.data);
+    std::vector<sReading> readings;
+    ASSERT_EQ(cReadingLoader::load(&link, {{"AEV.qmv", c.id}}, readings), KV_LOAD_OK);
+    ASSERT_EQ(readings.size(), 1u);
+    ASSERT_EQ(readings[0].caseCount(), 1);
+    const sReadingCase& loaded = readings[0].cases[0];
+    ASSERT_EQ(loaded.controlValues.size(), static_cast<size_t>(c.plateCount) * 4);
+    ASSERT_EQ(loaded.sampleValues.size(), static_cast<size_t>(c.count));
+    for (size_t i = 0; i < loaded.controlValues.size(); i++)
+      EXPECT_EQ(loaded.controlValues[i], i < c.controls.size() ? static_cast<float>(c.controls[i]) : 0.0) << i;
+    for (size_t i = 0; i < loaded.sampleValues.size(); i++)
+      EXPECT_EQ(loaded.sampleValues[i], i < c.samples.size() ? static_cast<float>(c.samples[i]) : 0.0) << i;
+    EXPECT_TRUE(kvMessage::shown.empty());
+  }
 }
 
 TEST_F(StoredCases, LargeSelectionsLoad) {

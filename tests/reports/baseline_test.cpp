@@ -42,12 +42,20 @@ TEST_F(ReportBaseline, RangesAgesAndClasses) {
     EXPECT_EQ(kvBaselineClass(mean.rows[0], t.titer), t.meanCls) << t.titer << " against the mean";
   }
 
+  // Ages read as cSpeciesManager::ageUnits reads them: a major part alone,
+  // and ages out of the 32-bit range count as an age that is not a number.
+  const sBaselineTable fromZero = ranges("-\t2-0\t100\t400\t250\n4-0\t5-0\t1\t2\t3");
   struct Age {
     const char* age;
-    int format, units;
-  } ages[] = {{"2-3", 5, 13}, {"4-2", 7, 30}, {"4", 7, 28}, {"-", 7, 0}, {"", 7, 0}, {"x-y", 5, 0}, {"1-2-3", 7, 9}};
-  for (const Age& a : ages) EXPECT_EQ(kvAgeUnits(a.age, a.format), a.units) << a.age;
-  EXPECT_EQ(kvAgeUnits("99999999999-0", 7), 2147483647) << "a damaged age saturates";
+    int range;
+  } ages[] = {{"4", 1},        {"1-2-3", 0},     {"x-y", 0},         {"400000000", 0},
+              {"306783379-0", 0}, {"306783378-0", -1}, {"0-2147483647", -1}, {"0-2147483648", 0},
+              {"99999999999-0", 0}, {"-400000000", -1}};
+  for (const Age& a : ages) EXPECT_EQ(kvBaselineRangeOf(fromZero, a.age), a.range) << a.age;
+  const sBaselineTable huge = ranges("400000000\t99999999999-0\t1\t2\t3\n1-0\t306783378-0\t1\t2\t3");
+  EXPECT_EQ(huge.rows[0].from, 0);
+  EXPECT_EQ(huge.rows[0].to, 0);
+  EXPECT_EQ(huge.rows[1].to, 306783378 * 7);
 
   struct Table {
     const char* name;

@@ -42,7 +42,8 @@ TEST(AgeOrder, AgeValues) {
   EXPECT_EQ(kvAgeValue(""), 0);
   EXPECT_EQ(kvAgeValue("x"), 0);
   EXPECT_EQ(kvAgeValue(" 7-1"), 71);
-  EXPECT_EQ(kvAgeValue("99999999999"), 2147483647);
+  EXPECT_EQ(kvAgeValue("99999999999"), 0) << "out of range: as a label that is not a number";
+  EXPECT_EQ(kvAgeValue("214748364-7"), 2147483647);
 }
 
 // Sorts labels, their record names ("label#first index") carried along;
