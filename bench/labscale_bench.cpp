@@ -86,6 +86,7 @@ void bind(sqlite3_stmt* st, int at, const FXString& value) {
 // then the population of each once, the assay and template of each reading
 // once.
 int readChosenPlainly(const sPlain& plain, const std::vector<std::pair<FXString, FXString>>& chosen) {
+  plain.exec("BEGIN;");  // one read lock, as one statement of the program takes it
   sqlite3_stmt* cases = plain.prepare("SELECT * FROM t_gncases WHERE id=? AND assay_oid=?;");
   sqlite3_stmt* population = plain.prepare("SELECT breed1,breed2 FROM t_gnpopulations WHERE id=?;");
   sqlite3_stmt* assay = plain.prepare("SELECT * FROM t_assays WHERE id=?;");
@@ -119,6 +120,7 @@ int readChosenPlainly(const sPlain& plain, const std::vector<std::pair<FXString,
     sqlite3_reset(cases);
   }
   for (sqlite3_stmt* st : {cases, population, assay, templ}) sqlite3_finalize(st);
+  plain.exec("COMMIT;");
   return found;
 }
 
@@ -330,6 +332,7 @@ void BM_ImportThousand(benchmark::State& state) {
 // The reads of an export done plainly: the chosen cases by key, their
 // populations by id, and the small tables whose rows it copies.
 int exportReadsPlainly(const sPlain& plain, const std::vector<std::pair<FXString, FXString>>& chosen) {
+  plain.exec("BEGIN;");
   sqlite3_stmt* cases = plain.prepare("SELECT * FROM t_gncases WHERE id=? AND assay_oid=?;");
   sqlite3_stmt* population = plain.prepare("SELECT * FROM t_gnpopulations WHERE id=?;");
   std::set<std::string> populations;
@@ -356,6 +359,7 @@ int exportReadsPlainly(const sPlain& plain, const std::vector<std::pair<FXString
   }
   sqlite3_finalize(cases);
   sqlite3_finalize(population);
+  plain.exec("COMMIT;");
   return found;
 }
 
@@ -383,20 +387,27 @@ void BM_ExportThousand(benchmark::State& state) {
 }
 
 bool registerAll() {
-  for (int n : kSizes) {
-    const std::string size = std::to_string(n);
-    // Repetitions give a steady median on a machine shared with other work.
-    benchmark::RegisterBenchmark(("BM_ReportLoad/chosen:" + size).c_str(), BM_ReportLoad)
-        ->Arg(n)->Unit(benchmark::kMillisecond)->Repetitions(5)->MinTime(n < 50000 ? 1 : 0.1);
-    benchmark::RegisterBenchmark(("BM_BaselineFromCases/chosen:" + size).c_str(), BM_BaselineFromCases)
-        ->Arg(n)->Unit(benchmark::kMillisecond)->Repetitions(5)->MinTime(n < 50000 ? 1 : 0.1);
+  // Repetitions give a steady median on a machine shared with other work.
+  for (auto bench : {BM_ReportLoad, BM_BaselineFromCases}) {
+    const char* name = bench == BM_ReportLoad ? "BM_ReportLoad" : "BM_BaselineFromCases";
+    for (int n : kSizes)
+      benchmark::RegisterBenchmark(name, bench)
+          ->ArgName("chosen")
+          ->Arg(n)
+          ->Unit(benchmark::kMillisecond)
+          ->Repetitions(5)
+          ->MinTime(n < 50000 ? 1 : 0.1);
   }
-  for (int n : kSizes) {
-    const std::string size = std::to_string(n);
-    benchmark::RegisterBenchmark(("BM_ImportThousand/stored:" + size).c_str(), BM_ImportThousand)
-        ->Arg(n)->Unit(benchmark::kMillisecond)->Repetitions(5)->MinTime(1);
-    benchmark::RegisterBenchmark(("BM_ExportThousand/stored:" + size).c_str(), BM_ExportThousand)
-        ->Arg(n)->Unit(benchmark::kMillisecond)->Repetitions(5)->MinTime(1);
+  for (auto bench : {BM_ImportThousand, BM_ExportThousand}) {
+    const char* name = bench == BM_ImportThousand ? "BM_ImportThousand" : "BM_ExportThousand";
+    benchmark::RegisterBenchmark(name, bench)
+        ->ArgName("stored")
+        ->Arg(kSizes[0])
+        ->Arg(kSizes[1])
+        ->Arg(kSizes[2])
+        ->Unit(benchmark::kMillisecond)
+        ->Repetitions(5)
+        ->MinTime(1);
   }
   return true;
 }

@@ -20,6 +20,9 @@ const char* const cReadingLoader::ORDER_ASSAY_PLATES = "assay_oid ASC,(startPlat
 // selection, not the cases stored.
 static const char* const kChosen =
     " FROM temp.kv_chosen CROSS JOIN t_gncases ON t_gncases.id=chosen_id AND t_gncases.assay_oid=chosen_assay";
+static const char* const kBreed = "(SELECT ";
+// The case's population id compared as a bound text of it would be.
+static const char* const kBreedOf = " FROM t_gnpopulations WHERE id=CAST(ifnull(t_gncases.population_oid,'') AS TEXT))";
 // Rows bound per INSERT; well below SQLite's limit of parameters.
 static const size_t kChosenPerInsert = 200;
 // Damaged cases named in the message; the rest are counted.
@@ -91,36 +94,41 @@ int cReadingLoader::load(cDataLink* link, const std::vector<std::pair<FXString, 
   // stored order.
   kvResult ids = link->query(FXString("SELECT reading_oid,MIN(t_gncases.oid) AS first,t_gncases.assay_oid AS assay") +
                              kChosen + " GROUP BY reading_oid ORDER BY assay ASC,first ASC;");
+  // Each case row brings its population's breeds (the first row of that id,
+  // as a lookup of it finds it): one statement instead of one a population.
   kvResult rows;
   if (ids && ids->getRowCount() > 0)
-    rows = link->query(FXString("SELECT t_gncases.*") + kChosen + " ORDER BY reading_oid ASC," + order +
-                       ",t_gncases.oid ASC;");
+    rows = link->query(FXString("SELECT t_gncases.*,") + kBreed + "breed1" + kBreedOf + "," + kBreed + "breed2" +
+                       kBreedOf + kChosen + " ORDER BY reading_oid ASC," + order + ",t_gncases.oid ASC;");
   link->query("DROP TABLE IF EXISTS temp.kv_chosen;", false);
   if (!ids || !rows || ids->getRowCount() == 0) return KV_LOAD_NONE;
 
   std::map<std::string, std::vector<int>> byReading;
-  for (int r = 0; r < rows->getRowCount(); r++) byReading[key(rows->getCellString(r, KV_CASE_READING))].push_back(r);
-
-  // Populations are looked up once each: many cases share one.
   struct sBreeds {
-    bool found;
     FXString breed1, breed2;
   };
   std::map<std::string, sBreeds> known;
-  kvBreedLookup breeds = [link, &known](const FXString& population, FXString& b1, FXString& b2) {
+  const int breed1 = KV_CASE_COMMENTS + 1, breed2 = KV_CASE_COMMENTS + 2;
+  for (int r = 0; r < rows->getRowCount(); r++) {
+    byReading[key(rows->getCellString(r, KV_CASE_READING))].push_back(r);
+    const FXString population = rows->getCellString(r, KV_CASE_POPULATION);
+    if (!known.count(key(population)))
+      known.emplace(key(population), sBreeds{rows->getCellString(r, breed1), rows->getCellString(r, breed2)});
+  }
+  kvBreedLookup breeds = [&known](const FXString& population, FXString& b1, FXString& b2) {
     auto it = known.find(key(population));
-    if (it == known.end()) {
-      kvResult pop = link->queryBound("SELECT breed1,breed2 FROM t_gnpopulations WHERE id=?;", {population});
-      sBreeds b{pop && pop->getRowCount() > 0, FXString::null, FXString::null};
-      if (b.found) {
-        b.breed1 = pop->getCellString(0, 0);
-        b.breed2 = pop->getCellString(0, 1);
-      }
-      it = known.emplace(key(population), b).first;
-    }
+    if (it == known.end()) return false;
     b1 = it->second.breed1;
     b2 = it->second.breed2;
-    return it->second.found;
+    return true;
+  };
+
+  // Readings of one assay or template share its row: read once, a copy each.
+  std::map<std::string, kvResult> assays, templates;
+  auto definition = [link](std::map<std::string, kvResult>& read, const char* sql, const FXString& id) {
+    auto it = read.find(key(id));
+    if (it == read.end()) it = read.emplace(key(id), link->queryBound(sql, {id})).first;
+    return it->second ? it->second->copy() : kvResult();
   };
 
   std::vector<FXString> refused;
@@ -130,9 +138,9 @@ int cReadingLoader::load(cDataLink* link, const std::vector<std::pair<FXString, 
     if (group == byReading.end() || group->second.empty()) continue;
     const int first = group->second.front();
     kvResult assay =
-        link->queryBound("SELECT * FROM t_assays WHERE id=?;", {rows->getCellString(first, KV_CASE_ASSAY)});
+        definition(assays, "SELECT * FROM t_assays WHERE id=?;", rows->getCellString(first, KV_CASE_ASSAY));
     kvResult templ =
-        link->queryBound("SELECT * FROM t_templates WHERE id=?;", {rows->getCellString(first, KV_CASE_TEMPLATE)});
+        definition(templates, "SELECT * FROM t_templates WHERE id=?;", rows->getCellString(first, KV_CASE_TEMPLATE));
     sReading reading;
     if (!cReadingBuilder::buildLoaded(reading, rows.get(), group->second, std::move(assay), std::move(templ),
                                       static_cast<int>(readings.size()), breeds, &refused))
