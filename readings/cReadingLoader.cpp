@@ -1,5 +1,6 @@
 #include "cReadingLoader.h"
 
+#include <algorithm>
 #include <map>
 #include <string>
 #include <utility>
@@ -88,29 +89,35 @@ int cReadingLoader::load(cDataLink* link, const std::vector<std::pair<FXString, 
     return KV_LOAD_NONE;
   }
 
-  // The readings in the order of their assays, each with the assay of its
-  // first stored chosen case, ties in stored order; then every chosen row at
-  // once, grouped by reading, each group in the order asked for, ties in
-  // stored order.
-  kvResult ids = link->query(FXString("SELECT reading_oid,MIN(t_gncases.oid) AS first,t_gncases.assay_oid AS assay") +
-                             kChosen + " GROUP BY reading_oid ORDER BY assay ASC,first ASC;");
-  // Each case row brings its population's breeds (the first row of that id,
-  // as a lookup of it finds it): one statement instead of one a population.
-  kvResult rows;
-  if (ids && ids->getRowCount() > 0)
-    rows = link->query(FXString("SELECT t_gncases.*,") + kBreed + "breed1" + kBreedOf + "," + kBreed + "breed2" +
-                       kBreedOf + kChosen + " ORDER BY reading_oid ASC," + order + ",t_gncases.oid ASC;");
+  // Every chosen row at once, grouped by reading, each group in the order
+  // asked for, ties in stored order. Each row brings its population's breeds
+  // (the first row of that id, as a lookup of it finds it) and its place in
+  // the table: one statement instead of one a population.
+  kvResult rows = link->query(FXString("SELECT t_gncases.*,") + kBreed + "breed1" + kBreedOf + "," + kBreed +
+                              "breed2" + kBreedOf + ",t_gncases.oid" + kChosen + " ORDER BY reading_oid ASC," + order +
+                              ",t_gncases.oid ASC;");
   link->query("DROP TABLE IF EXISTS temp.kv_chosen;", false);
-  if (!ids || !rows || ids->getRowCount() == 0) return KV_LOAD_NONE;
+  if (!rows || rows->getRowCount() == 0) return KV_LOAD_NONE;
 
-  std::map<std::string, std::vector<int>> byReading;
+  struct sGroup {
+    long long first = 0;  // place of its first stored chosen case
+    std::string assay;    // the assay of that case
+    std::vector<int> rows;
+  };
+  std::map<std::string, sGroup> byReading;
   struct sBreeds {
     FXString breed1, breed2;
   };
   std::map<std::string, sBreeds> known;
-  const int breed1 = KV_CASE_COMMENTS + 1, breed2 = KV_CASE_COMMENTS + 2;
+  const int breed1 = KV_CASE_COMMENTS + 1, breed2 = KV_CASE_COMMENTS + 2, place = KV_CASE_COMMENTS + 3;
   for (int r = 0; r < rows->getRowCount(); r++) {
-    byReading[key(rows->getCellString(r, KV_CASE_READING))].push_back(r);
+    sGroup& group = byReading[key(rows->getCellString(r, KV_CASE_READING))];
+    const long long at = rows->getCellLongInt(r, place);
+    if (group.rows.empty() || at < group.first) {
+      group.first = at;
+      group.assay = key(rows->getCellString(r, KV_CASE_ASSAY));
+    }
+    group.rows.push_back(r);
     const FXString population = rows->getCellString(r, KV_CASE_POPULATION);
     if (!known.count(key(population)))
       known.emplace(key(population), sBreeds{rows->getCellString(r, breed1), rows->getCellString(r, breed2)});
@@ -122,6 +129,14 @@ int cReadingLoader::load(cDataLink* link, const std::vector<std::pair<FXString, 
     b2 = it->second.breed2;
     return true;
   };
+  // The readings in the order of their assays (compared byte by byte), each
+  // with the assay of its first stored chosen case, ties in stored order.
+  std::vector<const sGroup*> ordered;
+  for (const auto& g : byReading) ordered.push_back(&g.second);
+  std::sort(ordered.begin(), ordered.end(), [](const sGroup* a, const sGroup* b) {
+    const int c = a->assay.compare(b->assay);
+    return c != 0 ? c < 0 : a->first < b->first;
+  });
 
   // Readings of one assay or template share its row: read once, a copy each.
   std::map<std::string, kvResult> assays, templates;
@@ -133,16 +148,14 @@ int cReadingLoader::load(cDataLink* link, const std::vector<std::pair<FXString, 
 
   std::vector<FXString> refused;
   bool mixed = false;
-  for (int i = 0; i < ids->getRowCount(); i++) {
-    auto group = byReading.find(key(ids->getCellString(i, 0)));
-    if (group == byReading.end() || group->second.empty()) continue;
-    const int first = group->second.front();
+  for (const sGroup* group : ordered) {
+    const int first = group->rows.front();
     kvResult assay =
         definition(assays, "SELECT * FROM t_assays WHERE id=?;", rows->getCellString(first, KV_CASE_ASSAY));
     kvResult templ =
         definition(templates, "SELECT * FROM t_templates WHERE id=?;", rows->getCellString(first, KV_CASE_TEMPLATE));
     sReading reading;
-    if (!cReadingBuilder::buildLoaded(reading, rows.get(), group->second, std::move(assay), std::move(templ),
+    if (!cReadingBuilder::buildLoaded(reading, rows.get(), group->rows, std::move(assay), std::move(templ),
                                       static_cast<int>(readings.size()), breeds, &refused))
       continue;
     // Paired and single wells cannot share one window: the pair mode, as the
