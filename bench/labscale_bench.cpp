@@ -7,6 +7,7 @@
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
 
+#include <functional>
 #include <map>
 #include <set>
 #include <string>
@@ -82,13 +83,15 @@ void bind(sqlite3_stmt* st, int at, const FXString& value) {
   sqlite3_bind_text(st, at, value.text(), value.length(), SQLITE_TRANSIENT);
 }
 
-// The rows a load of chosen cases reads, read plainly: each case by its key,
-// then the population of each once, the assay and template of each reading
-// once.
-int readChosenPlainly(const sPlain& plain, const std::vector<std::pair<FXString, FXString>>& chosen) {
+// The rows a work on chosen cases reads, read plainly: each case by its
+// key, then the population of each once; for a load the assay and template
+// of each reading once, for an export the small tables whose rows it copies.
+enum { KV_PLAIN_LOAD, KV_PLAIN_EXPORT };
+int readChosenPlainly(const sPlain& plain, const std::vector<std::pair<FXString, FXString>>& chosen, int work) {
   plain.exec("BEGIN;");  // one read lock, as one statement of the program takes it
   sqlite3_stmt* cases = plain.prepare("SELECT * FROM t_gncases WHERE id=? AND assay_oid=?;");
-  sqlite3_stmt* population = plain.prepare("SELECT breed1,breed2 FROM t_gnpopulations WHERE id=?;");
+  sqlite3_stmt* population = plain.prepare(work == KV_PLAIN_LOAD ? "SELECT breed1,breed2 FROM t_gnpopulations WHERE id=?;"
+                                                                 : "SELECT * FROM t_gnpopulations WHERE id=?;");
   sqlite3_stmt* assay = plain.prepare("SELECT * FROM t_assays WHERE id=?;");
   sqlite3_stmt* templ = plain.prepare("SELECT * FROM t_templates WHERE id=?;");
   std::set<std::string> populations, readings;
@@ -108,7 +111,7 @@ int readChosenPlainly(const sPlain& plain, const std::vector<std::pair<FXString,
         stepAll(population);
       }
       const char* reading = reinterpret_cast<const char*>(sqlite3_column_text(cases, KV_CASE_READING));
-      if (reading && readings.insert(reading).second) {
+      if (work == KV_PLAIN_LOAD && reading && readings.insert(reading).second) {
         sqlite3_bind_text(assay, 1, reinterpret_cast<const char*>(sqlite3_column_text(cases, KV_CASE_ASSAY)), -1,
                           SQLITE_TRANSIENT);
         stepAll(assay);
@@ -119,6 +122,13 @@ int readChosenPlainly(const sPlain& plain, const std::vector<std::pair<FXString,
     }
     sqlite3_reset(cases);
   }
+  if (work == KV_PLAIN_EXPORT)
+    for (const char* table : {"t_assays", "t_vaccines", "t_veterinarians", "t_owners", "t_growers", "t_breeds",
+                              "t_templates"}) {
+      sqlite3_stmt* all = plain.prepare((std::string("SELECT * FROM ") + table + ";").c_str());
+      stepAll(all);
+      sqlite3_finalize(all);
+    }
   for (sqlite3_stmt* st : {cases, population, assay, templ}) sqlite3_finalize(st);
   plain.exec("COMMIT;");
   return found;
@@ -161,7 +171,11 @@ struct sProgram {
 
 const int kStoredForLoads = 200000;
 
-void BM_ReportLoad(benchmark::State& state) {
+using kvChosen = std::vector<std::pair<FXString, FXString>>;
+
+// A work on chosen cases, spread over the stored ones, by turns with the
+// same rows read plainly; the work is true when it took every chosen case.
+void besidePlainReads(benchmark::State& state, const std::function<bool(cDataLink*, const kvChosen&)>& work) {
   const int count = static_cast<int>(state.range(0));
   sProgram program(labFile(kStoredForLoads));
   sPlain plain(labFile(kStoredForLoads));
@@ -169,49 +183,40 @@ void BM_ReportLoad(benchmark::State& state) {
     state.SkipWithError("no database");
     return;
   }
-  const std::vector<std::pair<FXString, FXString>> chosen = spread(kStoredForLoads, count);
-  int loaded = 0, read = 0;
-  auto load = [&] {
+  const kvChosen chosen = spread(kStoredForLoads, count);
+  bool done = true;
+  int read = 0;
+  auto run = [&] { done = work(&program.link, chosen) && done; };
+  auto readPlainly = [&] { read = readChosenPlainly(plain, chosen, KV_PLAIN_LOAD); };
+  run();  // both warmed alike: the heap and the page cache
+  readPlainly();
+  kvByTurns(state, "ms", run, "plain_ms", readPlainly);
+  if (!done || read != count) state.SkipWithError("not every chosen case taken");
+}
+
+void BM_ReportLoad(benchmark::State& state) {
+  besidePlainReads(state, [](cDataLink* link, const kvChosen& chosen) {
     sReportReadings out;
     std::vector<FXString> refused;
-    kvLoadReportReadings(&program.link, chosen, KV_GEN_CASE_ANALYSIS, out, refused);
-    loaded = out.caseTotal;
-  };
-  auto readPlainly = [&] { read = readChosenPlainly(plain, chosen); };
-  load();  // both warmed alike: the heap and the page cache
-  readPlainly();
-  kvByTurns(state, "ms", load, "plain_ms", readPlainly);
-  if (loaded != count || read != count) state.SkipWithError("not every chosen case loaded");
+    kvLoadReportReadings(link, chosen, KV_GEN_CASE_ANALYSIS, out, refused);
+    return out.caseTotal == static_cast<int>(chosen.size());
+  });
 }
 
 void BM_BaselineFromCases(benchmark::State& state) {
-  const int count = static_cast<int>(state.range(0));
-  sProgram program(labFile(kStoredForLoads));
-  sPlain plain(labFile(kStoredForLoads));
-  if (!program.ready || !plain.db) {
-    state.SkipWithError("no database");
-    return;
-  }
-  const std::vector<std::pair<FXString, FXString>> chosen = spread(kStoredForLoads, count);
   std::vector<std::pair<FXString, FXString>> ages;
   for (int r = 0; r < KV_BASELINE_ROWS; r++) ages.emplace_back(FXStringFormat("%d-0", r), FXStringFormat("%d-6", r + 2));
   sBaselineOptions options;
   options.method = KV_BASELINE_DEVIATION;
   options.n = 2;
-  bool computed = true;
-  int read = 0;
-  auto baseline = [&] {
+  besidePlainReads(state, [&](cDataLink* link, const kvChosen& chosen) {
     std::vector<sReading> readings;
     std::vector<sBaselineRow> rows;
-    computed = cReadingLoader::load(&program.link, chosen, readings) == KV_LOAD_OK &&
-               cBaselineComputation::compute(readings, ages, 7, options, rows) && computed;
+    const bool computed = cReadingLoader::load(link, chosen, readings) == KV_LOAD_OK &&
+                          cBaselineComputation::compute(readings, ages, 7, options, rows);
     benchmark::DoNotOptimize(rows.data());
-  };
-  auto readPlainly = [&] { read = readChosenPlainly(plain, chosen); };
-  baseline();
-  readPlainly();
-  kvByTurns(state, "ms", baseline, "plain_ms", readPlainly);
-  if (!computed || read != count) state.SkipWithError("not computed");
+    return computed;
+  });
 }
 
 // ---- The case import --------------------------------------------------------
@@ -329,40 +334,6 @@ void BM_ImportThousand(benchmark::State& state) {
 
 // ---- The case export --------------------------------------------------------
 
-// The reads of an export done plainly: the chosen cases by key, their
-// populations by id, and the small tables whose rows it copies.
-int exportReadsPlainly(const sPlain& plain, const std::vector<std::pair<FXString, FXString>>& chosen) {
-  plain.exec("BEGIN;");
-  sqlite3_stmt* cases = plain.prepare("SELECT * FROM t_gncases WHERE id=? AND assay_oid=?;");
-  sqlite3_stmt* population = plain.prepare("SELECT * FROM t_gnpopulations WHERE id=?;");
-  std::set<std::string> populations;
-  int found = 0;
-  for (const auto& key : chosen) {
-    bind(cases, 1, key.second);
-    bind(cases, 2, key.first);
-    while (sqlite3_step(cases) == SQLITE_ROW) {
-      found++;
-      for (int c = 0; c < KV_CASE_COMMENTS + 1; c++) benchmark::DoNotOptimize(sqlite3_column_text(cases, c));
-      const char* pop = reinterpret_cast<const char*>(sqlite3_column_text(cases, KV_CASE_POPULATION));
-      if (pop && populations.insert(pop).second) {
-        sqlite3_bind_text(population, 1, pop, -1, SQLITE_TRANSIENT);
-        stepAll(population);
-      }
-    }
-    sqlite3_reset(cases);
-  }
-  for (const char* table : {"t_assays", "t_vaccines", "t_veterinarians", "t_owners", "t_growers", "t_breeds",
-                            "t_templates"}) {
-    sqlite3_stmt* all = plain.prepare((std::string("SELECT * FROM ") + table + ";").c_str());
-    stepAll(all);
-    sqlite3_finalize(all);
-  }
-  sqlite3_finalize(cases);
-  sqlite3_finalize(population);
-  plain.exec("COMMIT;");
-  return found;
-}
-
 void BM_ExportThousand(benchmark::State& state) {
   const int stored = static_cast<int>(state.range(0));
   sProgram program(labFile(stored));
@@ -376,7 +347,7 @@ void BM_ExportThousand(benchmark::State& state) {
   bool exported = true;
   int read = 0;
   auto exportCases = [&] { exported = cCaseExport::exportCases(chosen, target.c_str()) && exported; };
-  auto readPlainly = [&] { read = exportReadsPlainly(plain, chosen); };
+  auto readPlainly = [&] { read = readChosenPlainly(plain, chosen, KV_PLAIN_EXPORT); };
   auto undo = [&] { FXFile::remove(target.c_str()); };
   exportCases();  // both warmed alike: the heap and the page cache
   undo();
