@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <functional>
 #include <string>
 
 #include "cCaseSelector.h"
@@ -17,6 +18,7 @@
 #include "cMDICaseManager.h"
 #include "cSortList.h"
 #include "core.h"
+#include "kvByTurns.h"
 #include "kvMessage.h"
 #include "kvTestDatabase.h"
 #include "kvTestProgram.h"
@@ -32,6 +34,7 @@ struct sBench {
   FXMDIClient* client = nullptr;
   cMDICaseManager* browser = nullptr;
   bool ready = false;
+  const char* why = "no database";  // when not ready
 };
 
 // Resident memory of this process in kB.
@@ -51,6 +54,8 @@ sBench& bench() {
   static bool made = false;
   if (made) return b;
   made = true;
+  if ((b.why = kvWindowsMissing())) return b;
+  b.why = "no database";
   kvTestApp();
   kvResetProgramState();
   // Removed when the program ends.
@@ -97,7 +102,7 @@ sBench& bench() {
 void BM_ListEveryCase(benchmark::State& state) {
   sBench& b = bench();
   if (!b.ready) {
-    state.SkipWithError("no database");
+    state.SkipWithError(b.why);
     return;
   }
   cMDICaseManager::load(b.client, nullptr);
@@ -111,50 +116,53 @@ void BM_ListEveryCase(benchmark::State& state) {
   state.counters["rss_MB"] = residentKb() / 1024.0;
 }
 
-// (a) The search's SQL through the program's link, and the same SQL run
-// directly; then the whole search with its case records.
+// (a) The search's SQL through the program's link, then the whole search
+// with its case records, each by turns with the same SQL stepped through
+// SQLite's own interface, every cell of every row read.
 const char* const kEverySql =
     "SELECT id,readingDate,assay_oid,population_oid,population_oid,count,template_oid,age FROM t_gncases;";
 
-void BM_QuickSearchSql(benchmark::State& state) {
-  sBench& b = bench();
-  if (!b.ready) {
-    state.SkipWithError("no database");
-    return;
+int stepEvery(sqlite3* db) {
+  sqlite3_stmt* st = nullptr;
+  sqlite3_prepare_v2(db, kEverySql, -1, &st, nullptr);
+  int rows = 0;
+  while (sqlite3_step(st) == SQLITE_ROW) {
+    for (int c = 0; c < 8; c++) benchmark::DoNotOptimize(sqlite3_column_text(st, c));
+    rows++;
   }
-  for (auto _ : state) {
-    kvResult rows = oDataLink->query(kEverySql);
-    if (!rows || rows->getRowCount() != kCases) state.SkipWithError("not every case");
-  }
+  sqlite3_finalize(st);
+  return rows;
 }
 
-void BM_QuickSearch(benchmark::State& state) {
-  sBench& b = bench();
-  if (!b.ready) {
-    state.SkipWithError("no database");
-    return;
-  }
-  for (auto _ : state) {
-    const cCaseList cases = cCaseSelector::makeQuickSelection("", "", "", "", "", "", nullptr);
-    if (cases.size() != kCases) state.SkipWithError("not every case");
-  }
-}
-
-void BM_QuickSearchSqlDirect(benchmark::State& state) {
+void besidePlain(benchmark::State& state, const std::function<int()>& work) {
   sBench& b = bench();
   sqlite3* db = nullptr;
   if (!b.ready || sqlite3_open(b.file.c_str(), &db) != SQLITE_OK) {
-    state.SkipWithError("no database");
+    state.SkipWithError(b.ready ? "no database" : b.why);
+    sqlite3_close(db);
     return;
   }
-  for (auto _ : state) {
-    char** table = nullptr;
-    int rows = 0, columns = 0;
-    sqlite3_get_table(db, kEverySql, &table, &rows, &columns, nullptr);
-    if (rows != kCases) state.SkipWithError("not every case");
-    sqlite3_free_table(table);
-  }
+  int found = 0, stepped = 0;
+  auto program = [&] { found = work(); };
+  auto plain = [&] { stepped = stepEvery(db); };
+  program();  // both warmed alike: the heap and the page cache
+  plain();
+  kvByTurns(state, "ms", program, "plain_ms", plain);
+  if (found != kCases || stepped != kCases) state.SkipWithError("not every case");
   sqlite3_close(db);
+}
+
+void BM_QuickSearchSql(benchmark::State& state) {
+  besidePlain(state, [] {
+    kvResult rows = oDataLink->query(kEverySql);
+    return rows ? rows->getRowCount() : 0;
+  });
+}
+
+void BM_QuickSearch(benchmark::State& state) {
+  besidePlain(state, [] {
+    return static_cast<int>(cCaseSelector::makeQuickSelection("", "", "", "", "", "", nullptr).size());
+  });
 }
 
 // (b) A case criterion and a population criterion that every case meets:
@@ -162,7 +170,7 @@ void BM_QuickSearchSqlDirect(benchmark::State& state) {
 void BM_DetailedSearchTwoColumns(benchmark::State& state) {
   sBench& b = bench();
   if (!b.ready) {
-    state.SkipWithError("no database");
+    state.SkipWithError(b.why);
     return;
   }
   cMDICaseManager::load(b.client, nullptr);
@@ -180,8 +188,7 @@ void BM_DetailedSearchTwoColumns(benchmark::State& state) {
 
 }  // namespace
 
-BENCHMARK(BM_QuickSearchSqlDirect)->Unit(benchmark::kMillisecond)->Repetitions(5);
 BENCHMARK(BM_QuickSearchSql)->Unit(benchmark::kMillisecond)->Repetitions(5);
-BENCHMARK(BM_QuickSearch)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_QuickSearch)->Unit(benchmark::kMillisecond)->Repetitions(5);
 BENCHMARK(BM_ListEveryCase)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_DetailedSearchTwoColumns)->Unit(benchmark::kMillisecond);

@@ -19,15 +19,13 @@
 #include "cReadingSaver.h"
 #include "core.h"
 #include "kvByTurns.h"
+#include "kvGeneratedCases.h"
 #include "kvSql.h"
 #include "kvTestFiles.h"
 
 namespace {
 
 const char* const kControls = "3\n-1000\t-1\t2\t3\t-100";
-const char* const kAssays[] = {"AEV.qmv", "MGA.qmv", "MSA.qmv", "IBD.qmv", "IBV.qmv", "REO.qmv",
-                               "ALV.qmv", "AIV.qmv", "NDV.qmv", "NDV.tbr", "ILT.tbr"};
-const int kAssayCount = sizeof(kAssays) / sizeof(kAssays[0]);
 
 // The folder of this run's files, removed when the run ends.
 const std::string& runFolder() {
@@ -37,62 +35,10 @@ const std::string& runFolder() {
 
 void exec(sqlite3* db, const std::string& sql) { sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr); }
 
-std::string date(int day) {
-  time_t t = 1704067200 + static_cast<time_t>(day) * 86400;  // from 2024-01-01
-  struct tm tm;
-  gmtime_r(&t, &tm);
-  char text[16];
-  strftime(text, sizeof(text), "%Y-%m-%d", &tm);
-  return text;
-}
-
-// A poultry database as the program makes it, holding `cases` cases of 12
-// samples in readings of 90, a population for every ten cases and an owner
-// for every fifty populations.
+// A poultry database as a lab's grows (kvWriteLabFile), holding `cases` cases.
 std::string makeFile(const std::string& name, int cases) {
   const std::string file = runFolder() + "/" + name + ".kvpoultry";
-  {
-    cDataLink link;
-    link.open(file.c_str(), true, nullptr, true);
-    link.setProperty("database_species", "poultry");
-    link.ensureKitUpgrade(true);
-    link.close();
-  }
-  sqlite3* db = nullptr;
-  sqlite3_open(file.c_str(), &db);
-  exec(db, "BEGIN;");
-  exec(db, std::string("INSERT INTO t_templates VALUES('T1','2024-01-01','1','1','") + kControls + "','0');");
-  sqlite3_stmt* st = nullptr;
-  sqlite3_prepare_v2(db, "INSERT INTO t_gncases VALUES(?,?,?,'Ana','---','---',?,'L1','2027-01-01','---',?,'0','1',"
-                         "?,?,'12','T1','1','1',?,?,'1',?,?,'')",
-                     -1, &st, nullptr);
-  for (int i = 0; i < cases; i++) {
-    const int reading = i / 90;
-    std::string data = "0.1 0.12 1.2 1.1\n";
-    for (int s = 0; s < 12; s++) data += (s ? " " : "") + std::to_string(0.05 + ((i + s) % 50) / 20.0).substr(0, 5);
-    const std::string values[] = {"C" + std::to_string(100000 + i), "R" + std::to_string(reading),
-                                  date(reading % 730),                kAssays[reading % kAssayCount],
-                                  date(reading % 730 - 1),            "P" + std::to_string(i / 10),
-                                  std::to_string(i % 70 / 7) + "-" + std::to_string(i % 7),
-                                  std::to_string((i % 90) / 7),       std::to_string(4 + (i % 7) * 12),
-                                  kControls,                          data};
-    for (int v = 0; v < 11; v++) sqlite3_bind_text(st, v + 1, values[v].c_str(), -1, SQLITE_TRANSIENT);
-    sqlite3_step(st);
-    sqlite3_reset(st);
-  }
-  sqlite3_finalize(st);
-  sqlite3_prepare_v2(db, "INSERT INTO t_gnpopulations VALUES(?,'','2023-12-01',?,'---',?,'---','---','','','','')", -1,
-                     &st, nullptr);
-  for (int p = 0; p < (cases + 9) / 10; p++) {
-    const std::string values[] = {"P" + std::to_string(p), "B" + std::to_string(p % 5),
-                                  "Owner " + std::to_string(p / 50)};
-    for (int v = 0; v < 3; v++) sqlite3_bind_text(st, v + 1, values[v].c_str(), -1, SQLITE_TRANSIENT);
-    sqlite3_step(st);
-    sqlite3_reset(st);
-  }
-  sqlite3_finalize(st);
-  exec(db, "COMMIT;");
-  sqlite3_close(db);
+  kvWriteLabFile(file, cases);
   return file;
 }
 
@@ -217,7 +163,7 @@ void BM_LoadThousand(benchmark::State& state) {
       link.open(file.c_str(), false, nullptr, true);
       const int first = (stored / 2 - 500) / 90 * 90;
       for (int i = first; i < first + 1000; i++)
-        chosen.push_back({kAssays[(i / 90) % kAssayCount], FXStringFormat("C%d", 100000 + i)});
+        chosen.push_back(kvLabCase(i));
     }
     ~sFrom() { link.close(); }
   } fromSmall(small, 5000), fromLarge(large, 200000);

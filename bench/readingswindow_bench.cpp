@@ -75,6 +75,10 @@ cMDIReadings* loadedWindow() {
 }
 
 void BM_RedrawTenPlatesWithACaseSelected(benchmark::State& state) {
+  if (const char* missing = kvWindowsMissing()) {
+    state.SkipWithError(missing);
+    return;
+  }
   cMDIReadings* w = loadedWindow();
   if (!w || w->getTotalPlates() != kPlates) {
     state.SkipWithError("no loaded window of ten plates");

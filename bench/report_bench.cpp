@@ -59,8 +59,8 @@ cMDIReport* emptyReport() {
 }
 
 void BM_CasesTableOf5000Rows(benchmark::State& state) {
-  if (!getenv("DISPLAY")) {
-    state.SkipWithError("no display");
+  if (const char* missing = kvWindowsMissing()) {
+    state.SkipWithError(missing);
     return;
   }
   for (auto _ : state) {
@@ -78,8 +78,8 @@ void BM_CasesTableOf5000Rows(benchmark::State& state) {
 BENCHMARK(BM_CasesTableOf5000Rows)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 void BM_PrintCasesTableToPostScript(benchmark::State& state) {
-  if (!getenv("DISPLAY")) {
-    state.SkipWithError("no display");
+  if (const char* missing = kvWindowsMissing()) {
+    state.SkipWithError(missing);
     return;
   }
   kvTempDir dir;

@@ -49,8 +49,8 @@ sRun& run() {
 }
 
 void BM_TotalCountsReportOf5000Cases(benchmark::State& state) {
-  if (!getenv("DISPLAY")) {
-    state.SkipWithError("no display");
+  if (const char* missing = kvWindowsMissing()) {
+    state.SkipWithError(missing);
     return;
   }
   sRun& r = run();

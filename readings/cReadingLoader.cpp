@@ -1,5 +1,6 @@
 #include "cReadingLoader.h"
 
+#include <algorithm>
 #include <map>
 #include <string>
 #include <utility>
@@ -20,6 +21,9 @@ const char* const cReadingLoader::ORDER_ASSAY_PLATES = "assay_oid ASC,(startPlat
 // selection, not the cases stored.
 static const char* const kChosen =
     " FROM temp.kv_chosen CROSS JOIN t_gncases ON t_gncases.id=chosen_id AND t_gncases.assay_oid=chosen_assay";
+static const char* const kBreed = "(SELECT ";
+// The case's population id compared as a bound text of it would be.
+static const char* const kBreedOf = " FROM t_gnpopulations WHERE id=CAST(ifnull(t_gncases.population_oid,'') AS TEXT))";
 // Rows bound per INSERT; well below SQLite's limit of parameters.
 static const size_t kChosenPerInsert = 200;
 // Damaged cases named in the message; the rest are counted.
@@ -85,57 +89,74 @@ int cReadingLoader::load(cDataLink* link, const std::vector<std::pair<FXString, 
     return KV_LOAD_NONE;
   }
 
-  // The readings in the order of their assays, each with the assay of its
-  // first stored chosen case, ties in stored order; then every chosen row at
-  // once, grouped by reading, each group in the order asked for, ties in
-  // stored order.
-  kvResult ids = link->query(FXString("SELECT reading_oid,MIN(t_gncases.oid) AS first,t_gncases.assay_oid AS assay") +
-                             kChosen + " GROUP BY reading_oid ORDER BY assay ASC,first ASC;");
-  kvResult rows;
-  if (ids && ids->getRowCount() > 0)
-    rows = link->query(FXString("SELECT t_gncases.*") + kChosen + " ORDER BY reading_oid ASC," + order +
-                       ",t_gncases.oid ASC;");
+  // Every chosen row at once, grouped by reading, each group in the order
+  // asked for, ties in stored order. Each row brings its population's breeds
+  // (the first row of that id, as a lookup of it finds it) and its place in
+  // the table: one statement instead of one a population.
+  kvResult rows = link->query(FXString("SELECT t_gncases.*,") + kBreed + "breed1" + kBreedOf + "," + kBreed +
+                              "breed2" + kBreedOf + ",t_gncases.oid" + kChosen + " ORDER BY reading_oid ASC," + order +
+                              ",t_gncases.oid ASC;");
   link->query("DROP TABLE IF EXISTS temp.kv_chosen;", false);
-  if (!ids || !rows || ids->getRowCount() == 0) return KV_LOAD_NONE;
+  if (!rows || rows->getRowCount() == 0) return KV_LOAD_NONE;
 
-  std::map<std::string, std::vector<int>> byReading;
-  for (int r = 0; r < rows->getRowCount(); r++) byReading[key(rows->getCellString(r, KV_CASE_READING))].push_back(r);
-
-  // Populations are looked up once each: many cases share one.
+  struct sGroup {
+    long long first = 0;  // place of its first stored chosen case
+    std::string assay;    // the assay of that case
+    std::vector<int> rows;
+  };
+  std::map<std::string, sGroup> byReading;
   struct sBreeds {
-    bool found;
     FXString breed1, breed2;
   };
   std::map<std::string, sBreeds> known;
-  kvBreedLookup breeds = [link, &known](const FXString& population, FXString& b1, FXString& b2) {
-    auto it = known.find(key(population));
-    if (it == known.end()) {
-      kvResult pop = link->queryBound("SELECT breed1,breed2 FROM t_gnpopulations WHERE id=?;", {population});
-      sBreeds b{pop && pop->getRowCount() > 0, FXString::null, FXString::null};
-      if (b.found) {
-        b.breed1 = pop->getCellString(0, 0);
-        b.breed2 = pop->getCellString(0, 1);
-      }
-      it = known.emplace(key(population), b).first;
+  const int breed1 = KV_CASE_COMMENTS + 1, breed2 = KV_CASE_COMMENTS + 2, place = KV_CASE_COMMENTS + 3;
+  for (int r = 0; r < rows->getRowCount(); r++) {
+    sGroup& group = byReading[key(rows->getCellString(r, KV_CASE_READING))];
+    const long long at = rows->getCellLongInt(r, place);
+    if (group.rows.empty() || at < group.first) {
+      group.first = at;
+      group.assay = key(rows->getCellString(r, KV_CASE_ASSAY));
     }
+    group.rows.push_back(r);
+    const FXString population = rows->getCellString(r, KV_CASE_POPULATION);
+    if (!known.count(key(population)))
+      known.emplace(key(population), sBreeds{rows->getCellString(r, breed1), rows->getCellString(r, breed2)});
+  }
+  kvBreedLookup breeds = [&known](const FXString& population, FXString& b1, FXString& b2) {
+    auto it = known.find(key(population));
+    if (it == known.end()) return false;
     b1 = it->second.breed1;
     b2 = it->second.breed2;
-    return it->second.found;
+    return true;
+  };
+  // The readings in the order of their assays (compared byte by byte), each
+  // with the assay of its first stored chosen case, ties in stored order.
+  std::vector<const sGroup*> ordered;
+  for (const auto& g : byReading) ordered.push_back(&g.second);
+  std::sort(ordered.begin(), ordered.end(), [](const sGroup* a, const sGroup* b) {
+    const int c = a->assay.compare(b->assay);
+    return c != 0 ? c < 0 : a->first < b->first;
+  });
+
+  // Readings of one assay or template share its row: read once, a copy each.
+  std::map<std::string, kvResult> assays, templates;
+  auto definition = [link](std::map<std::string, kvResult>& read, const char* sql, const FXString& id) {
+    auto it = read.find(key(id));
+    if (it == read.end()) it = read.emplace(key(id), link->queryBound(sql, {id})).first;
+    return it->second ? it->second->copy() : kvResult();
   };
 
   std::vector<FXString> refused;
   bool mixed = false;
-  readings.reserve(static_cast<size_t>(ids->getRowCount()));  // never copied while growing
-  for (int i = 0; i < ids->getRowCount(); i++) {
-    auto group = byReading.find(key(ids->getCellString(i, 0)));
-    if (group == byReading.end() || group->second.empty()) continue;
-    const int first = group->second.front();
+  readings.reserve(ordered.size());  // never copied while growing
+  for (const sGroup* group : ordered) {
+    const int first = group->rows.front();
     kvResult assay =
-        link->queryBound("SELECT * FROM t_assays WHERE id=?;", {rows->getCellString(first, KV_CASE_ASSAY)});
+        definition(assays, "SELECT * FROM t_assays WHERE id=?;", rows->getCellString(first, KV_CASE_ASSAY));
     kvResult templ =
-        link->queryBound("SELECT * FROM t_templates WHERE id=?;", {rows->getCellString(first, KV_CASE_TEMPLATE)});
+        definition(templates, "SELECT * FROM t_templates WHERE id=?;", rows->getCellString(first, KV_CASE_TEMPLATE));
     sReading reading;
-    if (!cReadingBuilder::buildLoaded(reading, rows.get(), group->second, std::move(assay), std::move(templ),
+    if (!cReadingBuilder::buildLoaded(reading, rows.get(), group->rows, std::move(assay), std::move(templ),
                                       static_cast<int>(readings.size()), breeds, &refused))
       continue;
     // Paired and single wells cannot share one window: the pair mode, as the

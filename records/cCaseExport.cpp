@@ -1,5 +1,6 @@
 #include "cCaseExport.h"
 
+#include <algorithm>
 #include <map>
 
 #include "cDataLink.h"
@@ -38,45 +39,63 @@ std::map<std::string, int> firstRows(const cDataResult& rows, int idColumn) {
   return first;
 }
 
-bool fillKeys(cDataLink* link, const std::vector<std::pair<FXString, FXString>>& chosen) {
-  if (!link->query("DROP TABLE IF EXISTS temp.kv_export;CREATE TEMP TABLE kv_export(pos INTEGER PRIMARY KEY,id,"
-                   "assay_oid);CREATE INDEX temp.kv_export_key ON kv_export(id,assay_oid);"))
+// A new temporary table `name` of one row per value group, values bound.
+bool fillTemp(cDataLink* link, const char* name, const char* columns, const std::vector<FXString>& values,
+              size_t perRow) {
+  if (!link->query(FXString("DROP TABLE IF EXISTS temp.") + name + ";CREATE TEMP TABLE " + name + "(" + columns +
+                   ");"))
     return false;
-  for (size_t from = 0; from < chosen.size(); from += kKeysPerInsert) {
-    FXString sql = "INSERT INTO temp.kv_export VALUES";
-    std::vector<FXString> params;
-    for (size_t i = from; i < chosen.size() && i < from + kKeysPerInsert; i++) {
-      sql += i == from ? "(?,?,?)" : ",(?,?,?)";
-      // A case is read by its key as every id goes into SQL: trimmed, no apostrophes.
-      params.push_back(FXString().format("%lu", static_cast<unsigned long>(i)));
-      params.push_back(kvClean(chosen[i].second));
-      params.push_back(kvClean(chosen[i].first));
-    }
-    if (!link->queryBound(sql + ";", params)) return false;
+  FXString one = "(?";
+  for (size_t i = 1; i < perRow; i++) one += ",?";
+  one += ")";
+  for (size_t from = 0; from < values.size(); from += kKeysPerInsert * perRow) {
+    FXString sql = FXString("INSERT OR IGNORE INTO temp.") + name + " VALUES";
+    const size_t to = std::min(values.size(), from + kKeysPerInsert * perRow);
+    for (size_t i = from; i < to; i += perRow) sql += (i == from ? "" : ",") + one;
+    if (!link->queryBound(sql + ";", std::vector<FXString>(values.begin() + from, values.begin() + to))) return false;
   }
   return true;
 }
 
 // Reads what the chosen cases need from the open database; false when a
-// statement was given up.
+// statement was given up. Cases and populations are looked up through their
+// indexes, so the cost follows the cases chosen, not the cases stored.
 bool collect(cDataLink* link, const std::vector<std::pair<FXString, FXString>>& chosen, sCollected& c) {
   const int base = 1;  // the case's columns follow pos
-  if (!fillKeys(link, chosen)) return false;
+  std::vector<FXString> keys;
+  for (size_t i = 0; i < chosen.size(); i++) {
+    // A case is read by its key as every id goes into SQL: trimmed, no apostrophes.
+    keys.push_back(FXString().format("%lu", static_cast<unsigned long>(i)));
+    keys.push_back(kvClean(chosen[i].second));
+    keys.push_back(kvClean(chosen[i].first));
+  }
+  if (!fillTemp(link, "kv_export", "pos INTEGER PRIMARY KEY,id,assay_oid", keys, 3)) return false;
   c.cases = link->query(
-      "SELECT k.pos,c.* FROM t_gncases c JOIN temp.kv_export k ON k.id=c.id AND k.assay_oid=c.assay_oid ORDER BY "
-      "c.rowid;");
+      "SELECT k.pos,c.* FROM temp.kv_export k CROSS JOIN t_gncases c ON c.id=k.id AND c.assay_oid=k.assay_oid "
+      "ORDER BY c.rowid;");
   link->query("DROP TABLE IF EXISTS temp.kv_export;", false);
   if (!c.cases) return false;
-  c.populations = link->query("SELECT * FROM t_gnpopulations ORDER BY rowid;");
+
+  std::vector<int> firstOfKey(chosen.size(), -1);
+  std::vector<FXString> populationIds;
+  for (int r = 0; r < c.cases->getRowCount(); r++) {
+    const int pos = c.cases->getCellInt(r, 0);
+    if (pos >= 0 && pos < static_cast<int>(firstOfKey.size()) && firstOfKey[pos] < 0) {
+      firstOfKey[pos] = r;
+      // Looked up as the managers compare ids; written as the case names it.
+      const FXString named = c.cases->getCellString(r, base + KV_CASE_POPULATION);
+      populationIds.push_back(kvClean(named));
+      populationIds.push_back(named);
+    }
+  }
+  if (!fillTemp(link, "kv_export_pop", "id PRIMARY KEY", populationIds, 1)) return false;
+  c.populations = link->query(
+      "SELECT p.* FROM temp.kv_export_pop k CROSS JOIN t_gnpopulations p ON p.id=k.id ORDER BY p.rowid;");
+  link->query("DROP TABLE IF EXISTS temp.kv_export_pop;", false);
   if (!c.populations) return false;
   c.programs = link->query("SELECT * FROM t_vaccines ORDER BY rowid;");
   if (!c.programs) return false;
 
-  std::vector<int> firstOfKey(chosen.size(), -1);
-  for (int r = 0; r < c.cases->getRowCount(); r++) {
-    const int pos = c.cases->getCellInt(r, 0);
-    if (pos >= 0 && pos < static_cast<int>(firstOfKey.size()) && firstOfKey[pos] < 0) firstOfKey[pos] = r;
-  }
   const std::map<std::string, int> population = firstRows(*c.populations, KV_POP_ID);
   const std::map<std::string, int> program = firstRows(*c.programs, 0);
   for (int r : firstOfKey) {

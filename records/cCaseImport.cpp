@@ -45,52 +45,50 @@ bool numberColumn(int c) {
 std::string str(const FXString& s) { return std::string(s.text(), static_cast<size_t>(s.length())); }
 // Ids meet as the managers compare them: trimmed, without apostrophes.
 std::string clean(const FXString& id) { return str(kvClean(id)); }
-std::string caseKey(const FXString& id, const FXString& assay) { return clean(id) + '\0' + clean(assay); }
 
-// The keys of the open database, read once and kept up to date as rows are
-// written, so that no lookup scans a table per imported row.
+// What the open database holds, asked as the import goes: cases, readings
+// and populations through their indexes, one lookup per imported row, so
+// an import costs what the file holds, not what is stored. The directory
+// tables are small and have no index: their ids are read once. Rows written
+// in the import's transaction are found like the others.
 class cOpenKeys {
 public:
-  bool read(cDataLink* link) {
-    bool ok = link->queryRows("SELECT id,assay_oid,reading_oid FROM t_gncases;", [this](int, const char* const* c, int) {
-      if (c[2]) readings[c[2]]++;
-      if (c[0] && c[1]) cases[std::string(c[0]) + '\0' + c[1]].push_back(c[2] ? c[2] : "");
-    });
-    for (int t = T_POPULATIONS; ok && t < kTableCount; t++)
+  explicit cOpenKeys(cDataLink* l) : link(l) {}
+  bool read() {
+    bool ok = true;
+    for (int t = T_ASSAYS; ok && t < kTableCount; t++)
       ok = link->queryRows(FXString("SELECT id FROM ") + kTables[t].name + ";",
                            [this, t](int, const char* const* c, int) {
                              if (c[0]) records[t].insert(c[0]);
                            });
     return ok;
   }
-  bool caseExists(const FXString& id, const FXString& assay) const { return cases.count(caseKey(id, assay)) > 0; }
-  bool readingExists(const FXString& reading) const {
-    auto f = readings.find(clean(reading));
-    return f != readings.end() && f->second > 0;
+  // Each turns `ok` false when its lookup was given up.
+  bool caseExists(const FXString& id, const FXString& assay, bool& ok) const {
+    return found("SELECT 1 FROM t_gncases WHERE id=? AND assay_oid=? LIMIT 1;", {kvClean(id), kvClean(assay)}, ok);
   }
-  bool recordExists(int table, const FXString& id) const {
+  bool readingExists(const FXString& reading, bool& ok) const {
+    return found("SELECT 1 FROM t_gncases WHERE reading_oid=? LIMIT 1;", {kvClean(reading)}, ok);
+  }
+  bool recordExists(int table, const FXString& id, bool& ok) const {
     if (kNoneExists[table] && id == "---") return true;
+    if (table == T_POPULATIONS)
+      return found("SELECT 1 FROM t_gnpopulations WHERE id=? LIMIT 1;", {kvClean(id)}, ok);
     return records[table].count(clean(id)) > 0;
   }
-  void caseAdded(const FXString& id, const FXString& assay, const FXString& reading) {
-    cases[caseKey(id, assay)].push_back(clean(reading));
-    readings[clean(reading)]++;
+  void recordAdded(int table, const FXString& id) {
+    if (table != T_POPULATIONS) records[table].insert(clean(id));
   }
-  // Every row of the key now holds `reading`.
-  void caseOverwritten(const FXString& id, const FXString& assay, const FXString& reading) {
-    std::vector<std::string>& rows = cases[caseKey(id, assay)];
-    for (std::string& r : rows) {
-      readings[r]--;
-      r = clean(reading);
-      readings[r]++;
-    }
-  }
-  void recordAdded(int table, const FXString& id) { records[table].insert(clean(id)); }
 
 private:
-  std::unordered_map<std::string, std::vector<std::string>> cases;  // key: the readings of its rows
-  std::unordered_map<std::string, int> readings;                      // reading id: its rows
+  cDataLink* link;
   std::unordered_set<std::string> records[kTableCount];
+
+  bool found(const FXString& sql, const std::vector<FXString>& values, bool& ok) const {
+    kvResult r = link->queryBound(sql, values);
+    if (!r) ok = false;
+    return r && r->getRowCount() > 0;
+  }
 };
 
 // The 25 values of a file's case as the import stores them: texts by the
@@ -142,8 +140,9 @@ bool pairedWellConflict(const cDataResult& cases) {
 }
 
 // The cases in the file's order; false when a statement was given up.
-bool importCases(cDataLink* link, const cDataResult& cases, cOpenKeys& keys) {
+bool importCases(cDataLink* link, const cDataResult& cases, const cOpenKeys& keys) {
   std::unordered_map<std::string, FXString> readingMap;  // the file's reading id: the one it gets here
+  bool ok = true;
   for (int r = 0; r < cases.getRowCount(); r++) {
     const FXString id = cases.getCellString(r, KV_CASE_ID);
     const FXString assay = cases.getCellString(r, KV_CASE_ASSAY);
@@ -151,13 +150,16 @@ bool importCases(cDataLink* link, const cDataResult& cases, cOpenKeys& keys) {
     auto m = readingMap.find(str(source));
     if (m == readingMap.end()) {
       FXString candidate = source;
-      for (int n = 0; keys.readingExists(candidate); n++) candidate = source + FXString().format("%d", n);
+      for (int n = 0; keys.readingExists(candidate, ok); n++) candidate = source + FXString().format("%d", n);
+      if (!ok) return false;
       m = readingMap.emplace(str(source), candidate).first;
     }
     const FXString& mapped = m->second;
 
     FXString newId = id;
-    if (keys.caseExists(id, assay)) {
+    const bool exists = keys.caseExists(id, assay, ok);
+    if (!ok) return false;
+    if (exists) {
       const FXuint answer = kvMessage::question(nullptr, MBOX_YES_NO_CANCEL, kvText("str_question"),
                                                 id + "\n\n" + kvText("str_cseman_duplicate"));
       if (answer == MBOX_CLICKED_YES) {
@@ -166,27 +168,29 @@ bool importCases(cDataLink* link, const cDataResult& cases, cOpenKeys& keys) {
         values.push_back(kvClean(id));
         values.push_back(kvClean(assay));
         if (!link->queryBound(updateCaseSql(), values)) return false;
-        keys.caseOverwritten(id, assay, source);
         continue;
       }
       if (answer != MBOX_CLICKED_NO) continue;
-      for (int k = 1; keys.caseExists(newId, assay); k++) newId = id + FXString().format("_%d", k);
+      for (int k = 1; keys.caseExists(newId, assay, ok); k++) newId = id + FXString().format("_%d", k);
+      if (!ok) return false;
     }
     if (!link->queryBound(insertCaseSql(), caseValues(cases, r, newId, mapped))) return false;
-    keys.caseAdded(newId, assay, mapped);
   }
   return true;
 }
 
 // The records of one table whose id is new here, every value in table order.
 bool importRecords(cDataLink* link, int table, const cDataResult& rows, cOpenKeys& keys) {
+  bool ok = true;
   const int columns = kTables[table].columns;
   FXString insert = FXString("INSERT INTO ") + kTables[table].name + " VALUES(";
   for (int c = 0; c < columns; c++) insert += c ? ",?" : "?";
   insert += ");";
   for (int r = 0; r < rows.getRowCount(); r++) {
     const FXString id = rows.getCellString(r, 0);
-    if (keys.recordExists(table, id)) continue;
+    const bool exists = keys.recordExists(table, id, ok);
+    if (!ok) return false;
+    if (exists) continue;
     std::vector<FXString> values;
     FXString sql = insert;
     if (table == T_TEMPLATES) {
@@ -207,8 +211,8 @@ bool importRecords(cDataLink* link, int table, const cDataResult& rows, cOpenKey
 }
 
 bool importAll(cDataLink* link, const std::vector<kvResult>& file) {
-  cOpenKeys keys;
-  if (!keys.read(link) || !importCases(link, *file[T_CASES], keys)) return false;
+  cOpenKeys keys(link);
+  if (!keys.read() || !importCases(link, *file[T_CASES], keys)) return false;
   for (int t = T_POPULATIONS; t < kTableCount; t++)
     if (!importRecords(link, t, *file[t], keys)) return false;
   return true;

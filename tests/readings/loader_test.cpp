@@ -6,6 +6,7 @@
 #include "cReadingLoader.h"
 #include "kvHooks.h"
 #include "kvMessage.h"
+#include "kvSchema.h"
 #include "kvTest.h"
 #include "readingsTestSupport.h"
 
@@ -85,6 +86,34 @@ TEST_F(StoredCases, ReadingsOfSeveralAssaysComeInAssayOrder) {
   EXPECT_EQ(text(readings[1].formulaA), "");
   EXPECT_EQ(readings[1].cases[0].readingIndex, 1);
   EXPECT_EQ(text(readings[1].cases[0].breed1), "");
+}
+
+// Readings of one assay come in the order their first chosen case was
+// stored, each holding a whole assay and template row of its own; a
+// population stored twice gives the breeds of its first row.
+TEST_F(StoredCases, ReadingsOfOneAssayShareNothingButTheirDefinitions) {
+  link.query("INSERT INTO t_gnpopulations (id, breed1, breed2) VALUES ('P2','Silkie',NULL),('P2','Other','Other');");
+  addCase("A1", "R5", "AEV.qmv", 0, 4, 1, 1, "0.1 0.1 1 1\n0.3", 1, "P2");
+  addCase("B1", "R4", "AEV.qmv", 0, 4, 1, 1, "0.1 0.1 1 1\n0.4");
+  addCase("A2", "R5", "AEV.qmv", 1, 4, 1, 1, "0.1 0.1 1 1\n0.5");
+  std::vector<sReading> readings;
+  ASSERT_EQ(cReadingLoader::load(&link, {{"AEV.qmv", "B1"}, {"AEV.qmv", "A2"}, {"AEV.qmv", "A1"}}, readings),
+            KV_LOAD_OK);
+  ASSERT_EQ(readings.size(), 2u);
+  EXPECT_EQ(text(readings[0].cases[0].readingId), "R5");
+  EXPECT_EQ(text(readings[1].cases[0].readingId), "R4");
+  EXPECT_EQ(text(readings[0].cases[0].breed1), "Silkie");
+  EXPECT_EQ(text(readings[0].cases[0].breed2), "");
+  EXPECT_EQ(text(readings[0].cases[1].breed1), "Ross");
+  for (const sReading& r : readings) {
+    ASSERT_TRUE(r.assayRow && r.templateRow);
+    EXPECT_EQ(text(r.assayRow->getCellString(0, KV_ASSAY_ID)), "AEV.qmv");
+    EXPECT_EQ(text(r.templateRow->getCellString(0, KV_TEMPLATE_ID)), "T1");
+  }
+  EXPECT_NE(readings[0].assayRow.get(), readings[1].assayRow.get());
+  readings[0].assayRow.reset();  // one reading's row goes, the other's stays
+  EXPECT_EQ(text(readings[1].assayRow->getCellString(0, KV_ASSAY_TITLE)),
+            text(kitRow(kitAEV())->getCellString(0, KV_ASSAY_TITLE)));
 }
 
 TEST_F(StoredCases, NothingChosenOrFound) {

@@ -13,6 +13,7 @@
 #include "cReadingIdMaker.h"
 #include "cReadingLoader.h"
 #include "cReadingSaver.h"
+#include "kvGeneratedCases.h"
 #include "kvHooks.h"
 #include "kvMessage.h"
 #include "kvTest.h"
@@ -514,13 +515,7 @@ TEST_F(SavedCases, ManySelectedCasesLoad) {
 // made before the indexes existed gets them when it is opened.
 TEST_F(SavedCases, SaveAndLoadDoNotWalkTheStoredCases) {
   const int kStored = 3000;
-  std::string sql;  // one text: one transaction
-  for (int i = 0; i < kStored; i++)
-    sql += FXStringFormat("INSERT INTO t_gncases (id, reading_oid, assay_oid, population_oid) VALUES "
-                          "('S%d','R%d','AEV.qmv','Q%d');INSERT INTO t_gnpopulations (id) VALUES ('Q%d');",
-                          i, i / 90, i, i)
-               .text();
-  ASSERT_TRUE(db->exec(sql));
+  ASSERT_TRUE(db->exec(kvBareCasesSql(kStored)));  // one text: one transaction
   ASSERT_TRUE(db->link()->setProperty("database_species", "poultry"));
   struct {
     const char* what;

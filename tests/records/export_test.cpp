@@ -15,6 +15,7 @@
 #include "cLanguage.h"
 #include "core.h"
 #include "kvExchangeFile.h"
+#include "kvGeneratedCases.h"
 #include "kvMessage.h"
 #include "kvTest.h"
 #include "kvTestDatabase.h"
@@ -123,6 +124,22 @@ TEST_F(CaseExport, WritesTheCasesAndWhatTheyReferTo) {
             (std::vector<std::string>{"T1|1|integer|2|integer"}));
   EXPECT_EQ(rowsOf(file, "SELECT count(*) FROM t_baselines;"), (std::vector<std::string>{"0"}));
   EXPECT_EQ(files(), (std::set<std::string>{"Export.kvpoultry"}));
+}
+
+// The chosen cases and their populations are read through the indexes: the
+// export costs what it takes, however many cases are stored.
+TEST_F(CaseExport, TheStoredCasesAreLookedUpNotWalked) {
+  const int kStored = 3000;
+  ASSERT_TRUE(db.exec(kvBareCasesSql(kStored) + "UPDATE t_gnpopulations SET vaccine_oid='---' WHERE id='Q7';"));
+  const std::string file = out.file("Export.kvpoultry");
+  kvMessage::answers = {MBOX_CLICKED_OK};
+  const long long before = db.link()->getFullScanSteps();
+  ASSERT_TRUE(cCaseExport::exportCases(keys({{"NDV", "C2"}, {"IBV", "C1"}, {"AEV.qmv", "S7"}}), file.c_str()));
+  EXPECT_LT(db.link()->getFullScanSteps() - before, kStored) << "the export walked the stored cases";
+  EXPECT_EQ(rowsOf(file, "SELECT id,assay_oid FROM t_gncases ORDER BY rowid;"),
+            (std::vector<std::string>{"C2|NDV", "C1|IBV", "S7|AEV.qmv"}));
+  EXPECT_EQ(rowsOf(file, "SELECT id,comments FROM t_gnpopulations;"),
+            (std::vector<std::string>{"P1|c", "P2|", "P1|a later row of one id", "Q7|"}));
 }
 
 TEST_F(CaseExport, ProgramsKeepOnlyTheExportedAssays) {

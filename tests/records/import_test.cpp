@@ -18,6 +18,7 @@
 #include "cLanguage.h"
 #include "core.h"
 #include "kvExchangeFile.h"
+#include "kvGeneratedCases.h"
 #include "kvMessage.h"
 #include "kvTest.h"
 #include "kvTestDatabase.h"
@@ -155,6 +156,30 @@ TEST_F(CaseImport, CasesAndTheRecordsTheyNeed) {
   EXPECT_EQ(db.rows("SELECT id FROM t_breeds;"), std::vector<std::string>{"B1"});
   EXPECT_EQ(db.rows("SELECT id,orientation,typeof(orientation),alelisa,typeof(alelisa),cases_defs FROM t_templates;"),
             std::vector<std::string>{"T1|1|integer|2|integer|0"});
+}
+
+// The open database is asked for each imported case, reading and population
+// through its indexes: the import costs what the file holds, however many
+// cases are stored. Rows it wrote itself are found the same way.
+TEST_F(CaseImport, TheStoredCasesAreLookedUpNotWalked) {
+  const int kStored = 3000;
+  ASSERT_TRUE(db.exec(kvBareCasesSql(kStored)));
+  const std::string file = exchange("In.kvpoultry", kFile);
+  const std::vector<std::string> cases = {"C1", "C2", "C3", "AB%s%n"};
+  for (int round = 0; round < 2; round++) {
+    SCOPED_TRACE(round ? "the same file again" : "a new file");
+    // The second time every case is known: each is added as a copy.
+    kvMessage::answers.assign(round ? cases.size() : 0, MBOX_CLICKED_NO);
+    kvMessage::answers.push_back(MBOX_CLICKED_OK);
+    const long long before = db.link()->getFullScanSteps();
+    ASSERT_TRUE(cCaseImport::processData(file.c_str()));
+    EXPECT_LT(db.link()->getFullScanSteps() - before, kStored) << "the import walked the stored cases";
+    EXPECT_TRUE(kvMessage::answers.empty());
+  }
+  EXPECT_EQ(db.rows("SELECT id,reading_oid FROM t_gncases WHERE id NOT LIKE 'S%' ORDER BY rowid;"),
+            (std::vector<std::string>{"C3|R1", "C1|R10", "C2|R10", "C3|R2", "AB%s%n|R2", "C1_1|R11", "C2_1|R11",
+                                      "C3_1|R20", "AB%s%n_1|R20"}));
+  EXPECT_EQ(db.cell("SELECT count(*) FROM t_gnpopulations;"), std::to_string(kStored + 2));
 }
 
 TEST_F(CaseImport, TheSameFileTwiceAsksForEveryCase) {

@@ -32,6 +32,14 @@ FXApp* kvTestApp(bool create) {
   return oApplicationManager;
 }
 
+const char* kvWindowsMissing() {
+  if (!getenv("KV_SOURCE_DIR") || !FXStat::isDirectory((kvSourceDir() + "/core-packages/lEnglish").c_str()))
+    return "KV_SOURCE_DIR must name the source tree (the folder of core-packages/lEnglish)";
+  FXApp* app = kvTestApp(false);
+  if (!app->getDisplay() && !app->openDisplay()) return "no display: run it under xvfb-run";
+  return nullptr;
+}
+
 cLanguage* kvLoadEnglish() {
   static cLanguage* english = nullptr;
   PACKAGES_PATH = FXString((kvSourceDir() + "/core-packages").c_str()) + PATHSEPSTRING;

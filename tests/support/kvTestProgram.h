@@ -10,6 +10,12 @@ class cLanguage;
 // first call: the display is opened then or never.
 FXApp* kvTestApp(bool create = true);
 
+// What a program with windows lacks here, or null: the language package
+// (KV_SOURCE_DIR naming the source tree) or a display. A benchmark reports
+// it and stops, rather than waiting on a box that no one sees. Opens the
+// display when there is one.
+const char* kvWindowsMissing();
+
 // The English package of the source tree (loaded once) made oLanguage, so
 // that code under test shows its real texts. Does not touch the application.
 cLanguage* kvLoadEnglish();
