@@ -689,6 +689,18 @@ TEST(MainWindowBar, NamesTheOpenDatabaseAndTheActiveWindow) {
   kvPump();
   EXPECT_EQ(win->getDatabaseLabel()->getText(), oLanguage->getText("str_nodb"));
   EXPECT_EQ(win->getDatabaseLabel()->getTextColor(), FXRGB(120, 120, 120));
+  EXPECT_EQ(win->getWindowLabel()->getText(), "");
+  {
+    // Without a database the active window's title stands alone, never
+    // joined to the hint as if it were part of the title.
+    cTestChild* databases = new cTestChild("Databases");
+    databases->create();
+    databases->show();
+    win->getMdiClient()->setActiveChild(databases, true);
+    kvPump();
+    EXPECT_EQ(win->getDatabaseLabel()->getText(), "");
+    EXPECT_EQ(win->getWindowLabel()->getText(), "Databases");
+  }
   {
     kvTestDatabase db("poultry", "farm");
     ASSERT_TRUE(db.opened());
