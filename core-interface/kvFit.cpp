@@ -83,32 +83,39 @@ FXint kvListColumnNeed(const FXIconList* list, FXint column) {
 // Texts are measured with the widget's fonts, which exist once it is created.
 static bool measurable(const FXWindow* w) { return w->id() != 0; }
 
+// The width a shown column takes: its need up to the cap, never less than it has.
+static FXint fitted(FXint now, FXint need, FXint cap) {
+  return now <= 0 ? now : FXMAX(now, FXMIN(need, FXMAX(cap, now)));
+}
+
+// Fits columns 0 … count − 1 of a widget: width(c) reads a width, need(c)
+// measures, setWidth(c, w) sets.
+template <class Width, class Need, class SetWidth>
+static void fitColumns(FXint count, FXint cap, Width width, Need need, SetWidth setWidth) {
+  for (FXint c = 0; c < count; c++) {
+    const FXint now = width(c), w = fitted(now, need(c), cap);
+    if (w != now) setWidth(c, w);
+  }
+}
+
 void kvFitTableColumns(FXTable* table, FXint cap) {
   if (!measurable(table)) return;
-  for (FXint c = 0; c < table->getNumColumns(); c++) {
-    const FXint now = table->getColumnWidth(c);
-    if (now <= 0) continue;
-    const FXint need = FXMIN(kvTableColumnNeed(table, c), FXMAX(cap, now));
-    if (need > now) table->setColumnWidth(c, need);
-  }
+  fitColumns(
+      table->getNumColumns(), cap, [table](FXint c) { return table->getColumnWidth(c); },
+      [table](FXint c) { return kvTableColumnNeed(table, c); }, [table](FXint c, FXint w) { table->setColumnWidth(c, w); });
 }
 
 void kvFitRowHeader(FXTable* table) {
   if (!measurable(table)) return;
-  const FXint now = table->getRowHeaderWidth();
-  if (now <= 0) return;
-  const FXint need = kvRowHeaderNeed(table);
-  if (need > now) table->setRowHeaderWidth(need);
+  const FXint now = table->getRowHeaderWidth(), width = fitted(now, kvRowHeaderNeed(table), 32767);
+  if (width != now) table->setRowHeaderWidth(width);
 }
 
 void kvFitListColumns(FXIconList* list, FXint cap) {
   if (!measurable(list)) return;
-  for (FXint c = 0; c < list->getNumHeaders(); c++) {
-    const FXint now = list->getHeaderSize(c);
-    if (now <= 0) continue;
-    const FXint need = FXMIN(kvListColumnNeed(list, c), FXMAX(cap, now));
-    if (need > now) list->setHeaderSize(c, need);
-  }
+  fitColumns(
+      list->getNumHeaders(), cap, [list](FXint c) { return list->getHeaderSize(c); },
+      [list](FXint c) { return kvListColumnNeed(list, c); }, [list](FXint c, FXint w) { list->setHeaderSize(c, w); });
 }
 
 void kvFitWindow(FXWindow* root) {

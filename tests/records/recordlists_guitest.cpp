@@ -143,9 +143,10 @@ TEST_P(RecordList, OpensFromTheMainWindowWithItsTitleColumnsRowsAndButtons) {
   EXPECT_EQ(list->getSelector(), 55u);
   ASSERT_EQ(list->getNumHeaders(), 2);
   EXPECT_EQ(list->getHeaderText(0), kvText(member().firstHeader));
-  EXPECT_EQ(list->getHeaderSize(0), member().firstWidth);
+  // At least as built; wider where a header and its sort arrow need it.
+  EXPECT_GE(list->getHeaderSize(0), member().firstWidth);
   EXPECT_EQ(list->getHeaderText(1), member().secondHeader ? kvText(member().secondHeader) : FXString("*"));
-  EXPECT_EQ(list->getHeaderSize(1), member().secondWidth);
+  EXPECT_GE(list->getHeaderSize(1), member().secondWidth);
   EXPECT_EQ(shownRows(w), member().rows);
   // The first row selected and current, the list focused.
   EXPECT_EQ(selectedRows(w), std::vector<FXint>{0});
