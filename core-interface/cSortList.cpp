@@ -1,5 +1,7 @@
 #include "cSortList.h"
 
+#include "kvFit.h"
+
 #include <algorithm>
 #include <memory>
 #include <vector>
@@ -25,6 +27,7 @@ cSortList::cSortList(FXComposite* p, FXObject* tgt, FXSelector sel, FXuint opts,
 
 void cSortList::create() {
   FXIconList::create();
+  kvFitListColumns(this);
   if (sortColumn < header->getNumItems()) header->setArrowDir(sortColumn, initialArrow);
 }
 
@@ -44,7 +47,7 @@ long cSortList::onCmdSort(FXObject*, FXSelector, void* ptr) {
     header->setArrowDir(column, FALSE);
     setSortFunc(FXIconList::ascendingCase);
   }
-  sortItems();
+  sortRows();
   return 1;
 }
 
@@ -65,6 +68,12 @@ static FXString fromColumn(const FXString& text, int column) {
 // swapping neighbours while the sort function answers more than 0, without
 // its cost on long case lists.)
 void cSortList::sortItems() {
+  // Owners call this after filling the list: the columns follow the new rows.
+  kvFitListColumns(this);
+  sortRows();
+}
+
+void cSortList::sortRows() {
   FXIconListSortFunc compare = getSortFunc();
   if (!compare) return;
   FXint n = items.no();

@@ -24,6 +24,10 @@ public:
   cSortList(FXComposite* p, FXObject* tgt = NULL, FXSelector sel = 0, FXuint opts = ICONLIST_NORMAL, FXint x = 0,
             FXint y = 0, FXint w = 0, FXint h = 0);
   virtual void create();
-  // Sorts the rows by the sort column with the list's sort function.
+  // Widens the columns to their headers and texts (kvFit), then sorts the
+  // rows by the sort column with the list's sort function.
   void sortItems();
+
+private:
+  void sortRows();
 };

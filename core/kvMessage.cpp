@@ -3,11 +3,33 @@
 #include "core.h"
 #include "kvWaitCursor.h"
 
+// The toolkit's own box pictures, as its message boxes show them.
+namespace FX {
+extern const unsigned char erroricon[];
+extern const unsigned char warningicon[];
+extern const unsigned char questionicon[];
+extern const unsigned char infoicon[];
+}  // namespace FX
+
 std::deque<FXint> kvMessage::answers;
 std::vector<kvMessage::Shown> kvMessage::shown;
 std::function<void(const kvMessage::Shown&)> kvMessage::answered;
 void (*kvMessage::beforeModal)(FXApp*) = nullptr;
 FXWindow* kvMessage::defaultOwner = nullptr;
+
+FXint kvMessage::titledWidth(FXApp* app, const FXString& caption) {
+  FXFont* font = app->getNormalFont();
+  // The window manager's title bar also holds its buttons and a menu icon.
+  return font->getTextWidth(caption) + 4 * font->getFontHeight() + 48;
+}
+
+// A box as wide as its title needs: a short text ("Done.") would otherwise
+// leave the window manager a box too narrow for the whole caption.
+static FXuint runBox(FXMessageBox& box, const FXString& caption) {
+  box.create();
+  box.resize(FXMAX(box.getDefaultWidth(), kvMessage::titledWidth(box.getApp(), caption)), box.getDefaultHeight());
+  return box.execute(PLACEMENT_OWNER);
+}
 
 FXuint kvMessage::show(Kind kind, FXWindow* owner, bool appOwned, FXuint opts, const FXString& caption,
                        const FXString& text) {
@@ -22,20 +44,17 @@ FXuint kvMessage::show(Kind kind, FXWindow* owner, bool appOwned, FXuint opts, c
   if (!owner && !appOwned) owner = defaultOwner;
   FXApp* app = oApplicationManager;
   if (beforeModal) beforeModal(app);
+  FXGIFIcon icon(app, kind == ERROR ? FX::erroricon
+                      : kind == WARNING ? FX::warningicon
+                      : kind == QUESTION ? FX::questionicon
+                                         : FX::infoicon);
+  const FXuint style = opts | DECOR_TITLE | DECOR_BORDER;
   if (owner) {
-    switch (kind) {
-      case ERROR: return FXMessageBox::error(owner, opts, caption.text(), "%s", text.text());
-      case WARNING: return FXMessageBox::warning(owner, opts, caption.text(), "%s", text.text());
-      case QUESTION: return FXMessageBox::question(owner, opts, caption.text(), "%s", text.text());
-      default: return FXMessageBox::information(owner, opts, caption.text(), "%s", text.text());
-    }
+    FXMessageBox box(owner, caption, text, &icon, style);
+    return runBox(box, caption);
   }
-  switch (kind) {
-    case ERROR: return FXMessageBox::error(app, opts, caption.text(), "%s", text.text());
-    case WARNING: return FXMessageBox::warning(app, opts, caption.text(), "%s", text.text());
-    case QUESTION: return FXMessageBox::question(app, opts, caption.text(), "%s", text.text());
-    default: return FXMessageBox::information(app, opts, caption.text(), "%s", text.text());
-  }
+  FXMessageBox box(app, caption, text, &icon, style);
+  return runBox(box, caption);
 }
 
 FXuint kvMessage::error(FXWindow* owner, FXuint opts, const FXString& caption, const FXString& text) {

@@ -46,6 +46,9 @@ public:
   // Called with the application before a real box runs its modal loop.
   static void (*beforeModal)(FXApp*);
 
+  // Width a box needs for its whole caption in the window manager's title bar.
+  static FXint titledWidth(FXApp* app, const FXString& caption);
+
   // The owner used when none is given; set by the main window.
   static FXWindow* defaultOwner;
 

@@ -1,6 +1,7 @@
 #include "cDLGBslCases.h"
 
 #include "cLanguage.h"
+#include "kvLooks.h"
 
 FXDEFMAP(cDLGBslCases) cDLGBslCasesMap[] = {
     FXMAPFUNC(SEL_UPDATE, cDLGBslCases::ID_UPDATE, cDLGBslCases::onUpdate),
@@ -12,8 +13,6 @@ FXIMPLEMENT(cDLGBslCases, FXDialogBox, cDLGBslCasesMap, ARRAYNUMBER(cDLGBslCases
 static_assert(static_cast<int>(cDLGBslCases::ID_UPDATE) >= static_cast<int>(FXDialogBox::ID_LAST), "message ids above the dialog's own");
 
 namespace {
-const FXColor kHeading = FXRGB(0, 0, 200);
-const FXColor kChoice = FXRGB(120, 120, 120);
 const FXint kIndent = 17;
 
 FXVerticalFrame* indented(FXComposite* parent) {
@@ -22,7 +21,7 @@ FXVerticalFrame* indented(FXComposite* parent) {
 FXRadioButton* choice(FXComposite* parent, const char* key, FXDataTarget* target, int value) {
   FXRadioButton* b = new FXRadioButton(parent, kvText(key), target, FXDataTarget::ID_OPTION + value,
                                        RADIOBUTTON_NORMAL | LAYOUT_CENTER_Y);
-  b->setTextColor(kChoice);
+  b->setTextColor(kvChoiceColor);
   return b;
 }
 FXTextField* number(FXComposite* parent, FXObject* target) {
@@ -43,14 +42,14 @@ cDLGBslCases::cDLGBslCases(FXWindow* owner)
   FXVerticalFrame* all = new FXVerticalFrame(this, LAYOUT_FILL_X | LAYOUT_FILL_Y, 0, 0, 0, 0, 0, 0, 0, 0, 4, 4);
 
   FXLabel* label = new FXLabel(all, kvText("str_report_mtype"));
-  label->setTextColor(kHeading);
+  label->setTextColor(kvSectionColor);
   FXVerticalFrame* means = indented(all);
   meanRadio[0] = choice(means, "str_report_ma", &meanTarget, KV_BASELINE_ARITHMETIC);
   meanRadio[1] = choice(means, "str_report_mg", &meanTarget, KV_BASELINE_GEOMETRIC);
 
   new FXHorizontalSeparator(all, SEPARATOR_GROOVE | LAYOUT_FILL_X);
   label = new FXLabel(all, kvText("str_bslmdi_cslcaltype"));
-  label->setTextColor(kHeading);
+  label->setTextColor(kvSectionColor);
   FXVerticalFrame* methods = indented(all);
   methodRadio[0] = choice(methods, "str_bslmdi_cslmm", &methodTarget, KV_BASELINE_MINMAX);
   FXHorizontalFrame* row = new FXHorizontalFrame(methods, LAYOUT_FILL_X, 0, 0, 0, 0, 0, 0, 0, 0);
@@ -62,7 +61,7 @@ cDLGBslCases::cDLGBslCases(FXWindow* owner)
 
   new FXHorizontalSeparator(all, SEPARATOR_GROOVE | LAYOUT_FILL_X);
   meanCheck = new FXCheckButton(all, kvText("str_rdgmdi_mean"));
-  meanCheck->setTextColor(kHeading);
+  meanCheck->setTextColor(kvSectionColor);
   meanCheck->setCheck(TRUE);
 
   new FXHorizontalSeparator(all, SEPARATOR_GROOVE | LAYOUT_FILL_X);

@@ -8,6 +8,7 @@
 #include "cMDIReadings.h"
 #include "cPlateEvaluator.h"
 #include "cVChart.h"
+#include "kvFit.h"
 #include "kvReadingsView.h"
 
 namespace {
@@ -298,6 +299,12 @@ void cMDIReadings::drawPlateTables() {
       }
     }
   }
+
+  // Formula names such as "Corrected S/P" and long well names stay whole.
+  kvFitTableColumns(plateTable2);
+  kvFitRowHeader(plateTable2);
+  kvFitTableColumns(statsTable);
+  kvFitRowHeader(statsTable);
 }
 
 // The shown columns of an evaluated first-well row of plate table 2.

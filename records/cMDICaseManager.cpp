@@ -14,6 +14,7 @@
 #include "cSortList.h"
 #include "cWinMain.h"
 #include "core.h"
+#include "kvFit.h"
 #include "kvMessage.h"
 #include "kvResources.h"
 
@@ -229,6 +230,7 @@ void cMDICaseManager::create() {
   // needs the window.
   fields[FIELD_CASE_FROM]->setFocus();
   update();
+  kvFitWindow(this);
 }
 
 sCriteriaObject* cMDICaseManager::getCriterion(int index) const {

@@ -7,6 +7,7 @@
 #include "cSortList.h"
 #include "cWinMain.h"
 #include "core.h"
+#include "kvLooks.h"
 #include "kvReportEval.h"
 #include "kvReportRun.h"
 #include "kvResources.h"
@@ -24,13 +25,13 @@ cDLGReportTC::cDLGReportTC(FXWindow* owner)
   sortTarget = new FXDataTarget(sortChoice);
   FXVerticalFrame* frame = new FXVerticalFrame(this, LAYOUT_FILL_X | LAYOUT_FILL_Y, 0, 0, 0, 0, 4, 4, 4, 4, 4, 4);
   FXLabel* label = new FXLabel(frame, kvText("str_report_stype"));
-  label->setTextColor(FXRGB(0, 0, 200));
+  label->setTextColor(kvSectionColor);
   FXGroupBox* group = new FXGroupBox(frame, FXString::null, FRAME_NONE | LAYOUT_FILL_X, 0, 0, 0, 0, 17, 0, 0, 0, 4, 4);
   FXRadioButton* byAssay = new FXRadioButton(group, kvText("str_report_sa"), sortTarget, FXDataTarget::ID_OPTION + 1);
   FXRadioButton* byCase = new FXRadioButton(group, kvText("str_report_sc"), sortTarget, FXDataTarget::ID_OPTION + 2);
   byAssay->setCheck(TRUE);  // before the first update pass
-  byAssay->setTextColor(FXRGB(120, 120, 120));
-  byCase->setTextColor(FXRGB(120, 120, 120));
+  byAssay->setTextColor(kvChoiceColor);
+  byCase->setTextColor(kvChoiceColor);
   new FXHorizontalSeparator(frame, SEPARATOR_GROOVE | LAYOUT_FILL_X, 0, 0, 0, 0, 1, 1, 0, 0);
   FXHorizontalFrame* buttons =
       new FXHorizontalFrame(frame, LAYOUT_CENTER_X, 0, 0, 0, 0, 4, 4, 4, 4, 4, 4);

@@ -60,9 +60,9 @@ cDLGReportVD::cDLGReportVD(FXWindow* owner)
   radioPair(frame, "str_report_ftype", formulaTarget, formulaType, "str_report_flog2", "str_report_fdevt",
             FXRGB(200, 0, 0));
   radioPair(frame, "str_report_mtype", meanTarget, meanType, "str_report_ma", "str_report_mg",
-            FXRGB(120, 120, 120));
+            kvChoiceColor);
   radioPair(frame, "str_report_stype", sortTarget, sortType, "str_report_sa", "str_report_sc",
-            FXRGB(120, 120, 120));
+            kvChoiceColor);
 
   FXLabel* params = new FXLabel(frame, kvText("str_report_params"));
   params->setTextColor(kvSectionColor);

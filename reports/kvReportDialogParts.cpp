@@ -3,8 +3,6 @@
 #include "cBaselineManager.h"
 #include "cLanguage.h"
 
-const FXColor kvSectionColor = FXRGB(0, 0, 200);
-const FXColor kvChoiceColor = FXRGB(120, 120, 120);
 const FXColor kvBaselineTextColor = FXRGB(0, 120, 0);
 
 FXCheckButton* kvReportCheck(FXComposite* parent, const char* key, FXColor color, bool on, FXObject* target,

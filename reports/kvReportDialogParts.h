@@ -6,9 +6,9 @@
 
 #include <vector>
 
-// Text colours of the option dialogs.
-extern const FXColor kvSectionColor;  // section checks
-extern const FXColor kvChoiceColor;   // chart kinds and columns
+#include "kvLooks.h"
+
+// Text colour of the baseline widgets.
 extern const FXColor kvBaselineTextColor;
 
 FXCheckButton* kvReportCheck(FXComposite* parent, const char* key, FXColor color, bool on,

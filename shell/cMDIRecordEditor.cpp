@@ -3,6 +3,7 @@
 #include "cLanguage.h"
 #include "cWinMain.h"
 #include "core.h"
+#include "kvFit.h"
 #include "kvMessage.h"
 #include "kvSql.h"
 
@@ -29,6 +30,7 @@ void cMDIRecordEditor::create() {
   // The focus needs the field's window: it is given once that exists.
   if (idField) idField->setFocus();
   layoutControls();
+  kvFitWindow(this);
   updateData();
 }
 
@@ -54,6 +56,7 @@ bool cMDIRecordEditor::loadRecord(const FXString& id) {
   idField->setText(storedId);
   decodeRow(*row);
   row.reset();
+  kvFitWindow(this);
   retitle(storedId);
   updateData();
   saved = true;

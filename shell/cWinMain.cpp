@@ -564,17 +564,21 @@ long cWinMain::onSplashHide(FXObject* sender, FXSelector sel, void* ptr) {
 
 long cWinMain::onUpdMdiTitle(FXObject*, FXSelector, void*) {
   FXString name = oDataLink ? oDataLink->getName() : FXString();
+  FXMDIChild* active = mdiClient->getActiveChild();
+  const FXString title = active && active->shown() ? active->getTitle() : FXString();
   if (!name.empty()) {
     FXString species = oDataLink->getSpecies();
     FXString shown = "[" + species.left(1).upper() + species.mid(1, species.length()).lower() + "] " + name;
     databaseLabel->setText(shown);
     databaseLabel->setTextColor(FXRGB(0, 40, 200));
+    windowLabel->setText(title.empty() ? title : ": " + title);
   } else {
-    databaseLabel->setText(text("str_nodb"));
+    // Without a database the bar names the active window alone: joined to the
+    // hint it would read as that window's title ("No database is open...: Databases").
+    databaseLabel->setText(title.empty() ? text("str_nodb") : FXString());
     databaseLabel->setTextColor(FXRGB(120, 120, 120));
+    windowLabel->setText(title);
   }
-  FXMDIChild* active = mdiClient->getActiveChild();
-  windowLabel->setText(active && active->shown() ? ": " + active->getTitle() : FXString());
   return 1;
 }
 

@@ -13,6 +13,7 @@
 #include "cMDICaseManager.h"
 #include "cMDIDefinitionLists.h"
 #include "editorTestSupport.h"
+#include "kvTestLooks.h"
 #include "kvWaitCursor.h"
 #include "kvXInput.h"
 
@@ -110,10 +111,12 @@ TEST_F(BaselineEditor, TheWindowAsBuilt) {
   const int widths[5] = {77, 80, 65, 65, 70};
   for (int c = 0; c < 5; c++) {
     EXPECT_EQ(t->getColumnText(c), kvText(heads[c]));
-    EXPECT_EQ(t->getColumnWidth(c), widths[c]);
+    EXPECT_GE(t->getColumnWidth(c), widths[c]);
     EXPECT_EQ(cell(e, 29, c), c < 2 ? "-" : "");
   }
   EXPECT_EQ(S(t->getRowText(29)), "30");
+  // Row numbers 10 to 30 whole, every header whole.
+  EXPECT_EQ(kvLookFaults(e), std::vector<std::string>());
   EXPECT_EQ(t->getCellColor(3, 4), FXRGB(240, 230, 200));
   EXPECT_TRUE(e->getSaveButton()->getButtonStyle() & BUTTON_DEFAULT);
   EXPECT_EQ(e->getLoadCasesButton()->getWidth(), 80);

@@ -3,6 +3,7 @@
 #include <fxkeys.h>
 
 #include "cColorsManager.h"
+#include "kvTestLooks.h"
 #include "readingsWindowSupport.h"
 
 namespace {
@@ -271,7 +272,7 @@ TEST_F(ReadingsWindow, EveryOpenWindowHasAKeyOfItsOwn) {
   EXPECT_TRUE((walked[0] == second && walked[1] == third) || (walked[0] == third && walked[1] == second));
 }
 
-TEST_F(ReadingsWindow, ScreenshotsOfThePages) {
+TEST_F(ReadingsWindow, PagesShowEveryHeaderWholeSmallAndLarge) {
   cMDIReadings* w = openNew("AEV.qmv", "T40");
   win->maximize();
   kvWaitFor([this] { return win->isMaximized() && win->getWidth() > 1000; }, 3000);
@@ -280,6 +281,8 @@ TEST_F(ReadingsWindow, ScreenshotsOfThePages) {
     w->layout();
     kvWaitFor([] { return false; }, 300);
     EXPECT_TRUE(kvScreenGrab(w, "readings-smallest-page" + std::to_string(page + 1) + ".png"));
+    // "Corrected S/P" heads a column of both result tables; nothing is cut.
+    EXPECT_EQ(kvLookFaults(w), std::vector<std::string>()) << "smallest, page " << page + 1;
   }
   showLarge(w);
   for (int page = 0; page < 3; page++) {
@@ -287,6 +290,7 @@ TEST_F(ReadingsWindow, ScreenshotsOfThePages) {
     w->layout();
     kvWaitFor([] { return false; }, 300);
     EXPECT_TRUE(kvScreenGrab(w, "readings-page" + std::to_string(page + 1) + ".png"));
+    EXPECT_EQ(kvLookFaults(w), std::vector<std::string>()) << "large, page " << page + 1;
   }
 }
 

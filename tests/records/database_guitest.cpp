@@ -21,6 +21,7 @@
 #include "kvMessage.h"
 #include "kvTest.h"
 #include "kvTestDatabase.h"
+#include "kvTestLooks.h"
 #include "kvTestSupport.h"
 
 namespace {
@@ -127,6 +128,11 @@ TEST_F(DatabaseWindow, OpensWithoutADatabaseOnTheStoredSpecies) {
   EXPECT_EQ(w->getToggle(0)->getText(), FXString("Poultry"));
   kvWaitFor([] { return false; }, 500);
   EXPECT_TRUE(kvScreenGrab(win->getMdiClient(), "database-window.png"));
+  EXPECT_EQ(kvLookFaults(w), std::vector<std::string>());
+  // The window bar names the window by its title alone, never joined to the
+  // hint that no database is open.
+  EXPECT_EQ(win->getWindowLabel()->getText(), oLanguage->getText("str_dbman_title"));
+  EXPECT_EQ(win->getDatabaseLabel()->getText(), "");
 
   // A second load brings the same window forward, restored, without rebuilding.
   make("Zoo", "poultry");

@@ -11,6 +11,7 @@
 #include "cMDIRecordLists.h"
 #include "cOwnerManager.h"
 #include "cSortList.h"
+#include "kvTestLooks.h"
 #include "kvTestTyping.h"
 #include "recordsTestSupport.h"
 
@@ -142,9 +143,10 @@ TEST_P(RecordList, OpensFromTheMainWindowWithItsTitleColumnsRowsAndButtons) {
   EXPECT_EQ(list->getSelector(), 55u);
   ASSERT_EQ(list->getNumHeaders(), 2);
   EXPECT_EQ(list->getHeaderText(0), kvText(member().firstHeader));
-  EXPECT_EQ(list->getHeaderSize(0), member().firstWidth);
+  // At least as built; wider where a header and its sort arrow need it.
+  EXPECT_GE(list->getHeaderSize(0), member().firstWidth);
   EXPECT_EQ(list->getHeaderText(1), member().secondHeader ? kvText(member().secondHeader) : FXString("*"));
-  EXPECT_EQ(list->getHeaderSize(1), member().secondWidth);
+  EXPECT_GE(list->getHeaderSize(1), member().secondWidth);
   EXPECT_EQ(shownRows(w), member().rows);
   // The first row selected and current, the list focused.
   EXPECT_EQ(selectedRows(w), std::vector<FXint>{0});
@@ -185,6 +187,21 @@ TEST_P(RecordList, OpensFromTheMainWindowWithItsTitleColumnsRowsAndButtons) {
   EXPECT_EQ(member().global(), nullptr);
   EXPECT_FALSE(isOpen(w));
   EXPECT_TRUE(kvMessage::shown.empty());
+}
+
+TEST_P(RecordList, ColumnsWidenToLongRecordsAndKeepAGap) {
+  // Names as labs write them, wider than the columns are made at first.
+  const std::string longId = "Hillside Poultry Farm and Hatchery North";
+  const std::string sql = std::string("DELETE FROM ") + member().table + ";" + member().rowsSql;
+  ASSERT_TRUE(db->exec(sql));
+  ASSERT_TRUE(db->exec(std::string("UPDATE ") + member().table + " SET id='" + longId + "' WHERE rowid=(SELECT MIN(rowid) FROM " +
+                       member().table + ");"));
+  cMDIRecordList* w = open();
+  ASSERT_TRUE(w);
+  kvPump();
+  EXPECT_EQ(kvLookFaults(w), std::vector<std::string>());
+  EXPECT_GT(w->getList()->getHeaderSize(0), w->getList()->getFont()->getTextWidth(longId.c_str()));
+  picture(w, std::string("list-long-") + member().name + ".png");
 }
 
 TEST_P(RecordList, WithoutADatabaseShowsTheErrorAndOpensTheDatabaseWindow) {

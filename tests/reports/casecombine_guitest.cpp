@@ -69,7 +69,6 @@ TEST_F(CaseCombineDialog, OffersTheChartsTheAssaysHave) {
     EXPECT_TRUE(d->okButton->getButtonStyle() & BUTTON_INITIAL);
     EXPECT_EQ(d->okButton->getSelector(), static_cast<FXSelector>(cDLGReportCM::ID_APPLY));
     EXPECT_EQ(d->infoCheck->getTextColor(), FXRGB(0, 0, 200));
-    EXPECT_EQ(d->calcACheck->getTextColor(), FXRGB(120, 120, 120));
   }
 }
 

@@ -689,6 +689,22 @@ TEST(MainWindowBar, NamesTheOpenDatabaseAndTheActiveWindow) {
   kvPump();
   EXPECT_EQ(win->getDatabaseLabel()->getText(), oLanguage->getText("str_nodb"));
   EXPECT_EQ(win->getDatabaseLabel()->getTextColor(), FXRGB(120, 120, 120));
+  EXPECT_EQ(win->getWindowLabel()->getText(), "");
+  // A document window made the active one.
+  auto activate = [win](const char* title) {
+    cTestChild* child = new cTestChild(title);
+    child->create();
+    child->show();
+    win->getMdiClient()->setActiveChild(child, true);
+    kvPump();
+  };
+  {
+    // Without a database the active window's title stands alone, never
+    // joined to the hint as if it were part of the title.
+    activate("Databases");
+    EXPECT_EQ(win->getDatabaseLabel()->getText(), "");
+    EXPECT_EQ(win->getWindowLabel()->getText(), "Databases");
+  }
   {
     kvTestDatabase db("poultry", "farm");
     ASSERT_TRUE(db.opened());
@@ -697,11 +713,7 @@ TEST(MainWindowBar, NamesTheOpenDatabaseAndTheActiveWindow) {
     ASSERT_TRUE(oDataLink->setProperty("database_species", "poultry"));
     oDataLink->close();
     ASSERT_TRUE(oDataLink->open(db.file().c_str(), false, nullptr, true));
-    cTestChild* child = new cTestChild("Plate Templates");
-    child->create();
-    child->show();
-    win->getMdiClient()->setActiveChild(child, true);
-    kvPump();
+    activate("Plate Templates");
     EXPECT_EQ(win->getDatabaseLabel()->getText(), "[Poultry] Farm A");
     EXPECT_EQ(win->getDatabaseLabel()->getTextColor(), FXRGB(0, 40, 200));
     EXPECT_EQ(win->getWindowLabel()->getText(), ": Plate Templates");

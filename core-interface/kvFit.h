@@ -1,0 +1,33 @@
+#pragma once
+// Column and header widths that let every header and value be read whole on
+// screen. Every table and list of the program widens itself through these, so
+// that a long formula name or a two-digit row number is never cut.
+#include <fx.h>
+
+// Widest a column is made to fit its texts; longer texts end in "...".
+const FXint KV_FIT_CAP = 320;
+// Room left between the text of one column and the next.
+const FXint KV_FIT_GAP = 8;
+
+// Width a table column needs for its header text and its widest cell text
+// (cells spanning several columns aside), gap included, not capped.
+FXint kvTableColumnNeed(const FXTable* table, FXint column);
+// Width the row header of a table needs for its widest row text.
+FXint kvRowHeaderNeed(const FXTable* table);
+// Width a column of a detailed icon list needs for its header (with room for
+// the sort arrow) and its widest text. Long lists measure only their longest
+// texts, so filling a list of 100,000 cases stays fast.
+FXint kvListColumnNeed(const FXIconList* list, FXint column);
+
+// The fitting functions need the widget created (its fonts measure the texts)
+// and do nothing before.
+// Widens every shown column (width above 0) to its need, up to the cap; a
+// column is never narrowed, so widths the user or the layout gave stay.
+void kvFitTableColumns(FXTable* table, FXint cap = KV_FIT_CAP);
+// Widens a shown row header (width above 0) to its need.
+void kvFitRowHeader(FXTable* table);
+void kvFitListColumns(FXIconList* list, FXint cap = KV_FIT_CAP);
+
+// Fits every table (columns and row header) and every detailed list inside
+// `root`, e.g. a window once it is created or has loaded its record.
+void kvFitWindow(FXWindow* root);

@@ -1,0 +1,105 @@
+#include "kvTestLooks.h"
+
+#include "kvFit.h"
+
+// The widest line of a text.
+static FXint textWidth(FXFont* font, const FXString& text) {
+  FXint widest = 0;
+  for (FXint beg = 0, end; beg <= text.length(); beg = end + 1) {
+    end = text.find('\n', beg);
+    if (end < 0) end = text.length();
+    widest = FXMAX(widest, font->getTextWidth(&text[beg], end - beg));
+  }
+  return widest;
+}
+
+static std::string fault(const char* what, FXint index, const FXString& text, FXint width, FXint need) {
+  return std::string(what) + " " + std::to_string(index) + " \"" + text.text() + "\": " + std::to_string(width) +
+         " wide, needs " + std::to_string(need);
+}
+
+// A text that needs no more than the widest fitted column must fit its column.
+static bool tooNarrow(FXint width, FXint need) { return need <= KV_FIT_CAP && width < need; }
+
+static void tableFaults(FXTable* t, std::vector<std::string>& out) {
+  FXFont* headFont = t->getColumnHeaderFont();
+  const FXint cellMargin = t->getMarginLeft() + t->getMarginRight();
+  for (FXint c = 0; c < t->getNumColumns(); c++) {
+    const FXint width = t->getColumnWidth(c);
+    if (width <= 0) continue;
+    const FXString head = t->getColumnText(c);
+    const FXint headNeed = textWidth(headFont, head) + 4;
+    if (tooNarrow(width, headNeed)) out.push_back(fault("table column header", c, head, width, headNeed));
+    for (FXint r = 0; r < t->getNumRows(); r++) {
+      FXTableItem* item = t->getItem(r, c);
+      if (!item || item->getText().empty()) continue;
+      if ((c > 0 && t->getItem(r, c - 1) == item) || (c + 1 < t->getNumColumns() && t->getItem(r, c + 1) == item))
+        continue;  // spans columns
+      const FXint need = textWidth(t->getFont(), item->getText()) + cellMargin;
+      if (tooNarrow(width, need)) {
+        out.push_back(fault("table cell of column", c, item->getText(), width, need));
+        break;
+      }
+    }
+  }
+  const FXint rowWidth = t->getRowHeaderWidth();
+  if (rowWidth > 0)
+    for (FXint r = 0; r < t->getNumRows(); r++) {
+      const FXString text = t->getRowText(r);
+      const FXint need = textWidth(t->getRowHeaderFont(), text) + 4;
+      if (tooNarrow(rowWidth, need)) {
+        out.push_back(fault("row header of row", r, text, rowWidth, need));
+        break;
+      }
+    }
+}
+
+static void listFaults(FXIconList* list, std::vector<std::string>& out) {
+  FXHeader* header = list->getHeader();
+  for (FXint c = 0; c < list->getNumHeaders(); c++) {
+    const FXint width = list->getHeaderSize(c);
+    if (width <= 0) continue;
+    const FXString head = list->getHeaderText(c);
+    const FXint headNeed = textWidth(header->getFont(), head) + 4;
+    if (tooNarrow(width, headNeed)) out.push_back(fault("list column header", c, head, width, headNeed));
+    for (FXint i = 0; i < list->getNumItems(); i++) {
+      const FXString value = list->getItemText(i).section('\t', c);
+      if (value.empty()) continue;
+      // The toolkit cuts a text 4 pixels before its column ends (8 in the first);
+      // a text that just fits touches the next column's.
+      const FXint need = list->getFont()->getTextWidth(value) + (c == 0 ? 8 : 4) + 4;
+      if (tooNarrow(width, need)) {
+        out.push_back(fault("list value of column", c, value, width, need));
+        break;
+      }
+    }
+  }
+}
+
+// The grey the toolkit etches disabled texts in, or one like it.
+static bool looksDisabled(FXColor c) {
+  const int r = FXREDVAL(c), g = FXGREENVAL(c), b = FXBLUEVAL(c);
+  return FXMAX(r, FXMAX(g, b)) - FXMIN(r, FXMIN(g, b)) < 24 && r >= 90 && r <= 200;
+}
+
+static void walk(FXWindow* w, std::vector<std::string>& out) {
+  for (FXWindow* c = w->getFirst(); c; c = c->getNext()) {
+    if (!c->shown()) continue;
+    if (FXTable* t = dynamic_cast<FXTable*>(c)) tableFaults(t, out);
+    if (FXIconList* l = dynamic_cast<FXIconList*>(c))
+      if (l->getListStyle() & ICONLIST_DETAILED) listFaults(l, out);
+    if (FXCheckButton* b = dynamic_cast<FXCheckButton*>(c))
+      if (b->isEnabled() && looksDisabled(b->getTextColor()))
+        out.push_back(std::string("enabled check drawn grey: ") + b->getText().text());
+    if (FXRadioButton* b = dynamic_cast<FXRadioButton*>(c))
+      if (b->isEnabled() && looksDisabled(b->getTextColor()))
+        out.push_back(std::string("enabled radio drawn grey: ") + b->getText().text());
+    walk(c, out);
+  }
+}
+
+std::vector<std::string> kvLookFaults(FXWindow* root) {
+  std::vector<std::string> out;
+  if (root) walk(root, out);
+  return out;
+}
