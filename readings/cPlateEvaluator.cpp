@@ -427,7 +427,10 @@ private:
       row.od = base + kk < nValues ? c.sampleValues[base + kk] : 0.0;
       row.hasValue = !opt.averaging || rep == 0;
       row.value = row.od;
-      if (opt.averaging && rep == 0) {
+      if (opt.averaging && rep == 0 && reps == 0) {
+        // The mean of one value, as the sum below makes it (0 + od).
+        if (!(opt.missingOD && row.od == kNoOD)) row.value = 0.0 + row.od;
+      } else if (opt.averaging && rep == 0) {
         double sum = 0;
         long long n = reps + 1;
         // Values a damaged case lacks count as 0; no need to walk them.
@@ -483,11 +486,11 @@ private:
       row.bin = binsAscending ? cFormulaRatio::groupWithinAscending(row.ratioA, r->bins, binLimits)
                               : cFormulaRatio::groupWithin(row.ratioA, r->bins, binLimits);
     if (opt.checks[KV_CHECK_RESULTA]) {
-      plateLimits(*r, pc, 0, pairFlag);
+      if (!pc.limitsDone[0]) plateLimits(*r, pc, 0, pairFlag);
       row.classA = classOf(row.ratioA, pc.cutoff[0], pc.suspect[0], risingA);
     }
     if (opt.checks[KV_CHECK_RESULTB] && r->calcB) {
-      plateLimits(*r, pc, 1, pairFlag);
+      if (!pc.limitsDone[1]) plateLimits(*r, pc, 1, pairFlag);
       row.classB = classOf(row.ratioB, pc.cutoff[1], pc.suspect[1], risingB);
     }
     cr.evaluated++;
