@@ -89,7 +89,9 @@ struct sPlainLoop {
   }
 
   void run(const sReportReadings& loaded) {
-    values.clear();
+    // Fresh room for the outputs, as a report run has.
+    std::vector<sValues>().swap(values);
+    std::vector<sCase>().swap(cases);
     values.reserve(static_cast<size_t>(loaded.caseTotal) * 12);
     cases.assign(static_cast<size_t>(loaded.caseTotal), sCase());
     std::fill(groups, groups + 31, 0);
@@ -185,6 +187,8 @@ double residentMB() {
 
 // A whole report run (load and evaluation) in a child process: its peak
 // resident memory, and that at its start (what the process held before).
+// Run each case in a process of its own (--benchmark_filter): children
+// forked after a large one have been seen to fail.
 void BM_ReportPeakMemory(benchmark::State& state) {
   const int chosen = static_cast<int>(state.range(0));
   const bool spread = state.range(1) != 0;
