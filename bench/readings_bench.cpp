@@ -12,6 +12,7 @@
 #include "cReadingBuilder.h"
 #include "kvByTurns.h"
 #include "kvEvaluator.h"
+#include "kvPlainStatistics.h"
 #include "kvTestRows.h"
 
 namespace {
@@ -126,24 +127,7 @@ struct sTitersLoop {
         }
       }
     }
-    for (int kind = 0; kind < 2; kind++) {
-      const std::vector<double>& v = kinds[kind];
-      double min = 999999, max = 0, sum = 0, logs = 0;
-      for (double x : v) {
-        min = std::min(min, x);
-        max = std::max(max, x);
-        sum += x;
-        if (x != 0) logs += std::log10(x);
-      }
-      const double n = static_cast<double>(v.size()), mean = sum / n;
-      double squares = 0;
-      for (double x : v) squares += (x - mean) * (x - mean);
-      const double sd = std::sqrt(squares / n);
-      double s[6] = {min, max, mean, std::pow(10.0, logs / n), sd, mean != 0 ? std::round(sd * 100 / mean * 10) / 10 : 0};
-      if (kind == 1)
-        for (int j = 2; j < 6; j++) s[j] = std::round(s[j]);
-      std::copy(s, s + 6, stats[kind]);
-    }
+    for (int kind = 0; kind < 2; kind++) kvPlainStatistics(kinds[kind], kind == 1, stats[kind]);
     benchmark::DoNotOptimize(ratio.data());
     benchmark::DoNotOptimize(titer.data());
     benchmark::DoNotOptimize(group.data());

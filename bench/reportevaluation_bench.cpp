@@ -18,6 +18,7 @@
 #include "cDataLink.h"
 #include "kvByTurns.h"
 #include "kvGeneratedCases.h"
+#include "kvPlainStatistics.h"
 #include "kvReportEval.h"
 #include "kvReportLoad.h"
 #include "kvTestDatabase.h"
@@ -132,26 +133,8 @@ struct sPlainLoop {
           kinds[3].push_back(v.log2Titer);
           values.push_back(v);
         }
-        for (int kind = 0; kind < 4; kind++) {
-          const std::vector<double>& v = kinds[kind];
-          double min = 999999, max = 0, sum = 0, logs = 0;
-          for (double x : v) {
-            min = std::min(min, x);
-            max = std::max(max, x);
-            sum += x;
-            if (x != 0) logs += std::log10(x);
-          }
-          const double n = static_cast<double>(v.size()), mean = sum / n;
-          double squares = 0;
-          for (double x : v) squares += (x - mean) * (x - mean);
-          const double sd = std::sqrt(squares / n);
-          double stats[6] = {min, max, mean, std::pow(10.0, logs / n), sd,
-                             mean != 0 ? std::round(sd * 100 / mean * 10) / 10 : 0};
-          // EU and titer: shown as whole numbers.
-          if (kind == 1 || kind == 2)
-            for (int i = 2; i < 6; i++) stats[i] = std::round(stats[i]);
-          std::copy(stats, stats + 6, out.stats[kind]);
-        }
+        // EU and titer: shown as whole numbers.
+        for (int kind = 0; kind < 4; kind++) kvPlainStatistics(kinds[kind], kind == 1 || kind == 2, out.stats[kind]);
       }
     }
     benchmark::DoNotOptimize(values.data());
