@@ -1,6 +1,6 @@
 #pragma once
-// The six statistics of one kind of value as a plain loop works them out:
-// the floor the program's statistics are measured against.
+// Groups and statistics as a plain loop works them out: the floor the
+// program's evaluation is measured against.
 #include <algorithm>
 #include <cmath>
 #include <vector>
@@ -21,4 +21,13 @@ inline void kvPlainStatistics(const std::vector<double>& v, bool whole, double o
   const double s[6] = {min, max, mean, std::pow(10.0, logs / n), sd,
                        mean != 0 ? std::round(sd * 100 / mean * 10) / 10 : 0};
   for (int i = 0; i < 6; i++) out[i] = whole && i >= 2 ? std::round(s[i]) : s[i];
+}
+
+// The group of v: the number of the first n limits before the first above it.
+inline double kvPlainGroup(double v, const double* limits, int n) {
+  if (v == -9999) return -9999;
+  if (v <= 0) return 0;
+  int g = 0;
+  while (g < n && !(limits[g] > v)) g++;
+  return g;
 }

@@ -77,13 +77,6 @@ struct sTitersLoop {
       plate[24] = plate[36] = 1.1;
     }
   }
-  static double groupOf(double v, const double* limits, int n) {
-    if (v == -9999) return -9999;
-    if (v <= 0) return 0;
-    int g = 0;
-    while (g < n && !(limits[g] > v)) g++;
-    return g;
-  }
   static double limit(const char* stored, double pa, double na) {
     char text[16];
     std::strcpy(text, stored);
@@ -117,8 +110,8 @@ struct sTitersLoop {
                                     : std::round(std::pow(10.0, slope * std::log10(v) + intercept)) * factor;
         ratio[i] = v;
         titer[i] = t;
-        group[i] = groupOf(t, groups, 16);
-        bin[i] = groupOf(v, bins, 20);
+        group[i] = kvPlainGroup(t, groups, 16);
+        bin[i] = kvPlainGroup(v, bins, 20);
         cls[i] = v == -9999 ? 3 : v < suspect ? 0 : v < cutoff ? 1 : 2;
         if (k == 0) {
           counts[cls[i]]++;

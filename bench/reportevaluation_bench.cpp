@@ -81,13 +81,6 @@ struct sPlainLoop {
   std::vector<sCase> cases;
   int groups[31], bins[31];
 
-  static double groupOf(double v, const double* limits, int n) {
-    if (v == -9999) return -9999;
-    if (v <= 0) return 0;
-    int g = 0;
-    while (g < n && !(limits[g] > v)) g++;
-    return g;
-  }
 
   void run(const sReportReadings& loaded) {
     // Fresh room for the outputs, as a report run has.
@@ -119,8 +112,8 @@ struct sPlainLoop {
                     : v.ratio <= 0   ? 0
                                      : std::round(std::pow(10.0, r.slope * std::log10(v.ratio) + r.intercept)) * factor;
           v.log2Titer = v.titer == -9999 ? -9999 : v.titer <= 0 ? 0 : std::log2(v.titer);
-          v.group = groupOf(v.titer, groupLimits, 2);
-          v.bin = groupOf(v.ratio, binLimits, 2);
+          v.group = kvPlainGroup(v.titer, groupLimits, 2);
+          v.bin = kvPlainGroup(v.ratio, binLimits, 2);
           v.cls = v.ratio == -9999 ? 3 : v.ratio < 0.15 ? 0 : 2;
           out.counts[v.cls]++;
           if (v.group != -9999)
