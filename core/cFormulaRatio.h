@@ -113,13 +113,13 @@ public:
     if (std::isnan(value)) return value;
     if (value <= 0) return 0;
     // The first limit above the value: every limit before it is passed.
-    int low = 0, high = n;
-    while (low < high) {
-      const int mid = (low + high) / 2;
-      if (limits[mid] > value)
-        high = mid;
-      else
-        low = mid + 1;
+    // Halved without a branch on the comparison, which no predictor guesses.
+    int low = 0, len = n;
+    while (len > 0) {
+      const int half = len / 2;
+      const bool above = limits[low + half] > value;
+      low = above ? low : low + half + 1;
+      len = above ? half : len - half - 1;
     }
     return low;
   }

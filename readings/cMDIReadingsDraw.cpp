@@ -44,6 +44,7 @@ void cMDIReadings::drawPlateTables() {
   options.selectedCase = selectedRow;
   for (int i = 0; i < KV_CHECK_COUNT; i++) options.checks[i] = calcChecks[i]->getCheck() != FALSE;
   options.averaging = meanCheck->getCheck() != FALSE;
+  options.everyCaseStatistics = false;  // the window shows the selected case's
   averaging = options.averaging;
   cPlateEvaluator::evaluate(readings.data(), static_cast<int>(readings.size()), options, evaluation);
   const sEvalResult& ev = evaluation;

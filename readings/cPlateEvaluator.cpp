@@ -263,16 +263,21 @@ private:
   // log10 of each gathered ratio A above 0: the titer takes it, the geometric
   // mean needs it again.
   std::vector<double> ratioLogs;
+  bool gathering = true;  // the statistics of the case being walked are wanted
 
   void walkCase(int ci) {
     const sReadingCase& c = r->cases[ci];
     const long long casePlate = alone ? 0 : plates.next(offset, c);
+    // Its own stored controls of the plate it starts on, from its start on;
+    // the plate keeps the controls it was entered with.
+    if (opt.caseControls && pPlate < e && pPlate < end) loadControls(c, pPlate - casePlate);
     out.cases.push_back(sCaseResult());
     sCaseResult& cr = out.cases.back();
     cr.reading = ri;
     cr.caseIndex = ci;
     for (std::vector<double>& g : gathered) g.clear();
     ratioLogs.clear();
+    gathering = opt.everyCaseStatistics || (alone ? opt.selectedCase == 0 : caseRow == opt.selectedCase);
     caseBlank = sSampleRow();
     caseBlank.caseRow = caseRow;
     caseBlank.reading = ri;
@@ -286,7 +291,7 @@ private:
     bool full = false;  // the reading's plates are used up
     for (long long s = 0; s < c.count && !full; s++)
       for (long long rep = 0; rep <= reps && !full; rep++) full = !placeReplicate(c, cr, casePlate, s, rep);
-    for (int kind = 0; kind < KV_STAT_COUNT; kind++)
+    for (int kind = 0; kind < KV_STAT_COUNT && gathering; kind++)
       if (kindShown[kind])
         cr.stats.push_back(statisticsOf(kind, gathered[kind], kind == KV_STAT_RATIOA ? ratioLogs.data() : nullptr));
   }
@@ -330,19 +335,7 @@ private:
     pr.entered = true;
     pr.reading = ri;
     pr.readingPlate = static_cast<int>(alone ? e : e - offset + plates.skipped);
-    const long long k = e - casePlate;
-    const bool hasBlock = k >= 0 && k < c.plateCount &&
-                          (k + 1) * static_cast<long long>(stride) <= static_cast<long long>(c.controlValues.size());
-    const double* block = hasBlock ? c.controlValues.data() + k * stride : nullptr;
-    pc = sPlateControls();
-    if (hasBlock) {
-      pc.count = r->controlCount;
-      for (int j = 0; j < r->controlCount; j++) {
-        pc.codes[j] = r->codes[j];
-        for (int kk = 0; kk < w; kk++) pc.values[j * w + kk] = block[r->controlSlot[j] * w + kk];
-      }
-    }
-    pc.means = cFormulaRatio::controlMeans(pc.values, pc.codes, pc.count, pairFlag);
+    const double* block = loadControls(c, e - casePlate);
     addControlRows(pr, block);
     plateMeans(pr);
     pr.valid = true;
@@ -355,6 +348,24 @@ private:
                        "]:\n           " + cPlateEvaluator::describeRules(r->rules) + "\n";
     }
     e++;
+  }
+
+  // The controls the formulas take from block k of the case (none when it
+  // keeps no such block). Returns the block.
+  const double* loadControls(const sReadingCase& c, long long k) {
+    const bool hasBlock = k >= 0 && k < c.plateCount &&
+                          (k + 1) * static_cast<long long>(stride) <= static_cast<long long>(c.controlValues.size());
+    const double* block = hasBlock ? c.controlValues.data() + k * stride : nullptr;
+    pc = sPlateControls();
+    if (hasBlock) {
+      pc.count = r->controlCount;
+      for (int j = 0; j < r->controlCount; j++) {
+        pc.codes[j] = r->codes[j];
+        for (int kk = 0; kk < w; kk++) pc.values[j * w + kk] = block[r->controlSlot[j] * w + kk];
+      }
+    }
+    pc.means = cFormulaRatio::controlMeans(pc.values, pc.codes, pc.count, pairFlag);
+    return block;
   }
 
   // The control rows of the entered plate: negatives first, then positives.
@@ -416,7 +427,10 @@ private:
       row.od = base + kk < nValues ? c.sampleValues[base + kk] : 0.0;
       row.hasValue = !opt.averaging || rep == 0;
       row.value = row.od;
-      if (opt.averaging && rep == 0) {
+      if (opt.averaging && rep == 0 && reps == 0) {
+        // The mean of one value, as the sum below makes it (0 + od).
+        if (!(opt.missingOD && row.od == kNoOD)) row.value = 0.0 + row.od;
+      } else if (opt.averaging && rep == 0) {
         double sum = 0;
         long long n = reps + 1;
         // Values a damaged case lacks count as 0; no need to walk them.
@@ -472,15 +486,16 @@ private:
       row.bin = binsAscending ? cFormulaRatio::groupWithinAscending(row.ratioA, r->bins, binLimits)
                               : cFormulaRatio::groupWithin(row.ratioA, r->bins, binLimits);
     if (opt.checks[KV_CHECK_RESULTA]) {
-      plateLimits(*r, pc, 0, pairFlag);
+      if (!pc.limitsDone[0]) plateLimits(*r, pc, 0, pairFlag);
       row.classA = classOf(row.ratioA, pc.cutoff[0], pc.suspect[0], risingA);
     }
     if (opt.checks[KV_CHECK_RESULTB] && r->calcB) {
-      plateLimits(*r, pc, 1, pairFlag);
+      if (!pc.limitsDone[1]) plateLimits(*r, pc, 1, pairFlag);
       row.classB = classOf(row.ratioB, pc.cutoff[1], pc.suspect[1], risingB);
     }
     cr.evaluated++;
     if (row.classA != KV_CLASS_NONE) cr.counts[row.classA]++;
+    if (!gathering) return;
     const double v[KV_STAT_COUNT] = {row.ratioA, row.ratioB, row.eu, row.titer, row.log2Titer};
     for (int kind = 0; kind < KV_STAT_COUNT; kind++)
       if (kindShown[kind]) gathered[kind].push_back(v[kind]);
@@ -507,6 +522,13 @@ std::vector<int> cPlateEvaluator::caseWindowPlates(const sReading* readings, int
   return out;
 }
 
+// The positions a case's samples take, replicates counted (damaged counts
+// below 0 as 0).
+static long long positionsOf(const sReadingCase& c) {
+  return static_cast<long long>(c.count > 0 ? c.count : 0) *
+         (static_cast<long long>(c.replicates > 0 ? c.replicates : 0) + 1);
+}
+
 static void clearResult(sEvalResult& out) {
   out.plates.clear();
   out.controls.clear();
@@ -529,8 +551,7 @@ void cPlateEvaluator::evaluateCaseAlone(const sReading& reading, int readingInde
   long long free = P;
   for (int pos = 0; pos < P; pos++)
     if (cMDIReadings::isControlPosition(pos, reading.codes, reading.controlCount, reading.pairMode())) free--;
-  const long long positions =
-      static_cast<long long>(c.count > 0 ? c.count : 0) * ((c.replicates > 0 ? c.replicates : 0) + 1);
+  const long long positions = positionsOf(c);
   const long long skippedFirst = std::min<long long>(c.startCell > 0 ? c.startCell : 0, P);
   long long bound = c.plateCount > 0 ? c.plateCount : 0;
   if (free > 0) bound = std::max(bound, 1 + (positions + skippedFirst + free - 1) / free);
@@ -551,7 +572,20 @@ void cPlateEvaluator::evaluate(const sReading* readings, int readingCount, const
   long long totalPlates = 0;
   for (int i = 0; i < readingCount; i++) totalPlates += readings[i].plateCount > 0 ? readings[i].plateCount : 0;
   out.plates.resize(static_cast<size_t>(totalPlates));
-  out.rows.reserve(static_cast<size_t>(totalPlates) * 96);  // at most a row per well
+  // A row per well of each case's samples, and never more than the wells of
+  // the plates: room for what is placed, not for every well of every plate.
+  // (Damaged counts may be huge: the sum stops at the wells.)
+  const long long wells = totalPlates * 96;
+  long long wanted = 0;
+  for (int i = 0; i < readingCount && wanted < wells; i++) {
+    const long long w = readings[i].wellsPerSample();
+    for (const sReadingCase& c : readings[i].cases) {
+      const long long positions = positionsOf(c);
+      wanted = positions > (wells - wanted) / w ? wells : wanted + positions * w;
+      if (wanted >= wells) break;
+    }
+  }
+  out.rows.reserve(static_cast<size_t>(std::min(wanted, wells)));
 
   cEvaluationWalk walk(opt, out);
   for (int ri = 0; ri < readingCount; ri++) walk.walkReading(readings[ri], ri);

@@ -31,8 +31,14 @@ struct sEvalOptions {
   // not chosen;
   bool alwaysEU = false;
   bool alwaysTiter = false;
-  // statistics of every quantity that applies, whatever the columns.
+  // statistics of every quantity that applies, whatever the columns;
   bool gatherAll = false;
+  // Statistics of every case, or (false, as the window shows them) of the
+  // selected case only;
+  bool everyCaseStatistics = true;
+  // a case that starts inside a plate already entered takes its own stored
+  // controls of that plate from its start on.
+  bool caseControls = false;
 };
 
 // One control well of an entered plate.

@@ -12,6 +12,7 @@ sEvalOptions kvReportEvalOptions(const sReportEvalChoice& choice, const sReportR
   sEvalOptions o;
   for (bool& c : o.checks) c = false;
   o.missingOD = true;
+  o.caseControls = true;
   const int g = choice.generator;
   const bool ownTable = g == KV_GEN_TOTAL_COUNTS || g == KV_GEN_TITER_BREAKDOWN || g == KV_GEN_VACCINE_DATE;
   o.averaging = ownTable || choice.meanReplicates;
@@ -64,10 +65,16 @@ bool kvReportEvaluateCase(sReportReadings& loaded, int reading, int caseIndex, c
 }
 
 std::vector<std::vector<const sSampleRow*>> kvRowsByCase(const sEvalResult& result) {
-  std::vector<std::vector<const sSampleRow*>> byCase(result.cases.size());
+  const int cases = static_cast<int>(result.cases.size());
+  auto counted = [cases](const sSampleRow& row) { return row.wellK == 0 && row.caseRow >= 0 && row.caseRow < cases; };
+  // Counted first, so each case's list is made once at its size.
+  std::vector<size_t> sizes(result.cases.size());
   for (const sSampleRow& row : result.rows)
-    if (row.wellK == 0 && row.caseRow >= 0 && row.caseRow < static_cast<int>(byCase.size()))
-      byCase[row.caseRow].push_back(&row);
+    if (counted(row)) sizes[row.caseRow]++;
+  std::vector<std::vector<const sSampleRow*>> byCase(result.cases.size());
+  for (size_t i = 0; i < byCase.size(); i++) byCase[i].reserve(sizes[i]);
+  for (const sSampleRow& row : result.rows)
+    if (counted(row)) byCase[row.caseRow].push_back(&row);
   return byCase;
 }
 

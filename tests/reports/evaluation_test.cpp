@@ -101,6 +101,49 @@ TEST_F(ReportEvaluation, PlatesAndControlBlocksOfEachCase) {
   }
 }
 
+TEST_F(ReportEvaluation, ACaseStartingInsideAPlateTakesItsOwnControls) {
+  // Two cases on one plate with different stored copies of its controls:
+  // the first's positives equal its negatives (no S/P), the second's do not.
+  sStoredCase a = withSamples("A", "R1", std::vector<double>(5, 0.9));
+  a.controls = {0.1, 0.1, 0.1, 0.1};
+  sStoredCase b = withSamples("B", "R1", std::vector<double>(5, 0.9));
+  b.startCell = 40;
+  b.controls = {0.1, 0.1, 1.1, 1.1};
+  // Then a case over two plates whose second plate a later case starts on.
+  sStoredCase c = withSamples("C", "R1", std::vector<double>(10, 0.9));
+  c.startPlate = 1;
+  c.startCell = 90;
+  c.plateCount = 2;
+  c.controls = {0.1, 0.1, 1.1, 1.1, 0.1, 0.1, 0.1, 0.1};
+  sStoredCase d = withSamples("D", "R1", std::vector<double>(5, 0.9));
+  d.startPlate = 2;
+  d.startCell = 40;
+  d.controls = {0.1, 0.1, 1.1, 1.1};
+  for (auto* s : {&a, &b, &c, &d}) ASSERT_TRUE(fx->store(*s));
+
+  struct Case {
+    int generator;
+    const char* name;
+  } cases[] = {{KV_GEN_CASE_COMPARE, "compare"}, {KV_GEN_CASE_COMBINE, "combine"},
+               {KV_GEN_TOTAL_COUNTS, "total counts"}, {KV_GEN_TITER_BREAKDOWN, "titer breakdown"}};
+  for (const Case& k : cases) {
+    sReportEvalChoice choice;
+    choice.generator = k.generator;
+    choice.columns[KV_STAT_RATIOA] = true;
+    ASSERT_TRUE(run({"A", "B", "C", "D"}, choice)) << k.name;
+    ASSERT_EQ(result.cases.size(), 4u) << k.name;
+    EXPECT_EQ(result.cases[0].counts[KV_CLASS_INVALID], 5) << k.name << ": the first case's own controls";
+    EXPECT_EQ(result.cases[1].counts[KV_CLASS_POSITIVE], 5) << k.name << ": not the first case's";
+    EXPECT_EQ(result.cases[1].counts[KV_CLASS_INVALID], 0) << k.name;
+    EXPECT_EQ(result.cases[2].counts[KV_CLASS_POSITIVE], 6) << k.name << ": its first plate";
+    EXPECT_EQ(result.cases[2].counts[KV_CLASS_INVALID], 4) << k.name << ": its second block on its second plate";
+    EXPECT_EQ(result.cases[3].counts[KV_CLASS_POSITIVE], 5) << k.name << ": its own block of the shared plate";
+  }
+  // The walk counts no plate for a case start: the plates keep their numbers.
+  EXPECT_EQ(byCase[3].front()->plate, 2);
+  EXPECT_EQ(byCase[3].front()->position, 40);
+}
+
 TEST_F(ReportEvaluation, PositionsClassesAndMissingOds) {
   sStoredCase reps = withSamples("REP", "R1", {});
   reps.count = 10;
