@@ -8,6 +8,7 @@
 #include "cRecordFamily.h"
 #include "core.h"
 #include "kvHooks.h"
+#include "kvPlatform.h"
 
 static const struct {
   const char* name;
@@ -72,9 +73,20 @@ int cSpeciesManager::ageUnits(const FXString& text, int format, bool bareIsMinor
   return static_cast<int>(units);
 }
 
+// A typed entry is normalised, not read as a stored age: a part too large
+// for 32 bits is taken at the limit, so the major part shows 999 as for any
+// other large entry.
 FXString cSpeciesManager::ageText(const FXString& entry, int format) {
   const long long u = format > 0 ? format : 7;
-  const long long total = std::max(0, ageUnits(entry, static_cast<int>(u), true));
+  const int dash = entry.find('-');
+  long long a = 0, b = 0;
+  if (dash < 0 || dash + 1 >= entry.length()) {
+    b = kvParseInt32(dash < 0 ? entry : entry.left(dash));
+  } else {
+    a = kvParseInt32(entry.left(dash));
+    b = kvParseInt32(entry.mid(dash + 1, entry.length()));
+  }
+  const long long total = std::max(0LL, a * u + b);
   return FXString().format("%lld-%lld", std::min<long long>(total / u, 999), total % u);
 }
 

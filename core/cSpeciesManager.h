@@ -26,7 +26,7 @@ public:
   static int ageUnits(const FXString& text, int format, bool bareIsMinor = false);
   // The age text of an entry ("a-b", or minor units alone) in an age format
   // (minor units to a major unit): "%d-%d", the major part at most 999, a
-  // negative total as 0-0.
+  // negative total as 0-0; a part beyond 32 bits is taken at the limit.
   static FXString ageText(const FXString& entry, int format);
   // The same with the open database's species.
   static FXString ageText(const FXString& entry);

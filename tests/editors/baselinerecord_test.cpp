@@ -69,7 +69,7 @@ TEST_F(BaselineRecord, TypedAgeCells) {
       {"0-0", 7, cBaselineRecord::AGE_SET, "0-0"},    {"-5", 7, cBaselineRecord::AGE_SET, "0-5"},
       {"5-", 7, cBaselineRecord::AGE_SET, "0-5"},     {"1-2-3", 7, cBaselineRecord::AGE_SET, "1-2"},
       {"2000-3", 7, cBaselineRecord::AGE_SET, "999-3"}, {"12", 5, cBaselineRecord::AGE_SET, "2-2"},
-      {"99999999999999-3", 7, cBaselineRecord::AGE_SET, "0-0"},  // out of range: as not a number
+      {"99999999999999-3", 7, cBaselineRecord::AGE_SET, "999-3"},
       {"", 7, cBaselineRecord::AGE_UNSET, "-"},       {"-", 7, cBaselineRecord::AGE_UNSET, "-"},
       {"1.5", 7, cBaselineRecord::AGE_REFUSED, "-"},  {"2w", 7, cBaselineRecord::AGE_REFUSED, "-"},
       {" 3", 7, cBaselineRecord::AGE_REFUSED, "-"},

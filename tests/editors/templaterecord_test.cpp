@@ -357,7 +357,7 @@ TEST(TemplateRecord, AgeTexts) {
   } cases[] = {
       {"10", 7, "1-3"},     {"2-9", 7, "3-2"}, {"2000-0", 7, "999-0"}, {"30", 7, "4-2"}, {"5-", 7, "0-5"},
       {"0-0", 7, "0-0"},    {"", 7, "0-0"},    {"30", 5, "6-0"},       {"2-9", 5, "3-4"},
-      {"99999999999999-99999", 7, "0-0"},  // out of range: as not a number, never wrapped
+      {"99999999999999-99999", 7, "999-4"},  // capped, never wrapped
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.entry);

@@ -168,8 +168,7 @@ TEST_F(VaccineEditor, AgeCellsTakeTheSpeciesFormat) {
     const char* typed;
     const char* shown;
   } cases[] = {{"12", "1-5"}, {"3-10", "4-3"}, {"2000-0", "999-0"}, {"5-", "0-5"}, {"", "0-0"},
-               // Out of range: as an entry that is not a number.
-               {"99999999999-3", "0-0"}, {"306783378-1", "999-1"}};
+               {"99999999999-3", "999-3"}, {"306783378-1", "999-1"}};
   for (cColorTable* t : {e->currentPage()->bleeds, e->currentPage()->schedule})
     for (const Case& c : cases) {
       typeCell(t, 4, 0, c.typed);
