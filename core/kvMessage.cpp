@@ -9,10 +9,77 @@ std::function<void(const kvMessage::Shown&)> kvMessage::answered;
 void (*kvMessage::beforeModal)(FXApp*) = nullptr;
 FXWindow* kvMessage::defaultOwner = nullptr;
 
+// The toolkit's own pictures of its message boxes.
+namespace FX {
+extern const FXuchar erroricon[];
+extern const FXuchar warningicon[];
+extern const FXuchar questionicon[];
+extern const FXuchar infoicon[];
+}  // namespace FX
+
+FXuint kvMessage::enterAnswer(FXuint opts, FXuint initial) {
+  if (initial) return initial;
+  // The buttons are the options' top four bits.
+  switch (opts & 0xF0000000u) {
+    case MBOX_OK:
+    case MBOX_OK_CANCEL:
+      return MBOX_CLICKED_OK;
+    case MBOX_YES_NO:
+    case MBOX_YES_NO_CANCEL:
+      return MBOX_CLICKED_YES;
+    case MBOX_QUIT_CANCEL:
+    case MBOX_QUIT_SAVE_CANCEL:
+      return MBOX_CLICKED_QUIT;
+    case MBOX_SKIP_SKIPALL_CANCEL:
+      return MBOX_CLICKED_SKIP;
+    case MBOX_SAVE_CANCEL_DONTSAVE:
+      return MBOX_CLICKED_SAVE;
+  }
+  return 0;
+}
+
+// The toolkit's box, built here because its own functions always start on
+// the first button: the button of `initial` takes the focus and Enter.
+FXuint kvMessage::showStarting(Kind kind, FXWindow* owner, FXApp* app, FXuint opts, const FXString& caption,
+                               const FXString& text, FXuint initial) {
+  const FXuchar* picture = kind == ERROR      ? FX::erroricon
+                           : kind == WARNING  ? FX::warningicon
+                           : kind == QUESTION ? FX::questionicon
+                                              : FX::infoicon;
+  FXGIFIcon icon(app, picture);
+  const FXuint style = opts | DECOR_TITLE | DECOR_BORDER;
+  FXMessageBox* box =
+      owner ? new FXMessageBox(owner, caption, text, &icon, style) : new FXMessageBox(app, caption, text, &icon, style);
+  const FXSelector wanted = FXMessageBox::ID_CLICKED_YES + (initial - MBOX_CLICKED_YES);
+  FXButton* starting = nullptr;
+  std::vector<FXButton*> buttons;
+  std::function<void(FXWindow*)> collect = [&](FXWindow* parent) {
+    for (FXWindow* c = parent->getFirst(); c; c = c->getNext()) {
+      if (FXButton* b = dynamic_cast<FXButton*>(c)) buttons.push_back(b);
+      collect(c);
+    }
+  };
+  collect(box);
+  for (FXButton* b : buttons)
+    if (b->getSelector() == wanted) starting = b;
+  if (starting) {
+    for (FXButton* b : buttons) {
+      b->setButtonStyle(b->getButtonStyle() & ~BUTTON_INITIAL);
+      b->setInitial(false);
+    }
+    starting->setButtonStyle(starting->getButtonStyle() | BUTTON_INITIAL);
+    starting->setInitial(true);
+    starting->setFocus();
+  }
+  const FXuint answer = box->execute(PLACEMENT_OWNER);
+  delete box;
+  return answer;
+}
+
 FXuint kvMessage::show(Kind kind, FXWindow* owner, bool appOwned, FXuint opts, const FXString& caption,
-                       const FXString& text) {
+                       const FXString& text, FXuint initial) {
   if (!answers.empty()) {
-    shown.push_back({kind, caption, text, kvWaitCursor::depth()});
+    shown.push_back({kind, caption, text, kvWaitCursor::depth(), enterAnswer(opts, initial)});
     FXint answer = answers.front();
     answers.pop_front();
     if (answered) answered(shown.back());
@@ -22,33 +89,44 @@ FXuint kvMessage::show(Kind kind, FXWindow* owner, bool appOwned, FXuint opts, c
   if (!owner && !appOwned) owner = defaultOwner;
   FXApp* app = oApplicationManager;
   if (beforeModal) beforeModal(app);
+  if (initial && initial != enterAnswer(opts, 0)) return showStarting(kind, owner, app, opts, caption, text, initial);
   if (owner) {
     switch (kind) {
-      case ERROR: return FXMessageBox::error(owner, opts, caption.text(), "%s", text.text());
-      case WARNING: return FXMessageBox::warning(owner, opts, caption.text(), "%s", text.text());
-      case QUESTION: return FXMessageBox::question(owner, opts, caption.text(), "%s", text.text());
-      default: return FXMessageBox::information(owner, opts, caption.text(), "%s", text.text());
+      case ERROR:
+        return FXMessageBox::error(owner, opts, caption.text(), "%s", text.text());
+      case WARNING:
+        return FXMessageBox::warning(owner, opts, caption.text(), "%s", text.text());
+      case QUESTION:
+        return FXMessageBox::question(owner, opts, caption.text(), "%s", text.text());
+      default:
+        return FXMessageBox::information(owner, opts, caption.text(), "%s", text.text());
     }
   }
   switch (kind) {
-    case ERROR: return FXMessageBox::error(app, opts, caption.text(), "%s", text.text());
-    case WARNING: return FXMessageBox::warning(app, opts, caption.text(), "%s", text.text());
-    case QUESTION: return FXMessageBox::question(app, opts, caption.text(), "%s", text.text());
-    default: return FXMessageBox::information(app, opts, caption.text(), "%s", text.text());
+    case ERROR:
+      return FXMessageBox::error(app, opts, caption.text(), "%s", text.text());
+    case WARNING:
+      return FXMessageBox::warning(app, opts, caption.text(), "%s", text.text());
+    case QUESTION:
+      return FXMessageBox::question(app, opts, caption.text(), "%s", text.text());
+    default:
+      return FXMessageBox::information(app, opts, caption.text(), "%s", text.text());
   }
 }
 
-FXuint kvMessage::error(FXWindow* owner, FXuint opts, const FXString& caption, const FXString& text) {
-  return show(ERROR, owner, false, opts, caption, text);
+FXuint kvMessage::error(FXWindow* owner, FXuint opts, const FXString& caption, const FXString& text, FXuint initial) {
+  return show(ERROR, owner, false, opts, caption, text, initial);
 }
-FXuint kvMessage::warning(FXWindow* owner, FXuint opts, const FXString& caption, const FXString& text) {
-  return show(WARNING, owner, false, opts, caption, text);
+FXuint kvMessage::warning(FXWindow* owner, FXuint opts, const FXString& caption, const FXString& text, FXuint initial) {
+  return show(WARNING, owner, false, opts, caption, text, initial);
 }
-FXuint kvMessage::question(FXWindow* owner, FXuint opts, const FXString& caption, const FXString& text) {
-  return show(QUESTION, owner, false, opts, caption, text);
+FXuint kvMessage::question(FXWindow* owner, FXuint opts, const FXString& caption, const FXString& text,
+                           FXuint initial) {
+  return show(QUESTION, owner, false, opts, caption, text, initial);
 }
-FXuint kvMessage::information(FXWindow* owner, FXuint opts, const FXString& caption, const FXString& text) {
-  return show(INFORMATION, owner, false, opts, caption, text);
+FXuint kvMessage::information(FXWindow* owner, FXuint opts, const FXString& caption, const FXString& text,
+                              FXuint initial) {
+  return show(INFORMATION, owner, false, opts, caption, text, initial);
 }
 FXuint kvMessage::appError(FXuint opts, const FXString& caption, const FXString& text) {
   return show(ERROR, nullptr, true, opts, caption, text);
@@ -57,7 +135,7 @@ FXuint kvMessage::appError(FXuint opts, const FXString& caption, const FXString&
 FXint kvMessage::choice(FXWindow* owner, const FXString& caption, const FXString& text, FXIcon* icon,
                         const FXString& items) {
   if (!answers.empty()) {
-    shown.push_back({CHOICE, caption, text, kvWaitCursor::depth()});
+    shown.push_back({CHOICE, caption, text, kvWaitCursor::depth(), 0});
     FXint answer = answers.front();
     answers.pop_front();
     if (answered) answered(shown.back());
@@ -72,7 +150,7 @@ FXint kvMessage::choice(FXWindow* owner, const FXString& caption, const FXString
 bool kvMessage::getInteger(FXWindow* owner, const FXString& caption, const FXString& label, FXint& value, FXint lo,
                            FXint hi) {
   if (!answers.empty()) {
-    shown.push_back({INPUT, caption, label, kvWaitCursor::depth()});
+    shown.push_back({INPUT, caption, label, kvWaitCursor::depth(), 0});
     FXint answer = answers.front();
     answers.pop_front();
     if (answered) answered(shown.back());

@@ -5,6 +5,7 @@
 
 #include <cstring>
 
+#include "kvSettings.h"
 #include "readersTestSupport.h"
 
 namespace {
@@ -65,6 +66,27 @@ TEST_F(SerialLink, MappedPortReachesTheReaderAndTheMappingStaysAsTheLabWroteIt) 
   EXPECT_EQ(section->no(), 1);
   EXPECT_STREQ(reg.readStringEntry("serialports", "COM4", ""), sim.port().c_str());
   reg.deleteSection("serialports");
+}
+
+// The README's way for a USB adapter: the map written into the settings file
+// by hand while the program runs reaches the port at its next opening.
+TEST_F(SerialLink, PortMappedInTheFileWhileRunningIsOpened) {
+  kvSimReader sim;
+  sim.expect("ok").send("yes");
+  sim.start();
+  oApplicationManager->reg().deleteSection("serialports");
+  kvWriteFile(kvSettingsFile(), kvReadFile(kvSettingsFile()) + "\n[serialports]\nCOM3=" + sim.port() + "\n");
+  {
+    cSerialLink link;
+    ASSERT_TRUE(link.connect("COM3", 9600, 8, 0, 1, 0, 2)) << boxes();
+    EXPECT_EQ(link.output("ok", 2, 0), 2);
+    char reply[3];
+    EXPECT_EQ(link.input(reply, 3), 1);
+    EXPECT_EQ(std::string(reply, 3), "yes");
+  }
+  sim.finish();
+  oApplicationManager->reg().deleteSection("serialports");
+  kvSettings::write();
 }
 
 TEST_F(SerialLink, OnlyTerminalDevicesAreOpenedAndNothingElseIsWritten) {
