@@ -16,6 +16,15 @@ protected:
   bool open(cSerialLink& link, kvSimReader& sim, int timeout = 2) {
     return link.connect(sim.port().c_str(), 9600, 8, 0, 1, 0, timeout);
   }
+  // Opens the port by its name and has the reader answer "yes" to "ok".
+  void greet(const char* port) {
+    cSerialLink link;
+    ASSERT_TRUE(link.connect(port, 9600, 8, 0, 1, 0, 2)) << boxes();
+    EXPECT_EQ(link.output("ok", 2, 0), 2);
+    char reply[3];
+    EXPECT_EQ(link.input(reply, 3), 1);
+    EXPECT_EQ(std::string(reply, 3), "yes");
+  }
   static std::string all256() {
     std::string bytes;
     for (int i = 0; i < 256; i++) bytes += static_cast<char>(i);
@@ -50,14 +59,7 @@ TEST_F(SerialLink, MappedPortReachesTheReaderAndTheMappingStaysAsTheLabWroteIt) 
   FXRegistry& reg = oApplicationManager->reg();
   reg.deleteSection("serialports");
   reg.writeStringEntry("serialports", "COM4", sim.port().c_str());
-  {
-    cSerialLink link;
-    ASSERT_TRUE(link.connect("COM4", 9600, 8, 0, 1, 0, 2)) << boxes();
-    EXPECT_EQ(link.output("ok", 2, 0), 2);
-    char reply[3];
-    EXPECT_EQ(link.input(reply, 3), 1);
-    EXPECT_EQ(std::string(reply, 3), "yes");
-  }
+  greet("COM4");
   // Unmapped names are looked up without leaving an entry behind.
   EXPECT_EQ(cSerialLink::devicePath("COM1"), FXString("/dev/ttyS0"));
   sim.finish();
@@ -76,14 +78,7 @@ TEST_F(SerialLink, PortMappedInTheFileWhileRunningIsOpened) {
   sim.start();
   oApplicationManager->reg().deleteSection("serialports");
   kvWriteFile(kvSettingsFile(), kvReadFile(kvSettingsFile()) + "\n[serialports]\nCOM3=" + sim.port() + "\n");
-  {
-    cSerialLink link;
-    ASSERT_TRUE(link.connect("COM3", 9600, 8, 0, 1, 0, 2)) << boxes();
-    EXPECT_EQ(link.output("ok", 2, 0), 2);
-    char reply[3];
-    EXPECT_EQ(link.input(reply, 3), 1);
-    EXPECT_EQ(std::string(reply, 3), "yes");
-  }
+  greet("COM3");
   sim.finish();
   oApplicationManager->reg().deleteSection("serialports");
   kvSettings::write();
