@@ -248,7 +248,7 @@ TEST_F(ReaderSettingsWindow, PortMappedByHandWhileRunningIsShownKeptAndUsed) {
   choose(w, w->getBaudBox(), "19200 bps");
   EXPECT_EQ(w->getPortBox()->getItemText(0), FXString("COM1  (/dev/ttyUSB0)"));
   EXPECT_EQ(shown(w)[0], "COM1");
-  kvWaitFor([] { return false; }, 300);
+  kvWaitFor([] { return false; }, 800);  // the window manager maps and paints
   EXPECT_TRUE(kvScreenGrab(w, "readers-settings-mapped-port.png"));
   done(w);
   FXRegistry fresh(APP_NAME, VENDOR_NAME);
