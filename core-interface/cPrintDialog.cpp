@@ -1,6 +1,7 @@
 #include "cPrintDialog.h"
 
 #include "kvPrintSystem.h"
+#include "kvSettings.h"
 
 FXDEFMAP(cPrintDialog) cPrintDialogMap[] = {
     FXMAPFUNC(SEL_UPDATE, FXPrintDialog::ID_PROPERTIES, cPrintDialog::onUpdate),
@@ -29,7 +30,7 @@ cPrintDialog::cPrintDialog(FXWindow* owner, const FXString& title, FXuint opts, 
   if (index != 0 && index != 1) index = 0;
   printer.mediasize = index;
   reg.writeIntEntry("PRINTER", "media", index);
-  reg.write();
+  kvSettings::write();
   // The toolkit read its paper table before it was rewritten (US Letter on
   // the first use): the size must be that of the paper shown.
   applyPaper();

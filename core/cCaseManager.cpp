@@ -292,7 +292,7 @@ bool cCaseManager::removeCase(const FXString& id, const FXString& assayId) {
   if (left->getRowCount() == 0) {
     const FXString question = cRecordFamily::text("str_erasepopsolo1") + " " + population + "\n\n" +
                               cRecordFamily::text("str_erasepopsolo2");
-    if (kvMessage::question(nullptr, MBOX_YES_NO, cRecordFamily::text("str_question"), question) ==
+    if (kvMessage::question(nullptr, MBOX_YES_NO, cRecordFamily::text("str_question"), question, MBOX_CLICKED_NO) ==
         MBOX_CLICKED_YES)
       cRecordFamily::run("DELETE FROM t_gnpopulations WHERE id=" + kvQuote(population) + ";");
   }

@@ -11,6 +11,7 @@
 #include "kvMessage.h"
 #include "kvPlatform.h"
 #include "kvSchema.h"
+#include "kvSettings.h"
 #include "kvSql.h"
 
 
@@ -503,7 +504,7 @@ bool cDataLink::closeDesignated() {
 bool cDataLink::saveDesignated(const FXString& file) {
   if (!oApplicationManager) return false;
   oApplicationManager->reg().writeStringEntry("settings", "recent_db", FXPath::name(file).text());
-  oApplicationManager->reg().write();
+  kvSettings::write();
   return true;
 }
 

@@ -8,6 +8,7 @@
 
 #include "core.h"
 #include "kvMessage.h"
+#include "kvSettings.h"
 
 namespace {
 
@@ -26,7 +27,7 @@ FXString trimmed(const char* begin, const char* end) {
 void storeLanguage(const FXString& name) {
   if (!oApplicationManager) return;
   oApplicationManager->reg().writeStringEntry("settings", "language", name.text());
-  oApplicationManager->reg().write();
+  kvSettings::write();
 }
 
 FXString storedLanguage() {

@@ -8,6 +8,7 @@
 #include "kvHooks.h"
 #include "kvMessage.h"
 #include "kvPlatform.h"
+#include "kvSettings.h"
 
 const char* const APP_NAME = "Kavrel Software";
 // No "/" in here: the vendor names a folder of the settings file.
@@ -63,6 +64,9 @@ void ensureAppCreated() {
 void fatalError(const FXString& text) {
   ensureAppCreated();
   kvMessage::appError(MBOX_OK, "Fatal Error Occured", text);
+  // The toolkit's exit writes its whole copy of the settings: ours first,
+  // merged, leaves it nothing to write.
+  if (oApplicationManager) kvSettings::write();
   if (oApplicationManager) oApplicationManager->exit(0);
   std::exit(0);
 }
@@ -78,6 +82,7 @@ void mainSaveSettings() {
 }
 
 void quitProgram() {
+  if (oApplicationManager) kvSettings::write();
   if (oApplicationManager) oApplicationManager->exit(0);
   std::exit(0);
 }
@@ -88,6 +93,7 @@ int initiateCore(int argc, char** argv) {
 
   oApplicationManager = new FXApp(APP_NAME, VENDOR_NAME);
   oApplicationManager->init(argc, argv);
+  kvSettings::remember();
 
   if (installedVersionIsNewer(oApplicationManager->reg().readStringEntry("settings", "install_version", "")))
     fatalError("A newer version is already installed!");

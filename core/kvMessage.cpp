@@ -1,5 +1,8 @@
 #include "kvMessage.h"
 
+#include <functional>
+#include <vector>
+
 #include "core.h"
 #include "kvWaitCursor.h"
 
@@ -23,18 +26,65 @@ FXint kvMessage::titledWidth(FXApp* app, const FXString& caption) {
   return font->getTextWidth(caption) + 4 * font->getFontHeight() + 48;
 }
 
-// A box as wide as its title needs: a short text ("Done.") would otherwise
-// leave the window manager a box too narrow for the whole caption.
-static FXuint runBox(FXMessageBox& box, const FXString& caption) {
+FXuint kvMessage::enterAnswer(FXuint opts, FXuint initial) {
+  if (initial) return initial;
+  // The buttons are the options' top four bits.
+  switch (opts & 0xF0000000u) {
+    case MBOX_OK:
+    case MBOX_OK_CANCEL:
+      return MBOX_CLICKED_OK;
+    case MBOX_YES_NO:
+    case MBOX_YES_NO_CANCEL:
+      return MBOX_CLICKED_YES;
+    case MBOX_QUIT_CANCEL:
+    case MBOX_QUIT_SAVE_CANCEL:
+      return MBOX_CLICKED_QUIT;
+    case MBOX_SKIP_SKIPALL_CANCEL:
+      return MBOX_CLICKED_SKIP;
+    case MBOX_SAVE_CANCEL_DONTSAVE:
+      return MBOX_CLICKED_SAVE;
+  }
+  return 0;
+}
+
+// The toolkit's box, built here because its own functions always start on
+// the first button and size the box for its text alone: the button of
+// `initial` takes the focus and Enter, and a short text ("Done.") still
+// leaves the window manager room for the whole caption.
+static FXuint runBox(FXMessageBox& box, const FXString& caption, FXuint initial) {
+  if (initial) {
+    const FXSelector wanted = FXMessageBox::ID_CLICKED_YES + (initial - MBOX_CLICKED_YES);
+    FXButton* starting = nullptr;
+    std::vector<FXButton*> buttons;
+    std::function<void(FXWindow*)> collect = [&](FXWindow* parent) {
+      for (FXWindow* c = parent->getFirst(); c; c = c->getNext()) {
+        if (FXButton* b = dynamic_cast<FXButton*>(c)) buttons.push_back(b);
+        collect(c);
+      }
+    };
+    collect(&box);
+    for (FXButton* b : buttons)
+      if (b->getSelector() == wanted) starting = b;
+    if (starting) {
+      for (FXButton* b : buttons) {
+        b->setButtonStyle(b->getButtonStyle() & ~BUTTON_INITIAL);
+        b->setInitial(false);
+      }
+      starting->setButtonStyle(starting->getButtonStyle() | BUTTON_INITIAL);
+      starting->setInitial(true);
+      starting->setFocus();
+    }
+  }
   box.create();
   box.resize(FXMAX(box.getDefaultWidth(), kvMessage::titledWidth(box.getApp(), caption)), box.getDefaultHeight());
   return box.execute(PLACEMENT_OWNER);
 }
+}
 
 FXuint kvMessage::show(Kind kind, FXWindow* owner, bool appOwned, FXuint opts, const FXString& caption,
-                       const FXString& text) {
+                       const FXString& text, FXuint initial) {
   if (!answers.empty()) {
-    shown.push_back({kind, caption, text, kvWaitCursor::depth()});
+    shown.push_back({kind, caption, text, kvWaitCursor::depth(), enterAnswer(opts, initial)});
     FXint answer = answers.front();
     answers.pop_front();
     if (answered) answered(shown.back());
@@ -49,25 +99,29 @@ FXuint kvMessage::show(Kind kind, FXWindow* owner, bool appOwned, FXuint opts, c
                       : kind == QUESTION ? FX::questionicon
                                          : FX::infoicon);
   const FXuint style = opts | DECOR_TITLE | DECOR_BORDER;
+  // Only a box that starts elsewhere than the toolkit's first button is changed.
+  if (initial == enterAnswer(opts, 0)) initial = 0;
   if (owner) {
     FXMessageBox box(owner, caption, text, &icon, style);
-    return runBox(box, caption);
+    return runBox(box, caption, initial);
   }
   FXMessageBox box(app, caption, text, &icon, style);
-  return runBox(box, caption);
+  return runBox(box, caption, initial);
 }
 
-FXuint kvMessage::error(FXWindow* owner, FXuint opts, const FXString& caption, const FXString& text) {
-  return show(ERROR, owner, false, opts, caption, text);
+FXuint kvMessage::error(FXWindow* owner, FXuint opts, const FXString& caption, const FXString& text, FXuint initial) {
+  return show(ERROR, owner, false, opts, caption, text, initial);
 }
-FXuint kvMessage::warning(FXWindow* owner, FXuint opts, const FXString& caption, const FXString& text) {
-  return show(WARNING, owner, false, opts, caption, text);
+FXuint kvMessage::warning(FXWindow* owner, FXuint opts, const FXString& caption, const FXString& text, FXuint initial) {
+  return show(WARNING, owner, false, opts, caption, text, initial);
 }
-FXuint kvMessage::question(FXWindow* owner, FXuint opts, const FXString& caption, const FXString& text) {
-  return show(QUESTION, owner, false, opts, caption, text);
+FXuint kvMessage::question(FXWindow* owner, FXuint opts, const FXString& caption, const FXString& text,
+                           FXuint initial) {
+  return show(QUESTION, owner, false, opts, caption, text, initial);
 }
-FXuint kvMessage::information(FXWindow* owner, FXuint opts, const FXString& caption, const FXString& text) {
-  return show(INFORMATION, owner, false, opts, caption, text);
+FXuint kvMessage::information(FXWindow* owner, FXuint opts, const FXString& caption, const FXString& text,
+                              FXuint initial) {
+  return show(INFORMATION, owner, false, opts, caption, text, initial);
 }
 FXuint kvMessage::appError(FXuint opts, const FXString& caption, const FXString& text) {
   return show(ERROR, nullptr, true, opts, caption, text);
@@ -76,7 +130,7 @@ FXuint kvMessage::appError(FXuint opts, const FXString& caption, const FXString&
 FXint kvMessage::choice(FXWindow* owner, const FXString& caption, const FXString& text, FXIcon* icon,
                         const FXString& items) {
   if (!answers.empty()) {
-    shown.push_back({CHOICE, caption, text, kvWaitCursor::depth()});
+    shown.push_back({CHOICE, caption, text, kvWaitCursor::depth(), 0});
     FXint answer = answers.front();
     answers.pop_front();
     if (answered) answered(shown.back());
@@ -91,7 +145,7 @@ FXint kvMessage::choice(FXWindow* owner, const FXString& caption, const FXString
 bool kvMessage::getInteger(FXWindow* owner, const FXString& caption, const FXString& label, FXint& value, FXint lo,
                            FXint hi) {
   if (!answers.empty()) {
-    shown.push_back({INPUT, caption, label, kvWaitCursor::depth()});
+    shown.push_back({INPUT, caption, label, kvWaitCursor::depth(), 0});
     FXint answer = answers.front();
     answers.pop_front();
     if (answered) answered(shown.back());

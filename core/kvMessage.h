@@ -13,11 +13,18 @@ public:
 
   // owner: the window that owns the box; null means the main window when it
   // exists, else the application. opts: MBOX_OK, MBOX_YES_NO, ...
-  // Returns MBOX_CLICKED_*.
-  static FXuint error(FXWindow* owner, FXuint opts, const FXString& caption, const FXString& text);
-  static FXuint warning(FXWindow* owner, FXuint opts, const FXString& caption, const FXString& text);
-  static FXuint question(FXWindow* owner, FXuint opts, const FXString& caption, const FXString& text);
-  static FXuint information(FXWindow* owner, FXuint opts, const FXString& caption, const FXString& text);
+  // initial: the answer whose button starts with the focus, the one Enter
+  // gives (MBOX_CLICKED_NO where Yes destroys stored data); 0 keeps the
+  // toolkit's first button. Returns MBOX_CLICKED_*.
+  static FXuint error(FXWindow* owner, FXuint opts, const FXString& caption, const FXString& text, FXuint initial = 0);
+  static FXuint warning(FXWindow* owner, FXuint opts, const FXString& caption, const FXString& text,
+                        FXuint initial = 0);
+  static FXuint question(FXWindow* owner, FXuint opts, const FXString& caption, const FXString& text,
+                         FXuint initial = 0);
+  static FXuint information(FXWindow* owner, FXuint opts, const FXString& caption, const FXString& text,
+                            FXuint initial = 0);
+  // The answer Enter gives on a box of these buttons and that initial answer.
+  static FXuint enterAnswer(FXuint opts, FXuint initial);
   // Box owned by the application itself (fatal errors, the language choice).
   static FXuint appError(FXuint opts, const FXString& caption, const FXString& text);
   // Choice box: items separated by '\n'. Returns the chosen index or -1.
@@ -38,6 +45,7 @@ public:
     FXString caption;
     FXString text;
     int waitCursor = 0;  // wait cursor depth while the box was up
+    FXuint enter = 0;    // the answer Enter would have given (MBOX_CLICKED_*)
   };
   static std::deque<FXint> answers;
   static std::vector<Shown> shown;
@@ -54,5 +62,5 @@ public:
 
 private:
   static FXuint show(Kind kind, FXWindow* owner, bool appOwned, FXuint opts, const FXString& caption,
-                     const FXString& text);
+                     const FXString& text, FXuint initial = 0);
 };

@@ -291,7 +291,8 @@ long cMDITemplate::onChgTfName(FXObject*, FXSelector, void*) {
 long cMDITemplate::onCmdUpdateControls(FXObject*, FXSelector, void*) {
   if (rec.layout == previousLayout) return 1;
   if (rec.laidOut() &&
-      kvMessage::question(nullptr, MBOX_YES_NO, kvText("str_question"), kvText("str_resetcontrols")) !=
+      kvMessage::question(nullptr, MBOX_YES_NO, kvText("str_question"), kvText("str_resetcontrols"),
+                          MBOX_CLICKED_NO) !=
           MBOX_CLICKED_YES) {
     rec.layout = previousLayout;
     return 1;
@@ -333,7 +334,8 @@ long cMDITemplate::onCmdUpdateAlelisa(FXObject*, FXSelector, void*) {
       if ((p / 8) % 2 == 1) odd.push_back(p);
     }
     if (!odd.empty()) {
-      if (kvMessage::question(nullptr, MBOX_YES_NO, kvText("str_question"), kvText("str_resetcontrolsalelisa")) !=
+      if (kvMessage::question(nullptr, MBOX_YES_NO, kvText("str_question"), kvText("str_resetcontrolsalelisa"),
+                              MBOX_CLICKED_NO) !=
           MBOX_CLICKED_YES) {
         rec.alelisa = 1;
         return 1;
@@ -558,7 +560,8 @@ long cMDITemplate::onCmdCaseNew(FXObject*, FXSelector, void*) {
 long cMDITemplate::onCmdCaseDel(FXObject*, FXSelector, void*) {
   const int row = caseTable->getCurrentRow();
   if (row < 0 || row >= caseTable->getNumRows()) return 1;
-  if (kvMessage::question(nullptr, MBOX_YES_NO, kvText("str_question"), kvText("str_erasecs")) != MBOX_CLICKED_YES)
+  if (kvMessage::question(nullptr, MBOX_YES_NO, kvText("str_question"), kvText("str_erasecs"), MBOX_CLICKED_NO) !=
+      MBOX_CLICKED_YES)
     return 1;
   caseTable->cancelInput();
   caseTable->removeRows(row, 1);

@@ -231,7 +231,8 @@ long cMDIVaccine::onCmdAsyAdd(FXObject*, FXSelector, void*) {
 long cMDIVaccine::onCmdAsyDel(FXObject*, FXSelector, void*) {
   sAssayPage* p = currentPage();
   if (!p) return 1;
-  if (kvMessage::question(nullptr, MBOX_YES_NO, kvText("str_question"), kvText("str_eraseasy")) != MBOX_CLICKED_YES)
+  if (kvMessage::question(nullptr, MBOX_YES_NO, kvText("str_question"), kvText("str_eraseasy"), MBOX_CLICKED_NO) !=
+      MBOX_CLICKED_YES)
     return 1;
   p->schedule->cancelInput();
   p->bleeds->cancelInput();

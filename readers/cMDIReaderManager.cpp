@@ -2,8 +2,10 @@
 
 #include "cLanguage.h"
 #include "cReadersManager.h"
+#include "cSerialLink.h"
 #include "core.h"
 #include "kvResources.h"
+#include "kvSettings.h"
 
 cMDIReaderManager* oMDIReaderManager = nullptr;
 
@@ -45,6 +47,16 @@ cMDIReaderManager::sEntries cMDIReaderManager::defaultEntries(const sReadersSett
   e.parity = s.parity == 1 || s.parity == 2 ? s.parity : 0;
   e.stop = s.stopBits == 2 ? 1 : 0;
   return e;
+}
+
+int cMDIReaderManager::portEntryOf(const FXString& port) {
+  for (int i = 0; i < 4; i++)
+    if (port == ports[i]) return i;
+  return 0;
+}
+
+FXString cMDIReaderManager::portText(const FXString& port, const FXString& device) {
+  return device.empty() ? port : port + "  (" + device + ")";
 }
 
 int cMDIReaderManager::entryOf(FXListBox* box, const FXString& wanted) {
@@ -140,6 +152,7 @@ void cMDIReaderManager::load(FXMDIClient* client, FXPopup* menu) {
 void cMDIReaderManager::unload() { oMDIReaderManager = nullptr; }
 
 void cMDIReaderManager::loadSettings() {
+  showDevices();
   FXRegistry& reg = getApp()->reg();
   if (!reg.existingEntry(section, "port")) {
     portBox->setCurrentItem(0, false);
@@ -153,10 +166,25 @@ void cMDIReaderManager::loadSettings() {
     FXListBox* box;
   } keys[] = {{"port", portBox}, {"reader", readerBox}, {"parity", parityBox},
               {"baud", baudBox}, {"data", dataBox},     {"stop", stopBox}};
-  for (const auto& k : keys)
-    if (k.box->getNumItems() > 0) k.box->setCurrentItem(entryOf(k.box, reg.readStringEntry(section, k.key, "---")));
+  for (const auto& k : keys) {
+    const FXString stored = reg.readStringEntry(section, k.key, "---");
+    if (k.box == portBox)
+      portBox->setCurrentItem(portEntryOf(stored));
+    else if (k.box->getNumItems() > 0)
+      k.box->setCurrentItem(entryOf(k.box, stored));
+  }
   update();
 }
+
+void cMDIReaderManager::showDevices() {
+  // The map is read from the file each time: a port mapped by hand since
+  // shows where it leads now.
+  for (int i = 0; i < 4; i++) portBox->setItemText(i, portText(ports[i], cSerialLink::devicePath(ports[i])));
+}
+
+FXString cMDIReaderManager::portName(int entry) { return entry >= 0 && entry < 4 ? FXString(ports[entry]) : FXString(); }
+
+FXString cMDIReaderManager::selectedPort() const { return portName(portBox->getCurrentItem()); }
 
 cMDIReaderManager::sEntries cMDIReaderManager::selectedDefaults() const {
   const int reader = readerBox->getCurrentItem();
@@ -180,13 +208,14 @@ static FXString current(FXListBox* box) {
 void cMDIReaderManager::apply() {
   update();
   FXRegistry& reg = getApp()->reg();
-  reg.writeStringEntry(section, "port", current(portBox).text());
+  reg.writeStringEntry(section, "port", selectedPort().text());
   reg.writeStringEntry(section, "parity", current(parityBox).text());
   reg.writeStringEntry(section, "baud", current(baudBox).text());
   reg.writeStringEntry(section, "data", current(dataBox).text());
   reg.writeStringEntry(section, "stop", current(stopBox).text());
   reg.writeStringEntry(section, "reader", current(readerBox).text());
-  reg.write();
+  kvSettings::write();
+  showDevices();
 }
 
 long cMDIReaderManager::onCmdApply(FXObject*, FXSelector, void*) {

@@ -58,6 +58,13 @@ public:
   // The entry of a list whose text is exactly `text`; the first entry when
   // none is.
   static int entryOf(FXListBox* box, const FXString& text);
+  // The port list shows each port with the device it opens; the port name
+  // alone is stored. The entry of a stored port name (the first for others).
+  static int portEntryOf(const FXString& port);
+  static FXString portText(const FXString& port, const FXString& device);
+  // The port name of an entry, and of the selected one.
+  static FXString portName(int entry);
+  FXString selectedPort() const;
 
 private:
   FXLabel* customLabel = nullptr;
@@ -72,6 +79,8 @@ private:
   // Selects the stored texts, or the first port and reader with its
   // defaults (written at once) when no port was ever stored.
   void loadSettings();
+  // Puts beside each port the device it opens as the settings file says now.
+  void showDevices();
   void apply();
   sEntries selectedDefaults() const;
 };

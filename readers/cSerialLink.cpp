@@ -14,6 +14,7 @@
 #include "cLanguage.h"
 #include "core.h"
 #include "kvMessage.h"
+#include "kvSettings.h"
 
 int cSerialLink::msPerSecond = 1000;
 cSerialLink::sLineRequest cSerialLink::lastRequest;
@@ -54,8 +55,10 @@ FXString cSerialLink::devicePath(const FXString& port) {
   static const char* const names[] = {"COM1", "COM2", "COM3", "COM4"};
   for (int i = 0; i < 4; i++) {
     if (port != names[i]) continue;
-    // A lab points a port at a USB adapter here; the program never writes it.
+    // A lab points a port at a USB adapter here, also while the program
+    // runs: the file is read again each time.
     if (oApplicationManager) {
+      kvSettings::refresh();
       FXString mapped = oApplicationManager->reg().readStringEntry("serialports", names[i], "");
       if (mapped.left(5) == "/dev/") return mapped;
     }

@@ -30,7 +30,8 @@ public:
 
   // The device a port name opens: "COM1".."COM4" -> /dev/ttyS0..3, unless the
   // read-only settings section "serialports" maps the name to a "/dev/" path;
-  // a name starting with "/dev/" as it is; empty for anything else.
+  // a name starting with "/dev/" as it is; empty for anything else. The map
+  // is read from the settings file at each call, so an edit counts at once.
   static FXString devicePath(const FXString& port);
 
   // Test seam: milliseconds of one time-out second (1000 unless a test makes

@@ -152,7 +152,8 @@ long cMDIReadings::onCmdShowStats(FXObject*, FXSelector, void*) {
 
 long cMDIReadings::onCmdReread(FXObject*, FXSelector, void*) {
   if (totalPlates <= 0 || rereading) return 1;
-  if (kvMessage::question(oWinMain, MBOX_YES_NO, text("str_question"), text("str_rerdw")) == MBOX_CLICKED_NO)
+  if (kvMessage::question(oWinMain, MBOX_YES_NO, text("str_question"), text("str_rerdw"), MBOX_CLICKED_NO) !=
+      MBOX_CLICKED_YES)
     return 1;
   // Reading a plate lets pending events run: a close that arrives meanwhile
   // is refused (canClose) until the plates are stored.

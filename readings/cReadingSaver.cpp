@@ -104,7 +104,7 @@ eOutcome storeCase(sReading& reading, sReadingCase& c, int caseRow, bool newRead
   }
   if (cCaseManager::caseExists(c.id, reading.assayId)) {
     FXuint answer = kvMessage::question(nullptr, MBOX_YES_NO_CANCEL, kvText("str_question"),
-                                        c.id + "\n\n" + kvText("str_cseman_duplicate"));
+                                        c.id + "\n\n" + kvText("str_cseman_duplicate"), MBOX_CLICKED_NO);
     if (answer == MBOX_CLICKED_YES) {  // overwrite the stored case
       FXString oldDate = c.readingDate;
       c.readingDate = date;

@@ -161,7 +161,7 @@ bool importCases(cDataLink* link, const cDataResult& cases, const cOpenKeys& key
     if (!ok) return false;
     if (exists) {
       const FXuint answer = kvMessage::question(nullptr, MBOX_YES_NO_CANCEL, kvText("str_question"),
-                                                id + "\n\n" + kvText("str_cseman_duplicate"));
+                                                id + "\n\n" + kvText("str_cseman_duplicate"), MBOX_CLICKED_NO);
       if (answer == MBOX_CLICKED_YES) {
         // Overwritten, it stays one reading with the file's cases of that reading.
         std::vector<FXString> values = caseValues(cases, r, id, source);

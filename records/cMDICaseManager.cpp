@@ -527,7 +527,8 @@ long cMDICaseManager::onUpdProceed(FXObject* sender, FXSelector, void*) {
 }
 
 long cMDICaseManager::onCmdRemove(FXObject*, FXSelector, void*) {
-  if (kvMessage::question(nullptr, MBOX_YES_NO, text("str_question"), text("str_erasecse")) != MBOX_CLICKED_YES)
+  if (kvMessage::question(nullptr, MBOX_YES_NO, text("str_question"), text("str_erasecse"), MBOX_CLICKED_NO) !=
+      MBOX_CLICKED_YES)
     return 1;
   // Read before the first removal: the population question lets the list
   // repaint in between.

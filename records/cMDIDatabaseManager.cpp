@@ -276,7 +276,8 @@ long cMDIDatabaseManager::onCmdDuplicate(FXObject*, FXSelector, void*) {
 long cMDIDatabaseManager::onCmdRemove(FXObject*, FXSelector, void*) {
   const FXint row = selectedRow();
   if (row < 0) return 1;
-  if (kvMessage::question(nullptr, MBOX_YES_NO, text("str_question"), text("str_erasedb")) != MBOX_CLICKED_YES)
+  if (kvMessage::question(nullptr, MBOX_YES_NO, text("str_question"), text("str_erasedb"), MBOX_CLICKED_NO) !=
+      MBOX_CLICKED_YES)
     return 1;
   FXString path;
   if (!databaseOf(row, path)) return 1;

@@ -23,6 +23,12 @@ cMDIChild::cMDIChild(FXMDIClient* client, const FXString& title, FXIcon* icon, F
   minHeight = h;
   // An outline follows the pointer; the window moves once, at the end.
   setTracking(false);
+  // Hot keys of our widgets ("&Save") go into a table of our own, the nearest
+  // the toolkit finds above them: in the main window's shared table they took
+  // the menus' keys (Alt+S of Settings) and removed them when the window went.
+  // They work while the focus is in this window; the toolkit deletes the
+  // table after our widgets.
+  setAccelTable(new FXAccelTable);
   registryKey = title;
   if (oWinMain) oWinMain->addWindow(title, this);
   setShadowColor(FXRGB(80, 80, 80));

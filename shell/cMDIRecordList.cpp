@@ -275,7 +275,7 @@ long cMDIRecordList::onCmdRemove(FXObject*, FXSelector, void*) {
     kvMessage::warning(nullptr, MBOX_OK, warning, kvText("str_erasedataneeded"));
     return 1;
   }
-  if (kvMessage::question(nullptr, MBOX_YES_NO, kvText("str_question"), kvText(kind->questionKey)) !=
+  if (kvMessage::question(nullptr, MBOX_YES_NO, kvText("str_question"), kvText(kind->questionKey), MBOX_CLICKED_NO) !=
       MBOX_CLICKED_YES)
     return 1;
   if (kind->departure == sRecordListKind::TEMPLATE) {

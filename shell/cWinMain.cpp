@@ -15,6 +15,7 @@
 #include "kvMessage.h"
 #include "kvPlacement.h"
 #include "kvResources.h"
+#include "kvSettings.h"
 #include "kvTechnicians.h"
 #include "kvWiring.h"
 
@@ -607,7 +608,7 @@ void cWinMain::saveSettings() {
   reg.writeIntEntry("settings", "showInstrumentToolkit", toolPanel->shown() ? 1 : 0);
   reg.writeIntEntry("settings", "instrumentToolkitW", toolPanel->getWidth());
   reg.writeIntEntry("settings", "instrumentToolkitIndex", shutter->getCurrent());
-  reg.write();
+  kvSettings::write();
 }
 
 bool cWinMain::canQuit() {
@@ -680,7 +681,7 @@ void cWinMain::inputTechnician() {
     technicianLabel->setText(name);
     reg.writeIntEntry("settings", "tech", list.index);
     reg.writeStringEntry("recents", "technicians", list.text.text());
-    reg.write();
+    kvSettings::write();
     return;
   }
 }

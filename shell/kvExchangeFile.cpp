@@ -64,7 +64,8 @@ FXString kvExchangeFile::choose(kvExchangeMode mode, const char* captionKey, con
     }
     name = withExtension(name, species());
     if (!FXStat::exists(name)) return name;
-    if (kvMessage::question(nullptr, MBOX_YES_NO, kvText("str_error"), kvText("str_fileovr")) == MBOX_CLICKED_YES)
+    if (kvMessage::question(nullptr, MBOX_YES_NO, kvText("str_error"), kvText("str_fileovr"), MBOX_CLICKED_NO) ==
+        MBOX_CLICKED_YES)
       return name;
   }
 }

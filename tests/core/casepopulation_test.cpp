@@ -209,6 +209,7 @@ TEST_F(CasePopulation, RemovingTheLastCaseOffersItsPopulation) {
   EXPECT_EQ(kvMessage::shown[0].kind, kvMessage::QUESTION);
   EXPECT_EQ(kvMessage::shown[0].caption, T("str_question"));
   EXPECT_EQ(kvMessage::shown[0].text, T("str_erasepopsolo1") + " P1\n\n" + T("str_erasepopsolo2"));
+  kvExpectStartsOnNo(T("str_erasepopsolo2"));
   EXPECT_TRUE(cPopulationManager::populationExists("P1"));
   EXPECT_FALSE(cCaseManager::caseExists("S1", "A1"));
   EXPECT_TRUE(cCaseManager::caseExists("S1", "B1"));

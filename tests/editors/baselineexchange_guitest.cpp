@@ -117,6 +117,7 @@ TEST_F(BaselineExchange, ExportWritesTheSelectedBaselinesAsStored) {
   exportTo(file, {MBOX_CLICKED_YES, MBOX_CLICKED_OK});
   EXPECT_EQ(shownKeys({"str_fileovr", "str_success"}), (std::vector<std::string>{"str_fileovr", "str_success"}));
   EXPECT_EQ(rowsIn(file, "SELECT * FROM t_baselines;"), std::vector<std::string>{"P%s|0|7|"});
+  kvExpectStartsOnNo(kvText("str_fileovr"));
   // No selected row: nothing at all.
   list->getList()->killSelection();
   exportTo(dir.file("None"), {});

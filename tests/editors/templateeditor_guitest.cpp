@@ -89,6 +89,7 @@ TEST_F(TemplateEditor, LayoutsAndPairedWells) {
   kvMessage::answers = {MBOX_CLICKED_YES};
   choose(e->layoutButton[1]);
   EXPECT_EQ(shownKeys(kKeys), (std::vector<std::string>{"str_resetcontrols"}));
+  kvExpectStartsOnNo(kvText("str_resetcontrols"));
   EXPECT_EQ(wells(e), "A1=POS B1=NEG C1=POS F12=NEG G12=POS H12=NEG");
   shot(e, "template-editor-triples.png", false);
   // Pairs on and off in triples: the last three move, without a question.
@@ -131,6 +132,7 @@ TEST_F(TemplateEditor, CustomLayoutClicks) {
   kvMessage::answers = {MBOX_CLICKED_NO};
   choose(e->wellsButton[1]);
   EXPECT_EQ(shownKeys(kKeys), (std::vector<std::string>{"str_resetcontrolsalelisa"}));
+  kvExpectStartsOnNo(kvText("str_resetcontrolsalelisa"));
   EXPECT_EQ(e->record().alelisa, 1);
   EXPECT_EQ(e->record().controlCount(), 2);
   kvMessage::answers = {MBOX_CLICKED_YES};
@@ -361,6 +363,7 @@ TEST_F(TemplateEditor, CaseTableEdits) {
   kvMessage::answers = {MBOX_CLICKED_YES};
   kvCommand(e, cMDITemplate::ID_CASEDEL);
   EXPECT_EQ(shownKeys(kKeys), std::vector<std::string>{"str_erasecs"});
+  kvExpectStartsOnNo(kvText("str_erasecs"));
   EXPECT_EQ(e->caseTable->getNumRows(), 26);
   EXPECT_EQ(cell(e->caseTable, 0, KV_CELL_NAME), "second");
   EXPECT_EQ(e->caseTable->getCellColor(0, KV_CELL_NAME), cColorsManager::getColor(0, 0));

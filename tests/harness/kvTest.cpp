@@ -39,3 +39,13 @@ std::string kvZoneName(const ::testing::TestParamInfo<const char*>& info) {
     if (ch == '/') ch = '_';
   return name;
 }
+
+void kvExpectStartsOnNo(const FXString& text) {
+  int seen = 0;
+  for (const kvMessage::Shown& box : kvMessage::shown) {
+    if (box.text.length() < text.length() || box.text.right(text.length()) != text) continue;
+    seen++;
+    EXPECT_EQ(box.enter, static_cast<FXuint>(MBOX_CLICKED_NO)) << "Enter answers Yes to: " << box.text.text();
+  }
+  EXPECT_GT(seen, 0) << "no box asked: " << text.text();
+}

@@ -24,6 +24,11 @@ private:
   bool windows;
 };
 
+// Checks the boxes answered through the message seam so far: at least one
+// ended with `text` (a question whose Yes destroys stored data), and each such
+// box starts on No, so that Enter keeps the data.
+void kvExpectStartsOnNo(const FXString& text);
+
 // The base of fixtures whose tests create windows (the application is made
 // on the display).
 class kvWindowTest : public kvTest {

@@ -20,16 +20,19 @@ bool kvXViewable(FXWindow* window) {
          attributes.map_state == IsViewable;
 }
 
-static void press(KeySym sym, bool shift) {
+// Presses the key while `held` (a modifier key, or 0 for none) is down.
+static void pressHolding(KeySym sym, KeySym held) {
   Display* d = display();
-  KeyCode shiftCode = XKeysymToKeycode(d, XK_Shift_L);
+  KeyCode heldCode = held ? XKeysymToKeycode(d, held) : 0;
   KeyCode code = XKeysymToKeycode(d, sym);
-  if (shift) XTestFakeKeyEvent(d, shiftCode, True, CurrentTime);
+  if (heldCode) XTestFakeKeyEvent(d, heldCode, True, CurrentTime);
   XTestFakeKeyEvent(d, code, True, CurrentTime);
   XTestFakeKeyEvent(d, code, False, CurrentTime);
-  if (shift) XTestFakeKeyEvent(d, shiftCode, False, CurrentTime);
+  if (heldCode) XTestFakeKeyEvent(d, heldCode, False, CurrentTime);
   XFlush(d);
 }
+
+static void press(KeySym sym, bool shift) { pressHolding(sym, shift ? XK_Shift_L : 0); }
 
 void kvXType(const std::string& text) {
   for (char c : text) {
@@ -42,6 +45,8 @@ void kvXType(const std::string& text) {
 }
 
 void kvXKey(FXuint keysym) { press(static_cast<KeySym>(keysym), false); }
+
+void kvXAltKey(FXuint keysym) { pressHolding(static_cast<KeySym>(keysym), XK_Alt_L); }
 
 void kvXClick(FXWindow* window) {
   Display* d = display();

@@ -15,6 +15,8 @@ bool kvXViewable(FXWindow* window);
 void kvXType(const std::string& text);
 // Presses and releases one key (a KEY_... symbol of the toolkit).
 void kvXKey(FXuint keysym);
+// The same with Alt held down (a hot key such as Alt+S).
+void kvXAltKey(FXuint keysym);
 // Moves the pointer to the middle of the window and clicks the left button.
 void kvXClick(FXWindow* window);
 // Waits until the display has taken every request sent so far.

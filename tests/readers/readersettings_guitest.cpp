@@ -7,10 +7,12 @@
 #include "cLanguage.h"
 #include "cMDIReaderManager.h"
 #include "cReadersManager.h"
+#include "cSerialLink.h"
 #include "cWinMain.h"
 #include "core.h"
 #include "kvConnect.h"
 #include "kvMessage.h"
+#include "kvSettings.h"
 #include "kvTest.h"
 #include "kvTestDatabase.h"
 #include "kvTestSupport.h"
@@ -64,19 +66,22 @@ protected:
     oApplicationManager->reg().clear();
     oApplicationManager->reg().read();
     oApplicationManager->reg().setModified(false);
+    kvSettings::remember();
   }
   static std::vector<std::string> shown(cMDIReaderManager* w) {
     std::vector<std::string> values;
-    for (FXListBox* box : {w->getPortBox(), w->getReaderBox(), w->getBaudBox(), w->getDataBox(), w->getParityBox(),
-                           w->getStopBox()})
+    values.push_back(w->selectedPort().text());
+    for (FXListBox* box : {w->getReaderBox(), w->getBaudBox(), w->getDataBox(), w->getParityBox(), w->getStopBox()})
       values.push_back(box->getItemText(box->getCurrentItem()).text());
     return values;
   }
   static bool marked(cMDIReaderManager* w) { return !w->getCustomLabel()->getText().empty(); }
   // A choice in a list box, as the user makes it.
+  // The port list shows each port with its device: the port by its name.
   static void choose(cMDIReaderManager* w, FXListBox* box, const char* text) {
-    int i = cMDIReaderManager::entryOf(box, text);
-    ASSERT_EQ(box->getItemText(i), FXString(text));
+    const bool port = box == w->getPortBox();
+    const int i = port ? cMDIReaderManager::portEntryOf(text) : cMDIReaderManager::entryOf(box, text);
+    ASSERT_EQ(port ? w->portName(i) : box->getItemText(i), FXString(text));
     box->setCurrentItem(i);
     w->handle(box, FXSEL(SEL_COMMAND, box->getSelector()), reinterpret_cast<void*>(static_cast<FXival>(i)));
     kvPump();
@@ -227,6 +232,33 @@ TEST_F(ReaderSettingsWindow, EveryReadersDefaults) {
     EXPECT_EQ(values[4], expected[i][3]);
   }
   done(w);
+}
+
+// A lab maps a port by hand in the settings file while the program runs:
+// the window shows each port with the device it opens, its writes keep the
+// section, and the port opens the mapped device from then on.
+TEST_F(ReaderSettingsWindow, PortMappedByHandWhileRunningIsShownKeptAndUsed) {
+  seed({{"port", "COM1"}, {"reader", "(Molecular Devices) Emax"}});
+  cMDIReaderManager* w = open();
+  ASSERT_TRUE(w);
+  EXPECT_EQ(w->getPortBox()->getItemText(0), FXString("COM1  (/dev/ttyS0)"));
+  EXPECT_EQ(w->getPortBox()->getItemText(3), FXString("COM4  (/dev/ttyS3)"));
+  kvWriteFile(kvSettingsFile(), kvReadFile(kvSettingsFile()) + "\n[serialports]\nCOM1=/dev/ttyUSB0\n");
+  EXPECT_EQ(cSerialLink::devicePath("COM1"), FXString("/dev/ttyUSB0"));
+  choose(w, w->getBaudBox(), "19200 bps");
+  EXPECT_EQ(w->getPortBox()->getItemText(0), FXString("COM1  (/dev/ttyUSB0)"));
+  EXPECT_EQ(shown(w)[0], "COM1");
+  kvWaitFor([] { return false; }, 800);  // the window manager maps and paints
+  EXPECT_TRUE(kvScreenGrab(w, "readers-settings-mapped-port.png"));
+  done(w);
+  FXRegistry fresh(APP_NAME, VENDOR_NAME);
+  fresh.read();
+  EXPECT_STREQ(fresh.readStringEntry("serialports", "COM1", ""), "/dev/ttyUSB0");
+  EXPECT_EQ(storedValues()[0], "COM1");
+  EXPECT_EQ(storedValues()[2], "19200 bps");
+  // Taken out again by hand: the port opens its own device once more.
+  seed({{"port", "COM1"}});
+  EXPECT_EQ(cSerialLink::devicePath("COM1"), FXString("/dev/ttyS0"));
 }
 
 // Asked for again, the open window comes forward as it is, also from

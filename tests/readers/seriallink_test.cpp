@@ -5,6 +5,7 @@
 
 #include <cstring>
 
+#include "kvSettings.h"
 #include "readersTestSupport.h"
 
 namespace {
@@ -14,6 +15,15 @@ protected:
   // A link on the simulated reader's line with the Emax's settings.
   bool open(cSerialLink& link, kvSimReader& sim, int timeout = 2) {
     return link.connect(sim.port().c_str(), 9600, 8, 0, 1, 0, timeout);
+  }
+  // Opens the port by its name and has the reader answer "yes" to "ok".
+  void greet(const char* port) {
+    cSerialLink link;
+    ASSERT_TRUE(link.connect(port, 9600, 8, 0, 1, 0, 2)) << boxes();
+    EXPECT_EQ(link.output("ok", 2, 0), 2);
+    char reply[3];
+    EXPECT_EQ(link.input(reply, 3), 1);
+    EXPECT_EQ(std::string(reply, 3), "yes");
   }
   static std::string all256() {
     std::string bytes;
@@ -49,14 +59,7 @@ TEST_F(SerialLink, MappedPortReachesTheReaderAndTheMappingStaysAsTheLabWroteIt) 
   FXRegistry& reg = oApplicationManager->reg();
   reg.deleteSection("serialports");
   reg.writeStringEntry("serialports", "COM4", sim.port().c_str());
-  {
-    cSerialLink link;
-    ASSERT_TRUE(link.connect("COM4", 9600, 8, 0, 1, 0, 2)) << boxes();
-    EXPECT_EQ(link.output("ok", 2, 0), 2);
-    char reply[3];
-    EXPECT_EQ(link.input(reply, 3), 1);
-    EXPECT_EQ(std::string(reply, 3), "yes");
-  }
+  greet("COM4");
   // Unmapped names are looked up without leaving an entry behind.
   EXPECT_EQ(cSerialLink::devicePath("COM1"), FXString("/dev/ttyS0"));
   sim.finish();
@@ -65,6 +68,20 @@ TEST_F(SerialLink, MappedPortReachesTheReaderAndTheMappingStaysAsTheLabWroteIt) 
   EXPECT_EQ(section->no(), 1);
   EXPECT_STREQ(reg.readStringEntry("serialports", "COM4", ""), sim.port().c_str());
   reg.deleteSection("serialports");
+}
+
+// The README's way for a USB adapter: the map written into the settings file
+// by hand while the program runs reaches the port at its next opening.
+TEST_F(SerialLink, PortMappedInTheFileWhileRunningIsOpened) {
+  kvSimReader sim;
+  sim.expect("ok").send("yes");
+  sim.start();
+  oApplicationManager->reg().deleteSection("serialports");
+  kvWriteFile(kvSettingsFile(), kvReadFile(kvSettingsFile()) + "\n[serialports]\nCOM3=" + sim.port() + "\n");
+  greet("COM3");
+  sim.finish();
+  oApplicationManager->reg().deleteSection("serialports");
+  kvSettings::write();
 }
 
 TEST_F(SerialLink, OnlyTerminalDevicesAreOpenedAndNothingElseIsWritten) {

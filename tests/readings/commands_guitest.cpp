@@ -285,6 +285,7 @@ TEST_F(ReadAgain, TinyODsAreStoredAndNoMeansNothing) {
   for (const sReading& r : w->getReadings())
     for (double v : r.cases[0].sampleValues) EXPECT_EQ(v, 0.00005);
   EXPECT_EQ(boxTexts(), (std::vector<std::string>{lang("str_rerdw"), lang("str_rerdw")}));
+  kvExpectStartsOnNo(lang("str_rerdw").c_str());
 }
 
 // Closing while plates are read: the request is refused without a question.

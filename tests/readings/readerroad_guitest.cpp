@@ -41,9 +41,11 @@ protected:
   }
   static double od(int well) { return std::strtod(field(well).c_str(), nullptr); }
   // A choice in a list box of the settings window, as the user makes it.
+  // The port list shows each port with its device: the port by its name.
   static void choose(FXListBox* box, const char* text) {
-    const int i = cMDIReaderManager::entryOf(box, text);
-    ASSERT_EQ(box->getItemText(i), FXString(text));
+    const bool port = box == oMDIReaderManager->getPortBox();
+    const int i = port ? cMDIReaderManager::portEntryOf(text) : cMDIReaderManager::entryOf(box, text);
+    ASSERT_EQ(port ? oMDIReaderManager->portName(i) : box->getItemText(i), FXString(text));
     box->setCurrentItem(i);
     oMDIReaderManager->handle(box, FXSEL(SEL_COMMAND, box->getSelector()),
                               reinterpret_cast<void*>(static_cast<FXival>(i)));
@@ -63,6 +65,7 @@ TEST_F(ReaderRoad, TheReaderChosenInTheSettingsReadsThePlateThatIsSaved) {
   win->handle(win, FXSEL(SEL_COMMAND, cWinMain::ID_MSETTINGS_READER), nullptr);
   ASSERT_TRUE(oMDIReaderManager);
   choose(oMDIReaderManager->getPortBox(), "COM1");
+  EXPECT_EQ(oMDIReaderManager->getPortBox()->getItemText(0), "COM1  (" + FXString(sim.port().c_str()) + ")");
   choose(oMDIReaderManager->getReaderBox(), "(Molecular Devices) Emax");
   oMDIReaderManager->handle(oMDIReaderManager, FXSEL(SEL_COMMAND, cMDIReaderManager::ID_DONE), nullptr);
   kvPump();

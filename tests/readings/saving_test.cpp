@@ -333,6 +333,7 @@ TEST_F(SavedCases, DuplicateQuestion) {
   EXPECT_TRUE(isNew);
   ASSERT_EQ(kvMessage::shown.size(), 3u);
   EXPECT_EQ(text(kvMessage::shown[0].text), "S1\n\n" + lang("str_cseman_duplicate"));
+  kvExpectStartsOnNo(lang("str_cseman_duplicate").c_str());
   EXPECT_EQ(text(kvMessage::shown[1].caption), lang("str_question"));
   EXPECT_EQ(kvMessage::shown[0].kind, kvMessage::QUESTION);
   EXPECT_EQ(researched, 1);

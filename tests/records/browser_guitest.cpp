@@ -645,6 +645,7 @@ TEST_F(CaseBrowserHandOver, RemoveAsksAndRemovesTheSelectedCases) {
   EXPECT_EQ(kvMessage::shown[0].kind, kvMessage::QUESTION);
   EXPECT_EQ(kvMessage::shown[0].caption, FXString(T("str_question").c_str()));
   EXPECT_EQ(kvMessage::shown[0].text, FXString(T("str_erasecse").c_str()));
+  kvExpectStartsOnNo(T("str_erasecse").c_str());
   EXPECT_EQ(db.cell("SELECT count(*) FROM t_gncases;"), "12");
   EXPECT_EQ(b->getCaseList()->getNumItems(), 12);
 

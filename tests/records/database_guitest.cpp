@@ -338,6 +338,7 @@ TEST_F(DatabaseWindow, RemoveAsksAndRefusesTheOpenDatabaseHoweverItIsSpelled) {
     command(cMDIDatabaseManager::ID_REMOVE);
     ASSERT_EQ(kvMessage::shown.size(), 2u);
     EXPECT_EQ(kvMessage::shown[0].text, oLanguage->getText("str_erasedb"));
+    kvExpectStartsOnNo(oLanguage->getText("str_erasedb"));
     EXPECT_EQ(kvMessage::shown[1].kind, kvMessage::WARNING);
     EXPECT_EQ(kvMessage::shown[1].caption, oLanguage->getText("str_warning"));
     EXPECT_EQ(kvMessage::shown[1].text, oLanguage->getText("str_closedb"));

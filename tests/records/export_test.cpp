@@ -393,6 +393,7 @@ TEST_F(ExchangeFileName, TheFolderIsKeptAndAnOverwriteIsAskedFor) {
   ASSERT_EQ(kvMessage::shown.size(), 1u);
   EXPECT_EQ(kvMessage::shown[0].caption, FXString(T("str_error").c_str()));
   EXPECT_EQ(kvMessage::shown[0].text, FXString(T("str_fileovr").c_str()));
+  kvExpectStartsOnNo(T("str_fileovr").c_str());
   ASSERT_EQ(startedIn.size(), 2u);
   EXPECT_EQ(startedIn[1], dir.path() + "/");
   EXPECT_EQ(stored(), dir.path() + "/");

@@ -199,6 +199,7 @@ TEST_F(CaseImport, TheSameFileTwiceAsksForEveryCase) {
   EXPECT_EQ(kvMessage::shown[0].caption, T("str_question"));
   EXPECT_EQ(kvMessage::shown[0].text, "C1\n\n" + T("str_cseman_duplicate"));
   EXPECT_EQ(kvMessage::shown[3].text, "A'B%s%n\n\n" + T("str_cseman_duplicate"));
+  kvExpectStartsOnNo(T("str_cseman_duplicate"));
   EXPECT_EQ(db.rows("SELECT id,reading_oid,assay_oid,comments FROM t_gncases ORDER BY rowid;"),
             (std::vector<std::string>{"C1|R1|IBV|first", "C2|R1|IBV|changed", "C3|R2|NDV|changed",
                                       "AB%s%n|R2|NDV|changed", "C2_1|R10|IBV|", "AB%s%n_1|R20|NDV|"}));

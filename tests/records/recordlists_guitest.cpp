@@ -344,6 +344,7 @@ TEST_F(ListCommands, RemoveClosesTheEditorOfItsOwnKindWithoutAsking) {
   kvCommand(w, cMDIRecordList::ID_REMOVE);
   EXPECT_EQ(boxes(), texts({"str_eraseown"}));
   EXPECT_EQ(kvMessage::shown[0].caption, kvText("str_question"));
+  kvExpectStartsOnNo(kvText("str_eraseown"));
   EXPECT_EQ(ownerEditor("Same"), nullptr);
   EXPECT_TRUE(isOpen(grower));
   EXPECT_TRUE(ownerIds().empty());

@@ -1,14 +1,18 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
+#include "cLanguage.h"
 #include "cMDIChild.h"
 #include "cSplashWindow.h"
 #include "cWinMain.h"
 #include "core.h"
 #include "kvResources.h"
 #include "kvTest.h"
+#include "kvTestSupport.h"
+#include "kvXInput.h"
 #include <fxkeys.h>
 
 // A document window whose close answer a test decides, counting the asks.
@@ -274,6 +278,82 @@ TEST_F(DocumentWindow, NarrowWindowPaintsItsTitleBand) {
   narrow->move(240, 30);
   kvWaitFor([] { return false; }, 500);
   EXPECT_TRUE(kvScreenGrab(win->getMdiClient(), "document-windows.png"));
+}
+
+// Counts the presses of the buttons it is the target of.
+class cPressCounter : public FXObject {
+  FXDECLARE(cPressCounter)
+public:
+  long onCmd(FXObject*, FXSelector, void*) {
+    presses++;
+    return 1;
+  }
+  int presses = 0;
+};
+FXDEFMAP(cPressCounter) cPressCounterMap[] = {FXMAPFUNCS(SEL_COMMAND, 0, 9, cPressCounter::onCmd)};
+FXIMPLEMENT(cPressCounter, FXObject, cPressCounterMap, ARRAYNUMBER(cPressCounterMap))
+
+// The menu of the main window whose pane is on the screen, by its title
+// without the hot key mark; empty when none is.
+static std::string openMenu(cWinMain* win) {
+  for (FXWindow* w = win->getMenuBar()->getFirst(); w; w = w->getNext()) {
+    FXMenuTitle* title = dynamic_cast<FXMenuTitle*>(w);
+    if (title && title->getMenu() && title->getMenu()->shown()) return title->getText().text();
+  }
+  return "";
+}
+
+static std::string menuTitle(const char* key) {
+  std::string t = oLanguage->getText(key).text();
+  t.erase(std::remove(t.begin(), t.end(), '&'), t.end());
+  return t;
+}
+
+// Alt+S and Alt+F, as typed, while a window with "&Save" and "&File" buttons
+// is open and after it closed: its buttons take the keys only while the focus
+// is in it, and closing it leaves the menus' keys as they were.
+TEST_F(DocumentWindow, ClosedWindowLeavesTheMenusHotKeys) {
+  if (!kvXInputAvailable()) GTEST_SKIP() << "the display has no XTEST";
+  const auto before = kvHotKeys(win);
+  ASSERT_FALSE(before.empty());
+  cPressCounter counter;
+  cTestChild* child = open("Keys");
+  FXButton* save = new FXButton(child, "&Save", nullptr, &counter, 1);
+  new FXButton(child, "&File", nullptr, &counter, 2);
+  FXLabel* blank = new FXLabel(child, "", nullptr, LAYOUT_FILL_X | LAYOUT_FILL_Y);
+  child->create();
+  child->recalc();
+  kvPump();
+  EXPECT_EQ(kvHotKeys(win), before) << "the window changed the main window's keys";
+  // The keyboard is the main window's, as when a user has clicked into it.
+  win->raise();
+  win->setFocus();
+  if (!kvWaitFor([&] { return win->hasFocus(); }, 1000)) kvXClick(blank);
+  ASSERT_TRUE(kvWaitFor([&] { return win->hasFocus(); }, 3000)) << "the main window has no keyboard focus";
+
+  auto typed = [&](FXuint key) {
+    const int pressed = counter.presses;
+    kvXAltKey(key);
+    kvWaitFor([&] { return !openMenu(win).empty() || counter.presses > pressed; }, 1500);
+    kvPump();
+  };
+  save->setFocus();
+  typed(KEY_s);
+  EXPECT_EQ(counter.presses, 1) << "Alt+S in the window does not press its Save";
+  EXPECT_EQ(openMenu(win), "");
+
+  child->handle(win, FXSEL(SEL_COMMAND, FXMDIChild::ID_MDI_CLOSE), nullptr);
+  kvPump();
+  ASSERT_FALSE(isOpen(child));
+  EXPECT_EQ(kvHotKeys(win), before);
+  for (const auto& menu : {std::make_pair(KEY_s, "str_msettings"), std::make_pair(KEY_f, "str_mfile")}) {
+    SCOPED_TRACE(menu.second);
+    typed(menu.first);
+    EXPECT_EQ(openMenu(win), menuTitle(menu.second));
+    kvXKey(KEY_Escape);
+    kvWaitFor([&] { return openMenu(win).empty(); }, 1500);
+  }
+  EXPECT_EQ(counter.presses, 1);
 }
 
 // ------------------------------------------------------------------ splash

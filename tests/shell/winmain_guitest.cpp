@@ -16,6 +16,7 @@
 #include "kvConnect.h"
 #include "kvHooks.h"
 #include "kvMessage.h"
+#include "kvSettings.h"
 #include "kvTest.h"
 #include "kvTestDatabase.h"
 #include "kvTestSupport.h"
@@ -284,6 +285,7 @@ TEST_P(MainWindowSettings, RoundTrip) {
               "[settings]\nwinMainX=40\nwinMainY=30\nwinMainW=700\nwinMainH=500\n"
               "showInstrumentToolkit=0\ninstrumentToolkitW=180\ninstrumentToolkitIndex=0\n");
   oApplicationManager->reg().read();
+  kvSettings::remember();
   cWinMain* win = makeMain();
   EXPECT_EQ(win->getWidth(), 700);
   EXPECT_EQ(win->getHeight(), 500);
@@ -342,6 +344,7 @@ TEST(MainWindowSettingsBounds, SizesAreBoundedByTheScreen) {
     kvWriteFile(kvSettingsFile(), "[settings]\nwinMainX=0\nwinMainY=0\nwinMainW=" + v + "\nwinMainH=" + v +
                                       "\ninstrumentToolkitW=" + v + "\n");
     oApplicationManager->reg().read();
+    kvSettings::remember();
     cWinMain* win = makeMain();
     if (row.tooLarge) {
       EXPECT_LE(win->getWidth(), screenW);
@@ -414,6 +417,7 @@ protected:
   void seed(const std::string& text) {
     kvWriteFile(kvSettingsFile(), text);
     oApplicationManager->reg().read();
+    kvSettings::remember();
   }
   // Answers the sign-in dialog: optionally types a name, then the button.
   void answer(kvAutoAnswer& auto_, FXSelector button, const char* typed = nullptr,

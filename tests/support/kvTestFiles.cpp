@@ -12,6 +12,7 @@
 #include <sstream>
 
 #include "core.h"
+#include "kvSettings.h"
 
 kvTempDir::kvTempDir() : owner(getpid()) {
   char tmpl[] = "/tmp/kvtest.XXXXXX";
@@ -29,6 +30,8 @@ std::string kvFreshHome() {
   static std::unique_ptr<kvTempDir> home;
   home.reset(new kvTempDir());
   setenv("HOME", home->path().c_str(), 1);
+  // No file yet: everything the program holds is its own to write there.
+  kvSettings::remember();
   return home->path();
 }
 

@@ -13,6 +13,7 @@
 #include "kvHooks.h"
 #include "kvMessage.h"
 #include "kvPrintSystem.h"
+#include "kvSettings.h"
 #include "kvTestFiles.h"
 #include "kvWaitCursor.h"
 #include "kvWiring.h"
@@ -27,6 +28,7 @@ FXApp* kvTestApp(bool create) {
     static char name[] = "kavrel-test";
     static char* argv[] = {name, nullptr};
     oApplicationManager->init(argc, argv, create);
+    kvSettings::remember();
   }
   if (create) ensureAppCreated();
   return oApplicationManager;

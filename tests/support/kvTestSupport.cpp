@@ -6,6 +6,7 @@
 #include "cWinMain.h"
 #include "core.h"
 #include "kvMessage.h"
+#include "kvSettings.h"
 
 void kvPump(int rounds) {
   for (int i = 0; i < rounds; i++) {
@@ -30,6 +31,7 @@ void kvFixMainWindowSize(int width, int height) {
                                     std::to_string(width) + "\nwinMainH=" + std::to_string(height) + "\n");
   oApplicationManager->reg().clear();
   oApplicationManager->reg().read();
+  kvSettings::remember();
 }
 
 FXDEFMAP(kvAutoAnswer) kvAutoAnswerMap[] = {
@@ -234,4 +236,15 @@ bool kvScreenGrab(FXWindow* window, const std::string& file) {
   }
   image.restore();
   return savePng(image, file);
+}
+
+std::map<FXHotKey, FXObject*> kvHotKeys(FXWindow* window) {
+  std::map<FXHotKey, FXObject*> keys;
+  FXAccelTable* table = window->getAccelTable();
+  if (!table) return keys;
+  for (FXuint sym = 0x20; sym <= 0xff; sym++) {
+    const FXHotKey code = MKUINT(sym, ALTMASK);
+    if (table->hasAccel(code)) keys[code] = table->targetOfAccel(code);
+  }
+  return keys;
 }

@@ -4,6 +4,7 @@
 #include <fx.h>
 
 #include <functional>
+#include <map>
 #include <string>
 #include <utility>
 #include <vector>
@@ -91,6 +92,10 @@ long kvClick(FXWindow* window, FXint x = 1, FXint y = 1);
 void kvPressRelease(FXWindow* window, FXint x = 2, FXint y = 2, FXint clicks = 1);
 // Runs events until `done` answers true or `ms` milliseconds have passed.
 bool kvWaitFor(const std::function<bool()>& done, int ms = 5000);
+
+// Every Alt hot key (Alt with a Latin-1 character) a window's own accelerator
+// table holds, with the object it reaches.
+std::map<FXHotKey, FXObject*> kvHotKeys(FXWindow* window);
 // The first window of class T inside `root` (depth first), or null.
 template <class T>
 T* kvFindChild(FXWindow* root) {

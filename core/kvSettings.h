@@ -1,0 +1,24 @@
+#pragma once
+// Writes of the settings file that keep what others put there. A lab edits the
+// file by hand (the serial port map) while the program runs; the toolkit's own
+// write would replace the file with the copy read at start-up. Here a write
+// reads the file again and puts only the program's own changes over it.
+#include <fx.h>
+
+namespace kvSettings {
+
+// The settings file of this user.
+FXString file();
+// Takes what the file holds now as the state our changes are measured from;
+// called once the toolkit has read the file. Whatever the program holds that
+// differs from it counts as its own change.
+void remember();
+// Takes in what was changed in the file since we last read or wrote it; the
+// program's own changes that are not written yet stay as they are.
+void refresh();
+// Writes the program's changes over what the file holds now; keys and
+// sections the program did not change stay as the file has them. False when
+// the file could not be written.
+bool write();
+
+}  // namespace kvSettings

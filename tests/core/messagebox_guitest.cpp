@@ -1,0 +1,90 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "kvMessage.h"
+#include "kvTest.h"
+#include "kvTestSupport.h"
+#include "kvXInput.h"
+
+namespace {
+
+// Presses Enter through the X server as soon as a box is on the screen, as a
+// user hammering the key would. Sends Cancel after three seconds, so that a
+// lost key fails the test instead of hanging it.
+class cEnterPresser : public FXObject {
+  FXDECLARE(cEnterPresser)
+  cEnterPresser() {}
+
+public:
+  enum { ID_TICK = 1 };
+  explicit cEnterPresser(const std::string& shot) : shot(shot) { FXApp::instance()->addTimeout(this, ID_TICK, 5); }
+  ~cEnterPresser() { FXApp::instance()->removeTimeout(this, ID_TICK); }
+  long onTick(FXObject*, FXSelector, void*) {
+    FXTopWindow* box = dynamic_cast<FXTopWindow*>(FXApp::instance()->getModalWindow());
+    if (box && step <= 0 && kvXViewable(box)) {
+      // A few ticks to paint first, for the picture.
+      if (--step > -5) return again();
+      if (!shot.empty()) kvScreenGrab(box, shot);
+      kvXKey(KEY_Return);
+      step = 1;
+    } else if (box && step >= 1 && ++step == 300) {
+      box->handle(this, FXSEL(SEL_COMMAND, FXMessageBox::ID_CLICKED_CANCEL), nullptr);
+    }
+    return again();
+  }
+  long again() {
+    FXApp::instance()->addTimeout(this, ID_TICK, 10);
+    return 1;
+  }
+  std::string shot;
+  int step = 0;
+};
+
+FXDEFMAP(cEnterPresser) cEnterPresserMap[] = {FXMAPFUNC(SEL_TIMEOUT, cEnterPresser::ID_TICK, cEnterPresser::onTick)};
+FXIMPLEMENT(cEnterPresser, FXObject, cEnterPresserMap, ARRAYNUMBER(cEnterPresserMap))
+
+class MessageBoxes : public kvWindowTest {};
+
+// Enter on a real box gives the answer the caller named as its initial one,
+// and the seam reports that same answer for a box it answers instead.
+TEST_F(MessageBoxes, EnterGivesTheInitialAnswer) {
+  if (!kvXInputAvailable()) GTEST_SKIP() << "the display has no XTEST";
+  FXMainWindow owner(app, "owner", nullptr, nullptr, DECOR_ALL, 0, 0, 400, 300);
+  owner.create();
+  owner.show(PLACEMENT_SCREEN);
+  kvPump();
+  const struct {
+    kvMessage::Kind kind;
+    FXuint opts;
+    FXuint initial;
+    FXuint enter;
+    const char* shot;
+  } cases[] = {
+      {kvMessage::QUESTION, MBOX_YES_NO, 0, MBOX_CLICKED_YES, ""},
+      {kvMessage::QUESTION, MBOX_YES_NO, MBOX_CLICKED_NO, MBOX_CLICKED_NO, "box-replace-starts-on-no.png"},
+      {kvMessage::QUESTION, MBOX_YES_NO_CANCEL, MBOX_CLICKED_NO, MBOX_CLICKED_NO, ""},
+      {kvMessage::WARNING, MBOX_YES_NO, MBOX_CLICKED_NO, MBOX_CLICKED_NO, ""},
+      {kvMessage::QUESTION, MBOX_YES_NO_CANCEL, 0, MBOX_CLICKED_YES, ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::to_string(c.opts >> 28) + " initial " + std::to_string(c.initial));
+    const FXString text = "S1\n\nA case with this id already exists. Yes replaces the stored case.";
+    auto ask = [&] {
+      return c.kind == kvMessage::WARNING ? kvMessage::warning(&owner, c.opts, "Question", text, c.initial)
+                                          : kvMessage::question(&owner, c.opts, "Question", text, c.initial);
+    };
+    {
+      cEnterPresser presser(c.shot);
+      EXPECT_EQ(ask(), c.enter);
+      EXPECT_EQ(presser.step, 1) << "the box did not take Enter";
+    }
+    kvMessage::shown.clear();
+    kvMessage::answers = {MBOX_CLICKED_CANCEL};
+    ask();
+    ASSERT_EQ(kvMessage::shown.size(), 1u);
+    EXPECT_EQ(kvMessage::shown[0].enter, c.enter);
+  }
+}
+
+}  // namespace
