@@ -79,7 +79,6 @@ static FXuint runBox(FXMessageBox& box, const FXString& caption, FXuint initial)
   box.resize(FXMAX(box.getDefaultWidth(), kvMessage::titledWidth(box.getApp(), caption)), box.getDefaultHeight());
   return box.execute(PLACEMENT_OWNER);
 }
-}
 
 FXuint kvMessage::show(Kind kind, FXWindow* owner, bool appOwned, FXuint opts, const FXString& caption,
                        const FXString& text, FXuint initial) {

@@ -16,7 +16,7 @@ TEST(MessageBoxes, AreWideEnoughForTheirWholeCaption) {
   owner.show(PLACEMENT_SCREEN);
   FXFont* font = app->getNormalFont();
   const struct {
-    FXuint (*show)(FXWindow*, FXuint, const FXString&, const FXString&);
+    FXuint (*show)(FXWindow*, FXuint, const FXString&, const FXString&, FXuint);
     const char* caption;
     const char* text;
   } rows[] = {
@@ -36,7 +36,7 @@ TEST(MessageBoxes, AreWideEnoughForTheirWholeCaption) {
       text = kvWindowText(box);
       if (std::string(row.caption) == "Information") kvScreenGrab(app->getRootWindow(), "message-box-done.png");
     });
-    EXPECT_EQ(row.show(&owner, MBOX_OK, row.caption, row.text), static_cast<FXuint>(MBOX_CLICKED_OK));
+    EXPECT_EQ(row.show(&owner, MBOX_OK, row.caption, row.text, 0), static_cast<FXuint>(MBOX_CLICKED_OK));
     ASSERT_EQ(answer.titles.size(), 1u);
     EXPECT_EQ(answer.titles[0], row.caption);
     EXPECT_NE(text.find(row.text), std::string::npos);
