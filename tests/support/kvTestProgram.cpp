@@ -79,5 +79,6 @@ void kvResetProgramState() {
   if (oApplicationManager && !getenv("KV_KEEP_HOME")) {
     FXFile::remove(kvSettingsFile().c_str());
     oApplicationManager->reg().clear();
+    kvSettings::remember();
   }
 }
