@@ -15,13 +15,17 @@ namespace {
 
 // Makes a fresh working directory with its own "core-packages" the current one,
 // as if the program had been started there. Left in place: each test is its
-// own process.
+// own process under ctest. Run all in one process, the settings a former test
+// stored (its language) and its box answerer are forgotten.
 struct WorkingDir {
   WorkingDir() {
     kvFreshHome();
+    if (oApplicationManager) oApplicationManager->reg().clear();
     EXPECT_EQ(chdir(dir.path().c_str()), 0);
     PACKAGES_PATH = FXString(dir.file("core-packages").c_str()) + PATHSEPSTRING;
   }
+  // A start-up test's answerer would take the next test's box.
+  ~WorkingDir() { kvMessage::beforeModal = nullptr; }
   void package(const std::string& folder, bool complete = true) {
     std::string base = dir.file("core-packages/" + folder);
     kvWriteFile(base + "/strings.lang", "fix_name=" + folder.substr(1) + "\n");
