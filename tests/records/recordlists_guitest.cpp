@@ -201,6 +201,15 @@ TEST_P(RecordList, ColumnsWidenToLongRecordsAndKeepAGap) {
   kvPump();
   EXPECT_EQ(kvLookFaults(w), std::vector<std::string>());
   EXPECT_GT(w->getList()->getHeaderSize(0), w->getList()->getFont()->getTextWidth(longId.c_str()));
+  // The window grows with them, as far as the document area has room: the
+  // last column is not hidden to the right while there is room to show it.
+  FXint columns = 0;
+  for (FXint c = 0; c < w->getList()->getNumHeaders(); c++) columns += w->getList()->getHeaderSize(c);
+  const FXint right = w->getX() + w->getWidth(), room = win->getMdiClient()->getWidth();
+  EXPECT_LE(right, room);
+  if (right < room) {
+    EXPECT_LE(columns, w->getList()->getViewportWidth());
+  }
   picture(w, std::string("list-long-") + member().name + ".png");
 }
 

@@ -56,7 +56,7 @@ protected:
   // A picture of a report window as large as the document area allows, for
   // people to look at (saved under screenshots/).
   bool shoot(cMDIReport* r, const std::string& name) {
-    r->position(0, 0, 780, FXMIN(main->getMdiClient()->getHeight(), 1000));
+    r->position(0, 0, FXMIN(main->getMdiClient()->getWidth(), 780), FXMIN(main->getMdiClient()->getHeight(), 1000));
     // Layout and painting wait for idle time, which pumping events alone
     // does not give.
     main->layout();

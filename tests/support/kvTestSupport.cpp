@@ -8,6 +8,9 @@
 #include "kvMessage.h"
 #include "kvSettings.h"
 
+// After the toolkit's headers: Xlib defines short macro names.
+#include <X11/Xlib.h>
+
 void kvPump(int rounds) {
   for (int i = 0; i < rounds; i++) {
     oApplicationManager->runWhileEvents();
@@ -214,8 +217,50 @@ std::vector<FXColor> kvWindowPixels(FXWindow* window) {
   return std::vector<FXColor>(image.getData(), image.getData() + window->getWidth() * window->getHeight());
 }
 
+// Whether the window system shows the window now (mapped with all its ancestors).
+static bool viewable(FXWindow* window) {
+  if (!window->id()) return false;
+  XWindowAttributes a;
+  Display* display = static_cast<Display*>(window->getApp()->getDisplay());
+  return XGetWindowAttributes(display, window->id(), &a) && a.map_state == IsViewable;
+}
+
+// Whether some ancestor (the screen included) cuts off part of the window.
+static bool cutOff(FXWindow* window) {
+  for (FXWindow* p = window->getParent(); p; p = p->getParent()) {
+    FXint x = 0, y = 0;
+    window->translateCoordinatesTo(x, y, p, 0, 0);
+    if (x < 0 || y < 0 || x + window->getWidth() > p->getWidth() || y + window->getHeight() > p->getHeight())
+      return true;
+  }
+  return false;
+}
+
+// Puts the window on top where the window manager shows it whole, if it can,
+// and lets it paint: the manager maps and resizes in its own time, and the
+// toolkit lays out and paints only when idle.
+static void bringUp(FXWindow* window) {
+  FXWindow* top = window->getShell();
+  if (!top->shown()) top->show();
+  for (FXWindow* w = window; w && w->getParent(); w = w->getParent()) w->raise();
+  kvWaitFor([&] { return viewable(window); }, 3000);
+  auto* shell = dynamic_cast<FXTopWindow*>(top);
+  if (shell && shell != window && !shell->isMaximized() && cutOff(window)) {
+    shell->maximize();
+    kvWaitFor([&] { return shell->isMaximized() && !cutOff(window); }, 2000);
+  }
+  for (int i = 0; i < 4; i++) {
+    kvWaitFor([] { return false; }, 80);
+    oApplicationManager->forceRefresh();
+    oApplicationManager->repaint();
+    oApplicationManager->flush(true);
+  }
+  XSync(static_cast<Display*>(window->getApp()->getDisplay()), False);
+}
+
 bool kvScreenshotTree(FXWindow* window, const std::string& file) {
   kvPump();
+  bringUp(window);
   FXPNGImage image(window->getApp(), nullptr, IMAGE_KEEP, window->getWidth(), window->getHeight());
   if (!grabTree(window, image)) return false;
   return savePng(image, file);
@@ -223,6 +268,7 @@ bool kvScreenshotTree(FXWindow* window, const std::string& file) {
 
 bool kvScreenGrab(FXWindow* window, const std::string& file) {
   kvPump();
+  bringUp(window);
   FXint w = window->getWidth(), h = window->getHeight();
   if (w <= 0 || h <= 0) return false;
   FXint x = 0, y = 0;

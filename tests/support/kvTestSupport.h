@@ -113,4 +113,6 @@ std::vector<FXColor> kvWindowPixels(FXWindow* window);
 bool kvScreenshotTree(FXWindow* window, const std::string& file);
 // Saves what the screen shows where a window is, its child windows included
 // (kvScreenshot copies the window alone, so child windows come out black).
+// Both pictures first raise the window, wait until it is mapped, maximise its
+// top-level window where that cuts it off, and let it paint.
 bool kvScreenGrab(FXWindow* window, const std::string& file);
