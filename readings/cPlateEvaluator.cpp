@@ -30,8 +30,8 @@ static bool anyNonZero(const double* v) {
   return false;
 }
 
-// The class of x; rising: the direction is ">=".
-static int classOf(double x, double cutoff, double suspect, bool rising) {
+// The class of x; rising: the direction is ">=". Inline: it runs for every sample.
+static inline int classOf(double x, double cutoff, double suspect, bool rising) {
   if (x == FORMULA_INVALID || !std::isfinite(x) || !std::isfinite(cutoff) || !std::isfinite(suspect))
     return KV_CLASS_INVALID;
   if (rising) {
@@ -217,6 +217,8 @@ private:
     binLimits = cFormulaRatio::limitCount(r->bins);
     groupsAscending = cFormulaRatio::ascending(r->titerLimits, groupLimits);
     binsAscending = cFormulaRatio::ascending(r->bins, binLimits);
+    if (groupsAscending) groupsLaid.assign(r->titerLimits, groupLimits);
+    if (binsAscending) binsLaid.assign(r->bins, binLimits);
     kindShown[KV_STAT_RATIOA] = opt.gatherAll || opt.checks[KV_CHECK_CALCA];
     kindShown[KV_STAT_RATIOB] = (opt.gatherAll || opt.checks[KV_CHECK_CALCB]) && r->calcB;
     kindShown[KV_STAT_EU] = opt.gatherAll || opt.checks[KV_CHECK_EU];
@@ -248,6 +250,7 @@ private:
   bool hasGroups = false, hasBins = false;
   int groupLimits = 0, binLimits = 0;  // limits before the first 0
   bool groupsAscending = false, binsAscending = false;
+  cFormulaRatio::sAscendingLimits groupsLaid, binsLaid;  // when ascending
   int codeA = 0, codeB = 0, codeTiter = 0;
   bool risingA = true, risingB = true;
   std::vector<char> controlAt;  // by position
@@ -257,6 +260,16 @@ private:
   sCasePlates plates;  // where the reading's cases start
 
   sSampleRow caseBlank;  // what every row of the case being walked starts from
+  // What the rows of the case being walked take from it and from the
+  // options, held apart from the rows, so that no store to a row makes them
+  // read again.
+  struct sCaseValues {
+    const double* values;
+    long long count;  // values the case keeps
+    long long reps;   // replicates after the first; a damaged count below 0 as 0
+    int w;
+    bool averaging, missingOD;
+  };
 
   // Values of the case being walked, gathered only for the shown kinds.
   std::vector<double> gathered[KV_STAT_COUNT];
@@ -286,11 +299,18 @@ private:
     caseBlank.ratioA = caseBlank.ratioB = caseBlank.eu = caseBlank.titer = caseBlank.log2Titer = 0;
     caseBlank.group = caseBlank.bin = -1;
     caseBlank.classA = caseBlank.classB = KV_CLASS_NONE;
-    const long long reps = c.replicates > 0 ? c.replicates : 0;
+    const sCaseValues cv{c.sampleValues.data(), static_cast<long long>(c.sampleValues.size()),
+                         c.replicates > 0 ? c.replicates : 0, w, opt.averaging, opt.missingOD};
+    if (gathering)
+      for (int kind = 0; kind < KV_STAT_COUNT; kind++)
+        if (kindShown[kind]) gathered[kind].reserve(static_cast<size_t>(std::max(c.count, 0)));
+    if (gathering && kindShown[KV_STAT_RATIOA]) ratioLogs.reserve(static_cast<size_t>(std::max(c.count, 0)));
 
     bool full = false;  // the reading's plates are used up
+    long long base = 0;  // the first value of the replicate: (s * (reps + 1) + rep) * w
     for (long long s = 0; s < c.count && !full; s++)
-      for (long long rep = 0; rep <= reps && !full; rep++) full = !placeReplicate(c, cr, casePlate, s, rep);
+      for (long long rep = 0; rep <= cv.reps && !full; rep++, base += w)
+        full = !placeReplicate(c, cv, cr, casePlate, s, rep, base);
     for (int kind = 0; kind < KV_STAT_COUNT && gathering; kind++)
       if (kindShown[kind])
         cr.stats.push_back(statisticsOf(kind, gathered[kind], kind == KV_STAT_RATIOA ? ratioLogs.data() : nullptr));
@@ -306,8 +326,8 @@ private:
 
   // Walks on to the replicate's position, entering the plates passed on the
   // way, and places it there. False when the reading's plates are used up.
-  bool placeReplicate(const sReadingCase& c, sCaseResult& cr, long long casePlate, long long s,
-                      long long rep) {
+  bool placeReplicate(const sReadingCase& c, const sCaseValues& cv, sCaseResult& cr, long long casePlate,
+                      long long s, long long rep, long long base) {
     for (;; step()) {
       const long long plate = pPlate;
       const int position = pPosition;
@@ -317,9 +337,9 @@ private:
       if (controlAt[position] || plate < casePlate ||
           (plate == casePlate && position < c.startCell))
         continue;
-      const size_t first = addRows(c, s, rep, plate, position);
+      const size_t first = addRows(cv, s, rep, base, plate, position);
       if (out.rows[first].hasValue) {
-        if (opt.missingOD && (out.rows[first].value == kNoOD || (pairs && out.rows[first + 1].value == kNoOD)))
+        if (cv.missingOD && (out.rows[first].value == kNoOD || (pairs && out.rows[first + 1].value == kNoOD)))
           cr.withoutOD++;
         else
           evaluateRow(c, cr, first);
@@ -407,41 +427,40 @@ private:
   }
 
   // The rows of a placed replicate: one, two with paired wells. Returns the first.
-  size_t addRows(const sReadingCase& c, long long s, long long rep, long long plate, int position) {
-    const long long reps = c.replicates > 0 ? c.replicates : 0;
-    const long long nValues = static_cast<long long>(c.sampleValues.size());
-    const long long base = (s * (reps + 1) + rep) * w;
+  size_t addRows(const sCaseValues& cv, long long s, long long rep, long long base, long long plate, int position) {
     const size_t first = out.rows.size();
-    for (int kk = 0; kk < w; kk++) {
+    const int* wells = wellAt.data() + position * cv.w;
+    for (int kk = 0; kk < cv.w; kk++) {
       // Copied from the case's blank row, which was written long before:
       // cheaper than clearing a large row or copying one just written.
       out.rows.push_back(caseBlank);
       sSampleRow& row = out.rows.back();
+      const double od = base + kk < cv.count ? cv.values[base + kk] : 0.0;
       row.sample = static_cast<int>(s);
       row.replicate = static_cast<int>(rep);
       row.wellK = kk;
       row.plate = static_cast<int>(plate);
       row.position = position;
-      row.well = wellAt[position * w + kk];
+      row.well = wells[kk];
       row.valueIndex = static_cast<int>(base + kk);
-      row.od = base + kk < nValues ? c.sampleValues[base + kk] : 0.0;
-      row.hasValue = !opt.averaging || rep == 0;
-      row.value = row.od;
-      if (opt.averaging && rep == 0 && reps == 0) {
+      row.od = od;
+      row.hasValue = !cv.averaging || rep == 0;
+      row.value = od;
+      if (cv.averaging && rep == 0 && cv.reps == 0) {
         // The mean of one value, as the sum below makes it (0 + od).
-        if (!(opt.missingOD && row.od == kNoOD)) row.value = 0.0 + row.od;
-      } else if (opt.averaging && rep == 0) {
+        if (!(cv.missingOD && od == kNoOD)) row.value = 0.0 + od;
+      } else if (cv.averaging && rep == 0) {
         double sum = 0;
-        long long n = reps + 1;
+        long long n = cv.reps + 1;
         // Values a damaged case lacks count as 0; no need to walk them.
-        for (long long q = 0; q <= reps; q++) {
-          const long long index = (s * (reps + 1) + q) * w + kk;
-          if (index >= nValues) break;
-          if (opt.missingOD && c.sampleValues[index] == kNoOD) {
+        for (long long q = 0; q <= cv.reps; q++) {
+          const long long index = base + q * cv.w + kk;
+          if (index >= cv.count) break;
+          if (cv.missingOD && cv.values[index] == kNoOD) {
             n--;
             continue;
           }
-          sum += c.sampleValues[index];
+          sum += cv.values[index];
         }
         // A sum over one value is that mean already (x / 1 is x exactly).
         row.value = n == 1 ? sum : n > 0 ? sum / n : kNoOD;
@@ -480,10 +499,10 @@ private:
       if (needLog2) row.log2Titer = finiteOrInvalid(cFormulaRatio::calculateTiterLog2(row.titer));
     }
     if (hasGroups)
-      row.group = groupsAscending ? cFormulaRatio::groupWithinAscending(row.titer, r->titerLimits, groupLimits)
+      row.group = groupsAscending ? groupsLaid.group(row.titer)
                                   : cFormulaRatio::groupWithin(row.titer, r->titerLimits, groupLimits);
     if (hasBins)
-      row.bin = binsAscending ? cFormulaRatio::groupWithinAscending(row.ratioA, r->bins, binLimits)
+      row.bin = binsAscending ? binsLaid.group(row.ratioA)
                               : cFormulaRatio::groupWithin(row.ratioA, r->bins, binLimits);
     if (opt.checks[KV_CHECK_RESULTA]) {
       if (!pc.limitsDone[0]) plateLimits(*r, pc, 0, pairFlag);
@@ -586,6 +605,9 @@ void cPlateEvaluator::evaluate(const sReading* readings, int readingCount, const
     }
   }
   out.rows.reserve(static_cast<size_t>(std::min(wanted, wells)));
+  size_t cases = 0;
+  for (int i = 0; i < readingCount; i++) cases += readings[i].cases.size();
+  out.cases.reserve(cases);
 
   cEvaluationWalk walk(opt, out);
   for (int ri = 0; ri < readingCount; ri++) walk.walkReading(readings[ri], ri);
