@@ -107,30 +107,35 @@ public:
     return true;
   }
   // Ascending limits laid out for groupWithin's result, bit for bit, in five
-  // fixed halving steps: the first n limits (at most 31), then NaN, which no
-  // value passes. A NaN limit, which every value passes in the walk, is laid
-  // as -infinity. Made once for the many values of a reading.
+  // fixed halving steps: the first n limits (at most 31), then infinity,
+  // which only an infinite value passes, and that one passes every limit. A
+  // NaN limit, which every value passes in the walk, is laid as -infinity.
+  // Made once for the many values of a reading.
   struct sAscendingLimits {
     double at[32];
+    int n;
     template <typename T>
-    void assign(const T* limits, int n) {
+    void assign(const T* limits, int count) {
+      n = count < 31 ? count : 31;
       for (int i = 0; i < 32; i++) {
-        const double limit = i < n && i < 31 ? static_cast<double>(limits[i]) : NAN;
-        at[i] = i < n && i < 31 && std::isnan(limit) ? -INFINITY : limit;
+        const double limit = i < n ? static_cast<double>(limits[i]) : INFINITY;
+        at[i] = std::isnan(limit) ? -INFINITY : limit;
       }
     }
     double group(double value) const {
       if (value == FORMULA_INVALID) return FORMULA_INVALID;
       if (std::isnan(value)) return value;
       if (value <= 0) return 0;
-      // The limits passed run from the first on: their count, halved without
-      // a branch on the comparison, which no predictor guesses.
+      if (value == INFINITY) return n;
+      // The limits passed run from the first on: their count, halved. On
+      // branches, which the processor runs ahead of: a chain of selects
+      // would hold every sample up for the five loads and comparisons.
       int low = 0;
-      low += at[low + 15] <= value ? 16 : 0;
-      low += at[low + 7] <= value ? 8 : 0;
-      low += at[low + 3] <= value ? 4 : 0;
-      low += at[low + 1] <= value ? 2 : 0;
-      low += at[low] <= value ? 1 : 0;
+      if (at[15] <= value) low = 16;
+      if (at[low + 7] <= value) low += 8;
+      if (at[low + 3] <= value) low += 4;
+      if (at[low + 1] <= value) low += 2;
+      if (at[low] <= value) low += 1;
       return low;
     }
   };

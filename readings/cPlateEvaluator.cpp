@@ -438,10 +438,10 @@ private:
       const double od = base + kk < cv.count ? cv.values[base + kk] : 0.0;
       row.sample = static_cast<int>(s);
       row.replicate = static_cast<int>(rep);
-      row.wellK = kk;
+      row.wellK = static_cast<signed char>(kk);
       row.plate = static_cast<int>(plate);
-      row.position = position;
-      row.well = wells[kk];
+      row.position = static_cast<short>(position);
+      row.well = static_cast<short>(wells[kk]);
       row.valueIndex = static_cast<int>(base + kk);
       row.od = od;
       row.hasValue = !cv.averaging || rep == 0;
@@ -506,11 +506,11 @@ private:
                               : cFormulaRatio::groupWithin(row.ratioA, r->bins, binLimits);
     if (opt.checks[KV_CHECK_RESULTA]) {
       if (!pc.limitsDone[0]) plateLimits(*r, pc, 0, pairFlag);
-      row.classA = classOf(row.ratioA, pc.cutoff[0], pc.suspect[0], risingA);
+      row.classA = static_cast<signed char>(classOf(row.ratioA, pc.cutoff[0], pc.suspect[0], risingA));
     }
     if (opt.checks[KV_CHECK_RESULTB] && r->calcB) {
       if (!pc.limitsDone[1]) plateLimits(*r, pc, 1, pairFlag);
-      row.classB = classOf(row.ratioB, pc.cutoff[1], pc.suspect[1], risingB);
+      row.classB = static_cast<signed char>(classOf(row.ratioB, pc.cutoff[1], pc.suspect[1], risingB));
     }
     cr.evaluated++;
     if (row.classA != KV_CLASS_NONE) cr.counts[row.classA]++;
