@@ -155,6 +155,49 @@ void plateLimits(const sReading& r, sPlateControls& pc, int calc, unsigned char 
   pc.limitsDone[calc] = true;
 }
 
+// What a reading's definitions give every walk over it: its rules, and what
+// each position of a plate is.
+struct sReadingLayout {
+  // What it was made from.
+  FXString rulesText;
+  std::vector<int> codes;
+  bool pairs = false;
+  int orientation = 0;
+  bool made = false;
+
+  std::vector<sRuleDefs> rules;
+  std::vector<char> controlAt;  // by position
+  std::vector<int> wellAt;      // by position and well of a pair
+};
+
+// The layout of reading, kept from the last evaluation of this thread while
+// its definitions stay the same: the window evaluates the same reading after
+// every edit, and parsing its rules cost more than walking a plate.
+const sReadingLayout& layoutOf(const sReading& r) {
+  thread_local sReadingLayout kept;
+  const bool pairs = r.pairMode();
+  const int count = std::max(0, std::min(r.controlCount, static_cast<int>(KV_MAX_CONTROLS)));
+  if (kept.made && kept.pairs == pairs && kept.orientation == r.orientation &&
+      kept.codes.size() == static_cast<size_t>(count) && std::equal(r.codes, r.codes + count, kept.codes.begin()) &&
+      kept.rulesText == r.rules)
+    return kept;
+  kept.made = false;
+  kept.rules = cDefinitionTexts::parseRules(r.rules);
+  kept.rulesText = r.rules;
+  kept.codes.assign(r.codes, r.codes + count);
+  kept.pairs = pairs;
+  kept.orientation = r.orientation;
+  const int P = r.positionsPerPlate(), w = r.wellsPerSample();
+  kept.controlAt.assign(static_cast<size_t>(P), 0);
+  kept.wellAt.assign(static_cast<size_t>(P) * w, 0);
+  for (int q = 0; q < P; q++) {
+    kept.controlAt[q] = cMDIReadings::isControlPosition(q, r.codes, count, pairs);
+    for (int kk = 0; kk < w; kk++) kept.wellAt[q * w + kk] = cMDIReadings::platePosition(q, pairs, r.orientation, kk == 1);
+  }
+  kept.made = true;
+  return kept;
+}
+
 // One evaluation: every reading, case, sample and replicate in order over one
 // running position that numbers the positions of all the window's plates.
 class cEvaluationWalk {
@@ -191,7 +234,7 @@ private:
     P = r->positionsPerPlate();
     stride = r->blockStride();
     end = plateEnd;
-    rules = cDefinitionTexts::parseRules(r->rules);
+    layout = &layoutOf(*r);
     codeA = cFormulaRatio::ratioCode(&r->formulaA);
     codeB = cFormulaRatio::ratioCode(&r->formulaB);
     codeTiter = cFormulaRatio::ratioCode(&r->titerFormula);
@@ -199,13 +242,6 @@ private:
     risingB = r->directionB == ">=";
     pPlate = p / P;
     pPosition = static_cast<int>(p % P);
-    // What each position of a plate is, looked up once for all the plates.
-    controlAt.assign(static_cast<size_t>(P), 0);
-    wellAt.assign(static_cast<size_t>(P) * w, 0);
-    for (int q = 0; q < P; q++) {
-      controlAt[q] = cMDIReadings::isControlPosition(q, r->codes, r->controlCount, pairs);
-      for (int kk = 0; kk < w; kk++) wellAt[q * w + kk] = cMDIReadings::platePosition(q, pairs, r->orientation, kk == 1);
-    }
     // A titer is worked out when a shown column, a statistic or the groups
     // of the charts use it; its logarithm only for its own column.
     needTiter = r->titer && (opt.alwaysTiter || opt.gatherAll || opt.checks[KV_CHECK_TITER] ||
@@ -246,15 +282,13 @@ private:
   unsigned char pairFlag = 0;
   int w = 1, P = 96, stride = 0;
   long long end = 0;  // window plate after the reading's last
-  std::vector<sRuleDefs> rules;
+  const sReadingLayout* layout = nullptr;  // its rules and positions
   bool hasGroups = false, hasBins = false;
   int groupLimits = 0, binLimits = 0;  // limits before the first 0
   bool groupsAscending = false, binsAscending = false;
   cFormulaRatio::sAscendingLimits groupsLaid, binsLaid;  // when ascending
   int codeA = 0, codeB = 0, codeTiter = 0;
   bool risingA = true, risingB = true;
-  std::vector<char> controlAt;  // by position
-  std::vector<int> wellAt;      // by position and well of a pair
   bool needTiter = false, needLog2 = false;
   bool kindShown[KV_STAT_COUNT] = {};
   sCasePlates plates;  // where the reading's cases start
@@ -334,7 +368,7 @@ private:
       if (plate >= end) return false;
       if (plate == e) enterPlate(c, casePlate);
       // Controls, and positions of cases that the window does not hold.
-      if (controlAt[position] || plate < casePlate ||
+      if (layout->controlAt[position] || plate < casePlate ||
           (plate == casePlate && position < c.startCell))
         continue;
       const size_t first = addRows(cv, s, rep, base, plate, position);
@@ -359,7 +393,7 @@ private:
     addControlRows(pr, block);
     plateMeans(pr);
     pr.valid = true;
-    for (const sRuleDefs& rule : rules)
+    for (const sRuleDefs& rule : layout->rules)
       if (!cPlateEvaluator::ruleHolds(rule, pr.na, pr.pa, pr.nha, pr.pha)) pr.valid = false;
     if (!pr.valid) {
       const long long n = e + 1;
@@ -429,7 +463,7 @@ private:
   // The rows of a placed replicate: one, two with paired wells. Returns the first.
   size_t addRows(const sCaseValues& cv, long long s, long long rep, long long base, long long plate, int position) {
     const size_t first = out.rows.size();
-    const int* wells = wellAt.data() + position * cv.w;
+    const int* wells = layout->wellAt.data() + position * cv.w;
     for (int kk = 0; kk < cv.w; kk++) {
       // Copied from the case's blank row, which was written long before:
       // cheaper than clearing a large row or copying one just written.

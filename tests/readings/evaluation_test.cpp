@@ -463,3 +463,43 @@ TEST(WorkedPlates, ShownValuesDoNotDependOnWhatElseIsShown) {
     }
   }
 }
+
+// What a reading's rules and control wells give the walk is kept for the
+// next evaluation: each evaluation still follows its own reading's, after
+// another reading's and after its rules were edited.
+TEST(WorkedPlates, EachEvaluationFollowsItsOwnRulesAndControls) {
+  kvLoadEnglish();
+  sPlates p(1);
+  p.set(0, "A1", 0.125);
+  p.set(0, "B1", 0.125);
+  p.set(0, "C1", 1.0);
+  p.set(0, "D1", 1.25);
+  const char* cases = "1\nA1\t2\tP1\t\t\t0\t1";
+  sReading four = newReading(kitRow(kitAEV()), templateRow("T", 1, 1, kControls, cases), p);
+  sReading two = newReading(kitRow(kitAEV()), templateRow("T", 1, 1, "3\n-1000\t2\t-100", cases), p);
+  const FXString kitRules = four.rules;
+  const struct {
+    sReading* reading;
+    const char* rules;  // null: the kit's
+    int wells[2];       // of the two samples
+    bool valid;
+  } steps[] = {
+      {&four, nullptr, {48, 60}, true},  // E1, F1: A1 to D1 are controls
+      {&two, nullptr, {12, 36}, true},   // B1, D1
+      {&four, nullptr, {48, 60}, true},
+      {&four, "Na\t>\t0.4", {48, 60}, false},
+      {&four, nullptr, {48, 60}, true},
+  };
+  int step = 0;
+  for (const auto& s : steps) {
+    SCOPED_TRACE(step++);
+    s.reading->rules = s.rules ? FXString(s.rules) : kitRules;
+    sEvalResult res;
+    cPlateEvaluator::evaluate(s.reading, 1, options(0, {KV_CHECK_CALCA}), res);
+    ASSERT_EQ(res.plates.size(), 1u);
+    EXPECT_EQ(res.plates[0].valid, s.valid);
+    ASSERT_EQ(res.rows.size(), 2u);
+    for (int i = 0; i < 2; i++) EXPECT_EQ(res.rows[i].well, s.wells[i]) << i;
+  }
+  oLanguage = nullptr;
+}
