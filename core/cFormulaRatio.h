@@ -106,23 +106,39 @@ public:
       if (!(limits[i] >= limits[i - 1])) return false;
     return true;
   }
-  // groupWithin over ascending limits, bit for bit.
-  template <typename T>
-  static double groupWithinAscending(double value, const T* limits, int n) {
-    if (value == FORMULA_INVALID) return FORMULA_INVALID;
-    if (std::isnan(value)) return value;
-    if (value <= 0) return 0;
-    // The first limit above the value: every limit before it is passed.
-    // Halved without a branch on the comparison, which no predictor guesses.
-    int low = 0, len = n;
-    while (len > 0) {
-      const int half = len / 2;
-      const bool above = limits[low + half] > value;
-      low = above ? low : low + half + 1;
-      len = above ? half : len - half - 1;
+  // Ascending limits laid out for groupWithin's result, bit for bit, in five
+  // fixed halving steps: the first n limits (at most 31), then infinity,
+  // which only an infinite value passes, and that one passes every limit. A
+  // NaN limit, which every value passes in the walk, is laid as -infinity.
+  // Made once for the many values of a reading.
+  struct sAscendingLimits {
+    double at[32];
+    int n;
+    template <typename T>
+    void assign(const T* limits, int count) {
+      n = count < 31 ? count : 31;
+      for (int i = 0; i < 32; i++) {
+        const double limit = i < n ? static_cast<double>(limits[i]) : INFINITY;
+        at[i] = std::isnan(limit) ? -INFINITY : limit;
+      }
     }
-    return low;
-  }
+    double group(double value) const {
+      if (value == FORMULA_INVALID) return FORMULA_INVALID;
+      if (std::isnan(value)) return value;
+      if (value <= 0) return 0;
+      if (value == INFINITY) return n;
+      // The limits passed run from the first on: their count, halved. On
+      // branches, which the processor runs ahead of: a chain of selects
+      // would hold every sample up for the five loads and comparisons.
+      int low = 0;
+      if (at[15] <= value) low = 16;
+      if (at[low + 7] <= value) low += 8;
+      if (at[low + 3] <= value) low += 4;
+      if (at[low + 1] <= value) low += 2;
+      if (at[low] <= value) low += 1;
+      return low;
+    }
+  };
 
   // First rows of a t_assays and a t_templates result (either may be null or
   // empty). False, after an error box, when the assay needs paired wells and

@@ -30,8 +30,8 @@ static bool anyNonZero(const double* v) {
   return false;
 }
 
-// The class of x; rising: the direction is ">=".
-static int classOf(double x, double cutoff, double suspect, bool rising) {
+// The class of x; rising: the direction is ">=". Inline: it runs for every sample.
+static inline int classOf(double x, double cutoff, double suspect, bool rising) {
   if (x == FORMULA_INVALID || !std::isfinite(x) || !std::isfinite(cutoff) || !std::isfinite(suspect))
     return KV_CLASS_INVALID;
   if (rising) {
@@ -155,6 +155,49 @@ void plateLimits(const sReading& r, sPlateControls& pc, int calc, unsigned char 
   pc.limitsDone[calc] = true;
 }
 
+// What a reading's definitions give every walk over it: its rules, and what
+// each position of a plate is.
+struct sReadingLayout {
+  // What it was made from.
+  FXString rulesText;
+  std::vector<int> codes;
+  bool pairs = false;
+  int orientation = 0;
+  bool made = false;
+
+  std::vector<sRuleDefs> rules;
+  std::vector<char> controlAt;  // by position
+  std::vector<int> wellAt;      // by position and well of a pair
+};
+
+// The layout of reading, kept from the last evaluation of this thread while
+// its definitions stay the same: the window evaluates the same reading after
+// every edit, and parsing its rules cost more than walking a plate.
+const sReadingLayout& layoutOf(const sReading& r) {
+  thread_local sReadingLayout kept;
+  const bool pairs = r.pairMode();
+  const int count = std::max(0, std::min(r.controlCount, static_cast<int>(KV_MAX_CONTROLS)));
+  if (kept.made && kept.pairs == pairs && kept.orientation == r.orientation &&
+      kept.codes.size() == static_cast<size_t>(count) && std::equal(r.codes, r.codes + count, kept.codes.begin()) &&
+      kept.rulesText == r.rules)
+    return kept;
+  kept.made = false;
+  kept.rules = cDefinitionTexts::parseRules(r.rules);
+  kept.rulesText = r.rules;
+  kept.codes.assign(r.codes, r.codes + count);
+  kept.pairs = pairs;
+  kept.orientation = r.orientation;
+  const int P = r.positionsPerPlate(), w = r.wellsPerSample();
+  kept.controlAt.assign(static_cast<size_t>(P), 0);
+  kept.wellAt.assign(static_cast<size_t>(P) * w, 0);
+  for (int q = 0; q < P; q++) {
+    kept.controlAt[q] = cMDIReadings::isControlPosition(q, r.codes, count, pairs);
+    for (int kk = 0; kk < w; kk++) kept.wellAt[q * w + kk] = cMDIReadings::platePosition(q, pairs, r.orientation, kk == 1);
+  }
+  kept.made = true;
+  return kept;
+}
+
 // One evaluation: every reading, case, sample and replicate in order over one
 // running position that numbers the positions of all the window's plates.
 class cEvaluationWalk {
@@ -191,7 +234,7 @@ private:
     P = r->positionsPerPlate();
     stride = r->blockStride();
     end = plateEnd;
-    rules = cDefinitionTexts::parseRules(r->rules);
+    layout = &layoutOf(*r);
     codeA = cFormulaRatio::ratioCode(&r->formulaA);
     codeB = cFormulaRatio::ratioCode(&r->formulaB);
     codeTiter = cFormulaRatio::ratioCode(&r->titerFormula);
@@ -199,13 +242,6 @@ private:
     risingB = r->directionB == ">=";
     pPlate = p / P;
     pPosition = static_cast<int>(p % P);
-    // What each position of a plate is, looked up once for all the plates.
-    controlAt.assign(static_cast<size_t>(P), 0);
-    wellAt.assign(static_cast<size_t>(P) * w, 0);
-    for (int q = 0; q < P; q++) {
-      controlAt[q] = cMDIReadings::isControlPosition(q, r->codes, r->controlCount, pairs);
-      for (int kk = 0; kk < w; kk++) wellAt[q * w + kk] = cMDIReadings::platePosition(q, pairs, r->orientation, kk == 1);
-    }
     // A titer is worked out when a shown column, a statistic or the groups
     // of the charts use it; its logarithm only for its own column.
     needTiter = r->titer && (opt.alwaysTiter || opt.gatherAll || opt.checks[KV_CHECK_TITER] ||
@@ -217,6 +253,8 @@ private:
     binLimits = cFormulaRatio::limitCount(r->bins);
     groupsAscending = cFormulaRatio::ascending(r->titerLimits, groupLimits);
     binsAscending = cFormulaRatio::ascending(r->bins, binLimits);
+    if (groupsAscending) groupsLaid.assign(r->titerLimits, groupLimits);
+    if (binsAscending) binsLaid.assign(r->bins, binLimits);
     kindShown[KV_STAT_RATIOA] = opt.gatherAll || opt.checks[KV_CHECK_CALCA];
     kindShown[KV_STAT_RATIOB] = (opt.gatherAll || opt.checks[KV_CHECK_CALCB]) && r->calcB;
     kindShown[KV_STAT_EU] = opt.gatherAll || opt.checks[KV_CHECK_EU];
@@ -244,19 +282,28 @@ private:
   unsigned char pairFlag = 0;
   int w = 1, P = 96, stride = 0;
   long long end = 0;  // window plate after the reading's last
-  std::vector<sRuleDefs> rules;
+  const sReadingLayout* layout = nullptr;  // its rules and positions
   bool hasGroups = false, hasBins = false;
   int groupLimits = 0, binLimits = 0;  // limits before the first 0
   bool groupsAscending = false, binsAscending = false;
+  cFormulaRatio::sAscendingLimits groupsLaid, binsLaid;  // when ascending
   int codeA = 0, codeB = 0, codeTiter = 0;
   bool risingA = true, risingB = true;
-  std::vector<char> controlAt;  // by position
-  std::vector<int> wellAt;      // by position and well of a pair
   bool needTiter = false, needLog2 = false;
   bool kindShown[KV_STAT_COUNT] = {};
   sCasePlates plates;  // where the reading's cases start
 
   sSampleRow caseBlank;  // what every row of the case being walked starts from
+  // What the rows of the case being walked take from it and from the
+  // options, held apart from the rows, so that no store to a row makes them
+  // read again.
+  struct sCaseValues {
+    const double* values;
+    long long count;  // values the case keeps
+    long long reps;   // replicates after the first; a damaged count below 0 as 0
+    int w;
+    bool averaging, missingOD;
+  };
 
   // Values of the case being walked, gathered only for the shown kinds.
   std::vector<double> gathered[KV_STAT_COUNT];
@@ -286,11 +333,18 @@ private:
     caseBlank.ratioA = caseBlank.ratioB = caseBlank.eu = caseBlank.titer = caseBlank.log2Titer = 0;
     caseBlank.group = caseBlank.bin = -1;
     caseBlank.classA = caseBlank.classB = KV_CLASS_NONE;
-    const long long reps = c.replicates > 0 ? c.replicates : 0;
+    const sCaseValues cv{c.sampleValues.data(), static_cast<long long>(c.sampleValues.size()),
+                         c.replicates > 0 ? c.replicates : 0, w, opt.averaging, opt.missingOD};
+    if (gathering)
+      for (int kind = 0; kind < KV_STAT_COUNT; kind++)
+        if (kindShown[kind]) gathered[kind].reserve(static_cast<size_t>(std::max(c.count, 0)));
+    if (gathering && kindShown[KV_STAT_RATIOA]) ratioLogs.reserve(static_cast<size_t>(std::max(c.count, 0)));
 
     bool full = false;  // the reading's plates are used up
+    long long base = 0;  // the first value of the replicate: (s * (reps + 1) + rep) * w
     for (long long s = 0; s < c.count && !full; s++)
-      for (long long rep = 0; rep <= reps && !full; rep++) full = !placeReplicate(c, cr, casePlate, s, rep);
+      for (long long rep = 0; rep <= cv.reps && !full; rep++, base += w)
+        full = !placeReplicate(c, cv, cr, casePlate, s, rep, base);
     for (int kind = 0; kind < KV_STAT_COUNT && gathering; kind++)
       if (kindShown[kind])
         cr.stats.push_back(statisticsOf(kind, gathered[kind], kind == KV_STAT_RATIOA ? ratioLogs.data() : nullptr));
@@ -306,20 +360,20 @@ private:
 
   // Walks on to the replicate's position, entering the plates passed on the
   // way, and places it there. False when the reading's plates are used up.
-  bool placeReplicate(const sReadingCase& c, sCaseResult& cr, long long casePlate, long long s,
-                      long long rep) {
+  bool placeReplicate(const sReadingCase& c, const sCaseValues& cv, sCaseResult& cr, long long casePlate,
+                      long long s, long long rep, long long base) {
     for (;; step()) {
       const long long plate = pPlate;
       const int position = pPosition;
       if (plate >= end) return false;
       if (plate == e) enterPlate(c, casePlate);
       // Controls, and positions of cases that the window does not hold.
-      if (controlAt[position] || plate < casePlate ||
+      if (layout->controlAt[position] || plate < casePlate ||
           (plate == casePlate && position < c.startCell))
         continue;
-      const size_t first = addRows(c, s, rep, plate, position);
+      const size_t first = addRows(cv, s, rep, base, plate, position);
       if (out.rows[first].hasValue) {
-        if (opt.missingOD && (out.rows[first].value == kNoOD || (pairs && out.rows[first + 1].value == kNoOD)))
+        if (cv.missingOD && (out.rows[first].value == kNoOD || (pairs && out.rows[first + 1].value == kNoOD)))
           cr.withoutOD++;
         else
           evaluateRow(c, cr, first);
@@ -339,7 +393,7 @@ private:
     addControlRows(pr, block);
     plateMeans(pr);
     pr.valid = true;
-    for (const sRuleDefs& rule : rules)
+    for (const sRuleDefs& rule : layout->rules)
       if (!cPlateEvaluator::ruleHolds(rule, pr.na, pr.pa, pr.nha, pr.pha)) pr.valid = false;
     if (!pr.valid) {
       const long long n = e + 1;
@@ -407,41 +461,40 @@ private:
   }
 
   // The rows of a placed replicate: one, two with paired wells. Returns the first.
-  size_t addRows(const sReadingCase& c, long long s, long long rep, long long plate, int position) {
-    const long long reps = c.replicates > 0 ? c.replicates : 0;
-    const long long nValues = static_cast<long long>(c.sampleValues.size());
-    const long long base = (s * (reps + 1) + rep) * w;
+  size_t addRows(const sCaseValues& cv, long long s, long long rep, long long base, long long plate, int position) {
     const size_t first = out.rows.size();
-    for (int kk = 0; kk < w; kk++) {
+    const int* wells = layout->wellAt.data() + position * cv.w;
+    for (int kk = 0; kk < cv.w; kk++) {
       // Copied from the case's blank row, which was written long before:
       // cheaper than clearing a large row or copying one just written.
       out.rows.push_back(caseBlank);
       sSampleRow& row = out.rows.back();
+      const double od = base + kk < cv.count ? cv.values[base + kk] : 0.0;
       row.sample = static_cast<int>(s);
       row.replicate = static_cast<int>(rep);
-      row.wellK = kk;
+      row.wellK = static_cast<signed char>(kk);
       row.plate = static_cast<int>(plate);
-      row.position = position;
-      row.well = wellAt[position * w + kk];
+      row.position = static_cast<short>(position);
+      row.well = static_cast<short>(wells[kk]);
       row.valueIndex = static_cast<int>(base + kk);
-      row.od = base + kk < nValues ? c.sampleValues[base + kk] : 0.0;
-      row.hasValue = !opt.averaging || rep == 0;
-      row.value = row.od;
-      if (opt.averaging && rep == 0 && reps == 0) {
+      row.od = od;
+      row.hasValue = !cv.averaging || rep == 0;
+      row.value = od;
+      if (cv.averaging && rep == 0 && cv.reps == 0) {
         // The mean of one value, as the sum below makes it (0 + od).
-        if (!(opt.missingOD && row.od == kNoOD)) row.value = 0.0 + row.od;
-      } else if (opt.averaging && rep == 0) {
+        if (!(cv.missingOD && od == kNoOD)) row.value = 0.0 + od;
+      } else if (cv.averaging && rep == 0) {
         double sum = 0;
-        long long n = reps + 1;
+        long long n = cv.reps + 1;
         // Values a damaged case lacks count as 0; no need to walk them.
-        for (long long q = 0; q <= reps; q++) {
-          const long long index = (s * (reps + 1) + q) * w + kk;
-          if (index >= nValues) break;
-          if (opt.missingOD && c.sampleValues[index] == kNoOD) {
+        for (long long q = 0; q <= cv.reps; q++) {
+          const long long index = base + q * cv.w + kk;
+          if (index >= cv.count) break;
+          if (cv.missingOD && cv.values[index] == kNoOD) {
             n--;
             continue;
           }
-          sum += c.sampleValues[index];
+          sum += cv.values[index];
         }
         // A sum over one value is that mean already (x / 1 is x exactly).
         row.value = n == 1 ? sum : n > 0 ? sum / n : kNoOD;
@@ -480,18 +533,18 @@ private:
       if (needLog2) row.log2Titer = finiteOrInvalid(cFormulaRatio::calculateTiterLog2(row.titer));
     }
     if (hasGroups)
-      row.group = groupsAscending ? cFormulaRatio::groupWithinAscending(row.titer, r->titerLimits, groupLimits)
+      row.group = groupsAscending ? groupsLaid.group(row.titer)
                                   : cFormulaRatio::groupWithin(row.titer, r->titerLimits, groupLimits);
     if (hasBins)
-      row.bin = binsAscending ? cFormulaRatio::groupWithinAscending(row.ratioA, r->bins, binLimits)
+      row.bin = binsAscending ? binsLaid.group(row.ratioA)
                               : cFormulaRatio::groupWithin(row.ratioA, r->bins, binLimits);
     if (opt.checks[KV_CHECK_RESULTA]) {
       if (!pc.limitsDone[0]) plateLimits(*r, pc, 0, pairFlag);
-      row.classA = classOf(row.ratioA, pc.cutoff[0], pc.suspect[0], risingA);
+      row.classA = static_cast<signed char>(classOf(row.ratioA, pc.cutoff[0], pc.suspect[0], risingA));
     }
     if (opt.checks[KV_CHECK_RESULTB] && r->calcB) {
       if (!pc.limitsDone[1]) plateLimits(*r, pc, 1, pairFlag);
-      row.classB = classOf(row.ratioB, pc.cutoff[1], pc.suspect[1], risingB);
+      row.classB = static_cast<signed char>(classOf(row.ratioB, pc.cutoff[1], pc.suspect[1], risingB));
     }
     cr.evaluated++;
     if (row.classA != KV_CLASS_NONE) cr.counts[row.classA]++;
@@ -586,6 +639,9 @@ void cPlateEvaluator::evaluate(const sReading* readings, int readingCount, const
     }
   }
   out.rows.reserve(static_cast<size_t>(std::min(wanted, wells)));
+  size_t cases = 0;
+  for (int i = 0; i < readingCount; i++) cases += readings[i].cases.size();
+  out.cases.reserve(cases);
 
   cEvaluationWalk walk(opt, out);
   for (int ri = 0; ri < readingCount; ri++) walk.walkReading(readings[ri], ri);

@@ -64,21 +64,25 @@ struct sPlateResult {
 };
 
 // One well of a placed replicate. A row "evaluated" carries the computed values.
+// A window of ten plates writes a thousand of them after every edit: the
+// small fields are narrow and the doubles come first, so that no padding
+// lies between them.
 struct sSampleRow {
+  double od;
+  double value;
+  double ratioA, ratioB, eu, titer, log2Titer, group, bin;  // -9999 invalid; group/bin -1 none
   int caseRow;     // over all readings
   int reading;
   int caseIndex;   // within its reading
-  int sample, replicate, wellK;  // wellK 0 first, 1 second well of a pair
+  int sample, replicate;
   int plate;       // window plate
-  int position;    // on the plate, in fill order
-  int well;        // row-major 0..95
   int valueIndex;  // into the case's sample values
-  double od;
+  short position;  // on the plate, in fill order
+  short well;      // row-major 0..95
+  signed char wellK;  // 0 first, 1 second well of a pair
+  signed char classA, classB;
   bool hasValue;   // false for later replicates when averaging
-  double value;
   bool evaluated;
-  double ratioA, ratioB, eu, titer, log2Titer, group, bin;  // -9999 invalid; group/bin -1 none
-  int classA, classB;
 };
 
 struct sStatistics {

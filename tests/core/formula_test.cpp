@@ -308,6 +308,9 @@ TEST_F(Formulas, GroupsByHalvingMatchTheWalk) {
       {{0.5}, true},
       {{0.15, 0.2, 0.3, 0.4, 0.5, 0.6, 0.7, 0.8, 0.9, 1.0, 1.1, 1.2, 1.3, 1.4, 1.5, 1.6, 1.7, 1.8, 1.9, 2.0}, true},
       {{1, 1, 2, 2, 2, 3}, true},
+      // As many limits as an assay holds.
+      {{1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19, 20, 21, 22, 23, 24, 25, 26, 27, 28, 29, 30},
+       true},
       {{399, 799, 1499, 2999, 4999, 6999, 8999, 10999, 12999, 14999, 16999}, true},
       {{}, true},
       {{0.5, 0.4, 0.6}, false},
@@ -345,10 +348,12 @@ TEST_F(Formulas, GroupsByHalvingMatchTheWalk) {
       checked.push_back(std::nextafter(l, -INFINITY));
       checked.push_back(std::nextafter(l, INFINITY));
     }
+    cFormulaRatio::sAscendingLimits laid;
+    laid.assign(limits.data(), n);
     int differ = 0;
     for (double v : checked) {
       const double walk = cFormulaRatio::groupWithin(v, limits.data(), n);
-      const double fast = ascending ? cFormulaRatio::groupWithinAscending(v, limits.data(), n) : walk;
+      const double fast = ascending ? laid.group(v) : walk;
       if (!same(walk, fast) && differ++ < 5) ADD_FAILURE() << v << ": walk " << walk << ", halving " << fast;
     }
     if (!set.ascending) continue;
@@ -356,9 +361,9 @@ TEST_F(Formulas, GroupsByHalvingMatchTheWalk) {
     std::vector<int> whole;
     for (double l : limits) whole.push_back(std::isfinite(l) ? static_cast<int>(l) : 1);
     if (!cFormulaRatio::ascending(whole.data(), n)) continue;
+    laid.assign(whole.data(), n);
     for (double v : checked)
-      EXPECT_TRUE(same(cFormulaRatio::groupWithin(v, whole.data(), n),
-                       cFormulaRatio::groupWithinAscending(v, whole.data(), n)))
+      EXPECT_TRUE(same(cFormulaRatio::groupWithin(v, whole.data(), n), laid.group(v)))
           << v << " over whole limits";
   }
 }

@@ -8,6 +8,14 @@ namespace {
 
 const char* const kControls = "3\n-1000\t-1\t2\t3\t-100";  // A1, B1 negative; C1, D1 positive
 
+// The ODs of the kControls wells of a plate.
+void setControls(sPlates& p, int plate, double a1, double b1, double c1, double d1) {
+  p.set(plate, "A1", a1);
+  p.set(plate, "B1", b1);
+  p.set(plate, "C1", c1);
+  p.set(plate, "D1", d1);
+}
+
 sReading newReading(kvResult assay, kvResult templ, sPlates& plates) {
   sNewReadingInfo info;
   info.readingId = "1";
@@ -310,14 +318,8 @@ TEST(WorkedPlates, CalculationBHasItsOwnLimitsAndDirection) {
 TEST(WorkedPlates, TwoPlatesTheSecondFailingItsRules) {
   kvLoadEnglish();
   sPlates p(2);
-  p.set(0, "A1", 0.125);
-  p.set(0, "B1", 0.125);
-  p.set(0, "C1", 1.0);
-  p.set(0, "D1", 1.25);
-  p.set(1, "A1", 0.25);
-  p.set(1, "B1", 0.25);
-  p.set(1, "C1", 0.75);
-  p.set(1, "D1", 0.75);
+  setControls(p, 0, 0.125, 0.125, 1.0, 1.25);
+  setControls(p, 1, 0.25, 0.25, 0.75, 0.75);
   // Case A1 fills positions 4..93 of plate 1, case A2 the last two and
   // three more on plate 2.
   double a1[90];
@@ -462,4 +464,41 @@ TEST(WorkedPlates, ShownValuesDoNotDependOnWhatElseIsShown) {
             }
     }
   }
+}
+
+// What a reading's rules and control wells give the walk is kept for the
+// next evaluation: each evaluation still follows its own reading's, after
+// another reading's and after its rules were edited.
+TEST(WorkedPlates, EachEvaluationFollowsItsOwnRulesAndControls) {
+  kvLoadEnglish();
+  sPlates p(1);
+  setControls(p, 0, 0.125, 0.125, 1.0, 1.25);
+  const char* cases = "1\nA1\t2\tP1\t\t\t0\t1";
+  sReading four = newReading(kitRow(kitAEV()), templateRow("T", 1, 1, kControls, cases), p);
+  sReading two = newReading(kitRow(kitAEV()), templateRow("T", 1, 1, "3\n-1000\t2\t-100", cases), p);
+  const FXString kitRules = four.rules;
+  const struct {
+    sReading* reading;
+    const char* rules;  // null: the kit's
+    int wells[2];       // of the two samples
+    bool valid;
+  } steps[] = {
+      {&four, nullptr, {48, 60}, true},  // E1, F1: A1 to D1 are controls
+      {&two, nullptr, {12, 36}, true},   // B1, D1
+      {&four, nullptr, {48, 60}, true},
+      {&four, "Na\t>\t0.4", {48, 60}, false},
+      {&four, nullptr, {48, 60}, true},
+  };
+  int step = 0;
+  for (const auto& s : steps) {
+    SCOPED_TRACE(step++);
+    s.reading->rules = s.rules ? FXString(s.rules) : kitRules;
+    sEvalResult res;
+    cPlateEvaluator::evaluate(s.reading, 1, options(0, {KV_CHECK_CALCA}), res);
+    ASSERT_EQ(res.plates.size(), 1u);
+    EXPECT_EQ(res.plates[0].valid, s.valid);
+    ASSERT_EQ(res.rows.size(), 2u);
+    for (int i = 0; i < 2; i++) EXPECT_EQ(res.rows[i].well, s.wells[i]) << i;
+  }
+  oLanguage = nullptr;
 }
