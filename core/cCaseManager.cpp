@@ -21,7 +21,6 @@ static FXString key(const FXString& id, const FXString& assayId) {
 
 static FXString quotedNumber(int v) { return FXString().format("'%d'", v); }
 
-static bool hasRow(const kvResult& r) { return r && r->getRowCount() > 0; }
 
 // Runs a change on a link; true when it changed exactly one row.
 static bool changeOne(cDataLink* link, const FXString& sql) {
@@ -35,14 +34,14 @@ static FXString where(const FXString& condition) {
 }
 
 bool cCaseManager::caseExists(const FXString& id, const FXString& assayId) {
-  return hasRow(cRecordFamily::run("SELECT bleedDate FROM t_gncases" + key(id, assayId) + ";"));
+  return kvHasRow(cRecordFamily::run("SELECT bleedDate FROM t_gncases" + key(id, assayId) + ";"));
 }
 
 FXString cCaseManager::getNewID(FXString assayId) {
   return cRecordFamily::nextId(csNr, cRecordFamily::text("str_csmdi_title"), [&assayId](const FXString& id) {
     FXString sql = "SELECT id FROM t_gncases WHERE id=" + kvQuote(id);
     if (!assayId.empty()) sql += " AND assay_oid=" + kvQuote(assayId);
-    return hasRow(cRecordFamily::run(sql + ";"));
+    return kvHasRow(cRecordFamily::run(sql + ";"));
   });
 }
 

@@ -57,3 +57,6 @@ private:
 
 // The one owner of a query result: whoever holds it releases it.
 using kvResult = std::unique_ptr<cDataResult>;
+
+// Whether a query gave at least one row (a failed query gives none).
+inline bool kvHasRow(const kvResult& r) { return r && r->getRowCount() > 0; }

@@ -24,6 +24,13 @@ double cDefinitionTexts::readFloat(const FXString& text) { return static_cast<do
 
 double cDefinitionTexts::readReal(const FXString& text) { return std::strtod(text.text(), nullptr); }
 
+FXString kvTakeField(FXString& rest, FXchar separator) {
+  const FXint at = rest.find(separator);
+  FXString part = at < 0 ? rest : rest.left(at);
+  rest = at < 0 ? FXString() : rest.mid(at + 1, rest.length());
+  return part;
+}
+
 static FXString field(const std::vector<FXString>& fields, size_t i) {
   return i < fields.size() ? fields[i] : FXString::null;
 }

@@ -7,6 +7,10 @@
 
 #include <vector>
 
+// The part of `rest` before the first `separator` (all of it without one);
+// `rest` keeps what follows.
+FXString kvTakeField(FXString& rest, FXchar separator);
+
 // Wells of a plate; controls a plate can have; entries of the titer group and
 // bin lists; plates of a run that no reading exceeds.
 enum { KV_PLATE_WELLS = 96, KV_MAX_CONTROLS = 50, KV_LIMIT_COUNT = 30, KV_MAX_PLATES = 1000 };

@@ -9,12 +9,11 @@
 
 static const sIdCounter poNr{"populations"};
 
-static bool hasRow(const kvResult& r) { return r && r->getRowCount() > 0; }
 
 bool cPopulationManager::populationExists(const FXString& id) {
   if (!cRecordFamily::databaseOpen()) return false;
   if (id == "---") return true;
-  return hasRow(cRecordFamily::run("SELECT birthDate FROM t_gnpopulations WHERE id=" + kvQuote(id) + ";"));
+  return kvHasRow(cRecordFamily::run("SELECT birthDate FROM t_gnpopulations WHERE id=" + kvQuote(id) + ";"));
 }
 
 FXString cPopulationManager::getNewID() {
@@ -29,7 +28,7 @@ FXString cPopulationManager::getPopulationAge(const FXString& populationId, cons
   if (!cRecordFamily::databaseOpen()) return FXString::null;
   kvResult r =
       cRecordFamily::run("SELECT birthDate FROM t_gnpopulations WHERE id=" + kvQuote(populationId) + ";");
-  if (!hasRow(r)) return FXString::null;
+  if (!kvHasRow(r)) return FXString::null;
   long long born[3], bled[3];
   if (!kvReadDate(r->getCellString(0, 0), born) || !kvReadDate(bleedDate, bled)) return FXString::null;
   long long age = kvDayNumber(bled[0], bled[1], bled[2]) - kvDayNumber(born[0], born[1], born[2]);

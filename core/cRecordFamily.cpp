@@ -36,7 +36,6 @@ static FXString quoted(const sRecordMember& m, const char* sqlHead, const FXStri
   return FXString(sqlHead) + " FROM " + m.table + " WHERE id=" + kvQuote(id);
 }
 
-static bool hasRow(const kvResult& r) { return r && r->getRowCount() > 0; }
 
 int cRecordFamily::count(const sRecordMember& m) {
   kvResult r = run(FXString("SELECT COUNT(id) FROM ") + m.table + ";");
@@ -46,19 +45,19 @@ int cRecordFamily::count(const sRecordMember& m) {
 bool cRecordFamily::exists(const sRecordMember& m, const FXString& id) {
   if (!databaseOpen()) return false;
   if (m.noneExists && id == "---") return true;
-  return hasRow(run(quoted(m, (FXString("SELECT ") + m.existsColumn).text(), id) + ";"));
+  return kvHasRow(run(quoted(m, (FXString("SELECT ") + m.existsColumn).text(), id) + ";"));
 }
 
 bool cRecordFamily::solid(const sRecordMember& m, const FXString& id) {
   if (!databaseOpen()) return false;
   if (m.noneSolid && id == "---") return true;
-  return hasRow(run(quoted(m, "SELECT id", id) + " AND solid='1';"));
+  return kvHasRow(run(quoted(m, "SELECT id", id) + " AND solid='1';"));
 }
 
 bool cRecordFamily::needed(const sRecordMember& m, const FXString& id) {
   bool found = false;
   for (const sRecordRef& ref : m.needs)
-    if (hasRow(run(FXString("SELECT id FROM ") + ref.table + " WHERE " + ref.column + "=" + kvQuote(id) + ";")))
+    if (kvHasRow(run(FXString("SELECT id FROM ") + ref.table + " WHERE " + ref.column + "=" + kvQuote(id) + ";")))
       found = true;
   return found;
 }
@@ -138,7 +137,7 @@ bool cRecordFamily::set(const sRecordMember& m, const FXString& oldId, const std
 FXString cRecordFamily::duplicate(const sRecordMember& m, const FXString& id) {
   if (!databaseOpen()) return FXString::null;
   kvResult r = run(quoted(m, "SELECT *", id) + ";");
-  if (!hasRow(r)) return FXString::null;
+  if (!kvHasRow(r)) return FXString::null;
   const FXString stored = r->getCellString(0, 0);
   FXString candidate = stored;
   for (int n = 1; exists(m, candidate); n++) candidate = stored + FXString().format(" #%d", n);
@@ -162,7 +161,7 @@ bool cRecordFamily::remove(const sRecordMember& m, const FXString& id,
   if (m.solidColumn >= 0) where += " AND solid='0'";
   where += ";";
   if (m.removeRule == sRecordMember::REMOVE_WHEN_RAN) return static_cast<bool>(run("DELETE" + where));
-  if (!hasRow(run("SELECT oid" + where))) return false;
+  if (!kvHasRow(run("SELECT oid" + where))) return false;
   kvResult r = run("DELETE" + where);
   return r && oDataLink->getAffectedRowCount() >= 1;
 }

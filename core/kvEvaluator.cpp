@@ -101,7 +101,7 @@ bool failAt(int code, const char* at) {
   return false;
 }
 
-bool isBlank(char c) { return c == ' ' || c == '\t'; }
+bool isSpaceOrTab(char c) { return c == ' ' || c == '\t'; }
 bool isDigit(char c) { return c >= '0' && c <= '9'; }
 bool isLower(char c) { return c >= 'a' && c <= 'z'; }
 
@@ -116,7 +116,7 @@ bool sameName(const char* stored, const char* name) {
 bool Parse() {
   type = T_END;
   token[0] = 0;
-  while (isBlank(*expression)) expression++;
+  while (isSpaceOrTab(*expression)) expression++;
   const char* start = expression;
   char c = *expression;
   if (!c) return true;
@@ -140,7 +140,7 @@ bool Parse() {
     token[1] = 0;
     return failAt(EVAL_SYNTAX, start);
   }
-  while (isBlank(*expression)) expression++;
+  while (isSpaceOrTab(*expression)) expression++;
   return true;
 }
 

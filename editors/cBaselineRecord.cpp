@@ -1,6 +1,7 @@
 #include "cBaselineRecord.h"
 
 #include "cMDIReadings.h"
+#include "cDefinitionTexts.h"
 #include "cSpeciesManager.h"
 
 cBaselineRecord::cBaselineRecord() {
@@ -22,20 +23,11 @@ FXString cBaselineRecord::write() const {
   return out;
 }
 
-// The part of `rest` before the first `sep` (all of it without one); `rest`
-// keeps what follows.
-static FXString take(FXString& rest, FXchar sep) {
-  const int at = rest.find(sep);
-  FXString part = at < 0 ? rest : rest.left(at);
-  rest = at < 0 ? FXString::null : rest.mid(at + 1, rest.length());
-  return part;
-}
-
 void cBaselineRecord::read(const FXString& params) {
   FXString rest = params;
   for (int r = 0; r < KV_BASELINE_ROWS && !rest.empty(); r++) {
-    FXString line = take(rest, '\n');
-    for (int c = 0; c < KV_BASELINE_COLUMNS && !line.empty(); c++) cells[r][c] = take(line, '\t');
+    FXString line = kvTakeField(rest, '\n');
+    for (int c = 0; c < KV_BASELINE_COLUMNS && !line.empty(); c++) cells[r][c] = kvTakeField(line, '\t');
   }
 }
 

@@ -63,7 +63,7 @@ cMDIAssay::cMDIAssay(FXMDIClient* client, const FXString& title, FXIcon* icon, F
   build();
 }
 
-static FXGroupBox* group(FXComposite* parent, const char* key, FXuint opts = 0) {
+static FXGroupBox* assayGroup(FXComposite* parent, const char* key, FXuint opts = 0) {
   FXGroupBox* g = new FXGroupBox(parent, kvText(key), GROUPBOX_TITLE_CENTER | FRAME_GROOVE | opts);
   g->setTextColor(kGrey);
   return g;
@@ -108,7 +108,7 @@ void cMDIAssay::build() {
   }
 
   // Calculations.
-  FXGroupBox* calc = group(main, "str_asymdi_calculus", LAYOUT_FILL_X);
+  FXGroupBox* calc = assayGroup(main, "str_asymdi_calculus", LAYOUT_FILL_X);
   FXHorizontalFrame* calcRow = new FXHorizontalFrame(calc, LAYOUT_FILL_X, 0, 0, 0, 0, 0, 0, 0, 0);
   FXVerticalFrame* lists = new FXVerticalFrame(calcRow, LAYOUT_FILL_X, 0, 0, 0, 0, 0, 0, 0, 0, 0, 2);
   new FXLabel(lists, kvText("str_asymdi_cala"));
@@ -135,7 +135,7 @@ void cMDIAssay::build() {
 
   // Factors, titers, bins.
   FXHorizontalFrame* tables = new FXHorizontalFrame(main, LAYOUT_FILL_X, 0, 0, 0, 0, 0, 0, 5, 0);
-  FXGroupBox* factors = group(tables, "str_asymdi_factors", LAYOUT_FILL_Y);
+  FXGroupBox* factors = assayGroup(tables, "str_asymdi_factors", LAYOUT_FILL_Y);
   factorTable = new cColorTable(factors, this, ID_TB_FACTORS, LAYOUT_FILL_Y | LAYOUT_FIX_WIDTH, 0, 0, 104, 0);
   factorTable->setTableSize(4, 1);
   factorTable->setVisibleRows(4);
@@ -154,7 +154,7 @@ void cMDIAssay::build() {
   factorTable->setStippleColor(FXRGB(230, 230, 200));
   factorTable->getItem(0, 0)->setStipple(STIPPLE_GRAY);
 
-  FXGroupBox* titers = group(tables, "str_asymdi_titers", LAYOUT_FILL_X | LAYOUT_FILL_Y);
+  FXGroupBox* titers = assayGroup(tables, "str_asymdi_titers", LAYOUT_FILL_X | LAYOUT_FILL_Y);
   FXHorizontalFrame* titerRow = new FXHorizontalFrame(titers, LAYOUT_FILL_X | LAYOUT_FILL_Y, 0, 0, 0, 0, 0, 0, 0, 0);
   FXVerticalFrame* titerLeft = new FXVerticalFrame(titerRow, LAYOUT_FILL_Y, 0, 0, 0, 0, 0, 0, 0, 0, 0, 2);
   titerCheck = new FXCheckButton(titerLeft, kvText("str_asymdi_titerscheck"), this, ID_CB_TITERS);
@@ -170,7 +170,7 @@ void cMDIAssay::build() {
   slopeField->setText("0");
   interceptField->setText("0");
   titerTable = limitTable(titerRow, ID_TB_TITERS, "str_asymdi_titer");
-  FXGroupBox* bins = group(tables, "str_asymdi_bins", LAYOUT_FILL_Y);
+  FXGroupBox* bins = assayGroup(tables, "str_asymdi_bins", LAYOUT_FILL_Y);
   binTable = limitTable(bins, ID_TB_BINS, "str_asymdi_bin");
 
   // Formula lists: each formula in the lists its flags offer it to.

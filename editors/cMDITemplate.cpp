@@ -77,7 +77,7 @@ cMDITemplate::~cMDITemplate() {
   for (FXIcon* i : icons) delete i;
 }
 
-static FXGroupBox* group(FXComposite* parent, const char* key) {
+static FXGroupBox* templateGroup(FXComposite* parent, const char* key) {
   return new FXGroupBox(parent, kvText(key), GROUPBOX_TITLE_LEFT | FRAME_GROOVE | LAYOUT_FILL_Y, 0, 0, 0, 0, 4, 4, 0,
                         2, 0, 0);
 }
@@ -99,11 +99,11 @@ void cMDITemplate::build() {
   dateLabel = new FXLabel(names, rec.date, nullptr, LABEL_NORMAL | LAYOUT_CENTER_Y);
   dateLabel->setTextColor(FXRGB(0, 130, 0));
 
-  FXGroupBox* wells = group(top, "str_tplmdi_alelisa");
+  FXGroupBox* wells = templateGroup(top, "str_tplmdi_alelisa");
   wellsButton[0] = radio(wells, "str_tplmdi_alelisa1", targets[3], 1);
   wellsButton[1] = radio(wells, "str_tplmdi_alelisa2", targets[3], 2);
 
-  FXGroupBox* controls = group(top, "str_tplmdi_controls");
+  FXGroupBox* controls = templateGroup(top, "str_tplmdi_controls");
   FXMatrix* grid = new FXMatrix(controls, 2, MATRIX_BY_COLUMNS, 0, 0, 0, 0, 0, 0, 0, 0, 10, 0);
   const char* layouts[3] = {"str_tplmdi_cdoubles", "str_tplmdi_ctriples", "str_tplmdi_ccustom"};
   const char* types[3] = {"str_tplmdi_cnegative", "str_tplmdi_cpositive", "str_tplmdi_cnone"};
@@ -112,7 +112,7 @@ void cMDITemplate::build() {
     typeButton[k] = radio(grid, types[k], targets[2], k + 1);
   }
 
-  FXGroupBox* orientation = group(top, "str_tplmdi_orientation");
+  FXGroupBox* orientation = templateGroup(top, "str_tplmdi_orientation");
   orientationButton[0] = radio(orientation, "str_tplmdi_vert", targets[0], 1);
   orientationButton[1] = radio(orientation, "str_tplmdi_horiz", targets[0], 2);
 

@@ -1,5 +1,6 @@
 #include "cVaccineDefs.h"
 
+#include "cDefinitionTexts.h"
 #include "cSpeciesManager.h"
 #include "kvPlatform.h"
 
@@ -29,30 +30,22 @@ FXString cVaccineDefs::compose(const std::vector<sVaccineBlock>& blocks) {
   return text;
 }
 
-// The text before the separator, the rest after it; without one, all of it.
-static FXString take(FXString& rest, FXchar separator) {
-  const FXint at = rest.find(separator);
-  FXString head = at < 0 ? rest : rest.left(at);
-  rest = at < 0 ? FXString() : rest.right(rest.length() - at - 1);
-  return head;
-}
-
 // Up to `most` fields, stopping where the remainder is empty.
 static std::vector<FXString> fields(FXString rest, FXchar separator, size_t most) {
   std::vector<FXString> out;
-  while (!rest.empty() && out.size() < most) out.push_back(take(rest, separator));
+  while (!rest.empty() && out.size() < most) out.push_back(kvTakeField(rest, separator));
   return out;
 }
 
 std::vector<sVaccineBlock> cVaccineDefs::parse(const FXString& text) {
   std::vector<sVaccineBlock> blocks;
   FXString rest = text;
-  const int count = kvParseInt32(take(rest, '\r'));
+  const int count = kvParseInt32(kvTakeField(rest, '\r'));
   for (int i = 0; i < count && !rest.empty(); i++) {
     sVaccineBlock b;
-    b.assay = take(rest, '\n');
-    b.bleeds = fields(take(rest, '\n'), '\t', ROWS);
-    for (const FXString& line : fields(take(rest, '\r'), '\n', ROWS)) b.schedule.push_back(fields(line, '\t', COLUMNS));
+    b.assay = kvTakeField(rest, '\n');
+    b.bleeds = fields(kvTakeField(rest, '\n'), '\t', ROWS);
+    for (const FXString& line : fields(kvTakeField(rest, '\r'), '\n', ROWS)) b.schedule.push_back(fields(line, '\t', COLUMNS));
     blocks.push_back(b);
   }
   return blocks;

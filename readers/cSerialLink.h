@@ -3,6 +3,12 @@
 // over one serial port (POSIX terminal device in raw mode).
 #include <fx.h>
 
+// Control bytes the readers' protocols frame their messages with.
+namespace kvAscii {
+constexpr char STX = 0x02, ETX = 0x03, EOT = 0x04, ENQ = 0x05, ACK = 0x06, LF = 0x0A, CR = 0x0D,
+               DLE = 0x10, NAK = 0x15, ESC = 0x1B, RS = 0x1E;
+}
+
 class cSerialLink {
 public:
   cSerialLink();

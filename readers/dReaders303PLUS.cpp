@@ -7,7 +7,7 @@
 #include "cSerialLink.h"
 
 static const int reportCapacity = 4096;
-static const char ESC = 0x1B;
+using namespace kvAscii;
 static const int entryLength = 22;
 
 // Where `text` first stands in the report at or after `from`; -1 when it

@@ -9,7 +9,7 @@
 #include "kvWaitCursor.h"
 
 static const int messageCapacity = 500;
-static const char EOT = 0x04;
+using namespace kvAscii;
 static const int mostValues = 16;
 
 // The first comma at or after `from`; -1 when there is none.

@@ -7,13 +7,13 @@
 #include "kvPlatform.h"
 #include "kvReaderValues.h"
 
-static const char DLE = 0x10, RS = 0x1E, LF = 0x0A, CR = 0x0D;
+using namespace kvAscii;
 static const int elxTolerance = 20;
 static const int textCapacity = 1000;  // at most 999 bytes of configuration text
 static const int blockSize = 170;
 // The status trailer (RS "000" ETX), with a CR before the data of a plate.
-static const char statusTrailer[] = {RS, '0', '0', '0', 0x03};
-static const char dataTrailer[] = {RS, '0', '0', '0', 0x03, CR};
+static const char statusTrailer[] = {RS, '0', '0', '0', ETX};
+static const char dataTrailer[] = {RS, '0', '0', '0', ETX, CR};
 
 bool dReadersELX800::initialize(const FXString& port, int baud, int dataBits, int parity, int stopBits, int dtrRts,
                                 int timeout) {

@@ -8,7 +8,7 @@
 #include "kvPlatform.h"
 #include "kvReaderValues.h"
 
-static const char STX = 0x02, ETX = 0x03, ENQ = 0x05, ACK = 0x06, NAK = 0x15, CR = 0x0D;
+using namespace kvAscii;
 static const int mrTolerance = 20;
 static const int greetingCapacity = 112;
 static const int closingCapacity = 16;

@@ -8,7 +8,7 @@
 #include "kvReaderValues.h"
 #include "kvWaitCursor.h"
 
-static const char STX = 0x02, ETX = 0x03, CR = 0x0D;
+using namespace kvAscii;
 static const int replyCapacity = 500;
 static const int sunriseTolerance = 20;
 
@@ -121,7 +121,7 @@ int dReadersTSUNRISE::wavelengthFor(const char* installed, int requested) {
   int numbers[6];
   int count = kvScanNumbers(installed, numbers, blanks == 3 ? 4 : 6);
   if (count == 0) return 0;
-  sReaderFilter list[6];
+  sReaderFilter list[6] = {};
   for (int i = 0; i < count; i++) list[i] = {numbers[i], i + 1};
   long long distance;
   int nearest = list[kvNearestFilter(list, count, requested, &distance)].wavelength;

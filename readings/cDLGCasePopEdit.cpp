@@ -35,7 +35,6 @@ FXDEFMAP(cDLGCasePopEdit) cDLGCasePopEditMap[] = {
 };
 FXIMPLEMENT(cDLGCasePopEdit, FXDialogBox, cDLGCasePopEditMap, ARRAYNUMBER(cDLGCasePopEditMap))
 
-static FXString text(const char* key) { return kvText(key); }
 
 static FXWindow* boxOwner() { return oWinMain; }
 
@@ -49,7 +48,7 @@ static std::vector<FXString> tabParts(const FXString& s) {
 }
 
 static FXLabel* label(FXComposite* p, const char* key) {
-  return new FXLabel(p, text(key), nullptr, JUSTIFY_LEFT | LAYOUT_CENTER_Y);
+  return new FXLabel(p, kvText(key), nullptr, JUSTIFY_LEFT | LAYOUT_CENTER_Y);
 }
 
 static FXTextField* field(FXComposite* p, int columns, FXObject* tgt = nullptr, FXSelector sel = 0) {
@@ -75,20 +74,20 @@ cDLGCasePopEdit::cDLGCasePopEdit(FXWindow* owner, FXString c, FXString a)
     : FXDialogBox(owner, FXString::null, DECOR_TITLE | DECOR_BORDER, 0, 0, 0, 0, 10, 10, 10, 10, 4, 4),
       caseId(c),
       assayId(a) {
-  setTitle(text("str_dlg_casepop_title") + FXStringFormat(" %s - %s", c.text(), a.text()));
+  setTitle(kvText("str_dlg_casepop_title") + FXStringFormat(" %s - %s", c.text(), a.text()));
   calendarIcon = new FXGIFIcon(getApp(), data_calendar);
 
   // The buttons first: the tab book below fills what they leave.
   FXHorizontalFrame* buttons = new FXHorizontalFrame(this, LAYOUT_SIDE_BOTTOM | LAYOUT_FILL_X | PACK_UNIFORM_WIDTH, 0, 0, 0, 0, 0, 0, 0, 0,
                                                      4, 0);
-  new FXButton(buttons, text("str_but_ok"), nullptr, this, ID_APPLY,
+  new FXButton(buttons, kvText("str_but_ok"), nullptr, this, ID_APPLY,
                BUTTON_NORMAL | BUTTON_INITIAL | BUTTON_DEFAULT | LAYOUT_RIGHT);
-  new FXButton(buttons, text("str_but_cancel"), nullptr, this, FXDialogBox::ID_CANCEL, BUTTON_NORMAL | LAYOUT_RIGHT);
+  new FXButton(buttons, kvText("str_but_cancel"), nullptr, this, FXDialogBox::ID_CANCEL, BUTTON_NORMAL | LAYOUT_RIGHT);
 
   tabBook = new FXTabBook(this, nullptr, 0, LAYOUT_FILL_X | LAYOUT_FILL_Y);
 
   // The case.
-  new FXTabItem(tabBook, text("str_dlg_casepop_casetitle"));
+  new FXTabItem(tabBook, kvText("str_dlg_casepop_casetitle"));
   FXVerticalFrame* casePage = new FXVerticalFrame(tabBook, FRAME_THICK | FRAME_RAISED | LAYOUT_FILL_X | LAYOUT_FILL_Y,
                                                   0, 0, 0, 0, 8, 8, 8, 8, 4, 4);
   FXMatrix* caseGrid = new FXMatrix(casePage, 2, MATRIX_BY_COLUMNS | LAYOUT_FILL_X, 0, 0, 0, 0, 0, 0, 0, 0, 6, 4);
@@ -110,7 +109,7 @@ cDLGCasePopEdit::cDLGCasePopEdit(FXWindow* owner, FXString c, FXString a)
   caseComments = comments(casePage);
 
   // The population.
-  new FXTabItem(tabBook, text("str_dlg_casepop_poptitle"));
+  new FXTabItem(tabBook, kvText("str_dlg_casepop_poptitle"));
   FXVerticalFrame* popPage = new FXVerticalFrame(tabBook, FRAME_THICK | FRAME_RAISED | LAYOUT_FILL_X | LAYOUT_FILL_Y,
                                                  0, 0, 0, 0, 8, 8, 8, 8, 4, 4);
   FXMatrix* popGrid = new FXMatrix(popPage, 2, MATRIX_BY_COLUMNS | LAYOUT_FILL_X, 0, 0, 0, 0, 0, 0, 0, 0, 6, 4);
@@ -141,7 +140,7 @@ cDLGCasePopEdit::cDLGCasePopEdit(FXWindow* owner, FXString c, FXString a)
   locationField = field(place, 24);
   label(place, "str_dlg_pop_sublocation");
   sublocationField = field(place, 24);
-  FXGroupBox* preds = new FXGroupBox(lower, text("str_dlg_pop_predecessors"),
+  FXGroupBox* preds = new FXGroupBox(lower, kvText("str_dlg_pop_predecessors"),
                                      GROUPBOX_TITLE_LEFT | FRAME_GROOVE | LAYOUT_FILL_X | LAYOUT_FILL_Y);
   FXHorizontalFrame* predRow = new FXHorizontalFrame(preds, LAYOUT_FILL_X | LAYOUT_FILL_Y, 0, 0, 0, 0, 0, 0, 0, 0, 4, 0);
   FXHorizontalFrame* predFrame =
@@ -150,10 +149,10 @@ cDLGCasePopEdit::cDLGCasePopEdit(FXWindow* owner, FXString c, FXString a)
                             ICONLIST_DETAILED | ICONLIST_EXTENDEDSELECT | LAYOUT_FILL_X | LAYOUT_FILL_Y |
                                 LAYOUT_FIX_HEIGHT,
                             0, 0, 0, 80);
-  predList->appendHeader(text("str_dlg_pop_preds"), nullptr, 170);
+  predList->appendHeader(kvText("str_dlg_pop_preds"), nullptr, 170);
   FXVerticalFrame* predButtons = new FXVerticalFrame(predRow, PACK_UNIFORM_WIDTH, 0, 0, 0, 0, 0, 0, 0, 0, 0, 4);
-  new FXButton(predButtons, text("str_but_remove"), nullptr, this, ID_DELPRED, BUTTON_NORMAL | LAYOUT_FILL_X);
-  new FXButton(predButtons, text("str_but_add"), nullptr, this, ID_ADDPRED, BUTTON_NORMAL | LAYOUT_FILL_X);
+  new FXButton(predButtons, kvText("str_but_remove"), nullptr, this, ID_DELPRED, BUTTON_NORMAL | LAYOUT_FILL_X);
+  new FXButton(predButtons, kvText("str_but_add"), nullptr, this, ID_ADDPRED, BUTTON_NORMAL | LAYOUT_FILL_X);
   label(popPage, "str_dlg_pop_comments");
   popComments = comments(popPage);
 
@@ -188,7 +187,7 @@ static void fillRecords(FXListBox* list, const FXString& stored, List listFn, Co
 static void fillCombo(FXComboBox* combo, const char* key, const FXString& value) {
   combo->clearItems();
   combo->appendItem("---");
-  for (const FXString& item : tabParts(text(key))) combo->appendItem(item);
+  for (const FXString& item : tabParts(kvText(key))) combo->appendItem(item);
   combo->setNumVisible(FXMIN(combo->getNumItems(), 10));
   combo->setText(value);
 }
@@ -283,12 +282,12 @@ FXString cDLGCasePopEdit::birthDateText(const FXString& entry, const FXString& s
 bool cDLGCasePopEdit::runChecks() {
   bool clean = true;
   if (kvClean(caseField->getText()) != kvClean(caseId) && cCaseManager::caseExists(caseField->getText(), assayId)) {
-    kvMessage::warning(boxOwner(), MBOX_OK, text("str_warning"), text("str_cseman_dupl"));
+    kvMessage::warning(boxOwner(), MBOX_OK, kvText("str_warning"), kvText("str_cseman_dupl"));
     caseField->setText(caseId);
     clean = false;
   }
   if (kvClean(popField->getText()) != storedPop && cPopulationManager::populationExists(popField->getText())) {
-    kvMessage::warning(boxOwner(), MBOX_OK, text("str_warning"), text("str_dlg_pop_dupl"));
+    kvMessage::warning(boxOwner(), MBOX_OK, kvText("str_warning"), kvText("str_dlg_pop_dupl"));
     popField->setText(storedPop);
     clean = false;
   }
@@ -327,12 +326,12 @@ FXString cDLGCasePopEdit::selectPop() {
     if (id != storedPop) offered.push_back(id);
   }
   if (offered.empty()) {
-    kvMessage::warning(boxOwner(), MBOX_OK, text("str_warning"), text("str_dlg_pop_nopop"));
+    kvMessage::warning(boxOwner(), MBOX_OK, kvText("str_warning"), kvText("str_dlg_pop_nopop"));
     return FXString::null;
   }
   FXString items;
   for (size_t i = 0; i < offered.size(); i++) items += (i ? "\n" : "") + offered[i];
-  const FXint chosen = kvMessage::choice(boxOwner(), text("str_question"), text("str_dlg_pop_choosepop"), nullptr, items);
+  const FXint chosen = kvMessage::choice(boxOwner(), kvText("str_question"), kvText("str_dlg_pop_choosepop"), nullptr, items);
   if (chosen < 0 || chosen >= static_cast<FXint>(offered.size())) return FXString::null;
   return offered[chosen];
 }
@@ -348,7 +347,7 @@ long cDLGCasePopEdit::onCmdAddPred(FXObject*, FXSelector, void*) {
       predList->appendItem(id);
       return 1;
     }
-    kvMessage::warning(boxOwner(), MBOX_OK, text("str_warning"), text("str_dlg_pop_dupl"));
+    kvMessage::warning(boxOwner(), MBOX_OK, kvText("str_warning"), kvText("str_dlg_pop_dupl"));
   }
 }
 

@@ -18,7 +18,6 @@ FXDEFMAP(cDLGChooseAT) cDLGChooseATMap[] = {
 };
 FXIMPLEMENT(cDLGChooseAT, FXDialogBox, cDLGChooseATMap, ARRAYNUMBER(cDLGChooseATMap))
 
-static FXString text(const char* key) { return kvText(key); }
 
 // The id of a list row: its text up to the first TAB.
 static FXString idOf(cSortList* list) {
@@ -27,7 +26,7 @@ static FXString idOf(cSortList* list) {
 }
 
 cDLGChooseAT::cDLGChooseAT(FXWindow* owner, int c)
-    : FXDialogBox(owner, text("str_dlg_chooseat_title"), DECOR_TITLE | DECOR_BORDER, 0, 0, 0, 0, 10, 10, 10, 10, 4,
+    : FXDialogBox(owner, kvText("str_dlg_chooseat_title"), DECOR_TITLE | DECOR_BORDER, 0, 0, 0, 0, 10, 10, 10, 10, 4,
                   4) {
   setChoices(c);
   setTarget(this);
@@ -36,7 +35,7 @@ cDLGChooseAT::cDLGChooseAT(FXWindow* owner, int c)
 
   FXVerticalFrame* frame =
       new FXVerticalFrame(this, LAYOUT_FIX_WIDTH | LAYOUT_FIX_HEIGHT, 0, 0, 415, 250, 0, 0, 0, 0, 4, 4);
-  statusLabel = new FXLabel(frame, text("str_dlg_chooseat_none"), nullptr, JUSTIFY_LEFT | LAYOUT_FILL_X);
+  statusLabel = new FXLabel(frame, kvText("str_dlg_chooseat_none"), nullptr, JUSTIFY_LEFT | LAYOUT_FILL_X);
   stepBox = new FXGroupBox(frame, FXString::null, GROUPBOX_TITLE_CENTER | FRAME_GROOVE | LAYOUT_FILL_X | LAYOUT_FILL_Y);
   stepBox->setTextColor(FXRGB(200, 0, 0));
   pages = new FXSwitcher(stepBox, LAYOUT_FILL_X | LAYOUT_FILL_Y, 0, 0, 0, 0, 0, 0, 0, 0);
@@ -45,13 +44,13 @@ cDLGChooseAT::cDLGChooseAT(FXWindow* owner, int c)
   assayList = new cSortList(new FXVerticalFrame(assayPage, FRAME_SUNKEN | FRAME_THICK | LAYOUT_FILL_X | LAYOUT_FILL_Y,
                                                 0, 0, 0, 0, 0, 0, 0, 0),
                             this, ID_ASSAYLIST, ICONLIST_SINGLESELECT | ICONLIST_DETAILED | LAYOUT_FILL_X | LAYOUT_FILL_Y);
-  assayList->appendHeader(text("str_asyman_asynameh"), nullptr, 120);
-  assayList->appendHeader(text("str_asyman_asytitleh"), nullptr, 264);
+  assayList->appendHeader(kvText("str_asyman_asynameh"), nullptr, 120);
+  assayList->appendHeader(kvText("str_asyman_asytitleh"), nullptr, 264);
   FXHorizontalFrame* kit = new FXHorizontalFrame(assayPage, LAYOUT_FILL_X, 0, 0, 0, 0, 0, 0, 0, 0, 4, 4);
-  new FXLabel(kit, text("str_dlg_chooseat_lot"), nullptr, LAYOUT_CENTER_Y);
+  new FXLabel(kit, kvText("str_dlg_chooseat_lot"), nullptr, LAYOUT_CENTER_Y);
   lotField = new FXTextField(kit, 13, nullptr, 0, TEXTFIELD_NORMAL | LAYOUT_CENTER_Y);
   new FXVerticalSeparator(kit, SEPARATOR_GROOVE | LAYOUT_FILL_Y);
-  new FXLabel(kit, text("str_dlg_chooseat_expdate"), nullptr, LAYOUT_CENTER_Y);
+  new FXLabel(kit, kvText("str_dlg_chooseat_expdate"), nullptr, LAYOUT_CENTER_Y);
   new FXButton(kit, FXString::null, calendarIcon, this, ID_CALENDAR, BUTTON_NORMAL | LAYOUT_CENTER_Y);
   expDateField = new FXTextField(kit, 10, this, ID_EXPDATE, TEXTFIELD_NORMAL | LAYOUT_CENTER_Y);
 
@@ -61,13 +60,13 @@ cDLGChooseAT::cDLGChooseAT(FXWindow* owner, int c)
       new FXVerticalFrame(templatePage, FRAME_SUNKEN | FRAME_THICK | LAYOUT_FILL_X | LAYOUT_FILL_Y, 0, 0, 0, 0, 0, 0,
                           0, 0),
       this, ID_TEMPLATELIST, ICONLIST_SINGLESELECT | ICONLIST_DETAILED | LAYOUT_FILL_X | LAYOUT_FILL_Y);
-  templateList->appendHeader(text("str_tplman_tplnameh"), nullptr, 264);
-  templateList->appendHeader(text("str_tplman_tpldateh"), nullptr, 120);
+  templateList->appendHeader(kvText("str_tplman_tplnameh"), nullptr, 264);
+  templateList->appendHeader(kvText("str_tplman_tpldateh"), nullptr, 120);
 
   FXHorizontalFrame* buttons = new FXHorizontalFrame(frame, LAYOUT_FILL_X, 0, 0, 0, 0, 0, 0, 0, 0, 4, 4);
   proceedButton = new FXButton(buttons, FXString::null, nullptr, this, ID_PROCEED,
                                BUTTON_NORMAL | BUTTON_INITIAL | BUTTON_DEFAULT | LAYOUT_RIGHT);
-  new FXButton(buttons, text("str_but_cancel"), nullptr, this, FXDialogBox::ID_CANCEL, BUTTON_NORMAL | LAYOUT_RIGHT);
+  new FXButton(buttons, kvText("str_but_cancel"), nullptr, this, FXDialogBox::ID_CANCEL, BUTTON_NORMAL | LAYOUT_RIGHT);
 
   // Lists of the stored assays and templates, by id.
   if (sAssayObject* assays = cAssayManager::listAssays()) {
@@ -101,22 +100,22 @@ void cDLGChooseAT::setChoices(int c) {
 }
 
 long cDLGChooseAT::onUpdWindow(FXObject*, FXSelector, void*) {
-  const FXString none = text("str_dlg_chooseat_none");
+  const FXString none = kvText("str_dlg_chooseat_none");
   if (step == 0) {
     pages->setCurrent(0);
     statusLabel->setText(choices == CHOOSE_ASSAY && !templ.empty()
-                             ? text("str_dlg_chooseat_step2stt") + " " + templ + ", " + none
+                             ? kvText("str_dlg_chooseat_step2stt") + " " + templ + ", " + none
                              : none);
   } else if (step == 1) {
     pages->setCurrent(1);
-    statusLabel->setText(!assay.empty() ? text("str_dlg_chooseat_step1stt") + " " + assay + ", " + none : none);
+    statusLabel->setText(!assay.empty() ? kvText("str_dlg_chooseat_step1stt") + " " + assay + ", " + none : none);
   }
   const int n = step == 0 ? 1 : 2;
   const FXString key = FXStringFormat("str_dlg_chooseat_step%d", n);
   const FXString title = kvText((key + "txt").text());
   stepBox->setText(choices == CHOOSE_BOTH ? kvText(key.text()) + ": " + title : title);
   proceedButton->setText(
-      (choices == CHOOSE_BOTH && step == 0 ? text("str_dlg_chooseat_step2pro") : text("str_dlg_chooseat_proceed")) +
+      (choices == CHOOSE_BOTH && step == 0 ? kvText("str_dlg_chooseat_step2pro") : kvText("str_dlg_chooseat_proceed")) +
       " >>");
   if (step == 0)
     canProceed = assayList->getCurrentItem() >= 0;

@@ -55,13 +55,12 @@ FXDEFMAP(cMDIReadings) cMDIReadingsMap[] = {
 };
 FXIMPLEMENT(cMDIReadings, cMDIChild, cMDIReadingsMap, ARRAYNUMBER(cMDIReadingsMap))
 
-static FXString text(const char* key) { return kvText(key); }
 
 // Labels, buttons and tables have margins of 2 on every side.
 static const FXint M = 2;
 
 // Menu entries show their text up to the first TAB (the rest names a key).
-static FXString menuText(const char* key) { return text(key).before('\t'); }
+static FXString menuText(const char* key) { return kvText(key).before('\t'); }
 
 FXIcon* cMDIReadings::icon(const unsigned char* data) {
   FXIcon* ic = new FXGIFIcon(getApp(), data);
@@ -82,7 +81,7 @@ cColorTable* cMDIReadings::makeCaseList(FXComposite* parent, FXSelector id, FXin
                  {"str_rdgmdi_clpop", 90, false},   {"str_rdgmdi_clasy", 90, false}, {"str_rdgmdi_clage", 32, true},
                  {"str_rdgmdi_clrepl", 40, true}};
   for (int c = 0; c < 7; c++) {
-    t->setColumnText(c, text(columns[c].key));
+    t->setColumnText(c, kvText(columns[c].key));
     t->setColumnWidth(c, columns[c].width);
     if (columns[c].centred) t->getColumnHeader()->setItemJustify(c, FXHeaderItem::CENTER_X | FXHeaderItem::CENTER_Y);
   }
@@ -111,14 +110,14 @@ cMDIReadings::cMDIReadings(FXMDIClient* client, const FXString& title, FXIcon* i
   tabBook = new FXTabBook(top, this, ID_TABBOOK, TABBOOK_TOPTABS | PACK_UNIFORM_WIDTH | PACK_UNIFORM_HEIGHT | LAYOUT_FILL_X | LAYOUT_FILL_Y,
                           0, 0, 0, 0, 0, 0, 0, 0);
   auto page = [this](const char* key, FXTabItem** item) {
-    FXTabItem* tab = new FXTabItem(tabBook, text(key), nullptr, TAB_TOP_NORMAL | FRAME_RAISED | FRAME_THICK | ICON_BEFORE_TEXT,
+    FXTabItem* tab = new FXTabItem(tabBook, kvText(key), nullptr, TAB_TOP_NORMAL | FRAME_RAISED | FRAME_THICK | ICON_BEFORE_TEXT,
                                    0, 0, 0, 0, M, M, M, M);
     if (item) *item = tab;
     return new FXVerticalFrame(tabBook, FRAME_RAISED | FRAME_THICK | LAYOUT_FILL_X | LAYOUT_FILL_Y, 0, 0, 0, 0, 4, 4,
                                4, 4, 4, 4);
   };
   auto menuButton = [](FXComposite* parent, const char* key, FXPopup* pane) {
-    FXMenuButton* b = new FXMenuButton(parent, text(key), nullptr, pane,
+    FXMenuButton* b = new FXMenuButton(parent, kvText(key), nullptr, pane,
                                        MENUBUTTON_DOWN | ICON_AFTER_TEXT | FRAME_RAISED | LAYOUT_RIGHT, 0, 0, 0, 0, M,
                                        M, M, M);
     b->setTextColor(FXRGB(180, 0, 0));
@@ -136,7 +135,7 @@ cMDIReadings::cMDIReadings(FXMDIClient* client, const FXString& title, FXIcon* i
   // Page 1: the ODs of every plate, the case list and the information lines.
   FXVerticalFrame* page1 = page("str_rdgmdi_primary", &firstTab);
   FXHorizontalFrame* head1 = new FXHorizontalFrame(page1, LAYOUT_FILL_X, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0);
-  new FXLabel(head1, text("str_rdgmdi_primary_od"), nullptr, LABEL_NORMAL, 0, 0, 0, 0, M, M, M, M);
+  new FXLabel(head1, kvText("str_rdgmdi_primary_od"), nullptr, LABEL_NORMAL, 0, 0, 0, 0, M, M, M, M);
   plateCountLabels[0] = new FXLabel(head1, FXString::null, nullptr, LABEL_NORMAL, 0, 0, 0, 0, M, M, M, M);
   editMenu = new FXMenuPane(this);
   menuButton(head1, "str_rdgmdi_mbedit", editMenu);
@@ -155,23 +154,23 @@ cMDIReadings::cMDIReadings(FXMDIClient* client, const FXString& title, FXIcon* i
   plateTable1->setScrollStyle(HSCROLLING_OFF | VSCROLLER_ALWAYS);
   plateTable1->showHorzGrid(FALSE);
   plateTable1->showVertGrid(FALSE);
-  new FXMenuCommand(editMenu, text("str_rdgmdi_edit1"), nullptr, plateTable1, FXTable::ID_SELECT_ALL);
+  new FXMenuCommand(editMenu, kvText("str_rdgmdi_edit1"), nullptr, plateTable1, FXTable::ID_SELECT_ALL);
   new FXMenuSeparator(editMenu);
-  new FXMenuCommand(editMenu, text("str_rdgmdi_edit2"), nullptr, this, ID_COPY);
-  new FXMenuCommand(editMenu, text("str_rdgmdi_edit3"), nullptr, this, ID_PASTE);
+  new FXMenuCommand(editMenu, kvText("str_rdgmdi_edit2"), nullptr, this, ID_COPY);
+  new FXMenuCommand(editMenu, kvText("str_rdgmdi_edit3"), nullptr, this, ID_PASTE);
 
-  caseInfoBoxes[0] = groupBox(page1, text("str_rdgmdi_caseinfo"));
+  caseInfoBoxes[0] = groupBox(page1, kvText("str_rdgmdi_caseinfo"));
   caseList1 = makeCaseList(
       new FXVerticalFrame(caseInfoBoxes[0], FRAME_SUNKEN | FRAME_THICK | LAYOUT_FILL_X, 0, 0, 0, 0, 0, 0, 0, 0, 4, 4),
       ID_CASELIST1, 100);
 
-  FXGroupBox* assayBox = groupBox(page1, text("str_rdgmdi_assayinfo"));
+  FXGroupBox* assayBox = groupBox(page1, kvText("str_rdgmdi_assayinfo"));
   FXVerticalFrame* lines = new FXVerticalFrame(assayBox, LAYOUT_FILL_X, 0, 0, 0, 0, 0, 0, 0, 0, 0, 5);
   const char* const captions[3] = {"str_rdgmdi_caseInfo", "str_rdgmdi_tplInfo", "str_rdgmdi_assayTech"};
   for (int i = 0; i < 3; i++) {
     FXHorizontalFrame* row = new FXHorizontalFrame(lines, LAYOUT_FILL_X, 0, 0, 0, 0, 0, 0, 0, 0, 4, 4);
-    new FXLabel(row, text(captions[i]) + ":", nullptr, JUSTIFY_LEFT | LAYOUT_FIX_WIDTH, 0, 0, 100, 0, M, M, M, M);
-    infoLabels[i] = new FXLabel(row, i < 2 ? kvNoSelectionLine() : text("str_rdgmdi_nosel"), nullptr,
+    new FXLabel(row, kvText(captions[i]) + ":", nullptr, JUSTIFY_LEFT | LAYOUT_FIX_WIDTH, 0, 0, 100, 0, M, M, M, M);
+    infoLabels[i] = new FXLabel(row, i < 2 ? kvNoSelectionLine() : kvText("str_rdgmdi_nosel"), nullptr,
                                 JUSTIFY_LEFT | LAYOUT_FILL_X, 0, 0, 0, 0, M, M, M, M);
     infoLabels[i]->setTextColor(FXRGB(50, 50, 180));
   }
@@ -179,9 +178,9 @@ cMDIReadings::cMDIReadings(FXMDIClient* client, const FXString& title, FXIcon* i
   // Page 2: the results, the case list again and the statistics.
   FXVerticalFrame* page2 = page("str_rdgmdi_stats", nullptr);
   FXHorizontalFrame* head2 = new FXHorizontalFrame(page2, LAYOUT_FILL_X, 0, 0, 0, 0, 0, 0, 0, 0, 5, 0);
-  new FXLabel(head2, text("str_rdgmdi_primary_st"), nullptr, LABEL_NORMAL, 0, 0, 0, 0, M, M, M, M);
+  new FXLabel(head2, kvText("str_rdgmdi_primary_st"), nullptr, LABEL_NORMAL, 0, 0, 0, 0, M, M, M, M);
   plateCountLabels[1] = new FXLabel(head2, FXString::null, nullptr, LABEL_NORMAL, 0, 0, 0, 0, M, M, M, M);
-  statsCheck = new FXCheckButton(head2, text("str_rdgmdi_showstats"), this, ID_SHOWSTATS,
+  statsCheck = new FXCheckButton(head2, kvText("str_rdgmdi_showstats"), this, ID_SHOWSTATS,
                                  CHECKBUTTON_NORMAL | LAYOUT_RIGHT, 0, 0, 0, 0, M, M, M, M);
   statsCheck->setCheck(TRUE);
   calcMenu = new FXMenuPane(this);
@@ -190,9 +189,9 @@ cMDIReadings::cMDIReadings(FXMDIClient* client, const FXString& title, FXIcon* i
       "str_asymdi_cala",   "str_asymdi_calb",  "str_rdgmdi_eu",     "str_asymdi_titer",
       "str_rdgmdi_log2",   "str_asymdi_titers", "str_asymdi_bins",  "str_rdgmdi_clage",
       "str_dlg_pop_breed1", "str_dlg_pop_breed2", "str_rdgmdi_result", "str_rdgmdi_result2"};
-  for (int i = 0; i < KV_CHECK_COUNT; i++) calcChecks[i] = new FXMenuCheck(calcMenu, text(checkKeys[i]), this, ID_CALCSEL);
+  for (int i = 0; i < KV_CHECK_COUNT; i++) calcChecks[i] = new FXMenuCheck(calcMenu, kvText(checkKeys[i]), this, ID_CALCSEL);
   new FXMenuSeparator(calcMenu);
-  meanCheck = new FXMenuCheck(calcMenu, text("str_rdgmdi_mean"));
+  meanCheck = new FXMenuCheck(calcMenu, kvText("str_rdgmdi_mean"));
 
   plateTable2 = new cColorTable(plateTableFrame(page2), this, ID_PLATETABLE2,
                                 LAYOUT_FILL_X | LAYOUT_FILL_Y | TABLE_COL_SIZABLE | TABLE_NO_COLSELECT |
@@ -210,12 +209,12 @@ cMDIReadings::cMDIReadings(FXMDIClient* client, const FXString& title, FXIcon* i
   plateTable2->setScrollStyle(plateTable2->getScrollStyle() | VSCROLLER_ALWAYS);
 
   statsPanel = new FXVerticalFrame(page2, LAYOUT_FILL_X, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0);
-  caseInfoBoxes[1] = groupBox(statsPanel, text("str_rdgmdi_caseinfo"));
+  caseInfoBoxes[1] = groupBox(statsPanel, kvText("str_rdgmdi_caseinfo"));
   caseList2 = makeCaseList(
       new FXVerticalFrame(caseInfoBoxes[1], FRAME_SUNKEN | FRAME_THICK | LAYOUT_FILL_X, 0, 0, 0, 0, 0, 0, 0, 0, 4, 4),
       ID_CASELIST2, 75);
   caseList2->setDefRowHeight(18);
-  FXGroupBox* statBox = groupBox(statsPanel, text("str_rdgmdi_statinfo"));
+  FXGroupBox* statBox = groupBox(statsPanel, kvText("str_rdgmdi_statinfo"));
   FXHorizontalFrame* statRow = new FXHorizontalFrame(statBox, LAYOUT_FILL_X, 0, 0, 0, 0, 0, 0, 0, 0, 4, 4);
   FXHorizontalFrame* statFrame =
       new FXHorizontalFrame(statRow, FRAME_SUNKEN | FRAME_THICK | LAYOUT_FILL_X, 0, 0, 0, 0, 0, 0, 0, 0, 4, 4);
@@ -234,7 +233,7 @@ cMDIReadings::cMDIReadings(FXMDIClient* client, const FXString& title, FXIcon* i
   const char* const statRows[6] = {"str_rdgmdi_min", "str_rdgmdi_max", "str_rdgmdi_amean",
                                    "str_rdgmdi_gmean", "str_rdgmdi_sd", "str_rdgmdi_cv"};
   for (int i = 0; i < 6; i++) {
-    statsTable->setRowText(i, text(statRows[i]));
+    statsTable->setRowText(i, kvText(statRows[i]));
     statsTable->getRowHeader()->setItemJustify(i, FXHeaderItem::CENTER_X | FXHeaderItem::CENTER_Y);
   }
   statsTable->setGridColor(FXRGB(200, 200, 200));
@@ -248,7 +247,7 @@ cMDIReadings::cMDIReadings(FXMDIClient* client, const FXString& title, FXIcon* i
   // Page 3: one chart per case.
   FXVerticalFrame* page3 = page("str_rdgmdi_graph", nullptr);
   FXHorizontalFrame* head3 = new FXHorizontalFrame(page3, LAYOUT_FILL_X, 0, 0, 0, 0, 0, 0, 0, 0, 4, 4);
-  new FXLabel(head3, text("str_rdgmdi_primary_gp"), nullptr, LABEL_NORMAL, 0, 0, 0, 0, M, M, M, M);
+  new FXLabel(head3, kvText("str_rdgmdi_primary_gp"), nullptr, LABEL_NORMAL, 0, 0, 0, 0, M, M, M, M);
   FXHorizontalFrame* kinds =
       new FXHorizontalFrame(head3, FRAME_SUNKEN | LAYOUT_RIGHT, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0);
   const unsigned char* const chartPictures[3] = {data_chart_point, data_chart_line, data_chart_bar};
@@ -272,16 +271,16 @@ cMDIReadings::cMDIReadings(FXMDIClient* client, const FXString& title, FXIcon* i
   rulesButton->setFont(buttonFont);
   const FXuint bottom = LAYOUT_BOTTOM | LAYOUT_CENTER_X | LAYOUT_FIX_WIDTH | FRAME_RAISED;
   auto spacer = [buttons]() { new FXHorizontalSeparator(buttons, SEPARATOR_NONE | LAYOUT_FIX_HEIGHT | LAYOUT_BOTTOM, 0, 0, 0, 10); };
-  new FXButton(buttons, text("str_but_close"), nullptr, this, ID_CLOSE, bottom, 0, 0, 80, 0, M, M, M, M);
+  new FXButton(buttons, kvText("str_but_close"), nullptr, this, ID_CLOSE, bottom, 0, 0, 80, 0, M, M, M, M);
   spacer();
   reportMenu = new FXMenuPane(this);
-  new FXMenuButton(buttons, text("str_rdgmdi_report"), nullptr, reportMenu,
+  new FXMenuButton(buttons, kvText("str_rdgmdi_report"), nullptr, reportMenu,
                    MENUBUTTON_UP | ICON_AFTER_TEXT | bottom, 0, 0, 80, 0, M, M, M, M);
-  new FXButton(buttons, text("str_rdgmdi_template"), nullptr, this, ID_TEMPLATE, bottom, 0, 0, 80, 0, M, M, M, M);
-  new FXButton(buttons, text("str_rdgmdi_editc"), nullptr, this, ID_CASEEDIT, bottom, 0, 0, 80, 0, M, M, M, M);
+  new FXButton(buttons, kvText("str_rdgmdi_template"), nullptr, this, ID_TEMPLATE, bottom, 0, 0, 80, 0, M, M, M, M);
+  new FXButton(buttons, kvText("str_rdgmdi_editc"), nullptr, this, ID_CASEEDIT, bottom, 0, 0, 80, 0, M, M, M, M);
   spacer();
-  new FXButton(buttons, text("str_rdgmdi_reread"), nullptr, this, ID_REREAD, bottom, 0, 0, 80, 0, M, M, M, M);
-  new FXButton(buttons, text("str_rdgmdi_save"), nullptr, this, ID_SAVE, bottom | BUTTON_INITIAL | BUTTON_DEFAULT, 0,
+  new FXButton(buttons, kvText("str_rdgmdi_reread"), nullptr, this, ID_REREAD, bottom, 0, 0, 80, 0, M, M, M, M);
+  new FXButton(buttons, kvText("str_rdgmdi_save"), nullptr, this, ID_SAVE, bottom | BUTTON_INITIAL | BUTTON_DEFAULT, 0,
                0, 80, 0, M, M, M, M);
 
   const struct {
@@ -373,7 +372,7 @@ bool cMDIReadings::newReading(kvResult assayRow, kvResult templateRow, int plate
   info.technician = oWinMain ? oWinMain->getTechnician() : FXString("---");
   info.readingDate = cReadingSaver::today(now);
   info.readingId = cReadingIdMaker::make(oDataLink, now);
-  info.noBreed = text("str_na");
+  info.noBreed = kvText("str_na");
   info.breeds = [](const FXString& population, FXString& breed1, FXString& breed2) {
     kvResult row = cPopulationManager::getPopulation(population);
     if (!row || row->getRowCount() == 0) return false;
@@ -392,7 +391,7 @@ bool cMDIReadings::newReading(kvResult assayRow, kvResult templateRow, int plate
   }
   if (!built) {
     empty();
-    kvMessage::error(nullptr, MBOX_OK, text("str_error"), text("str_memalloc"));
+    kvMessage::error(nullptr, MBOX_OK, kvText("str_error"), kvText("str_memalloc"));
     return false;
   }
   present(true, false);
@@ -408,11 +407,11 @@ bool cMDIReadings::loadReadings(cSortList& cases) {
     loaded = cReadingLoader::load(oDataLink, selection, readings);
   } catch (const std::bad_alloc&) {
     empty();
-    kvMessage::error(nullptr, MBOX_OK, text("str_error"), text("str_memalloc"));
+    kvMessage::error(nullptr, MBOX_OK, kvText("str_error"), kvText("str_memalloc"));
     return false;
   }
   if (loaded == KV_LOAD_INCOMPATIBLE)
-    kvMessage::error(nullptr, MBOX_OK, text("str_error"), text("str_reading_incompatcse"));
+    kvMessage::error(nullptr, MBOX_OK, kvText("str_error"), kvText("str_reading_incompatcse"));
   if (loaded != KV_LOAD_OK) {
     empty();
     return false;
@@ -473,9 +472,9 @@ void cMDIReadings::present(bool isNew, bool isSaved) {
   const bool checks[KV_CHECK_COUNT] = {true, false, false, titers, false, titers, !titers, false, false, false, true, false};
   for (int i = 0; i < KV_CHECK_COUNT; i++) calcChecks[i]->setCheck(checks[i]);
 
-  const FXString plates = FXStringFormat(" - %d ", totalPlates) + text("str_rdgmdi_plates");
+  const FXString plates = FXStringFormat(" - %d ", totalPlates) + kvText("str_rdgmdi_plates");
   for (FXLabel* label : plateCountLabels) label->setText(plates);
-  const FXString info = text("str_rdgmdi_caseinfo") + FXStringFormat(" - %d ", caseCount) + text("str_rdgmdi_caseslsx");
+  const FXString info = kvText("str_rdgmdi_caseinfo") + FXStringFormat(" - %d ", caseCount) + kvText("str_rdgmdi_caseslsx");
   for (FXGroupBox* box : caseInfoBoxes) box->setText(info);
 
   plateTable1->setTableSize(totalPlates * 8, 12);
@@ -506,8 +505,8 @@ void cMDIReadings::selectCase(int row, int plate) {
   if (row == -1) {
     infoLabels[0]->setText(kvNoSelectionLine());
     infoLabels[1]->setText(kvNoSelectionLine());
-    infoLabels[2]->setText(text("str_rdgmdi_nosel"));
-    setTitle(text("str_reading"));
+    infoLabels[2]->setText(kvText("str_rdgmdi_nosel"));
+    setTitle(kvText("str_reading"));
     return;
   }
   const sReading* reading = nullptr;
@@ -524,15 +523,15 @@ void cMDIReadings::selectCase(int row, int plate) {
     }
     if (!reading || reading->cases.empty()) return;
     ref = &reading->cases.front();
-    infoLabels[0]->setText(text(row == -2 ? "str_rdgmdi_posc" : "str_rdgmdi_negc") + "\n");
-    setTitle(text("str_reading"));
+    infoLabels[0]->setText(kvText(row == -2 ? "str_rdgmdi_posc" : "str_rdgmdi_negc") + "\n");
+    setTitle(kvText("str_reading"));
   } else {
     ref = caseOfRow(row);
     reading = &readings[ref->readingIndex];
     caseList1->selectRow(row, FALSE);
     caseList2->selectRow(row, FALSE);
     const FXString id = caseList1->getItemText(row, 1);
-    setTitle(text("str_reading") + " (" + id + ")");
+    setTitle(kvText("str_reading") + " (" + id + ")");
     infoLabels[0]->setText(kvCaseLine(id, ref->factor, caseList1->getItemText(row, 3), ref->bleedDate));
   }
   infoLabels[1]->setText(kvTemplateLine(*reading, *ref));
@@ -722,7 +721,7 @@ bool cMDIReadings::canClose() {
   acceptEdits();
   if (saved) return true;
   setFocus();
-  switch (kvMessage::question(oWinMain, MBOX_YES_NO_CANCEL, text("str_question"), text("str_qsave"))) {
+  switch (kvMessage::question(oWinMain, MBOX_YES_NO_CANCEL, kvText("str_question"), kvText("str_qsave"))) {
     case MBOX_CLICKED_YES: return saveData();
     case MBOX_CLICKED_NO: return true;
     default: return false;

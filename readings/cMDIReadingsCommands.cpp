@@ -21,7 +21,6 @@
 #include "kvSchema.h"
 #include "kvWiring.h"
 
-static FXString text(const char* key) { return kvText(key); }
 
 void cMDIReadings::acceptEdits() {
   plateTable1->acceptInput(TRUE);
@@ -58,7 +57,7 @@ void cMDIReadings::storeCells(cColorTable* table, const std::vector<sTableCell>&
     if (!table->getItemData(cell.row, cell.col)) continue;
     double od = 0;
     if (!kvOdOfText(table->getItemText(cell.row, cell.col), od)) {
-      kvMessage::warning(oWinMain, MBOX_OK, text("str_warning"), text("str_invalid"));
+      kvMessage::warning(oWinMain, MBOX_OK, kvText("str_warning"), kvText("str_invalid"));
       drawPlateTables();
       return;
     }
@@ -152,7 +151,7 @@ long cMDIReadings::onCmdShowStats(FXObject*, FXSelector, void*) {
 
 long cMDIReadings::onCmdReread(FXObject*, FXSelector, void*) {
   if (totalPlates <= 0 || rereading) return 1;
-  if (kvMessage::question(oWinMain, MBOX_YES_NO, text("str_question"), text("str_rerdw"), MBOX_CLICKED_NO) !=
+  if (kvMessage::question(oWinMain, MBOX_YES_NO, kvText("str_question"), kvText("str_rerdw"), MBOX_CLICKED_NO) !=
       MBOX_CLICKED_YES)
     return 1;
   // Reading a plate lets pending events run: a close that arrives meanwhile
@@ -192,12 +191,12 @@ long cMDIReadings::onCmdReread(FXObject*, FXSelector, void*) {
 long cMDIReadings::onCmdTemplate(FXObject*, FXSelector, void*) {
   acceptEdits();
   if (selectedRow < 0 || selectedRow >= caseList1->getNumRows()) {
-    kvMessage::warning(oWinMain, MBOX_OK, text("str_warning"), text("str_invalid_nocasesel"));
+    kvMessage::warning(oWinMain, MBOX_OK, kvText("str_warning"), kvText("str_invalid_nocasesel"));
     return 1;
   }
   const FXString id = caseOfRow(selectedRow)->templateId;
   if (!cTemplateManager::templateExists(id)) {
-    kvMessage::warning(oWinMain, MBOX_OK, text("str_warning"), text("str_rdgmdi_opentpl"));
+    kvMessage::warning(oWinMain, MBOX_OK, kvText("str_warning"), kvText("str_rdgmdi_opentpl"));
     return 0;
   }
   // The registry keys windows by title alone: only a template editor under
@@ -216,12 +215,12 @@ long cMDIReadings::onCmdTemplate(FXObject*, FXSelector, void*) {
 long cMDIReadings::onCmdCaseEdit(FXObject*, FXSelector, void*) {
   acceptEdits();
   if (selectedRow < 0 || selectedRow >= caseList1->getNumRows()) {
-    kvMessage::warning(oWinMain, MBOX_OK, text("str_warning"), text("str_invalid_nocasesel"));
+    kvMessage::warning(oWinMain, MBOX_OK, kvText("str_warning"), kvText("str_invalid_nocasesel"));
     return 1;
   }
   // The editor works on the stored case.
   if (!saved) {
-    if (kvMessage::warning(oWinMain, MBOX_YES_NO, text("str_warning"), text("str_rdgmdi_mustsave")) !=
+    if (kvMessage::warning(oWinMain, MBOX_YES_NO, kvText("str_warning"), kvText("str_rdgmdi_mustsave")) !=
         MBOX_CLICKED_YES)
       return 1;
     saveData();
@@ -255,7 +254,7 @@ long cMDIReadings::onCmdCaseEdit(FXObject*, FXSelector, void*) {
 long cMDIReadings::onCmdReport(FXObject*, FXSelector sel, void*) {
   acceptEdits();
   if (!saved) {
-    if (kvMessage::warning(oWinMain, MBOX_YES_NO, text("str_warning"), text("str_rdgmdi_mustsaverep")) !=
+    if (kvMessage::warning(oWinMain, MBOX_YES_NO, kvText("str_warning"), kvText("str_rdgmdi_mustsaverep")) !=
         MBOX_CLICKED_YES)
       return 1;
     saveData();
@@ -284,7 +283,7 @@ long cMDIReadings::onCmdReport(FXObject*, FXSelector sel, void*) {
 // ---------------------------------------------------------------- rules, charts
 
 long cMDIReadings::onCmdShowRules(FXObject*, FXSelector, void*) {
-  FXDialogBox dialog(oWinMain ? static_cast<FXWindow*>(oWinMain) : this, text("str_rdgmdi_rules"),
+  FXDialogBox dialog(oWinMain ? static_cast<FXWindow*>(oWinMain) : this, kvText("str_rdgmdi_rules"),
                      DECOR_TITLE | DECOR_BORDER, 0, 0, 0, 0, 10, 10, 10, 10, 4, 4);
   FXVerticalFrame* frame = new FXVerticalFrame(&dialog, LAYOUT_CENTER_X, 0, 0, 0, 0, 4, 4, 4, 4, 4, 4);
   FXHorizontalFrame* sunken =
@@ -292,7 +291,7 @@ long cMDIReadings::onCmdShowRules(FXObject*, FXSelector, void*) {
   FXText* rules = new FXText(sunken, nullptr, 0, TEXT_READONLY | TEXT_WORDWRAP | LAYOUT_FIX_WIDTH | LAYOUT_FIX_HEIGHT, 0, 0, 300, 200,
                              3, 3, 2, 2);
   rules->setText(rulesText);
-  new FXButton(frame, text("str_but_close"), nullptr, &dialog, FXDialogBox::ID_ACCEPT,
+  new FXButton(frame, kvText("str_but_close"), nullptr, &dialog, FXDialogBox::ID_ACCEPT,
                BUTTON_NORMAL | BUTTON_INITIAL | BUTTON_DEFAULT | LAYOUT_CENTER_X);
   dialog.execute(PLACEMENT_OWNER);
   return 1;

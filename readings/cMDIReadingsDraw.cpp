@@ -21,7 +21,6 @@ const FXColor RESULT_ROW = FXRGB(247, 247, 247);
 const FXuint ALL_BORDERS = FXTableItem::LBORDER | FXTableItem::RBORDER | FXTableItem::TBORDER | FXTableItem::BBORDER;
 const FXStipplePattern GREY_STIPPLE = STIPPLE_GRAY;
 
-FXString text(const char* key) { return kvText(key); }
 
 void addBorders(FXTable* t, FXint r, FXint c, FXuint borders) {
   if (r < 0 || c < 0 || r >= t->getNumRows() || c >= t->getNumColumns()) return;
@@ -32,7 +31,7 @@ void addBorders(FXTable* t, FXint r, FXint c, FXuint borders) {
 FXString wellName(int plate, int well) { return FXStringFormat("P%d:%c%d", plate + 1, 'A' + well / 12, well % 12 + 1); }
 
 // A computed value that may be left out: "N/A" where the assay has none.
-FXString valueOrNa(bool has, double value) { return has ? cMDIReadings::calculVal(value) : text("str_na"); }
+FXString valueOrNa(bool has, double value) { return has ? cMDIReadings::calculVal(value) : kvText("str_na"); }
 
 }  // namespace
 
@@ -120,26 +119,26 @@ void cMDIReadings::drawPlateTables() {
     if (cLocInfo* at = static_cast<cLocInfo*>(plateTable2->getItemData(r, 0))) at->hasValue = false;
   }
   std::vector<int> columnOf(KV_CHECK_COUNT, -1);
-  plateTable2->setColumnText(0, text("str_rdgmdi_od"));
+  plateTable2->setColumnText(0, kvText("str_rdgmdi_od"));
   for (size_t i = 0; i < shown.size(); i++) {
     const int check = shown[i];
     columnOf[check] = static_cast<int>(i) + 1;
     FXString header;
     switch (check) {
-      case KV_CHECK_CALCA: header = selectedReading ? selectedReading->formulaA : text("str_rdgmdi_cala"); break;
+      case KV_CHECK_CALCA: header = selectedReading ? selectedReading->formulaA : kvText("str_rdgmdi_cala"); break;
       case KV_CHECK_CALCB:
-        header = selectedReading && selectedReading->calcB ? selectedReading->formulaB : text("str_rdgmdi_calb");
+        header = selectedReading && selectedReading->calcB ? selectedReading->formulaB : kvText("str_rdgmdi_calb");
         break;
-      case KV_CHECK_EU: header = text("str_rdgmdi_eu"); break;
-      case KV_CHECK_TITER: header = text("str_asymdi_titer"); break;
-      case KV_CHECK_LOG2: header = text("str_rdgmdi_log2"); break;
-      case KV_CHECK_TITERGROUPS: header = text("str_asymdi_titers"); break;
-      case KV_CHECK_BINS: header = text("str_asymdi_bins"); break;
-      case KV_CHECK_AGE: header = text("str_rdgmdi_clage"); break;
-      case KV_CHECK_BREED1: header = text("str_dlg_pop_breed1"); break;
-      case KV_CHECK_BREED2: header = text("str_dlg_pop_breed2"); break;
-      case KV_CHECK_RESULTA: header = text("str_rdgmdi_result"); break;
-      default: header = text("str_rdgmdi_result2"); break;
+      case KV_CHECK_EU: header = kvText("str_rdgmdi_eu"); break;
+      case KV_CHECK_TITER: header = kvText("str_asymdi_titer"); break;
+      case KV_CHECK_LOG2: header = kvText("str_rdgmdi_log2"); break;
+      case KV_CHECK_TITERGROUPS: header = kvText("str_asymdi_titers"); break;
+      case KV_CHECK_BINS: header = kvText("str_asymdi_bins"); break;
+      case KV_CHECK_AGE: header = kvText("str_rdgmdi_clage"); break;
+      case KV_CHECK_BREED1: header = kvText("str_dlg_pop_breed1"); break;
+      case KV_CHECK_BREED2: header = kvText("str_dlg_pop_breed2"); break;
+      case KV_CHECK_RESULTA: header = kvText("str_rdgmdi_result"); break;
+      default: header = kvText("str_rdgmdi_result2"); break;
     }
     plateTable2->setColumnText(i + 1, header);
   }
@@ -191,7 +190,7 @@ void cMDIReadings::drawPlateTables() {
       const FXColor kind = cr.negative ? NEGATIVE_CONTROL : POSITIVE_CONTROL;
       const int caseRow = cr.negative ? -3 : -2;
       wellRecords.emplace_back(new cLocInfo(caseRow, cr.valueIndex, cr.readingPlate, cr.reading));
-      plateTable1->setItemText(row, col, cr.hasValue ? sampleVal(cr.value) : text("str_invalid"));
+      plateTable1->setItemText(row, col, cr.hasValue ? sampleVal(cr.value) : kvText("str_invalid"));
       plateTable1->setItemData(row, col, wellRecords.back().get());
       plateTable1->setCellColor(row, col, kind);
       plateTable1->setItemBorders(row, col, ALL_BORDERS);
@@ -208,7 +207,7 @@ void cMDIReadings::drawPlateTables() {
         if (cr.second) secondWellRow(written);
       }
       controlRecords.emplace_back(new cLocInfo(caseRow, cr.valueIndex, cr.readingPlate, cr.reading));
-      plateTable2->setItemText(written, 0, cr.hasValue ? calculVal(cr.value) : text("str_invalid"));
+      plateTable2->setItemText(written, 0, cr.hasValue ? calculVal(cr.value) : kvText("str_invalid"));
       plateTable2->setItemData(written, 0, controlRecords.back().get());
       written++;
     }
@@ -270,18 +269,18 @@ void cMDIReadings::drawPlateTables() {
     rulesButton->disable();
     rulesButton->hide();
   } else {
-    rulesButton->setText(text("str_rdgmdi_invplt") + ev.invalidPlates);
-    rulesButton->setTipText(text("str_rdgmdi_rhint"));
+    rulesButton->setText(kvText("str_rdgmdi_invplt") + ev.invalidPlates);
+    rulesButton->setTipText(kvText("str_rdgmdi_rhint"));
     rulesButton->enable();
     rulesButton->show();
   }
   rulesButton->getParent()->recalc();
 
   // 11. The counts of the selected case.
-  countsLabel->setText(text("str_rdgmdi_posct") + FXStringFormat(" %d\n\n", ev.counts[KV_CLASS_POSITIVE]) +
-                       text("str_rdgmdi_susct") + FXStringFormat(" %d\n\n", ev.counts[KV_CLASS_SUSPECT]) +
-                       text("str_rdgmdi_negct") + FXStringFormat(" %d\n\n", ev.counts[KV_CLASS_NEGATIVE]) +
-                       text("str_rdgmdi_errct") + FXStringFormat(" %d", ev.counts[KV_CLASS_INVALID]));
+  countsLabel->setText(kvText("str_rdgmdi_posct") + FXStringFormat(" %d\n\n", ev.counts[KV_CLASS_POSITIVE]) +
+                       kvText("str_rdgmdi_susct") + FXStringFormat(" %d\n\n", ev.counts[KV_CLASS_SUSPECT]) +
+                       kvText("str_rdgmdi_negct") + FXStringFormat(" %d\n\n", ev.counts[KV_CLASS_NEGATIVE]) +
+                       kvText("str_rdgmdi_errct") + FXStringFormat(" %d", ev.counts[KV_CLASS_INVALID]));
 
   // 12. Its statistics.
   if (selectedReading && !ev.stats.empty()) {
@@ -290,8 +289,8 @@ void cMDIReadings::drawPlateTables() {
       const sStatistics& s = ev.stats[i];
       const int c = static_cast<int>(i);
       const FXString headers[KV_STAT_COUNT] = {selectedReading->formulaA, selectedReading->formulaB,
-                                               text("str_rdgmdi_eu"), text("str_asymdi_titer"),
-                                               text("str_rdgmdi_log2")};
+                                               kvText("str_rdgmdi_eu"), kvText("str_asymdi_titer"),
+                                               kvText("str_rdgmdi_log2")};
       statsTable->setColumnText(c, headers[s.kind]);
       statsTable->getColumnHeader()->setItemJustify(c, FXHeaderItem::CENTER_X | FXHeaderItem::CENTER_Y);
       for (int row = 0; row < 6; row++) {
@@ -340,14 +339,14 @@ void cMDIReadings::writeResults(int row, const sSampleRow& sr, const std::vector
     const int col = columnOf[check];
     if (col <= 0) return;
     if (!has) {
-      plateTable2->setItemText(row, col, text("str_na"));
+      plateTable2->setItemText(row, col, kvText("str_na"));
       return;
     }
     static const char* const keys[KV_CLASS_COUNT] = {"str_rdgmdi_neg", "str_rdgmdi_sus", "str_rdgmdi_pos",
                                                      "str_invalid"};
     const FXColor colors[KV_CLASS_COUNT] = {FXRGB(200, 200, 200), suspect, FXRGB(255, 0, 0), 0};
     if (cls < 0 || cls >= KV_CLASS_COUNT) return;
-    plateTable2->setItemText(row, col, text(keys[cls]));
+    plateTable2->setItemText(row, col, kvText(keys[cls]));
     if (cColorTableItem* item = plateTable2->getItem(row, col)) {
       item->useTextColor = cls != KV_CLASS_INVALID;
       item->textColor = colors[cls];

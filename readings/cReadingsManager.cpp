@@ -14,7 +14,6 @@
 
 namespace {
 
-FXString text(const char* key) { return kvText(key); }
 
 // Plates obtained so far, freed unless handed on.
 struct sPlates {
@@ -38,7 +37,7 @@ bool acquirePlates(sPlates& out, int n, bool manual, const FXString& filterA, co
                    int total) {
   out.plates = static_cast<double**>(std::calloc(n > 0 ? n : 1, sizeof(double*)));
   if (!out.plates) {
-    kvMessage::error(nullptr, MBOX_OK, text("str_error"), text("str_memalloc"));
+    kvMessage::error(nullptr, MBOX_OK, kvText("str_error"), kvText("str_memalloc"));
     return false;
   }
   for (int i = 0; i < n; i++) {
@@ -46,9 +45,9 @@ bool acquirePlates(sPlates& out, int n, bool manual, const FXString& filterA, co
                            : cReadersManager::acquire(filterA, filterB, first + i, total);
     if (!plate) {
       if (manual)
-        kvMessage::error(nullptr, MBOX_OK, text("str_error"), text("str_memalloc"));
+        kvMessage::error(nullptr, MBOX_OK, kvText("str_error"), kvText("str_memalloc"));
       else
-        kvMessage::warning(nullptr, MBOX_OK, text("str_warning"), text("str_serialerr_rsessabort"));
+        kvMessage::warning(nullptr, MBOX_OK, kvText("str_warning"), kvText("str_serialerr_rsessabort"));
       return false;
     }
     out.plates[out.count++] = plate;
@@ -65,7 +64,7 @@ FXIcon* readingsIcon(FXApp* app) {
 }
 
 cMDIReadings* newWindow(FXMDIClient* client, FXPopup* windowMenu) {
-  cMDIReadings* w = new cMDIReadings(client, text("str_reading"), readingsIcon(client->getApp()), windowMenu, 0, 0, 0,
+  cMDIReadings* w = new cMDIReadings(client, kvText("str_reading"), readingsIcon(client->getApp()), windowMenu, 0, 0, 0,
                                      657, 560);
   w->create();
   return w;

@@ -18,7 +18,7 @@
 namespace {
 
 // Keys bound per INSERT and rows written per INSERT.
-const size_t kKeysPerInsert = 3000;
+const size_t kExportKeysPerInsert = 3000;
 const int kRowsPerInsert = 200;
 
 std::string key(const FXString& value) { return value.text(); }
@@ -48,9 +48,9 @@ bool fillTemp(cDataLink* link, const char* name, const char* columns, const std:
   FXString one = "(?";
   for (size_t i = 1; i < perRow; i++) one += ",?";
   one += ")";
-  for (size_t from = 0; from < values.size(); from += kKeysPerInsert * perRow) {
+  for (size_t from = 0; from < values.size(); from += kExportKeysPerInsert * perRow) {
     FXString sql = FXString("INSERT OR IGNORE INTO temp.") + name + " VALUES";
-    const size_t to = std::min(values.size(), from + kKeysPerInsert * perRow);
+    const size_t to = std::min(values.size(), from + kExportKeysPerInsert * perRow);
     for (size_t i = from; i < to; i += perRow) sql += (i == from ? "" : ",") + one;
     if (!link->queryBound(sql + ";", std::vector<FXString>(values.begin() + from, values.begin() + to))) return false;
   }

@@ -11,7 +11,7 @@ namespace {
 
 // Keys bound per INSERT: far below SQLite's limit of parameters, and few
 // statements for a list of 100,000 cases.
-const size_t kKeysPerInsert = 4000;
+const size_t kListKeysPerInsert = 4000;
 
 // A key as the statements of single cases compare it: trimmed and without
 // apostrophes, as every id goes into SQL.
@@ -27,10 +27,10 @@ bool fillKeys(cDataLink* link, const char* table, const char* definition,
               const std::vector<std::vector<FXString>>& keys) {
   if (!link->query(FXString("DROP TABLE IF EXISTS temp.") + table + ";CREATE TEMP TABLE " + table + definition + ";"))
     return false;
-  for (size_t from = 0; from < keys.size(); from += kKeysPerInsert) {
+  for (size_t from = 0; from < keys.size(); from += kListKeysPerInsert) {
     FXString sql = FXString("INSERT OR IGNORE INTO temp.") + table + " VALUES";
     std::vector<FXString> params;
-    for (size_t i = from; i < keys.size() && i < from + kKeysPerInsert; i++) {
+    for (size_t i = from; i < keys.size() && i < from + kListKeysPerInsert; i++) {
       sql += i == from ? "(" : ",(";
       for (size_t c = 0; c < keys[i].size(); c++) {
         sql += c ? ",?" : "?";

@@ -12,7 +12,7 @@ FXDEFMAP(cMDIBreed) cMDIBreedMap[] = {
 };
 FXIMPLEMENT(cMDIBreed, cMDIRecordForm, cMDIBreedMap, ARRAYNUMBER(cMDIBreedMap))
 
-static const sRecordEditorKind breeds = {
+static const sRecordEditorKind breedKind = {
     KV_EDITOR_BREED,         cBreedManager::breedExists, cBreedManager::breedSolid, cBreedManager::getNewID,
     cBreedManager::getBreed, "str_openbre",              "str_erasebresolid",       true,
     cMDIBreedManager::cmdRefresh,
@@ -29,7 +29,7 @@ static const sRecordForm breedForm = {
 
 cMDIBreed::cMDIBreed(FXMDIClient* client, const FXString& title, FXIcon* icon, FXPopup* menu, FXuint options, FXint x,
                      FXint y, FXint w, FXint h)
-    : cMDIRecordForm(breeds, breedForm, client, title, icon, menu, options, x, y, w, h) {}
+    : cMDIRecordForm(breedKind, breedForm, client, title, icon, menu, options, x, y, w, h) {}
 
 bool cMDIBreed::loadBreed(const FXString& id) { return loadRecord(id); }
 

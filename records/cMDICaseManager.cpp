@@ -48,10 +48,9 @@ FXDEFMAP(cMDICaseManager) cMDICaseManagerMap[] = {
 };
 FXIMPLEMENT(cMDICaseManager, cMDISingle, cMDICaseManagerMap, ARRAYNUMBER(cMDICaseManagerMap))
 
-static FXString text(const char* key) { return kvText(key); }
 
 // A button text of three lines: the label between two line breaks.
-static FXString tall(const char* key) { return "\n" + text(key) + "\n"; }
+static FXString tall(const char* key) { return "\n" + kvText(key) + "\n"; }
 
 // ---------------------------------------------------------------- pictures
 
@@ -98,13 +97,13 @@ cMDICaseManager::cMDICaseManager(FXMDIClient* client, const FXString& title, FXI
   const FXuint field = FRAME_SUNKEN | FRAME_THICK | TEXTFIELD_ENTER_ONLY;
 
   // The quick page: ranges of three columns and a choice of assays.
-  new FXTabItem(tabBook, text("str_csmdi_quick"));
+  new FXTabItem(tabBook, kvText("str_csmdi_quick"));
   FXHorizontalFrame* quick = new FXHorizontalFrame(tabBook, raised, 0, 0, 0, 0, 4, 4, 4, 4, 4, 4);
   FXVerticalFrame* ranges = new FXVerticalFrame(quick, LAYOUT_FILL_Y, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0);
   const char* rangeKeys[3] = {"str_csmdi_case", "str_csmdi_pop", "str_csmdi_date"};
   for (int r = 0; r < 3; r++) {
     if (r) new FXFrame(ranges, LAYOUT_FIX_HEIGHT, 0, 0, 0, 15);
-    new FXLabel(ranges, text(rangeKeys[r]), nullptr, LABEL_NORMAL, 0, 0, 0, 0, 0, 0, 0, 0);
+    new FXLabel(ranges, kvText(rangeKeys[r]), nullptr, LABEL_NORMAL, 0, 0, 0, 0, 0, 0, 0, 0);
     new FXFrame(ranges, LAYOUT_FIX_HEIGHT, 0, 0, 0, 2);
     for (int end = 0; end < 2; end++) {
       FXComposite* row = ranges;
@@ -124,26 +123,26 @@ cMDICaseManager::cMDICaseManager(FXMDIClient* client, const FXString& title, FXI
 
   FXVerticalFrame* assays =
       new FXVerticalFrame(quick, LAYOUT_FILL_X | LAYOUT_FILL_Y, 0, 0, 0, 0, 0, 0, 0, 0, 4, 4);
-  new FXLabel(assays, text("str_asyman_asylist_title"), nullptr, LABEL_NORMAL, 0, 0, 0, 0, 0, 0, 0, 0);
+  new FXLabel(assays, kvText("str_asyman_asylist_title"), nullptr, LABEL_NORMAL, 0, 0, 0, 0, 0, 0, 0, 0);
   FXHorizontalFrame* sunken =
       new FXHorizontalFrame(assays, FRAME_SUNKEN | FRAME_THICK | LAYOUT_FILL_X | LAYOUT_FILL_Y, 0, 0, 0, 0, 0, 0, 0, 0);
   assayList = new cSortList(sunken, nullptr, 0, ICONLIST_DETAILED | ICONLIST_MULTIPLESELECT | LAYOUT_FILL_X | LAYOUT_FILL_Y);
   assayList->setBackColor(FXRGB(240, 242, 245));
-  assayList->appendHeader(text("str_asyman_asynameh"), nullptr, 120);
-  assayList->appendHeader(text("str_asyman_asytitleh"), nullptr, 264);
+  assayList->appendHeader(kvText("str_asyman_asynameh"), nullptr, 120);
+  assayList->appendHeader(kvText("str_asyman_asytitleh"), nullptr, 264);
   quickSelect = new FXButton(assays, tall("str_csmdi_select"), nullptr, this, ID_QSELECT,
                              raised | LAYOUT_FILL_X | BUTTON_INITIAL | BUTTON_DEFAULT);
 
   // The detailed page: values and ranges of any criterion.
-  new FXTabItem(tabBook, text("str_csmdi_detailed"));
+  new FXTabItem(tabBook, kvText("str_csmdi_detailed"));
   FXHorizontalFrame* detailed = new FXHorizontalFrame(tabBook, raised, 0, 0, 0, 0, 4, 4, 4, 4, 4, 4);
   FXVerticalFrame* names =
       new FXVerticalFrame(detailed, LAYOUT_FIX_WIDTH | LAYOUT_FILL_Y, 0, 0, 150, 0, 0, 0, 0, 0, 4, 4);
-  new FXLabel(names, text("str_csmdi_criteria"), nullptr, LABEL_NORMAL, 0, 0, 0, 0, 0, 0, 0, 0);
+  new FXLabel(names, kvText("str_csmdi_criteria"), nullptr, LABEL_NORMAL, 0, 0, 0, 0, 0, 0, 0, 0);
   sunken = new FXHorizontalFrame(names, FRAME_SUNKEN | FRAME_THICK | LAYOUT_FILL_X | LAYOUT_FILL_Y, 0, 0, 0, 0, 0, 0, 0, 0);
   criteriaList = new FXIconList(sunken, this, ID_CRITERIA,
                                 ICONLIST_DETAILED | ICONLIST_BROWSESELECT | LAYOUT_FILL_X | LAYOUT_FILL_Y);
-  criteriaList->appendHeader(text("str_csmdi_field"), nullptr, 131);
+  criteriaList->appendHeader(kvText("str_csmdi_field"), nullptr, 131);
   criteriaList->getHeader()->setLayoutHints(LAYOUT_FIX_HEIGHT);
   criteriaList->getHeader()->setHeight(18);
   criteriaList->setTextColor(FXRGB(0, 0, 180));
@@ -164,7 +163,7 @@ cMDICaseManager::cMDICaseManager(FXMDIClient* client, const FXString& title, FXI
   criteriaTable->setScrollStyle(HSCROLLING_OFF | VSCROLLER_ALWAYS);
   const char* heads[2] = {"str_csmdi_from", "str_csmdi_to"};
   for (int c = 0; c < 2; c++) {
-    criteriaTable->setColumnText(c, text(heads[c]));
+    criteriaTable->setColumnText(c, kvText(heads[c]));
     criteriaTable->getColumnHeader()->setItemJustify(c, JUSTIFY_CENTER_X);
     for (int r = 0; r < CRITERIA_ROWS; r++) {
       criteriaTable->setItemText(r, c, FXString::null);
@@ -178,17 +177,17 @@ cMDICaseManager::cMDICaseManager(FXMDIClient* client, const FXString& title, FXI
   new FXButton(clearRow, tall("str_csmdi_select"), nullptr, this, ID_DSELECT, raised | LAYOUT_FILL_X | BUTTON_DEFAULT);
 
   // The case list page: the result of the last search.
-  new FXTabItem(tabBook, text("str_csmdi_list"));
+  new FXTabItem(tabBook, kvText("str_csmdi_list"));
   FXVerticalFrame* listed = new FXVerticalFrame(tabBook, raised, 0, 0, 0, 0, 4, 4, 4, 4, 4, 4);
   FXHorizontalFrame* head = new FXHorizontalFrame(listed, LAYOUT_FILL_X, 0, 0, 0, 0, 0, 0, 0, 0, 4, 0);
-  captionLabel = new FXLabel(head, text("str_csmdi_cases"), nullptr, LABEL_NORMAL | LAYOUT_CENTER_Y);
+  captionLabel = new FXLabel(head, kvText("str_csmdi_cases"), nullptr, LABEL_NORMAL | LAYOUT_CENTER_Y);
   messageLabel = new FXLabel(head, FXString::null, nullptr, LABEL_NORMAL | LAYOUT_CENTER_Y);
   messageLabel->setTextColor(FXRGB(200, 30, 0));
   messageLabel->setFont(messageFont);
   // Packed from the right: Select all rightmost, Deselect before it.
-  new FXButton(head, text("str_cseman_selall"), nullptr, this, ID_LSALL, raised | LAYOUT_RIGHT | LAYOUT_FIX_WIDTH, 0, 0,
+  new FXButton(head, kvText("str_cseman_selall"), nullptr, this, ID_LSALL, raised | LAYOUT_RIGHT | LAYOUT_FIX_WIDTH, 0, 0,
                70, 0);
-  new FXButton(head, text("str_cseman_desel"), nullptr, this, ID_LDSEL, raised | LAYOUT_RIGHT | LAYOUT_FIX_WIDTH, 0, 0,
+  new FXButton(head, kvText("str_cseman_desel"), nullptr, this, ID_LDSEL, raised | LAYOUT_RIGHT | LAYOUT_FIX_WIDTH, 0, 0,
                70, 0);
   sunken = new FXHorizontalFrame(listed, FRAME_SUNKEN | FRAME_THICK | LAYOUT_FILL_X | LAYOUT_FILL_Y, 0, 0, 0, 0, 0, 0, 0, 0);
   caseList = new cSortList(sunken, nullptr, 0, ICONLIST_DETAILED | ICONLIST_EXTENDEDSELECT | LAYOUT_FILL_X | LAYOUT_FILL_Y);
@@ -197,17 +196,17 @@ cMDICaseManager::cMDICaseManager(FXMDIClient* client, const FXString& title, FXI
     FXint width;
   } columns[7] = {{"str_csmdi_c2", 60}, {"str_csmdi_c0", 85}, {"str_csmdi_c6", 85}, {"str_csmdi_c7", 45},
                   {"str_csmdi_c4", 35}, {"str_csmdi_c1", 80}, {"str_csmdi_c3", 96}};
-  for (const auto& c : columns) caseList->appendHeader(text(c.key), nullptr, c.width);
+  for (const auto& c : columns) caseList->appendHeader(kvText(c.key), nullptr, c.width);
   FXHorizontalFrame* actions = new FXHorizontalFrame(listed, LAYOUT_FILL_X, 0, 0, 0, 0, 0, 0, 0, 0, 4, 0);
-  new FXButton(actions, text("str_cseman_remove"), nullptr, this, ID_REMOVE,
+  new FXButton(actions, kvText("str_cseman_remove"), nullptr, this, ID_REMOVE,
                raised | LAYOUT_FIX_WIDTH | LAYOUT_FILL_Y, 0, 0, 100, 0);
-  new FXButton(actions, text("str_cseman_open"), nullptr, this, ID_OPEN, raised | LAYOUT_FIX_WIDTH | LAYOUT_FILL_Y, 0,
+  new FXButton(actions, kvText("str_cseman_open"), nullptr, this, ID_OPEN, raised | LAYOUT_FIX_WIDTH | LAYOUT_FILL_Y, 0,
                0, 100, 0);
   proceedButton = new FXButton(actions, tall("str_csmdi_proceed"), nullptr, this, ID_PROCEED,
                                raised | LAYOUT_FILL_X | BUTTON_DEFAULT);
 
   FXHorizontalFrame* bottom = new FXHorizontalFrame(frame, LAYOUT_FILL_X, 0, 0, 0, 0, 0, 0, 0, 0);
-  new FXButton(bottom, text("str_but_close"), nullptr, this, ID_CLOSE, raised | LAYOUT_RIGHT | LAYOUT_FIX_WIDTH, 0, 0,
+  new FXButton(bottom, kvText("str_but_close"), nullptr, this, ID_CLOSE, raised | LAYOUT_RIGHT | LAYOUT_FIX_WIDTH, 0, 0,
                70, 0);
 
   oMDICaseManager = this;
@@ -238,8 +237,8 @@ sCriteriaObject* cMDICaseManager::getCriterion(int index) const {
 }
 
 FXString cMDICaseManager::titleFor(const FXString& purpose) {
-  if (purpose.empty()) return text("str_cseman_title");
-  return text("str_cseman_title_for") + " " + purpose;
+  if (purpose.empty()) return kvText("str_cseman_title");
+  return kvText("str_cseman_title_for") + " " + purpose;
 }
 
 // ---------------------------------------------------------------- statics
@@ -248,7 +247,7 @@ void cMDICaseManager::load(FXMDIClient* client, FXPopup* menu, kvCaseReceiver re
   // Whatever asks now, a baseline editor bound before no longer receives.
   if (oMDICaseManager) oMDICaseManager->baseline = nullptr;
   if (!oDataLink || !oDataLink->isOpened()) {
-    kvMessage::error(nullptr, MBOX_OK, text("str_error"), text("str_nodb"));
+    kvMessage::error(nullptr, MBOX_OK, kvText("str_error"), kvText("str_nodb"));
     cMDIDatabaseManager::load(client, menu);
     return;
   }
@@ -367,8 +366,8 @@ void cMDICaseManager::drawCases(const cCaseList& cases, bool detailed) {
     for (size_t k = 0; k < extra.size(); k++) row += "\t" + values[k][i];
     caseList->appendItem(row);
   }
-  captionLabel->setText(count > 0 ? text("str_csmdi_cases") : FXString::null);
-  messageLabel->setText(count > 0 ? FXString::null : text("str_casesel_no"));
+  captionLabel->setText(count > 0 ? kvText("str_csmdi_cases") : FXString::null);
+  messageLabel->setText(count > 0 ? FXString::null : kvText("str_casesel_no"));
   caseList->sortItems();
 }
 
@@ -457,7 +456,7 @@ long cMDICaseManager::onCmdCriteria(FXObject*, FXSelector, void*) {
 }
 
 long cMDICaseManager::onUpdCriteria(FXObject*, FXSelector, void*) {
-  FXString caption = text("str_csmdi_params");
+  FXString caption = kvText("str_csmdi_params");
   const sCriteriaObject* c = currentCriterion();
   if (c && !c->title.empty()) caption += " [" + c->title + "]";
   paramsLabel->setText(caption);
@@ -527,7 +526,7 @@ long cMDICaseManager::onUpdProceed(FXObject* sender, FXSelector, void*) {
 }
 
 long cMDICaseManager::onCmdRemove(FXObject*, FXSelector, void*) {
-  if (kvMessage::question(nullptr, MBOX_YES_NO, text("str_question"), text("str_erasecse"), MBOX_CLICKED_NO) !=
+  if (kvMessage::question(nullptr, MBOX_YES_NO, kvText("str_question"), kvText("str_erasecse"), MBOX_CLICKED_NO) !=
       MBOX_CLICKED_YES)
     return 1;
   // Read before the first removal: the population question lets the list
@@ -541,7 +540,7 @@ long cMDICaseManager::onCmdRemove(FXObject*, FXSelector, void*) {
 long cMDICaseManager::onCmdCaseOpen(FXObject*, FXSelector, void*) {
   const std::vector<std::pair<FXString, FXString>> chosen = selectedCases();
   if (chosen.size() != 1) {
-    kvMessage::error(nullptr, MBOX_OK, text("str_error"), text("str_reading_opnmc"));
+    kvMessage::error(nullptr, MBOX_OK, kvText("str_error"), kvText("str_reading_opnmc"));
     return 1;
   }
   if (kvWiring.editCase)

@@ -28,7 +28,7 @@ static sRecordForm contactForm(const char* const (&keys)[11]) {
   return form;
 }
 
-static const sContactKind owners = {
+static const sContactKind ownersForm = {
     {KV_EDITOR_OWNER, cOwnerManager::ownerExists, cOwnerManager::ownerSolid, cOwnerManager::getNewID,
      cOwnerManager::getOwner, "str_openown", "str_eraseownsolid", true, cMDIOwnerManager::cmdRefresh},
     contactForm({"str_ownmdi_id", "str_ownmdi_ctp", "str_ownmdi_add", "str_ownmdi_city", "str_ownmdi_state",
@@ -38,7 +38,7 @@ static const sContactKind owners = {
     cOwnerManager::setOwner,
 };
 
-static const sContactKind growers = {
+static const sContactKind growersForm = {
     {KV_EDITOR_GROWER, cGrowerManager::growerExists, cGrowerManager::growerSolid, cGrowerManager::getNewID,
      cGrowerManager::getGrower, "str_opengrw", "str_erasegrwsolid", true, cMDIGrowerManager::cmdRefresh},
     contactForm({"str_grwmdi_id", "str_grwmdi_ctp", "str_grwmdi_add", "str_grwmdi_city", "str_grwmdi_state",
@@ -48,7 +48,7 @@ static const sContactKind growers = {
     cGrowerManager::setGrower,
 };
 
-static const sContactKind veterinarians = {
+static const sContactKind veterinariansForm = {
     {KV_EDITOR_VETERINARIAN, cVeterinarianManager::veterinarianExists, cVeterinarianManager::veterinarianSolid,
      cVeterinarianManager::getNewID, cVeterinarianManager::getVeterinarian, "str_openvet", "str_erasevetsolid", true,
      cMDIVeterinarianManager::cmdRefresh},
@@ -73,15 +73,15 @@ bool cMDIContact::storeRecord(const FXString& oldId, const FXString& newId) {
 
 cMDIOwner::cMDIOwner(FXMDIClient* client, const FXString& title, FXIcon* icon, FXPopup* menu, FXuint options,
                      FXint x, FXint y, FXint w, FXint h)
-    : cMDIContact(owners, client, title, icon, menu, options, x, y, w, h) {}
+    : cMDIContact(ownersForm, client, title, icon, menu, options, x, y, w, h) {}
 bool cMDIOwner::loadOwner(const FXString& id) { return loadRecord(id); }
 
 cMDIGrower::cMDIGrower(FXMDIClient* client, const FXString& title, FXIcon* icon, FXPopup* menu, FXuint options,
                        FXint x, FXint y, FXint w, FXint h)
-    : cMDIContact(growers, client, title, icon, menu, options, x, y, w, h) {}
+    : cMDIContact(growersForm, client, title, icon, menu, options, x, y, w, h) {}
 bool cMDIGrower::loadGrower(const FXString& id) { return loadRecord(id); }
 
 cMDIVeterinarian::cMDIVeterinarian(FXMDIClient* client, const FXString& title, FXIcon* icon, FXPopup* menu,
                                    FXuint options, FXint x, FXint y, FXint w, FXint h)
-    : cMDIContact(veterinarians, client, title, icon, menu, options, x, y, w, h) {}
+    : cMDIContact(veterinariansForm, client, title, icon, menu, options, x, y, w, h) {}
 bool cMDIVeterinarian::loadVeterinarian(const FXString& id) { return loadRecord(id); }

@@ -24,7 +24,6 @@ FXDEFMAP(cMDIDatabaseManager) cMDIDatabaseManagerMap[] = {
 };
 FXIMPLEMENT(cMDIDatabaseManager, cMDISingle, cMDIDatabaseManagerMap, ARRAYNUMBER(cMDIDatabaseManagerMap))
 
-static FXString text(const char* key) { return kvText(key); }
 
 // ---------------------------------------------------------------- decisions
 
@@ -52,7 +51,7 @@ cMDIDatabaseManager::cMDIDatabaseManager(FXMDIClient* client, const FXString& ti
   FXHorizontalFrame* frame = new FXHorizontalFrame(this, LAYOUT_FILL_X | LAYOUT_FILL_Y, 0, 0, 0, 0, 4, 4, 4, 4, 4, 4);
 
   FXVerticalFrame* speciesColumn = new FXVerticalFrame(frame, LAYOUT_FILL_Y, 0, 0, 0, 0, 0, 0, 0, 0);
-  new FXLabel(speciesColumn, text("str_dbman_species_title"), nullptr, LABEL_NORMAL, 0, 0, 0, 0, 2, 2, 2, 2);
+  new FXLabel(speciesColumn, kvText("str_dbman_species_title"), nullptr, LABEL_NORMAL, 0, 0, 0, 0, 2, 2, 2, 2);
   FXVerticalFrame* speciesFrame = new FXVerticalFrame(speciesColumn, FRAME_SUNKEN);
   sSpeciesObject* species = cSpeciesManager::getSpeciesList();
   toggleCount = species ? cSpeciesManager::getSpeciesCount() : 0;
@@ -67,33 +66,33 @@ cMDIDatabaseManager::cMDIDatabaseManager(FXMDIClient* client, const FXString& ti
   delete[] species;
 
   FXVerticalFrame* listColumn = new FXVerticalFrame(frame, LAYOUT_FILL_X | LAYOUT_FILL_Y, 0, 0, 0, 0, 0, 0, 0, 0);
-  new FXLabel(listColumn, text("str_dbman_dblist_title"), nullptr, LABEL_NORMAL, 0, 0, 0, 0, 2, 2, 2, 2);
+  new FXLabel(listColumn, kvText("str_dbman_dblist_title"), nullptr, LABEL_NORMAL, 0, 0, 0, 0, 2, 2, 2, 2);
   FXHorizontalFrame* row =
       new FXHorizontalFrame(listColumn, LAYOUT_FILL_X | LAYOUT_FILL_Y, 0, 0, 0, 0, 0, 0, 0, 0, 4, 4);
   FXHorizontalFrame* sunken =
       new FXHorizontalFrame(row, FRAME_SUNKEN | FRAME_THICK | LAYOUT_FILL_X | LAYOUT_FILL_Y, 0, 0, 0, 0, 0, 0, 0, 0);
   list = new cSortList(sunken, this, ID_LIST,
                        ICONLIST_DETAILED | ICONLIST_SINGLESELECT | LAYOUT_FILL_X | LAYOUT_FILL_Y);
-  list->appendHeader(text("str_dbman_dbnameh"), nullptr, 173);
-  list->appendHeader(text("str_dbman_dbownerh"), nullptr, 100);
+  list->appendHeader(kvText("str_dbman_dbnameh"), nullptr, 173);
+  list->appendHeader(kvText("str_dbman_dbownerh"), nullptr, 100);
 
   FXVerticalFrame* buttons = new FXVerticalFrame(row, LAYOUT_FILL_Y, 0, 0, 0, 0, 0, 0, 0, 0);
   const FXuint raised = FRAME_RAISED | FRAME_THICK | ICON_BEFORE_TEXT;
-  new FXButton(buttons, text("str_dbman_open"), picture(data_open_db), this, ID_OPEN, raised | LAYOUT_FIX_WIDTH, 0, 0,
+  new FXButton(buttons, kvText("str_dbman_open"), picture(data_open_db), this, ID_OPEN, raised | LAYOUT_FIX_WIDTH, 0, 0,
                93, 0, 2, 2, 2, 2);
   new FXFrame(buttons, LAYOUT_FIX_HEIGHT, 0, 0, 0, 10);
-  new FXButton(buttons, text("str_but_close"), nullptr, this, ID_CLOSE, raised | LAYOUT_FILL_X, 0, 0, 0, 0, 2, 2, 2,
+  new FXButton(buttons, kvText("str_but_close"), nullptr, this, ID_CLOSE, raised | LAYOUT_FILL_X, 0, 0, 0, 0, 2, 2, 2,
                2);
   // Packed upwards from the lower edge: the first one lowest.
-  new FXButton(buttons, text("str_dbman_remove"), nullptr, this, ID_REMOVE, raised | LAYOUT_FILL_X | LAYOUT_BOTTOM, 0,
+  new FXButton(buttons, kvText("str_dbman_remove"), nullptr, this, ID_REMOVE, raised | LAYOUT_FILL_X | LAYOUT_BOTTOM, 0,
                0, 0, 0, 2, 2, 2, 2);
   new FXFrame(buttons, LAYOUT_FIX_HEIGHT | LAYOUT_BOTTOM, 0, 0, 0, 10);
-  new FXButton(buttons, text("str_dbman_duplicate"), nullptr, this, ID_DUPLICATE,
+  new FXButton(buttons, kvText("str_dbman_duplicate"), nullptr, this, ID_DUPLICATE,
                raised | LAYOUT_FILL_X | LAYOUT_BOTTOM, 0, 0, 0, 0, 2, 2, 2, 2);
-  new FXButton(buttons, text("str_dbman_edit"), nullptr, this, ID_EDIT, raised | LAYOUT_FILL_X | LAYOUT_BOTTOM, 0, 0,
+  new FXButton(buttons, kvText("str_dbman_edit"), nullptr, this, ID_EDIT, raised | LAYOUT_FILL_X | LAYOUT_BOTTOM, 0, 0,
                0, 0, 2, 2, 2, 2);
   new FXFrame(buttons, LAYOUT_FIX_HEIGHT | LAYOUT_BOTTOM, 0, 0, 0, 10);
-  new FXButton(buttons, text("str_dbman_new"), picture(data_new_db), this, ID_NEW,
+  new FXButton(buttons, kvText("str_dbman_new"), picture(data_new_db), this, ID_NEW,
                raised | LAYOUT_FILL_X | LAYOUT_BOTTOM, 0, 0, 0, 0, 2, 2, 2, 2);
 
   // The species shown last time; the window itself only ever stores a valid one.
@@ -120,7 +119,7 @@ void cMDIDatabaseManager::create() { cMDISingle::create(); }
 void cMDIDatabaseManager::load(FXMDIClient* client, FXPopup* menu) {
   cMDISingle::load(oMDIDatabaseManager, [client, menu] {
     FXIcon* icon = new FXGIFIcon(client->getApp(), data_open_db);
-    return new cMDIDatabaseManager(client, text("str_dbman_title"), icon, menu, MDI_TRACKING, 10, 10, 515, 350);
+    return new cMDIDatabaseManager(client, kvText("str_dbman_title"), icon, menu, MDI_TRACKING, 10, 10, 515, 350);
   });
 }
 
@@ -276,7 +275,7 @@ long cMDIDatabaseManager::onCmdDuplicate(FXObject*, FXSelector, void*) {
 long cMDIDatabaseManager::onCmdRemove(FXObject*, FXSelector, void*) {
   const FXint row = selectedRow();
   if (row < 0) return 1;
-  if (kvMessage::question(nullptr, MBOX_YES_NO, text("str_question"), text("str_erasedb"), MBOX_CLICKED_NO) !=
+  if (kvMessage::question(nullptr, MBOX_YES_NO, kvText("str_question"), kvText("str_erasedb"), MBOX_CLICKED_NO) !=
       MBOX_CLICKED_YES)
     return 1;
   FXString path;
@@ -284,7 +283,7 @@ long cMDIDatabaseManager::onCmdRemove(FXObject*, FXSelector, void*) {
   if (!path.empty()) {
     // Deleting the link's file would lose everything saved into it afterwards.
     if (cDatabaseManager::isLinkFile(path)) {
-      kvMessage::warning(nullptr, MBOX_OK, text("str_warning"), text("str_closedb"));
+      kvMessage::warning(nullptr, MBOX_OK, kvText("str_warning"), kvText("str_closedb"));
       return 1;
     }
     cDatabaseManager::removeDatabase(path, this);

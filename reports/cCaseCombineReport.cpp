@@ -77,10 +77,10 @@ struct sAssayEntry {
 };
 
 // Destroys what was built and not handed to the window.
-struct sBuilt {
+struct sCombineBuilt {
   std::vector<cColorTable*> stats;  // by case number; null once placed
   std::map<FXString, sAssayEntry> assays;
-  ~sBuilt() {
+  ~sCombineBuilt() {
     for (cColorTable* t : stats) delete t;
     for (auto& a : assays) delete a.second.chart;
   }
@@ -99,7 +99,7 @@ bool cCaseCombineReport::processReadings() {
   if (!kvReportStart(wait, loaded, choice, ev)) return false;
   const std::vector<std::vector<const sSampleRow*>> byCase = kvRowsByCase(ev);
 
-  sBuilt built;
+  sCombineBuilt built;
   built.stats.assign(ev.cases.size(), nullptr);
   std::vector<FXString> order;  // assays in order of first occurrence
   size_t n = 0;

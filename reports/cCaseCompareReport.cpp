@@ -100,10 +100,10 @@ struct sAssayChart {
 };
 
 // Destroys what was built and not handed to the window, each once.
-struct sBuilt {
+struct sCompareBuilt {
   std::vector<cColorTable*> stats;  // by case number; null once placed or destroyed
   std::vector<cVChart*> charts;     // held charts not yet placed
-  ~sBuilt() {
+  ~sCompareBuilt() {
     for (cColorTable* t : stats) delete t;
     for (cVChart* c : charts) delete c;
   }
@@ -129,7 +129,7 @@ bool cCaseCompareReport::processReadings() {
 
   if (showChart && !singleChart) window->addTitle(kvText("str_report_graphs") + withBaseline, 0, true);
 
-  sBuilt built;
+  sCompareBuilt built;
   std::vector<FXString> counts;
   std::vector<FXString> assayOrder;
   std::map<FXString, sAssayChart> assayCharts;
