@@ -30,10 +30,10 @@ static bool anyNonZero(const double* v) {
   return false;
 }
 
-// The class of x; rising: the direction is ">=". Inline: it runs for every sample.
-static inline int classOf(double x, double cutoff, double suspect, bool rising) {
-  if (x == FORMULA_INVALID || !std::isfinite(x) || !std::isfinite(cutoff) || !std::isfinite(suspect))
-    return KV_CLASS_INVALID;
+// The class of x, finite or invalid, against finite limits; rising: the
+// direction is ">=". Inline: it runs for every sample.
+static inline int classOfFinite(double x, double cutoff, double suspect, bool rising) {
+  if (x == FORMULA_INVALID) return KV_CLASS_INVALID;
   if (rising) {
     if (x < suspect) return KV_CLASS_NEGATIVE;
     if (x < cutoff) return KV_CLASS_SUSPECT;
@@ -45,7 +45,8 @@ static inline int classOf(double x, double cutoff, double suspect, bool rising) 
 }
 
 int cPlateEvaluator::classify(double x, double cutoff, double suspect, const FXString& direction) {
-  return classOf(x, cutoff, suspect, direction == ">=");
+  if (!std::isfinite(x) || !std::isfinite(cutoff) || !std::isfinite(suspect)) return KV_CLASS_INVALID;
+  return classOfFinite(x, cutoff, suspect, direction == ">=");
 }
 
 bool cPlateEvaluator::ruleHolds(const sRuleDefs& rule, double na, double pa, double nha, double pha) {
@@ -135,6 +136,7 @@ struct sPlateControls {
   cFormulaRatio::sControlMeans means;  // of the formulas, once per plate
   bool limitsDone[2] = {false, false};
   double cutoff[2], suspect[2];
+  bool limitsFinite[2];  // no value has a class against limits that are no number
 };
 
 // Cut-off and suspect limits of a calculation with the plate's means.
@@ -152,6 +154,7 @@ void plateLimits(const sReading& r, sPlateControls& pc, int calc, unsigned char 
   text = sus.text();
   Evaluate(&text[0], &pc.suspect[calc], nullptr);
   ClearAllVars();
+  pc.limitsFinite[calc] = std::isfinite(pc.cutoff[calc]) && std::isfinite(pc.suspect[calc]);
   pc.limitsDone[calc] = true;
 }
 
@@ -255,6 +258,9 @@ private:
     binsAscending = cFormulaRatio::ascending(r->bins, binLimits);
     if (groupsAscending) groupsLaid.assign(r->titerLimits, groupLimits);
     if (binsAscending) binsLaid.assign(r->bins, binLimits);
+    wantEU = opt.checks[KV_CHECK_EU] || opt.alwaysEU;
+    wantClassA = opt.checks[KV_CHECK_RESULTA];
+    wantClassB = opt.checks[KV_CHECK_RESULTB] && r->calcB;
     kindShown[KV_STAT_RATIOA] = opt.gatherAll || opt.checks[KV_CHECK_CALCA];
     kindShown[KV_STAT_RATIOB] = (opt.gatherAll || opt.checks[KV_CHECK_CALCB]) && r->calcB;
     kindShown[KV_STAT_EU] = opt.gatherAll || opt.checks[KV_CHECK_EU];
@@ -290,6 +296,7 @@ private:
   int codeA = 0, codeB = 0, codeTiter = 0;
   bool risingA = true, risingB = true;
   bool needTiter = false, needLog2 = false;
+  bool wantEU = false, wantClassA = false, wantClassB = false;  // of the options, per sample
   bool kindShown[KV_STAT_COUNT] = {};
   sCasePlates plates;  // where the reading's cases start
 
@@ -311,6 +318,7 @@ private:
   // mean needs it again.
   std::vector<double> ratioLogs;
   bool gathering = true;  // the statistics of the case being walked are wanted
+  double factorShare = 1;  // of the case being walked: its factor / 100
 
   void walkCase(int ci) {
     const sReadingCase& c = r->cases[ci];
@@ -325,6 +333,7 @@ private:
     for (std::vector<double>& g : gathered) g.clear();
     ratioLogs.clear();
     gathering = opt.everyCaseStatistics || (alone ? opt.selectedCase == 0 : caseRow == opt.selectedCase);
+    factorShare = cFormulaRatio::factorOf(c.factor, r->factors) / 100;
     caseBlank = sSampleRow();
     caseBlank.caseRow = caseRow;
     caseBlank.reading = ri;
@@ -512,7 +521,7 @@ private:
     row.ratioA = finiteOrInvalid(rawA);
     if (r->calcB)
       row.ratioB = finiteOrInvalid(cFormulaRatio::ratioOf(codeB, od, od2, pc.means, c.factor, r->factors));
-    if (opt.checks[KV_CHECK_EU] || opt.alwaysEU) {
+    if (wantEU) {
       const double corrected = codeA == cFormulaRatio::RATIO_CORRECTED_SP
                                    ? rawA
                                    : cFormulaRatio::ratioOf(cFormulaRatio::RATIO_CORRECTED_SP, od, 0, pc.means,
@@ -523,7 +532,7 @@ private:
     const bool logShared = needTiter && codeTiter == codeA && ratioAbove0;
     const double logA = logShared || (kindShown[KV_STAT_RATIOA] && ratioAbove0) ? std::log10(row.ratioA) : 0;
     if (logShared) {
-      row.titer = finiteOrInvalid(cFormulaRatio::titerOfLog10(logA, r->slope, r->intercept, c.factor, r->factors));
+      row.titer = finiteOrInvalid(cFormulaRatio::titerOfLog10(logA, r->slope, r->intercept, factorShare));
       if (needLog2) row.log2Titer = finiteOrInvalid(cFormulaRatio::calculateTiterLog2(row.titer));
     } else if (needTiter) {
       const double tr = codeTiter == codeA
@@ -533,18 +542,21 @@ private:
       if (needLog2) row.log2Titer = finiteOrInvalid(cFormulaRatio::calculateTiterLog2(row.titer));
     }
     if (hasGroups)
-      row.group = groupsAscending ? groupsLaid.group(row.titer)
+      row.group = groupsAscending ? groupsLaid.groupOfFinite(row.titer)
                                   : cFormulaRatio::groupWithin(row.titer, r->titerLimits, groupLimits);
     if (hasBins)
-      row.bin = binsAscending ? binsLaid.group(row.ratioA)
+      row.bin = binsAscending ? binsLaid.groupOfFinite(row.ratioA)
                               : cFormulaRatio::groupWithin(row.ratioA, r->bins, binLimits);
-    if (opt.checks[KV_CHECK_RESULTA]) {
+    // The ratios are finite or invalid already.
+    if (wantClassA) {
       if (!pc.limitsDone[0]) plateLimits(*r, pc, 0, pairFlag);
-      row.classA = static_cast<signed char>(classOf(row.ratioA, pc.cutoff[0], pc.suspect[0], risingA));
+      row.classA = static_cast<signed char>(
+          pc.limitsFinite[0] ? classOfFinite(row.ratioA, pc.cutoff[0], pc.suspect[0], risingA) : KV_CLASS_INVALID);
     }
-    if (opt.checks[KV_CHECK_RESULTB] && r->calcB) {
+    if (wantClassB) {
       if (!pc.limitsDone[1]) plateLimits(*r, pc, 1, pairFlag);
-      row.classB = static_cast<signed char>(classOf(row.ratioB, pc.cutoff[1], pc.suspect[1], risingB));
+      row.classB = static_cast<signed char>(
+          pc.limitsFinite[1] ? classOfFinite(row.ratioB, pc.cutoff[1], pc.suspect[1], risingB) : KV_CLASS_INVALID);
     }
     cr.evaluated++;
     if (row.classA != KV_CLASS_NONE) cr.counts[row.classA]++;
