@@ -250,6 +250,7 @@ private:
     needTiter = r->titer && (opt.alwaysTiter || opt.gatherAll || opt.checks[KV_CHECK_TITER] ||
                              opt.checks[KV_CHECK_LOG2] || anyNonZero(r->titerLimits));
     needLog2 = needTiter && (opt.gatherAll || opt.checks[KV_CHECK_LOG2]);
+    titerOfA = needTiter && codeTiter == codeA;
     hasGroups = r->titer && anyNonZero(r->titerLimits);
     hasBins = anyNonZero(r->bins);
     groupLimits = cFormulaRatio::limitCount(r->titerLimits);
@@ -296,6 +297,7 @@ private:
   int codeA = 0, codeB = 0, codeTiter = 0;
   bool risingA = true, risingB = true;
   bool needTiter = false, needLog2 = false;
+  bool titerOfA = false;  // the titer is worked out from ratio A
   bool wantEU = false, wantClassA = false, wantClassB = false;  // of the options, per sample
   bool kindShown[KV_STAT_COUNT] = {};
   sCasePlates plates;  // where the reading's cases start
@@ -471,9 +473,18 @@ private:
 
   // The rows of a placed replicate: one, two with paired wells. Returns the first.
   size_t addRows(const sCaseValues& cv, long long s, long long rep, long long base, long long plate, int position) {
+    return cv.w == 2 ? addRowsOf<2>(cv, s, rep, base, plate, position)
+                     : addRowsOf<1>(cv, s, rep, base, plate, position);
+  }
+
+  // W: the wells of a sample, known when compiled, so that a plate of
+  // single wells walks no loop over them.
+  template <int W>
+  size_t addRowsOf(const sCaseValues& cv, long long s, long long rep, long long base, long long plate,
+                   int position) {
     const size_t first = out.rows.size();
-    const int* wells = layout->wellAt.data() + position * cv.w;
-    for (int kk = 0; kk < cv.w; kk++) {
+    const int* wells = layout->wellAt.data() + position * W;
+    for (int kk = 0; kk < W; kk++) {
       // Copied from the case's blank row, which was written long before:
       // cheaper than clearing a large row or copying one just written.
       out.rows.push_back(caseBlank);
@@ -488,16 +499,16 @@ private:
       row.valueIndex = static_cast<int>(base + kk);
       row.od = od;
       row.hasValue = !cv.averaging || rep == 0;
-      row.value = od;
+      double value = od;
       if (cv.averaging && rep == 0 && cv.reps == 0) {
         // The mean of one value, as the sum below makes it (0 + od).
-        if (!(cv.missingOD && od == kNoOD)) row.value = 0.0 + od;
+        if (!(cv.missingOD && od == kNoOD)) value = 0.0 + od;
       } else if (cv.averaging && rep == 0) {
         double sum = 0;
         long long n = cv.reps + 1;
         // Values a damaged case lacks count as 0; no need to walk them.
         for (long long q = 0; q <= cv.reps; q++) {
-          const long long index = base + q * cv.w + kk;
+          const long long index = base + q * W + kk;
           if (index >= cv.count) break;
           if (cv.missingOD && cv.values[index] == kNoOD) {
             n--;
@@ -506,62 +517,70 @@ private:
           sum += cv.values[index];
         }
         // A sum over one value is that mean already (x / 1 is x exactly).
-        row.value = n == 1 ? sum : n > 0 ? sum / n : kNoOD;
+        value = n == 1 ? sum : n > 0 ? sum / n : kNoOD;
       }
+      row.value = value;
     }
     return first;
   }
 
-  // Values, classes and counts of a first-well row that has a value.
+  // Values, classes and counts of a first-well row that has a value. Each
+  // value is worked out in a local and stored once: a store to the row's
+  // narrow fields would make every value stored before it read again. The
+  // locals start as the blank row does.
   void evaluateRow(const sReadingCase& c, sCaseResult& cr, size_t first) {
     sSampleRow& row = out.rows[first];
     const double od = row.value, od2 = pairs ? out.rows[first + 1].value : 0.0;
     row.evaluated = true;
     const double rawA = cFormulaRatio::ratioOf(codeA, od, od2, pc.means, c.factor, r->factors);
-    row.ratioA = finiteOrInvalid(rawA);
+    const double ratioA = finiteOrInvalid(rawA);
+    double ratioB = 0, eu = 0, titer = 0, log2Titer = 0;
+    row.ratioA = ratioA;
     if (r->calcB)
-      row.ratioB = finiteOrInvalid(cFormulaRatio::ratioOf(codeB, od, od2, pc.means, c.factor, r->factors));
+      row.ratioB = ratioB = finiteOrInvalid(cFormulaRatio::ratioOf(codeB, od, od2, pc.means, c.factor, r->factors));
     if (wantEU) {
       const double corrected = codeA == cFormulaRatio::RATIO_CORRECTED_SP
                                    ? rawA
                                    : cFormulaRatio::ratioOf(cFormulaRatio::RATIO_CORRECTED_SP, od, 0, pc.means,
                                                             c.factor, r->factors);
-      row.eu = finiteOrInvalid(od == FORMULA_INVALID ? FORMULA_INVALID : cFormulaRatio::euOfCorrected(corrected));
+      row.eu = eu = finiteOrInvalid(od == FORMULA_INVALID ? FORMULA_INVALID : cFormulaRatio::euOfCorrected(corrected));
     }
-    const bool ratioAbove0 = row.ratioA != FORMULA_INVALID && row.ratioA > 0;
-    const bool logShared = needTiter && codeTiter == codeA && ratioAbove0;
-    const double logA = logShared || (kindShown[KV_STAT_RATIOA] && ratioAbove0) ? std::log10(row.ratioA) : 0;
-    if (logShared) {
-      row.titer = finiteOrInvalid(cFormulaRatio::titerOfLog10(logA, r->slope, r->intercept, factorShare));
-      if (needLog2) row.log2Titer = finiteOrInvalid(cFormulaRatio::calculateTiterLog2(row.titer));
-    } else if (needTiter) {
-      const double tr = codeTiter == codeA
-                            ? row.ratioA
-                            : finiteOrInvalid(cFormulaRatio::ratioOf(codeTiter, od, od2, pc.means, c.factor, r->factors));
-      row.titer = finiteOrInvalid(cFormulaRatio::calculateTiter(tr, r->slope, r->intercept, c.factor, r->factors));
-      if (needLog2) row.log2Titer = finiteOrInvalid(cFormulaRatio::calculateTiterLog2(row.titer));
+    const bool ratioAbove0 = ratioA != FORMULA_INVALID && ratioA > 0;
+    const bool logShared = titerOfA && ratioAbove0;
+    const double logA = logShared || (kindShown[KV_STAT_RATIOA] && ratioAbove0) ? std::log10(ratioA) : 0;
+    if (needTiter) {
+      if (logShared) {
+        titer = finiteOrInvalid(cFormulaRatio::titerOfLog10(logA, r->slope, r->intercept, factorShare));
+      } else {
+        const double tr = titerOfA ? ratioA
+                                   : finiteOrInvalid(cFormulaRatio::ratioOf(codeTiter, od, od2, pc.means, c.factor,
+                                                                            r->factors));
+        titer = finiteOrInvalid(cFormulaRatio::calculateTiter(tr, r->slope, r->intercept, c.factor, r->factors));
+      }
+      row.titer = titer;
+      if (needLog2) row.log2Titer = log2Titer = finiteOrInvalid(cFormulaRatio::calculateTiterLog2(titer));
     }
     if (hasGroups)
-      row.group = groupsAscending ? groupsLaid.groupOfFinite(row.titer)
-                                  : cFormulaRatio::groupWithin(row.titer, r->titerLimits, groupLimits);
+      row.group = groupsAscending ? groupsLaid.groupOfFinite(titer)
+                                  : cFormulaRatio::groupWithin(titer, r->titerLimits, groupLimits);
     if (hasBins)
-      row.bin = binsAscending ? binsLaid.groupOfFinite(row.ratioA)
-                              : cFormulaRatio::groupWithin(row.ratioA, r->bins, binLimits);
+      row.bin = binsAscending ? binsLaid.groupOfFinite(ratioA) : cFormulaRatio::groupWithin(ratioA, r->bins, binLimits);
     // The ratios are finite or invalid already.
+    int classA = KV_CLASS_NONE;
     if (wantClassA) {
       if (!pc.limitsDone[0]) plateLimits(*r, pc, 0, pairFlag);
-      row.classA = static_cast<signed char>(
-          pc.limitsFinite[0] ? classOfFinite(row.ratioA, pc.cutoff[0], pc.suspect[0], risingA) : KV_CLASS_INVALID);
+      classA = pc.limitsFinite[0] ? classOfFinite(ratioA, pc.cutoff[0], pc.suspect[0], risingA) : KV_CLASS_INVALID;
+      row.classA = static_cast<signed char>(classA);
     }
     if (wantClassB) {
       if (!pc.limitsDone[1]) plateLimits(*r, pc, 1, pairFlag);
       row.classB = static_cast<signed char>(
-          pc.limitsFinite[1] ? classOfFinite(row.ratioB, pc.cutoff[1], pc.suspect[1], risingB) : KV_CLASS_INVALID);
+          pc.limitsFinite[1] ? classOfFinite(ratioB, pc.cutoff[1], pc.suspect[1], risingB) : KV_CLASS_INVALID);
     }
     cr.evaluated++;
-    if (row.classA != KV_CLASS_NONE) cr.counts[row.classA]++;
+    if (classA != KV_CLASS_NONE) cr.counts[classA]++;
     if (!gathering) return;
-    const double v[KV_STAT_COUNT] = {row.ratioA, row.ratioB, row.eu, row.titer, row.log2Titer};
+    const double v[KV_STAT_COUNT] = {ratioA, ratioB, eu, titer, log2Titer};
     for (int kind = 0; kind < KV_STAT_COUNT; kind++)
       if (kindShown[kind]) gathered[kind].push_back(v[kind]);
     if (kindShown[KV_STAT_RATIOA]) ratioLogs.push_back(logA);
