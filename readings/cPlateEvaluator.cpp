@@ -383,7 +383,7 @@ private:
           (plate == casePlate && position < c.startCell))
         continue;
       const size_t first = addRows(cv, s, rep, base, plate, position);
-      if (out.rows[first].hasValue) {
+      if (!cv.averaging || rep == 0) {  // the row has a value
         if (cv.missingOD && (out.rows[first].value == kNoOD || (pairs && out.rows[first + 1].value == kNoOD)))
           cr.withoutOD++;
         else
@@ -547,7 +547,9 @@ private:
     }
     const bool ratioAbove0 = ratioA != FORMULA_INVALID && ratioA > 0;
     const bool logShared = titerOfA && ratioAbove0;
-    const double logA = logShared || (kindShown[KV_STAT_RATIOA] && ratioAbove0) ? std::log10(ratioA) : 0;
+    // The geometric mean takes the logarithm only of the cases whose statistics are gathered.
+    const double logA =
+        logShared || (gathering && kindShown[KV_STAT_RATIOA] && ratioAbove0) ? std::log10(ratioA) : 0;
     if (needTiter) {
       if (logShared) {
         titer = finiteOrInvalid(cFormulaRatio::titerOfLog10(logA, r->slope, r->intercept, factorShare));
