@@ -201,8 +201,8 @@ const sReadingLayout& layoutOf(const sReading& r) {
   return kept;
 }
 
-// One evaluation: every reading, case, sample and replicate in order over one
-// running position that numbers the positions of all the window's plates.
+// One evaluation: every reading, case, sample and replicate in order over the
+// positions of all the window's plates, one after the other.
 class cEvaluationWalk {
 public:
   cEvaluationWalk(const sEvalOptions& options, sEvalResult& result)
@@ -213,8 +213,13 @@ public:
     for (int ci = 0; ci < r->caseCount(); ci++, caseRow++) walkCase(ci);
     // The next reading starts on a fresh plate: its own first plate, even when
     // damaged positions left plates of this reading without samples.
-    if (p % P) p += P - p % P;
-    if (p < end * P) p = end * P;
+    // Counted in plates, as a reading of paired wells has half the positions
+    // of one of single wells.
+    if (pPosition) {
+      pPosition = 0;
+      pPlate++;
+    }
+    if (pPlate < end) pPlate = end;
     if (e < end) e = end;
     offset = end;
   }
@@ -243,8 +248,6 @@ private:
     codeTiter = cFormulaRatio::ratioCode(&r->titerFormula);
     risingA = r->directionA == ">=";
     risingB = r->directionB == ">=";
-    pPlate = p / P;
-    pPosition = static_cast<int>(p % P);
     // A titer is worked out when a shown column, a statistic or the groups
     // of the charts use it; its logarithm only for its own column.
     needTiter = r->titer && (opt.alwaysTiter || opt.gatherAll || opt.checks[KV_CHECK_TITER] ||
@@ -274,8 +277,7 @@ private:
   sEvalResult& out;
   const FXString plateText;
   sPlateControls pc;
-  long long p = 0;       // running position over all window plates
-  long long pPlate = 0;  // p / P and p % P, kept without a division per position
+  long long pPlate = 0;  // the walk's window plate and position on it
   int pPosition = 0;
   long long e = 0;       // plates entered
   long long offset = 0;  // window plate of the reading's first plate
@@ -361,37 +363,43 @@ private:
         cr.stats.push_back(statisticsOf(kind, gathered[kind], kind == KV_STAT_RATIOA ? ratioLogs.data() : nullptr));
   }
 
-  void step() {
-    p++;
-    if (++pPosition == P) {
-      pPosition = 0;
-      pPlate++;
-    }
-  }
-
   // Walks on to the replicate's position, entering the plates passed on the
   // way, and places it there. False when the reading's plates are used up.
+  // The position is walked in locals, kept in registers while the rows are
+  // written.
   bool placeReplicate(const sReadingCase& c, const sCaseValues& cv, sCaseResult& cr, long long casePlate,
                       long long s, long long rep, long long base) {
-    for (;; step()) {
-      const long long plate = pPlate;
-      const int position = pPosition;
-      if (plate >= end) return false;
+    long long plate = pPlate;
+    int position = pPosition;
+    for (;;) {
+      if (plate >= end) {
+        pPlate = plate;
+        pPosition = position;
+        return false;
+      }
       if (plate == e) enterPlate(c, casePlate);
       // Controls, and positions of cases that the window does not hold.
-      if (layout->controlAt[position] || plate < casePlate ||
-          (plate == casePlate && position < c.startCell))
-        continue;
-      const size_t first = addRows(cv, s, rep, base, plate, position);
-      if (!cv.averaging || rep == 0) {  // the row has a value
-        if (cv.missingOD && (out.rows[first].value == kNoOD || (pairs && out.rows[first + 1].value == kNoOD)))
-          cr.withoutOD++;
-        else
-          evaluateRow(c, cr, first);
+      if (!layout->controlAt[position] && plate >= casePlate && (plate > casePlate || position >= c.startCell))
+        break;
+      if (++position == P) {
+        position = 0;
+        plate++;
       }
-      step();
-      return true;
     }
+    const size_t first = addRows(cv, s, rep, base, plate, position);
+    if (!cv.averaging || rep == 0) {  // the row has a value
+      if (cv.missingOD && (out.rows[first].value == kNoOD || (pairs && out.rows[first + 1].value == kNoOD)))
+        cr.withoutOD++;
+      else
+        evaluateRow(c, cr, first);
+    }
+    if (++position == P) {
+      position = 0;
+      plate++;
+    }
+    pPlate = plate;
+    pPosition = position;
+    return true;
   }
 
   // Enters plate e with the controls that the case being walked keeps for it.

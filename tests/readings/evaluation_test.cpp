@@ -566,3 +566,42 @@ TEST(WorkedPlates, EachEvaluationFollowsItsOwnRulesAndControls) {
   }
   oLanguage = nullptr;
 }
+
+// Readings of single and of paired wells side by side: each starts on its
+// own first window plate and is evaluated against its own controls, in
+// either order.
+TEST(WorkedPlates, ReadingsOfSingleAndPairedWellsEachTakeTheirOwnPlates) {
+  sPlates single(1), paired(1);
+  setControls(single, 0, 0.1, 0.1, 1.1, 1.1);
+  for (int w = 48; w < 96; w++) single.ods[0][w] = 0.6;
+  for (auto [w, od] : std::initializer_list<std::pair<const char*, double>>{
+           {"A1", 0.10}, {"A2", 0.06}, {"B1", 0.14}, {"B2", 0.10}, {"C1", 1.00}, {"C2", 0.20}, {"D1", 0.90},
+           {"D2", 0.10}, {"E1", 0.60}, {"E2", 0.12}})
+    paired.set(0, w, od);
+  auto ofSingle = [&] {
+    return newReading(kitRow(kitAEV()), templateRow("T", 1, 1, kControls, "1\nA\t2\tP1\t\t\t0\t1"), single);
+  };
+  auto ofPairs = [&] {
+    return newReading(kitRow(kitPTRMC()), templateRow("TP", 1, 2, kControls, "1\nK\t1\tP1\t\t\t0\t2"), paired);
+  };
+  for (bool singleFirst : {true, false}) {
+    SCOPED_TRACE(singleFirst ? "single first" : "paired first");
+    const sReading both[] = {singleFirst ? ofSingle() : ofPairs(), singleFirst ? ofPairs() : ofSingle()};
+    sEvalResult res;
+    cPlateEvaluator::evaluate(both, 2, options(0, {KV_CHECK_CALCA}), res);
+    ASSERT_EQ(res.plates.size(), 2u);
+    for (int k = 0; k < 2; k++) {
+      EXPECT_TRUE(res.plates[k].entered) << k;
+      EXPECT_EQ(res.plates[k].reading, k) << k;
+    }
+    ASSERT_EQ(res.rows.size(), 4u);  // two single wells, one pair
+    for (const sSampleRow& row : res.rows) {
+      const bool isSingle = (row.reading == 0) == singleFirst;
+      EXPECT_EQ(row.plate, row.reading) << row.reading;
+      EXPECT_EQ(row.well, isSingle ? 48 + 12 * row.sample : 48 + row.wellK) << row.reading;
+      if (!row.evaluated) continue;
+      // (0.6 - 0.1) / (1.1 - 0.1); (0.6 - 2 x 0.12) / (0.95 - 0.15)
+      EXPECT_NEAR(row.ratioA, isSingle ? 0.5 : 0.45, 1e-12) << row.reading;
+    }
+  }
+}
