@@ -212,9 +212,9 @@ public:
     beginReading(reading, readingIndex, offset + (reading.plateCount > 0 ? reading.plateCount : 0));
     for (int ci = 0; ci < r->caseCount(); ci++, caseRow++) walkCase(ci);
     // The next reading starts on a fresh plate: its own first plate, even when
-    // damaged positions left plates of this reading without samples.
-    // Counted in plates, as a reading of paired wells has half the positions
-    // of one of single wells.
+    // damaged positions left plates of this reading without samples. Counted
+    // in plates: a reading of paired wells has half the positions of one of
+    // single wells.
     if (pPosition) {
       pPosition = 0;
       pPlate++;

@@ -407,10 +407,11 @@ TEST(WorkedPlates, TwoPlatesTheSecondFailingItsRules) {
   oLanguage = nullptr;
 }
 
-// A value is worked out only for what uses it: every number a window's
-// options show is, bit for bit, the number of an evaluation that shows all.
+// Two cases of 90 and 92 samples: they fill the two plates of spreadPlates().
+const char* const kTwoCases = "2\nC1\t90\tP1\t\t5-2\t0\t1\nC2\t92\tP2\t\t6-0\t0\t2";
+
 // Two plates of ODs spread over the ratios, their controls within the rules.
-sPlates spreadPlates() {
+static sPlates spreadPlates() {
   sPlates p(2);
   for (int k = 0; k < 2; k++)
     for (int w = 0; w < 96; w++) p.ods[k][w] = 0.03 + ((w * 37 + k * 11) % 96) / 41.0;
@@ -418,6 +419,8 @@ sPlates spreadPlates() {
   return p;
 }
 
+// A value is worked out only for what uses it: every number a window's
+// options show is, bit for bit, the number of an evaluation that shows all.
 TEST(WorkedPlates, ShownValuesDoNotDependOnWhatElseIsShown) {
   sPlates p = spreadPlates();
   const sKit kits[] = {kitST(), kitAEV()};
@@ -430,7 +433,7 @@ TEST(WorkedPlates, ShownValuesDoNotDependOnWhatElseIsShown) {
       {KV_CHECK_CALCB, KV_CHECK_RESULTB},
   };
   for (const sKit& kit : kits) {
-    sReading r = newReading(kitRow(kit), templateRow("T", 1, 1, kControls, "2\nC1\t90\tP1\t\t5-2\t0\t1\nC2\t92\tP2\t\t6-0\t0\t2"), p);
+    sReading r = newReading(kitRow(kit), templateRow("T", 1, 1, kControls, kTwoCases), p);
     SCOPED_TRACE(text(r.assayId));
     std::initializer_list<int> every = {KV_CHECK_CALCA, KV_CHECK_CALCB,       KV_CHECK_EU,   KV_CHECK_TITER,
                                         KV_CHECK_LOG2,  KV_CHECK_TITERGROUPS, KV_CHECK_BINS, KV_CHECK_RESULTA,
@@ -493,7 +496,7 @@ TEST(WorkedPlates, TheSelectedCaseAloneHasTheStatisticsOfEveryCase) {
   // A blocking kit without titers: the geometric mean of its ratios has no
   // titer's logarithm to share.
   for (const sKit& kit : {kitST(), kitAEV(), kitAIVB()}) {
-    sReading r = newReading(kitRow(kit), templateRow("T", 1, 1, kControls, "2\nC1\t90\tP1\t\t5-2\t0\t1\nC2\t92\tP2\t\t6-0\t0\t2"), p);
+    sReading r = newReading(kitRow(kit), templateRow("T", 1, 1, kControls, kTwoCases), p);
     SCOPED_TRACE(text(r.assayId));
     for (size_t o = 0; o < shown.size(); o++) {
       for (int selected = 0; selected < 2; selected++) {
