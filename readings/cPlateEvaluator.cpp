@@ -265,6 +265,10 @@ private:
     wantEU = opt.checks[KV_CHECK_EU] || opt.alwaysEU;
     wantClassA = opt.checks[KV_CHECK_RESULTA];
     wantClassB = opt.checks[KV_CHECK_RESULTB] && r->calcB;
+    // The usual window: the default ratio, its titer, ascending groups and
+    // bins, and nothing of the second calculation, EU or log2 titers.
+    common = codeA == cFormulaRatio::RATIO_CORRECTED_SP && !r->calcB && !wantEU && !needLog2 &&
+             (!needTiter || titerOfA) && (!hasGroups || groupsAscending) && (!hasBins || binsAscending);
     kindShown[KV_STAT_RATIOA] = opt.gatherAll || opt.checks[KV_CHECK_CALCA];
     kindShown[KV_STAT_RATIOB] = (opt.gatherAll || opt.checks[KV_CHECK_CALCB]) && r->calcB;
     kindShown[KV_STAT_EU] = opt.gatherAll || opt.checks[KV_CHECK_EU];
@@ -301,6 +305,7 @@ private:
   bool needTiter = false, needLog2 = false;
   bool titerOfA = false;  // the titer is worked out from ratio A
   bool wantEU = false, wantClassA = false, wantClassB = false;  // of the options, per sample
+  bool common = false;  // evaluateRow<true> serves the reading
   bool kindShown[KV_STAT_COUNT] = {};
   sCasePlates plates;  // where the reading's cases start
 
@@ -391,7 +396,7 @@ private:
       if (cv.missingOD && (out.rows[first].value == kNoOD || (pairs && out.rows[first + 1].value == kNoOD)))
         cr.withoutOD++;
       else
-        evaluateRow(c, cr, first);
+        common ? evaluateRow<true>(c, cr, first) : evaluateRow<false>(c, cr, first);
     }
     if (++position == P) {
       position = 0;
@@ -535,46 +540,49 @@ private:
   // Values, classes and counts of a first-well row that has a value. Each
   // value is worked out in a local and stored once: a store to the row's
   // narrow fields would make every value stored before it read again. The
-  // locals start as the blank row does.
+  // locals start as the blank row does. Common: the reading and options are
+  // the usual window's (see beginReading), so that the samples of most
+  // plates test none of what they do not use.
+  template <bool Common>
   void evaluateRow(const sReadingCase& c, sCaseResult& cr, size_t first) {
+    using F = cFormulaRatio;
+    const bool calcB = !Common && r->calcB, eus = !Common && wantEU, log2s = !Common && needLog2;
+    const bool fromA = Common ? needTiter : titerOfA;
     sSampleRow& row = out.rows[first];
     const double od = row.value, od2 = pairs ? out.rows[first + 1].value : 0.0;
     row.evaluated = true;
-    const double rawA = cFormulaRatio::ratioOf(codeA, od, od2, pc.means, c.factor, r->factors);
+    const double rawA = F::ratioOf(Common ? int(F::RATIO_CORRECTED_SP) : codeA, od, od2, pc.means, c.factor, r->factors);
     const double ratioA = finiteOrInvalid(rawA);
     double ratioB = 0, eu = 0, titer = 0, log2Titer = 0;
     row.ratioA = ratioA;
-    if (r->calcB)
-      row.ratioB = ratioB = finiteOrInvalid(cFormulaRatio::ratioOf(codeB, od, od2, pc.means, c.factor, r->factors));
-    if (wantEU) {
-      const double corrected = codeA == cFormulaRatio::RATIO_CORRECTED_SP
+    if (calcB) row.ratioB = ratioB = finiteOrInvalid(F::ratioOf(codeB, od, od2, pc.means, c.factor, r->factors));
+    if (eus) {
+      const double corrected = codeA == F::RATIO_CORRECTED_SP
                                    ? rawA
-                                   : cFormulaRatio::ratioOf(cFormulaRatio::RATIO_CORRECTED_SP, od, 0, pc.means,
-                                                            c.factor, r->factors);
-      row.eu = eu = finiteOrInvalid(od == FORMULA_INVALID ? FORMULA_INVALID : cFormulaRatio::euOfCorrected(corrected));
+                                   : F::ratioOf(F::RATIO_CORRECTED_SP, od, 0, pc.means, c.factor, r->factors);
+      row.eu = eu = finiteOrInvalid(od == FORMULA_INVALID ? FORMULA_INVALID : F::euOfCorrected(corrected));
     }
     const bool ratioAbove0 = ratioA != FORMULA_INVALID && ratioA > 0;
-    const bool logShared = titerOfA && ratioAbove0;
+    const bool logShared = fromA && ratioAbove0;
     // The geometric mean takes the logarithm only of the cases whose statistics are gathered.
     const double logA =
         logShared || (gathering && kindShown[KV_STAT_RATIOA] && ratioAbove0) ? std::log10(ratioA) : 0;
     if (needTiter) {
       if (logShared) {
-        titer = finiteOrInvalid(cFormulaRatio::titerOfLog10(logA, r->slope, r->intercept, factorShare));
+        titer = finiteOrInvalid(F::titerOfLog10(logA, r->slope, r->intercept, factorShare));
       } else {
-        const double tr = titerOfA ? ratioA
-                                   : finiteOrInvalid(cFormulaRatio::ratioOf(codeTiter, od, od2, pc.means, c.factor,
-                                                                            r->factors));
-        titer = finiteOrInvalid(cFormulaRatio::calculateTiter(tr, r->slope, r->intercept, c.factor, r->factors));
+        const double tr =
+            fromA ? ratioA : finiteOrInvalid(F::ratioOf(codeTiter, od, od2, pc.means, c.factor, r->factors));
+        titer = finiteOrInvalid(F::calculateTiter(tr, r->slope, r->intercept, c.factor, r->factors));
       }
       row.titer = titer;
-      if (needLog2) row.log2Titer = log2Titer = finiteOrInvalid(cFormulaRatio::calculateTiterLog2(titer));
+      if (log2s) row.log2Titer = log2Titer = finiteOrInvalid(F::calculateTiterLog2(titer));
     }
     if (hasGroups)
-      row.group = groupsAscending ? groupsLaid.groupOfFinite(titer)
-                                  : cFormulaRatio::groupWithin(titer, r->titerLimits, groupLimits);
+      row.group = Common || groupsAscending ? groupsLaid.groupOfFinite(titer)
+                                            : F::groupWithin(titer, r->titerLimits, groupLimits);
     if (hasBins)
-      row.bin = binsAscending ? binsLaid.groupOfFinite(ratioA) : cFormulaRatio::groupWithin(ratioA, r->bins, binLimits);
+      row.bin = Common || binsAscending ? binsLaid.groupOfFinite(ratioA) : F::groupWithin(ratioA, r->bins, binLimits);
     // The ratios are finite or invalid already.
     int classA = KV_CLASS_NONE;
     if (wantClassA) {
@@ -582,7 +590,7 @@ private:
       classA = pc.limitsFinite[0] ? classOfFinite(ratioA, pc.cutoff[0], pc.suspect[0], risingA) : KV_CLASS_INVALID;
       row.classA = static_cast<signed char>(classA);
     }
-    if (wantClassB) {
+    if (!Common && wantClassB) {
       if (!pc.limitsDone[1]) plateLimits(*r, pc, 1, pairFlag);
       row.classB = static_cast<signed char>(
           pc.limitsFinite[1] ? classOfFinite(ratioB, pc.cutoff[1], pc.suspect[1], risingB) : KV_CLASS_INVALID);
