@@ -34,13 +34,6 @@ const int FORMULA_COUNT = sizeof(FORMULAS) / sizeof(FORMULAS[0]);
 
 FXString text(const char* key) { return kvText(key); }
 
-// The factor percentage of a case; indexes outside 1..4 take the nearest end.
-double factorOf(int factorIndex, const int* factors) {
-  if (factorIndex > 4) factorIndex = 4;
-  if (factorIndex < 1) factorIndex = 1;
-  return factors[factorIndex - 1];
-}
-
 // A mean over no controls stays 0/0 (not a number) on purpose.
 cFormulaRatio::sControlMeans meansOf(const double* values, const int* codes, int count, unsigned char pairs) {
   const int step = pairs ? 2 : 1;
@@ -117,16 +110,13 @@ int cFormulaRatio::ratioCode(const FXString* formula) {
   return RATIO_UNKNOWN;
 }
 
-double cFormulaRatio::ratioOf(int code, double od, double od2, const sControlMeans& m, int factorIndex,
-                              const int* factors) {
+double cFormulaRatio::otherRatioOf(int code, double od, double od2, const sControlMeans& m, int factorIndex,
+                                   const int* factors) {
   if (code == RATIO_NONE || od == FORMULA_INVALID) return FORMULA_INVALID;
   double value;
   switch (code) {
     case RATIO_RAW_OD: return od < 0 ? 0 : od;
-    case RATIO_CORRECTED_SP:
-      if (m.pa - m.na == 0) return FORMULA_INVALID;
-      value = (od - m.na) / (m.pa - m.na);
-      break;
+    case RATIO_CORRECTED_SP: return correctedSP(od, m);
     case RATIO_CORRECTED_S: value = od - m.na; break;
     case RATIO_RAW_SP:
       if (m.pa == 0) return FORMULA_INVALID;
@@ -185,13 +175,6 @@ double cFormulaRatio::calculateTiter(double ratio, double slope, double intercep
   if (ratio == FORMULA_INVALID) return FORMULA_INVALID;
   if (ratio <= 0) return 0;
   return titerOfLog10(std::log10(ratio), slope, intercept, factorIndex, factors);
-}
-
-double cFormulaRatio::titerOfLog10(double log10Ratio, double slope, double intercept, int factorIndex,
-                                   const int* factors) {
-  double t = std::round(std::pow(10.0, slope * log10Ratio + intercept));
-  if (t < 0) t = 0;
-  return t * (factorOf(factorIndex, factors) / 100);
 }
 
 double cFormulaRatio::calculateTiterLog2(double titer) {

@@ -53,8 +53,19 @@ public:
     double pa, na, pha;
   };
   static sControlMeans controlMeans(const double* values, const int* codes, int count, unsigned char pairs);
-  static double ratioOf(int code, double od, double od2, const sControlMeans& means, int factorIndex,
-                        const int* factors);
+  // The factor percentage of a case; indexes outside 1..4 take the nearest end.
+  static double factorOf(int factorIndex, const int* factors) {
+    if (factorIndex > 4) factorIndex = 4;
+    if (factorIndex < 1) factorIndex = 1;
+    return factors[factorIndex - 1];
+  }
+  // Inline for the default formula, which most assays use: it runs for
+  // every sample of every plate.
+  static double ratioOf(int code, double od, double od2, const sControlMeans& m, int factorIndex,
+                        const int* factors) {
+    if (code == RATIO_CORRECTED_SP && od != FORMULA_INVALID) return correctedSP(od, m);
+    return otherRatioOf(code, od, od2, m, factorIndex, factors);
+  }
   // EU of a Corrected S/P ratio as ratioOf gives it.
   static double euOfCorrected(double corrected);
   static double calculateEU(double od, const double* values, const int* codes, int count, int factorIndex,
@@ -64,7 +75,16 @@ public:
   // The titer of a ratio above 0 from the ratio's log10, for a caller that
   // has the logarithm already: bit for bit calculateTiter's.
   static double titerOfLog10(double log10Ratio, double slope, double intercept, int factorIndex,
-                             const int* factors);
+                             const int* factors) {
+    return titerOfLog10(log10Ratio, slope, intercept, factorOf(factorIndex, factors) / 100);
+  }
+  // The same with the case's factor share (factorOf / 100) worked out once
+  // for its many samples.
+  static double titerOfLog10(double log10Ratio, double slope, double intercept, double factorShare) {
+    double t = std::round(std::pow(10.0, slope * log10Ratio + intercept));
+    if (t < 0) t = 0;
+    return t * factorShare;
+  }
   static double calculateTiterLog2(double titer);
   // std::log10 and std::log2 of v, bit for bit: the whole numbers from 1 to
   // 4095 (EU always, many titers) read from a table made once by the same
@@ -123,10 +143,15 @@ public:
       }
     }
     double group(double value) const {
-      if (value == FORMULA_INVALID) return FORMULA_INVALID;
       if (std::isnan(value)) return value;
-      if (value <= 0) return 0;
       if (value == INFINITY) return n;
+      return groupOfFinite(value);
+    }
+    // The same for a value that is a number below infinity (the evaluation's
+    // values are finite or FORMULA_INVALID).
+    double groupOfFinite(double value) const {
+      if (value == FORMULA_INVALID) return FORMULA_INVALID;
+      if (value <= 0) return 0;
       // The limits passed run from the first on: their count, halved. On
       // branches, which the processor runs ahead of: a chain of selects
       // would hold every sample up for the five loads and comparisons.
@@ -151,4 +176,13 @@ public:
 
   // Whether calculations_defs and rules_defs call for paired wells.
   static bool needsPairs(const FXString& calculations, const FXString& rules);
+
+private:
+  static double correctedSP(double od, const sControlMeans& m) {
+    if (m.pa - m.na == 0) return FORMULA_INVALID;
+    const double value = (od - m.na) / (m.pa - m.na);
+    return value < 0 ? 0 : value;
+  }
+  static double otherRatioOf(int code, double od, double od2, const sControlMeans& means, int factorIndex,
+                             const int* factors);
 };

@@ -30,10 +30,10 @@ static bool anyNonZero(const double* v) {
   return false;
 }
 
-// The class of x; rising: the direction is ">=". Inline: it runs for every sample.
-static inline int classOf(double x, double cutoff, double suspect, bool rising) {
-  if (x == FORMULA_INVALID || !std::isfinite(x) || !std::isfinite(cutoff) || !std::isfinite(suspect))
-    return KV_CLASS_INVALID;
+// The class of x, finite or invalid, against finite limits; rising: the
+// direction is ">=". Inline: it runs for every sample.
+static inline int classOfFinite(double x, double cutoff, double suspect, bool rising) {
+  if (x == FORMULA_INVALID) return KV_CLASS_INVALID;
   if (rising) {
     if (x < suspect) return KV_CLASS_NEGATIVE;
     if (x < cutoff) return KV_CLASS_SUSPECT;
@@ -45,7 +45,8 @@ static inline int classOf(double x, double cutoff, double suspect, bool rising) 
 }
 
 int cPlateEvaluator::classify(double x, double cutoff, double suspect, const FXString& direction) {
-  return classOf(x, cutoff, suspect, direction == ">=");
+  if (!std::isfinite(x) || !std::isfinite(cutoff) || !std::isfinite(suspect)) return KV_CLASS_INVALID;
+  return classOfFinite(x, cutoff, suspect, direction == ">=");
 }
 
 bool cPlateEvaluator::ruleHolds(const sRuleDefs& rule, double na, double pa, double nha, double pha) {
@@ -135,6 +136,7 @@ struct sPlateControls {
   cFormulaRatio::sControlMeans means;  // of the formulas, once per plate
   bool limitsDone[2] = {false, false};
   double cutoff[2], suspect[2];
+  bool limitsFinite[2];  // no value has a class against limits that are no number
 };
 
 // Cut-off and suspect limits of a calculation with the plate's means.
@@ -152,6 +154,7 @@ void plateLimits(const sReading& r, sPlateControls& pc, int calc, unsigned char 
   text = sus.text();
   Evaluate(&text[0], &pc.suspect[calc], nullptr);
   ClearAllVars();
+  pc.limitsFinite[calc] = std::isfinite(pc.cutoff[calc]) && std::isfinite(pc.suspect[calc]);
   pc.limitsDone[calc] = true;
 }
 
@@ -198,8 +201,8 @@ const sReadingLayout& layoutOf(const sReading& r) {
   return kept;
 }
 
-// One evaluation: every reading, case, sample and replicate in order over one
-// running position that numbers the positions of all the window's plates.
+// One evaluation: every reading, case, sample and replicate in order over the
+// positions of all the window's plates, one after the other.
 class cEvaluationWalk {
 public:
   cEvaluationWalk(const sEvalOptions& options, sEvalResult& result)
@@ -209,9 +212,14 @@ public:
     beginReading(reading, readingIndex, offset + (reading.plateCount > 0 ? reading.plateCount : 0));
     for (int ci = 0; ci < r->caseCount(); ci++, caseRow++) walkCase(ci);
     // The next reading starts on a fresh plate: its own first plate, even when
-    // damaged positions left plates of this reading without samples.
-    if (p % P) p += P - p % P;
-    if (p < end * P) p = end * P;
+    // damaged positions left plates of this reading without samples. Counted
+    // in plates: a reading of paired wells has half the positions of one of
+    // single wells.
+    if (pPosition) {
+      pPosition = 0;
+      pPlate++;
+    }
+    if (pPlate < end) pPlate = end;
     if (e < end) e = end;
     offset = end;
   }
@@ -240,13 +248,12 @@ private:
     codeTiter = cFormulaRatio::ratioCode(&r->titerFormula);
     risingA = r->directionA == ">=";
     risingB = r->directionB == ">=";
-    pPlate = p / P;
-    pPosition = static_cast<int>(p % P);
     // A titer is worked out when a shown column, a statistic or the groups
     // of the charts use it; its logarithm only for its own column.
     needTiter = r->titer && (opt.alwaysTiter || opt.gatherAll || opt.checks[KV_CHECK_TITER] ||
                              opt.checks[KV_CHECK_LOG2] || anyNonZero(r->titerLimits));
     needLog2 = needTiter && (opt.gatherAll || opt.checks[KV_CHECK_LOG2]);
+    titerOfA = needTiter && codeTiter == codeA;
     hasGroups = r->titer && anyNonZero(r->titerLimits);
     hasBins = anyNonZero(r->bins);
     groupLimits = cFormulaRatio::limitCount(r->titerLimits);
@@ -255,6 +262,13 @@ private:
     binsAscending = cFormulaRatio::ascending(r->bins, binLimits);
     if (groupsAscending) groupsLaid.assign(r->titerLimits, groupLimits);
     if (binsAscending) binsLaid.assign(r->bins, binLimits);
+    wantEU = opt.checks[KV_CHECK_EU] || opt.alwaysEU;
+    wantClassA = opt.checks[KV_CHECK_RESULTA];
+    wantClassB = opt.checks[KV_CHECK_RESULTB] && r->calcB;
+    // The usual window: the default ratio, its titer, ascending groups and
+    // bins, and nothing of the second calculation, EU or log2 titers.
+    common = codeA == cFormulaRatio::RATIO_CORRECTED_SP && !r->calcB && !wantEU && !needLog2 &&
+             (!needTiter || titerOfA) && (!hasGroups || groupsAscending) && (!hasBins || binsAscending);
     kindShown[KV_STAT_RATIOA] = opt.gatherAll || opt.checks[KV_CHECK_CALCA];
     kindShown[KV_STAT_RATIOB] = (opt.gatherAll || opt.checks[KV_CHECK_CALCB]) && r->calcB;
     kindShown[KV_STAT_EU] = opt.gatherAll || opt.checks[KV_CHECK_EU];
@@ -267,8 +281,7 @@ private:
   sEvalResult& out;
   const FXString plateText;
   sPlateControls pc;
-  long long p = 0;       // running position over all window plates
-  long long pPlate = 0;  // p / P and p % P, kept without a division per position
+  long long pPlate = 0;  // the walk's window plate and position on it
   int pPosition = 0;
   long long e = 0;       // plates entered
   long long offset = 0;  // window plate of the reading's first plate
@@ -290,6 +303,9 @@ private:
   int codeA = 0, codeB = 0, codeTiter = 0;
   bool risingA = true, risingB = true;
   bool needTiter = false, needLog2 = false;
+  bool titerOfA = false;  // the titer is worked out from ratio A
+  bool wantEU = false, wantClassA = false, wantClassB = false;  // of the options, per sample
+  bool common = false;  // evaluateRow<true> serves the reading
   bool kindShown[KV_STAT_COUNT] = {};
   sCasePlates plates;  // where the reading's cases start
 
@@ -311,6 +327,7 @@ private:
   // mean needs it again.
   std::vector<double> ratioLogs;
   bool gathering = true;  // the statistics of the case being walked are wanted
+  double factorShare = 1;  // of the case being walked: its factor / 100
 
   void walkCase(int ci) {
     const sReadingCase& c = r->cases[ci];
@@ -325,6 +342,7 @@ private:
     for (std::vector<double>& g : gathered) g.clear();
     ratioLogs.clear();
     gathering = opt.everyCaseStatistics || (alone ? opt.selectedCase == 0 : caseRow == opt.selectedCase);
+    factorShare = cFormulaRatio::factorOf(c.factor, r->factors) / 100;
     caseBlank = sSampleRow();
     caseBlank.caseRow = caseRow;
     caseBlank.reading = ri;
@@ -350,37 +368,43 @@ private:
         cr.stats.push_back(statisticsOf(kind, gathered[kind], kind == KV_STAT_RATIOA ? ratioLogs.data() : nullptr));
   }
 
-  void step() {
-    p++;
-    if (++pPosition == P) {
-      pPosition = 0;
-      pPlate++;
-    }
-  }
-
   // Walks on to the replicate's position, entering the plates passed on the
   // way, and places it there. False when the reading's plates are used up.
+  // The position is walked in locals, kept in registers while the rows are
+  // written.
   bool placeReplicate(const sReadingCase& c, const sCaseValues& cv, sCaseResult& cr, long long casePlate,
                       long long s, long long rep, long long base) {
-    for (;; step()) {
-      const long long plate = pPlate;
-      const int position = pPosition;
-      if (plate >= end) return false;
+    long long plate = pPlate;
+    int position = pPosition;
+    for (;;) {
+      if (plate >= end) {
+        pPlate = plate;
+        pPosition = position;
+        return false;
+      }
       if (plate == e) enterPlate(c, casePlate);
       // Controls, and positions of cases that the window does not hold.
-      if (layout->controlAt[position] || plate < casePlate ||
-          (plate == casePlate && position < c.startCell))
-        continue;
-      const size_t first = addRows(cv, s, rep, base, plate, position);
-      if (out.rows[first].hasValue) {
-        if (cv.missingOD && (out.rows[first].value == kNoOD || (pairs && out.rows[first + 1].value == kNoOD)))
-          cr.withoutOD++;
-        else
-          evaluateRow(c, cr, first);
+      if (!layout->controlAt[position] && plate >= casePlate && (plate > casePlate || position >= c.startCell))
+        break;
+      if (++position == P) {
+        position = 0;
+        plate++;
       }
-      step();
-      return true;
     }
+    const size_t first = addRows(cv, s, rep, base, plate, position);
+    if (!cv.averaging || rep == 0) {  // the row has a value
+      if (cv.missingOD && (out.rows[first].value == kNoOD || (pairs && out.rows[first + 1].value == kNoOD)))
+        cr.withoutOD++;
+      else
+        common ? evaluateRow<true>(c, cr, first) : evaluateRow<false>(c, cr, first);
+    }
+    if (++position == P) {
+      position = 0;
+      plate++;
+    }
+    pPlate = plate;
+    pPosition = position;
+    return true;
   }
 
   // Enters plate e with the controls that the case being walked keeps for it.
@@ -462,9 +486,18 @@ private:
 
   // The rows of a placed replicate: one, two with paired wells. Returns the first.
   size_t addRows(const sCaseValues& cv, long long s, long long rep, long long base, long long plate, int position) {
+    return cv.w == 2 ? addRowsOf<2>(cv, s, rep, base, plate, position)
+                     : addRowsOf<1>(cv, s, rep, base, plate, position);
+  }
+
+  // W: the wells of a sample, known when compiled, so that a plate of
+  // single wells walks no loop over them.
+  template <int W>
+  size_t addRowsOf(const sCaseValues& cv, long long s, long long rep, long long base, long long plate,
+                   int position) {
     const size_t first = out.rows.size();
-    const int* wells = layout->wellAt.data() + position * cv.w;
-    for (int kk = 0; kk < cv.w; kk++) {
+    const int* wells = layout->wellAt.data() + position * W;
+    for (int kk = 0; kk < W; kk++) {
       // Copied from the case's blank row, which was written long before:
       // cheaper than clearing a large row or copying one just written.
       out.rows.push_back(caseBlank);
@@ -479,16 +512,16 @@ private:
       row.valueIndex = static_cast<int>(base + kk);
       row.od = od;
       row.hasValue = !cv.averaging || rep == 0;
-      row.value = od;
+      double value = od;
       if (cv.averaging && rep == 0 && cv.reps == 0) {
         // The mean of one value, as the sum below makes it (0 + od).
-        if (!(cv.missingOD && od == kNoOD)) row.value = 0.0 + od;
+        if (!(cv.missingOD && od == kNoOD)) value = 0.0 + od;
       } else if (cv.averaging && rep == 0) {
         double sum = 0;
         long long n = cv.reps + 1;
         // Values a damaged case lacks count as 0; no need to walk them.
         for (long long q = 0; q <= cv.reps; q++) {
-          const long long index = base + q * cv.w + kk;
+          const long long index = base + q * W + kk;
           if (index >= cv.count) break;
           if (cv.missingOD && cv.values[index] == kNoOD) {
             n--;
@@ -497,59 +530,75 @@ private:
           sum += cv.values[index];
         }
         // A sum over one value is that mean already (x / 1 is x exactly).
-        row.value = n == 1 ? sum : n > 0 ? sum / n : kNoOD;
+        value = n == 1 ? sum : n > 0 ? sum / n : kNoOD;
       }
+      row.value = value;
     }
     return first;
   }
 
-  // Values, classes and counts of a first-well row that has a value.
+  // Values, classes and counts of a first-well row that has a value. Each
+  // value is worked out in a local and stored once: a store to the row's
+  // narrow fields would make every value stored before it read again. The
+  // locals start as the blank row does. Common: the reading and options are
+  // the usual window's (see beginReading), so that the samples of most
+  // plates test none of what they do not use.
+  template <bool Common>
   void evaluateRow(const sReadingCase& c, sCaseResult& cr, size_t first) {
+    using F = cFormulaRatio;
+    const bool calcB = !Common && r->calcB, eus = !Common && wantEU, log2s = !Common && needLog2;
+    const bool fromA = Common ? needTiter : titerOfA;
     sSampleRow& row = out.rows[first];
     const double od = row.value, od2 = pairs ? out.rows[first + 1].value : 0.0;
     row.evaluated = true;
-    const double rawA = cFormulaRatio::ratioOf(codeA, od, od2, pc.means, c.factor, r->factors);
-    row.ratioA = finiteOrInvalid(rawA);
-    if (r->calcB)
-      row.ratioB = finiteOrInvalid(cFormulaRatio::ratioOf(codeB, od, od2, pc.means, c.factor, r->factors));
-    if (opt.checks[KV_CHECK_EU] || opt.alwaysEU) {
-      const double corrected = codeA == cFormulaRatio::RATIO_CORRECTED_SP
+    const double rawA = F::ratioOf(Common ? int(F::RATIO_CORRECTED_SP) : codeA, od, od2, pc.means, c.factor, r->factors);
+    const double ratioA = finiteOrInvalid(rawA);
+    double ratioB = 0, eu = 0, titer = 0, log2Titer = 0;
+    row.ratioA = ratioA;
+    if (calcB) row.ratioB = ratioB = finiteOrInvalid(F::ratioOf(codeB, od, od2, pc.means, c.factor, r->factors));
+    if (eus) {
+      const double corrected = codeA == F::RATIO_CORRECTED_SP
                                    ? rawA
-                                   : cFormulaRatio::ratioOf(cFormulaRatio::RATIO_CORRECTED_SP, od, 0, pc.means,
-                                                            c.factor, r->factors);
-      row.eu = finiteOrInvalid(od == FORMULA_INVALID ? FORMULA_INVALID : cFormulaRatio::euOfCorrected(corrected));
+                                   : F::ratioOf(F::RATIO_CORRECTED_SP, od, 0, pc.means, c.factor, r->factors);
+      row.eu = eu = finiteOrInvalid(od == FORMULA_INVALID ? FORMULA_INVALID : F::euOfCorrected(corrected));
     }
-    const bool ratioAbove0 = row.ratioA != FORMULA_INVALID && row.ratioA > 0;
-    const bool logShared = needTiter && codeTiter == codeA && ratioAbove0;
-    const double logA = logShared || (kindShown[KV_STAT_RATIOA] && ratioAbove0) ? std::log10(row.ratioA) : 0;
-    if (logShared) {
-      row.titer = finiteOrInvalid(cFormulaRatio::titerOfLog10(logA, r->slope, r->intercept, c.factor, r->factors));
-      if (needLog2) row.log2Titer = finiteOrInvalid(cFormulaRatio::calculateTiterLog2(row.titer));
-    } else if (needTiter) {
-      const double tr = codeTiter == codeA
-                            ? row.ratioA
-                            : finiteOrInvalid(cFormulaRatio::ratioOf(codeTiter, od, od2, pc.means, c.factor, r->factors));
-      row.titer = finiteOrInvalid(cFormulaRatio::calculateTiter(tr, r->slope, r->intercept, c.factor, r->factors));
-      if (needLog2) row.log2Titer = finiteOrInvalid(cFormulaRatio::calculateTiterLog2(row.titer));
+    const bool ratioAbove0 = ratioA != FORMULA_INVALID && ratioA > 0;
+    const bool logShared = fromA && ratioAbove0;
+    // The geometric mean takes the logarithm only of the cases whose statistics are gathered.
+    const double logA =
+        logShared || (gathering && kindShown[KV_STAT_RATIOA] && ratioAbove0) ? std::log10(ratioA) : 0;
+    if (needTiter) {
+      if (logShared) {
+        titer = finiteOrInvalid(F::titerOfLog10(logA, r->slope, r->intercept, factorShare));
+      } else {
+        const double tr =
+            fromA ? ratioA : finiteOrInvalid(F::ratioOf(codeTiter, od, od2, pc.means, c.factor, r->factors));
+        titer = finiteOrInvalid(F::calculateTiter(tr, r->slope, r->intercept, c.factor, r->factors));
+      }
+      row.titer = titer;
+      if (log2s) row.log2Titer = log2Titer = finiteOrInvalid(F::calculateTiterLog2(titer));
     }
     if (hasGroups)
-      row.group = groupsAscending ? groupsLaid.group(row.titer)
-                                  : cFormulaRatio::groupWithin(row.titer, r->titerLimits, groupLimits);
+      row.group = Common || groupsAscending ? groupsLaid.groupOfFinite(titer)
+                                            : F::groupWithin(titer, r->titerLimits, groupLimits);
     if (hasBins)
-      row.bin = binsAscending ? binsLaid.group(row.ratioA)
-                              : cFormulaRatio::groupWithin(row.ratioA, r->bins, binLimits);
-    if (opt.checks[KV_CHECK_RESULTA]) {
+      row.bin = Common || binsAscending ? binsLaid.groupOfFinite(ratioA) : F::groupWithin(ratioA, r->bins, binLimits);
+    // The ratios are finite or invalid already.
+    int classA = KV_CLASS_NONE;
+    if (wantClassA) {
       if (!pc.limitsDone[0]) plateLimits(*r, pc, 0, pairFlag);
-      row.classA = static_cast<signed char>(classOf(row.ratioA, pc.cutoff[0], pc.suspect[0], risingA));
+      classA = pc.limitsFinite[0] ? classOfFinite(ratioA, pc.cutoff[0], pc.suspect[0], risingA) : KV_CLASS_INVALID;
+      row.classA = static_cast<signed char>(classA);
     }
-    if (opt.checks[KV_CHECK_RESULTB] && r->calcB) {
+    if (!Common && wantClassB) {
       if (!pc.limitsDone[1]) plateLimits(*r, pc, 1, pairFlag);
-      row.classB = static_cast<signed char>(classOf(row.ratioB, pc.cutoff[1], pc.suspect[1], risingB));
+      row.classB = static_cast<signed char>(
+          pc.limitsFinite[1] ? classOfFinite(ratioB, pc.cutoff[1], pc.suspect[1], risingB) : KV_CLASS_INVALID);
     }
     cr.evaluated++;
-    if (row.classA != KV_CLASS_NONE) cr.counts[row.classA]++;
+    if (classA != KV_CLASS_NONE) cr.counts[classA]++;
     if (!gathering) return;
-    const double v[KV_STAT_COUNT] = {row.ratioA, row.ratioB, row.eu, row.titer, row.log2Titer};
+    const double v[KV_STAT_COUNT] = {ratioA, ratioB, eu, titer, log2Titer};
     for (int kind = 0; kind < KV_STAT_COUNT; kind++)
       if (kindShown[kind]) gathered[kind].push_back(v[kind]);
     if (kindShown[KV_STAT_RATIOA]) ratioLogs.push_back(logA);

@@ -1,4 +1,5 @@
 #include <cmath>
+#include <cstring>
 
 #include "cPlateEvaluator.h"
 #include "cReadingBuilder.h"
@@ -23,6 +24,17 @@ sReading newReading(kvResult assay, kvResult templ, sPlates& plates) {
   EXPECT_TRUE(cReadingBuilder::buildNew(r, std::move(assay), std::move(templ), static_cast<int>(plates.ods.size()),
                                         plates.ptrs.data(), info));
   return r;
+}
+
+// Every field the same, bit for bit.
+bool sameRow(const sSampleRow& a, const sSampleRow& b) {
+  const double da[] = {a.od, a.value, a.ratioA, a.ratioB, a.eu, a.titer, a.log2Titer, a.group, a.bin};
+  const double db[] = {b.od, b.value, b.ratioA, b.ratioB, b.eu, b.titer, b.log2Titer, b.group, b.bin};
+  const int ia[] = {a.caseRow, a.reading,  a.caseIndex, a.sample, a.replicate, a.plate, a.valueIndex,
+                    a.position, a.well, a.wellK, a.classA, a.classB, a.hasValue, a.evaluated};
+  const int ib[] = {b.caseRow, b.reading,  b.caseIndex, b.sample, b.replicate, b.plate, b.valueIndex,
+                    b.position, b.well, b.wellK, b.classA, b.classB, b.hasValue, b.evaluated};
+  return std::memcmp(da, db, sizeof da) == 0 && std::memcmp(ia, ib, sizeof ia) == 0;
 }
 
 sEvalOptions options(int selected, std::initializer_list<int> checks, bool averaging = true) {
@@ -395,18 +407,22 @@ TEST(WorkedPlates, TwoPlatesTheSecondFailingItsRules) {
   oLanguage = nullptr;
 }
 
-// A value is worked out only for what uses it: every number a window's
-// options show is, bit for bit, the number of an evaluation that shows all.
-TEST(WorkedPlates, ShownValuesDoNotDependOnWhatElseIsShown) {
+// Two cases of 90 and 92 samples: they fill the two plates of spreadPlates().
+const char* const kTwoCases = "2\nC1\t90\tP1\t\t5-2\t0\t1\nC2\t92\tP2\t\t6-0\t0\t2";
+
+// Two plates of ODs spread over the ratios, their controls within the rules.
+static sPlates spreadPlates() {
   sPlates p(2);
   for (int k = 0; k < 2; k++)
     for (int w = 0; w < 96; w++) p.ods[k][w] = 0.03 + ((w * 37 + k * 11) % 96) / 41.0;
-  for (int k = 0; k < 2; k++) {
-    p.set(k, "A1", 0.08 + 0.01 * k);
-    p.set(k, "B1", 0.12);
-    p.set(k, "C1", 1.05);
-    p.set(k, "D1", 0.95 + 0.02 * k);
-  }
+  for (int k = 0; k < 2; k++) setControls(p, k, 0.08 + 0.01 * k, 0.12, 1.05, 0.95 + 0.02 * k);
+  return p;
+}
+
+// A value is worked out only for what uses it: every number a window's
+// options show is, bit for bit, the number of an evaluation that shows all.
+TEST(WorkedPlates, ShownValuesDoNotDependOnWhatElseIsShown) {
+  sPlates p = spreadPlates();
   const sKit kits[] = {kitST(), kitAEV()};
   const std::vector<std::vector<int>> shown = {
       {KV_CHECK_CALCA, KV_CHECK_RESULTA},
@@ -417,7 +433,7 @@ TEST(WorkedPlates, ShownValuesDoNotDependOnWhatElseIsShown) {
       {KV_CHECK_CALCB, KV_CHECK_RESULTB},
   };
   for (const sKit& kit : kits) {
-    sReading r = newReading(kitRow(kit), templateRow("T", 1, 1, kControls, "2\nC1\t90\tP1\t\t5-2\t0\t1\nC2\t92\tP2\t\t6-0\t0\t2"), p);
+    sReading r = newReading(kitRow(kit), templateRow("T", 1, 1, kControls, kTwoCases), p);
     SCOPED_TRACE(text(r.assayId));
     std::initializer_list<int> every = {KV_CHECK_CALCA, KV_CHECK_CALCB,       KV_CHECK_EU,   KV_CHECK_TITER,
                                         KV_CHECK_LOG2,  KV_CHECK_TITERGROUPS, KV_CHECK_BINS, KV_CHECK_RESULTA,
@@ -466,6 +482,57 @@ TEST(WorkedPlates, ShownValuesDoNotDependOnWhatElseIsShown) {
   }
 }
 
+// The window gathers the statistics of its selected case only: its rows,
+// counts and statistics are bit for bit those of an evaluation that gathers
+// every case's, whichever case is selected and whatever is shown.
+TEST(WorkedPlates, TheSelectedCaseAloneHasTheStatisticsOfEveryCase) {
+  sPlates p = spreadPlates();
+  const std::vector<std::vector<int>> shown = {
+      {KV_CHECK_CALCA, KV_CHECK_RESULTA},
+      {KV_CHECK_CALCA, KV_CHECK_TITER, KV_CHECK_TITERGROUPS, KV_CHECK_RESULTA},
+      {KV_CHECK_CALCA, KV_CHECK_BINS, KV_CHECK_RESULTA},
+      {KV_CHECK_EU, KV_CHECK_LOG2, KV_CHECK_CALCB},
+  };
+  // A blocking kit without titers: the geometric mean of its ratios has no
+  // titer's logarithm to share.
+  for (const sKit& kit : {kitST(), kitAEV(), kitAIVB()}) {
+    sReading r = newReading(kitRow(kit), templateRow("T", 1, 1, kControls, kTwoCases), p);
+    SCOPED_TRACE(text(r.assayId));
+    for (size_t o = 0; o < shown.size(); o++) {
+      for (int selected = 0; selected < 2; selected++) {
+        SCOPED_TRACE(testing::Message() << "columns " << o << ", case " << selected);
+        sEvalOptions opt = options(selected, {});
+        for (int c : shown[o]) opt.checks[c] = true;
+        sEvalResult every, window;
+        cPlateEvaluator::evaluate(&r, 1, opt, every);
+        opt.everyCaseStatistics = false;
+        cPlateEvaluator::evaluate(&r, 1, opt, window);
+        ASSERT_EQ(window.rows.size(), every.rows.size());
+        for (size_t i = 0; i < every.rows.size(); i++) EXPECT_TRUE(sameRow(window.rows[i], every.rows[i])) << i;
+        for (int k = 0; k < KV_CLASS_COUNT; k++) EXPECT_EQ(window.counts[k], every.counts[k]) << k;
+        ASSERT_FALSE(every.stats.empty());
+        ASSERT_EQ(window.stats.size(), every.stats.size());
+        for (size_t k = 0; k < every.stats.size(); k++) {
+          // And those of the shown values worked out afresh, logarithms and all.
+          const int kind = every.stats[k].kind;
+          std::vector<double> values;
+          for (const sSampleRow* row : evaluatedRows(every, selected)) {
+            const double v[KV_STAT_COUNT] = {row->ratioA, row->ratioB, row->eu, row->titer, row->log2Titer};
+            values.push_back(v[kind]);
+          }
+          const sStatistics afresh = cPlateEvaluator::statistics(kind, values);
+          for (const sStatistics* st : {&every.stats[k], &window.stats[k]}) {
+            EXPECT_EQ(st->kind, kind);
+            EXPECT_EQ(st->valid, afresh.valid) << "kind " << kind;
+            for (int v = 0; v < 6; v++) EXPECT_EQ(st->value[v], afresh.value[v]) << "kind " << kind << " " << v;
+          }
+        }
+        EXPECT_TRUE(window.cases[1 - selected].stats.empty());
+      }
+    }
+  }
+}
+
 // What a reading's rules and control wells give the walk is kept for the
 // next evaluation: each evaluation still follows its own reading's, after
 // another reading's and after its rules were edited.
@@ -501,4 +568,43 @@ TEST(WorkedPlates, EachEvaluationFollowsItsOwnRulesAndControls) {
     for (int i = 0; i < 2; i++) EXPECT_EQ(res.rows[i].well, s.wells[i]) << i;
   }
   oLanguage = nullptr;
+}
+
+// Readings of single and of paired wells side by side: each starts on its
+// own first window plate and is evaluated against its own controls, in
+// either order.
+TEST(WorkedPlates, ReadingsOfSingleAndPairedWellsEachTakeTheirOwnPlates) {
+  sPlates single(1), paired(1);
+  setControls(single, 0, 0.1, 0.1, 1.1, 1.1);
+  for (int w = 48; w < 96; w++) single.ods[0][w] = 0.6;
+  for (auto [w, od] : std::initializer_list<std::pair<const char*, double>>{
+           {"A1", 0.10}, {"A2", 0.06}, {"B1", 0.14}, {"B2", 0.10}, {"C1", 1.00}, {"C2", 0.20}, {"D1", 0.90},
+           {"D2", 0.10}, {"E1", 0.60}, {"E2", 0.12}})
+    paired.set(0, w, od);
+  auto ofSingle = [&] {
+    return newReading(kitRow(kitAEV()), templateRow("T", 1, 1, kControls, "1\nA\t2\tP1\t\t\t0\t1"), single);
+  };
+  auto ofPairs = [&] {
+    return newReading(kitRow(kitPTRMC()), templateRow("TP", 1, 2, kControls, "1\nK\t1\tP1\t\t\t0\t2"), paired);
+  };
+  for (bool singleFirst : {true, false}) {
+    SCOPED_TRACE(singleFirst ? "single first" : "paired first");
+    const sReading both[] = {singleFirst ? ofSingle() : ofPairs(), singleFirst ? ofPairs() : ofSingle()};
+    sEvalResult res;
+    cPlateEvaluator::evaluate(both, 2, options(0, {KV_CHECK_CALCA}), res);
+    ASSERT_EQ(res.plates.size(), 2u);
+    for (int k = 0; k < 2; k++) {
+      EXPECT_TRUE(res.plates[k].entered) << k;
+      EXPECT_EQ(res.plates[k].reading, k) << k;
+    }
+    ASSERT_EQ(res.rows.size(), 4u);  // two single wells, one pair
+    for (const sSampleRow& row : res.rows) {
+      const bool isSingle = (row.reading == 0) == singleFirst;
+      EXPECT_EQ(row.plate, row.reading) << row.reading;
+      EXPECT_EQ(row.well, isSingle ? 48 + 12 * row.sample : 48 + row.wellK) << row.reading;
+      if (!row.evaluated) continue;
+      // (0.6 - 0.1) / (1.1 - 0.1); (0.6 - 2 x 0.12) / (0.95 - 0.15)
+      EXPECT_NEAR(row.ratioA, isSingle ? 0.5 : 0.45, 1e-12) << row.reading;
+    }
+  }
 }
