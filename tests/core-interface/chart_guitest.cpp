@@ -491,7 +491,6 @@ TEST_F(ChartTest, WheelGoesToTheTarget) {
 
 // Pictures of the three chart types for people to look at.
 TEST_F(ChartTest, ScreenshotsOfPointLineAndBarCharts) {
-  FXDir::create("chart-shots");
   struct Case {
     FXuint type;
     const char* file;
@@ -528,7 +527,7 @@ TEST_F(ChartTest, ScreenshotsOfPointLineAndBarCharts) {
     top->show(PLACEMENT_DEFAULT);
     kvPump();
     EXPECT_TRUE(kvScreenshot(c, k.file)) << k.file;
-    EXPECT_GT(FXStat::size(k.file), 1000) << k.file;
+    EXPECT_GT(FXStat::size(kvPicturePath(k.file).c_str()), 1000) << k.file;
     delete top;
   }
 }
@@ -646,7 +645,6 @@ TEST_F(ChartTest, BlackAndWhitePrintOfThinClusteredBars) {
   ASSERT_TRUE(printer.endPrint());
   EXPECT_EQ(run({"gs", "-q", "-dSAFER", "-dBATCH", "-dNOPAUSE", "-sDEVICE=nullpage", ps}), 0);
   // A picture of the printed page for people to look at.
-  FXDir::create("chart-shots");
   run({"gs", "-q", "-dSAFER", "-dBATCH", "-dNOPAUSE", "-sDEVICE=png16m", "-r144",
-       "-sOutputFile=chart-shots/bars-thin-bw.png", ps});
+       "-sOutputFile=" + kvPicturePath("chart-shots/bars-thin-bw.png"), ps});
 }

@@ -589,7 +589,6 @@ TEST_F(ColorTableTest, ScreenshotOfAColouredPlate) {
     return sameRGB(cell(0, 1), palette[0]) && sameRGB(cell(7, 10), palette[3]) &&
            sameRGB(cell(3, 5), table->getSelBackColor());
   });
-  FXDir::create("screenshots");
   EXPECT_TRUE(kvScreenshotTree(win, "screenshots/colortable.png"));
   EXPECT_TRUE(sameRGB(cell(7, 10), palette[3]));
 }

@@ -257,7 +257,6 @@ TEST(DateDialog, AcceptAtOnceGivesToday) {
                                   if (c == FXRGB(150, 30, 30)) return true;
                                 return false;
                               });
-                              FXDir::create("screenshots");
                               EXPECT_TRUE(kvScreenshotTree(top, "screenshots/calendar.png"));
                             },
                             FXDialogBox::ID_ACCEPT);

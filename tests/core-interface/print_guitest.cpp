@@ -53,7 +53,7 @@ Raster render(const std::string& ps, const std::string& png = std::string()) {
   if (!png.empty()) {
     auto pargs = kvGs("png16m");
     pargs.push_back("-r72");
-    pargs.push_back("-sOutputFile=" + png);
+    pargs.push_back("-sOutputFile=" + kvPicturePath(png));
     pargs.push_back(ps);
     kvRunProgram(pargs);
   }
@@ -767,7 +767,6 @@ TEST(PrintDialog, OffersA4AndUsLetterWithTheirSizesFromTheFirstUse) {
         if (c != FXRGB(0, 0, 0)) return true;
       return false;
     });
-    FXDir::create("screenshots");
     EXPECT_TRUE(kvScreenshotTree(&dialog, "screenshots/print-dialog.png"));
 
     // Choosing US Letter gives its size.

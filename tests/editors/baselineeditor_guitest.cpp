@@ -150,7 +150,6 @@ TEST_F(BaselineEditor, TypedStoredAndReopened) {
   replaceCell(e->getTable(), 0, KV_BASELINE_MEAN, "400");
   ages(e, 2, "21", "5-0");
   e->getComments()->setText("Ross flocks");
-  FXDir::create("screenshots");
   shot(e, "screenshots/baseline_editor.png", false);
   kvCommand(e, cMDIBaseline::ID_SAVE);
   EXPECT_FALSE(isOpen(e)) << "Save closes a saved window";
@@ -533,7 +532,6 @@ TEST_F(BaselineComputed, ProceedAndOkWriteTheRowsOfTheChosenCases) {
   bool waitBoxGone = false;
   answer.push(cDLGBslCases::ID_APPLY, [&](FXTopWindow* w) {
     waitBoxGone = kvShownWaitBox() == nullptr && kvWaitCursor::depth() == 0;
-    FXDir::create("screenshots");
     kvScreenshotTree(w, "screenshots/baseline_options_over_editor.png");
   });
   kvCommand(oMDICaseManager, cMDICaseManager::ID_PROCEED);

@@ -42,7 +42,6 @@ TEST_F(CaseAnalysisDialog, OffersOnlyWhatTheCasesCanUse) {
     kvPump();
     oApplicationManager->repaint();
   }
-  FXDir::create("screenshots");
   EXPECT_TRUE(kvScreenGrab(d, "screenshots/report_ca_dialog.png"));
 
   EXPECT_EQ(d->baseline.list->getNumVisible(), 2);

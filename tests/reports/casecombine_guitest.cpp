@@ -92,7 +92,6 @@ TEST_F(CaseCombineDialog, ColumnChecksFollowTheStatisticsCheck) {
     kvPump();
     oApplicationManager->repaint();
   }
-  FXDir::create("screenshots");
   EXPECT_TRUE(kvScreenGrab(d, "screenshots/report_cm_dialog.png"));
 }
 

@@ -64,7 +64,6 @@ TEST_F(CaseCompareDialog, OffersOnlyWhatTheCasesCanUse) {
     kvPump();
     oApplicationManager->repaint();
   }
-  FXDir::create("screenshots");
   EXPECT_TRUE(kvScreenGrab(d, "screenshots/report_cc_dialog.png"));
 }
 

@@ -45,7 +45,6 @@ TEST_F(ReportLoadBox, TheWaitBoxIsPaintedWhenItReturns) {
   EXPECT_EQ(kvShownWaitBox(), wait.box());
   EXPECT_EQ(kvWaitCursor::depth(), 1);
   EXPECT_GT(wait.box()->getWidth(), 100);
-  FXDir::create("screenshots");
   EXPECT_TRUE(kvScreenGrab(wait.box(), "screenshots/report_waitbox.png"));
   wait.end();
   EXPECT_EQ(kvShownWaitBox(), nullptr);

@@ -49,7 +49,6 @@ TEST_F(OptionDialogLooks, EnabledChoicesAreNeverDrawnLikeDisabledOnes) {
       {"tc", [](FXWindow* o) { return new cDLGReportTC(o); }},
       {"tb", [](FXWindow* o) { return new cDLGReportTB(o); }},
   };
-  FXDir::create("screenshots");
   for (const auto& d : dialogs) {
     std::unique_ptr<FXDialogBox> box(d.make(main));
     box->create();

@@ -223,10 +223,9 @@ TEST_F(ReportPrint, ThreePagesToAPostScriptFileLandInsideThePaper) {
     EXPECT_TRUE(footer) << "page " << n + 1 << ": no footer";
     EXPECT_LT(f.bottom(), 842);
   }
-  FXDir::create("screenshots");
   auto args = kvGs("png16m");
   args.insert(args.end(), {"-r72", "-sPAPERSIZE=a4", "-dFIXEDMEDIA", "-dFirstPage=1", "-dLastPage=1",
-                           "-sOutputFile=screenshots/report-printed-page.png", ps});
+                           "-sOutputFile=" + kvPicturePath("screenshots/report-printed-page.png"), ps});
   EXPECT_EQ(kvRunProgram(args), 0);
 }
 

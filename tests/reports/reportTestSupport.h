@@ -66,7 +66,6 @@ protected:
       kvPump();
       oApplicationManager->repaint();
     }
-    FXDir::create("screenshots");
     return kvScreenGrab(r, "screenshots/" + name);
   }
 

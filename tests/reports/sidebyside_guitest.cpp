@@ -45,7 +45,6 @@ TEST_F(SideBySideDialog, DefaultsWithTitersAndCalculationB) {
     kvPump();
     oApplicationManager->repaint();
   }
-  FXDir::create("screenshots");
   EXPECT_TRUE(kvScreenGrab(d, "screenshots/report_cs_dialog.png"));
 
   cCaseSbsReport report;

@@ -50,7 +50,6 @@ protected:
       if (!o.check) kvPressRelease(d->meanCheck);
       kvPump();
       if (!o.dialogShot.empty()) {
-        FXDir::create("screenshots");
         kvScreenGrab(w, "screenshots/" + o.dialogShot);
       }
     });
@@ -241,7 +240,6 @@ TEST_F(TiterBreakdown, SixGroupsGiveADetailTableThroughTheHook) {
       kvPump();
       oApplicationManager->repaint();
     }
-    FXDir::create("screenshots");
     kvScreenGrab(w, "screenshots/report_tb_dialog.png");
   });
   kvConnectReports();

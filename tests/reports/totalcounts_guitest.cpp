@@ -20,7 +20,6 @@ protected:
       answer->push(cDLGReportTC::ID_APPLY, [sortChoice](FXTopWindow* w) {
         if (cDLGReportTC* d = dynamic_cast<cDLGReportTC*>(w)) d->sortChoice = sortChoice;
         if (sortChoice == 2) {
-          FXDir::create("screenshots");
           kvScreenGrab(w, "screenshots/report_tc_dialog.png");
         }
       });

@@ -83,7 +83,6 @@ TEST_F(VaccineDateDialog, BuiltWithItsDefaultsAndThePercentileSettingsOff) {
     EXPECT_TRUE(w->isEnabled());
   EXPECT_EQ(d->percentLabel1->getBackColor(), FXRGB(255, 255, 255));
   EXPECT_EQ(d->percentLabel2->getBackColor(), FXRGB(255, 255, 255));
-  FXDir::create("screenshots");
   EXPECT_TRUE(kvScreenGrab(d, "screenshots/report_vd_dialog.png"));
 
   kvType(d->percentile1Field, "90");

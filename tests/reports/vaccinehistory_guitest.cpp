@@ -47,7 +47,6 @@ TEST_F(VaccineHistoryDialog, OffersWhatTheLoadedAssaysHave) {
         kvPump();
         oApplicationManager->repaint();
       }
-      FXDir::create("screenshots");
       EXPECT_TRUE(kvScreenGrab(d, "screenshots/report_vh_dialog.png"));
     }
 

@@ -47,9 +47,9 @@ FXDEFMAP(cStartupShooter) cStartupShooterMap[] = {
 };
 FXIMPLEMENT(cStartupShooter, FXObject, cStartupShooterMap, ARRAYNUMBER(cStartupShooterMap))
 
-static std::string here() {
-  char buffer[4096];
-  return getcwd(buffer, sizeof(buffer)) ? buffer : ".";
+static std::string pictureFolder() {
+  const std::string probe = kvPicturePath("startup/.");
+  return probe.substr(0, probe.size() - 2);
 }
 
 // The program as main() starts it, with a user answering its windows.
@@ -85,7 +85,7 @@ TEST(StartUp, SplashThenSignInThenMainWindow) {
   kvFreshHome();
   kvWriteFile(kvSettingsFile(), "[settings]\nlanguage=English\n");
   PACKAGES_PATH = FXString((kvSourceDir() + "/core-packages").c_str()) + PATHSEPSTRING;
-  const std::string folder = here();
+  const std::string folder = pictureFolder();
   const std::string shot = folder + "/startup-main-window.png";
   std::remove(shot.c_str());
 

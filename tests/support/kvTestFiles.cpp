@@ -3,6 +3,7 @@
 #include <fx.h>
 #include <signal.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -22,6 +23,17 @@ kvTempDir::kvTempDir() : owner(getpid()) {
 
 kvTempDir::~kvTempDir() {
   if (owner == getpid() && dir.rfind("/tmp/kvtest.", 0) == 0) FXFile::removeFiles(dir.c_str(), true);
+}
+
+std::string kvPicturePath(const std::string& name) {
+  if (!name.empty() && name[0] == '/') return name;
+  static kvTempDir pictures;
+  const char* chosen = getenv("KV_SCREENSHOTS");
+  const std::string base = chosen && *chosen ? chosen : pictures.path();
+  const std::string path = base + "/" + name;
+  for (size_t at = base.size() + 1; (at = path.find('/', at)) != std::string::npos; at++)
+    mkdir(path.substr(0, at).c_str(), 0755);
+  return path;
 }
 
 std::string kvFreshHome() {

@@ -24,6 +24,10 @@ private:
 // Points HOME at a new empty folder for the rest of the program (removed
 // when the next one is made or the program ends).
 std::string kvFreshHome();
+// Where a test's picture named `name` is written: a relative name lands in
+// the folder KV_SCREENSHOTS names (to look at afterwards) or, without it, in a
+// temporary folder of the process; the folders on the way are made.
+std::string kvPicturePath(const std::string& name);
 // The settings file of the program under the current HOME.
 std::string kvSettingsFile();
 void kvWriteFile(const std::string& path, const std::string& content);

@@ -111,7 +111,7 @@ long kvAutoAnswer::onTimeout(FXObject*, FXSelector, void*) {
 // Writes a picture to a PNG file; false when it could not be written.
 static bool savePng(FXPNGImage& image, const std::string& file) {
   FXFileStream stream;
-  if (!stream.open(file.c_str(), FXStreamSave)) return false;
+  if (!stream.open(kvPicturePath(file).c_str(), FXStreamSave)) return false;
   const bool ok = image.savePixels(stream);
   stream.close();
   return ok;
