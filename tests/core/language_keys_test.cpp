@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cctype>
 #include <filesystem>
 #include <fstream>
@@ -8,6 +9,7 @@
 #include <set>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "cLanguage.h"
 #include "core.h"
@@ -115,4 +117,59 @@ TEST(EnglishPackage, HelpFileParsesAsWritten) {
     entries++;
   }
   EXPECT_GT(entries, 0);
+}
+
+// A help page that names a command or a control by a label the program no
+// longer shows sends the lab looking for something that is not there: each
+// label a page names must still be the label of that key.
+TEST(EnglishPackage, HelpPagesNameControlsByTheirLabels) {
+  FXStringDict* text = english().helpSettings.find("TEXT");
+  ASSERT_TRUE(text);
+  const struct {
+    const char* page;
+    std::vector<const char*> keys;
+  } cases[] = {
+      {"t1_4_", {"str_mfile_6"}},
+      {"t2_1_", {"str_mdatabase_0", "str_dbman_new"}},
+      {"t2_2_", {"str_mdatabase_1", "str_dbman_open", "str_dbman_duplicate", "str_dbman_remove"}},
+      {"t2_3_", {"str_dbman_edit"}},
+      {"t2_4_", {"str_mdatabase_4", "str_mdatabase_3", "str_csmdi_proceed"}},
+      {"t3_1_", {"str_msettings_2", "str_rdrman_custom", "str_rdrman_default", "str_rdrman_done"}},
+      {"t3_2_", {"str_mfile_0", "str_dlg_chooseat_step2pro", "str_dlg_chooseat_proceed", "str_tplmdi_read"}},
+      {"t3_3_", {"str_mfile_7", "str_rdgmdi_edit3", "str_tplmdi_fill"}},
+      {"t3_4_",
+       {"str_rdgmdi_primary", "str_rdgmdi_stats", "str_rdgmdi_graph", "str_rdgmdi_mbedit", "str_rdgmdi_mbcalc",
+        "str_rdgmdi_showstats", "str_rdgmdi_save", "str_rdgmdi_reread", "str_rdgmdi_editc", "str_rdgmdi_template",
+        "str_rdgmdi_report"}},
+      {"t3_5_", {"str_rdgmdi_report"}},
+      {"t4_1_",
+       {"str_mfile_2", "str_mfile_3", "str_tplmdi_cdoubles", "str_tplmdi_ctriples", "str_tplmdi_ccustom",
+        "str_tplmdi_cnegative", "str_tplmdi_cpositive", "str_tplmdi_cnone", "str_tplmdi_casenew", "str_tplmdi_casedel",
+        "str_tplmdi_save", "str_tplmdi_read", "str_tplmdi_fill"}},
+      {"t4_2_", {"str_minput_5", "str_asymdi_cala", "str_asymdi_calb"}},
+      {"t4_3_", {"str_asymdi_direction", "str_asymdi_titerscheck"}},
+      {"t5_1_",
+       {"str_mfile_1", "str_csmdi_quick", "str_csmdi_detailed", "str_csmdi_from", "str_csmdi_to", "str_csmdi_select",
+        "str_csmdi_list", "str_csmdi_proceed", "str_cseman_open", "str_cseman_remove"}},
+      {"t5_2_", {"str_rdgmdi_editc", "str_cseman_open"}},
+      {"t5_4_", {"str_minput_3", "str_vacmdi_add", "str_vacmdi_del", "str_minput_4", "str_bslmdi_lcases"}},
+      {"t6_1_", {"str_csmdi_proceed", "str_report_prev", "str_report_next", "str_rdgmdi_report"}},
+      {"t6_2_",
+       {"str_report_ca", "str_report_cc", "str_report_cm", "str_report_cs", "str_report_tc", "str_report_tb",
+        "str_report_vh", "str_report_vd"}},
+      {"t6_3_", {"str_report_print"}},
+  };
+  for (const auto& c : cases) {
+    const char* body = text->find(c.page);
+    ASSERT_TRUE(body) << c.page;
+    for (const char* key : c.keys) {
+      // As the program shows it: no accelerator mark, no trailing dots.
+      std::string label = english().getText(key).text();
+      label.erase(std::remove(label.begin(), label.end(), '&'), label.end());
+      if (label.size() > 3 && label.compare(label.size() - 3, 3, "...") == 0) label.resize(label.size() - 3);
+      EXPECT_FALSE(label.empty()) << key;
+      EXPECT_NE(std::string(body).find(label), std::string::npos)
+          << c.page << " names no \"" << label << "\" (" << key << ")";
+    }
+  }
 }
