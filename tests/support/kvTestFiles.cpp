@@ -31,7 +31,7 @@ std::string kvPicturePath(const std::string& name) {
   const char* chosen = getenv("KV_SCREENSHOTS");
   const std::string base = chosen && *chosen ? chosen : pictures.path();
   const std::string path = base + "/" + name;
-  for (size_t at = base.size() + 1; (at = path.find('/', at)) != std::string::npos; at++)
+  for (size_t at = 1; (at = path.find('/', at)) != std::string::npos; at++)
     mkdir(path.substr(0, at).c_str(), 0755);
   return path;
 }
