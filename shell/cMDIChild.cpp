@@ -47,6 +47,15 @@ void cMDIChild::retitle(const FXString& title) {
   if (oWinMain) oWinMain->addWindow(title, this);
 }
 
+void cMDIChild::widenTo(FXint width) {
+  if (isMaximized() || isMinimized() || !getParent()) return;
+  const FXint room = getParent()->getWidth();
+  width = FXMIN(width, room);
+  if (width <= getWidth()) return;
+  position(FXMAX(0, FXMIN(getX(), room - width)), getY(), width, getHeight());
+  layout();
+}
+
 void cMDIChild::create() {
   FXMDIChild::create();
   FXint k = cascadeOffset(mdicnt);
