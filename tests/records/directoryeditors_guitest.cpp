@@ -125,7 +125,12 @@ TEST_P(DirectoryEditor, ShowsItsFieldsAndStoresAndReadsBackEachOfThem) {
   cMDIRecordForm* e = openNew();
   ASSERT_TRUE(e);
   kvPump();
-  EXPECT_EQ(e->getWidth(), dir().width);
+  // As built, wider where the fields need it: each field shows whole.
+  EXPECT_GE(e->getWidth(), dir().width);
+  for (size_t i = 0; i < e->fieldCount(); i++) {
+    FXWindow* field = e->fieldControl(i);
+    EXPECT_LE(field->getX() + field->getWidth(), field->getParent()->getWidth()) << i;
+  }
   EXPECT_EQ(e->getHeight(), dir().height);
   EXPECT_EQ(e->getMinWidth(), dir().width);
   EXPECT_EQ(e->getMinHeight(), dir().height);

@@ -102,7 +102,7 @@ static void walk(FXWindow* w, std::vector<std::string>& out, bool hiddenOnly) {
     if (!c->shown()) continue;
     FXTable* t = dynamic_cast<FXTable*>(c);
     FXIconList* l = dynamic_cast<FXIconList*>(c);
-    if (l && !(l->getListStyle() & ICONLIST_DETAILED)) l = nullptr;
+    if (l && !kvIsDetailedList(l)) l = nullptr;
     if (hiddenOnly) {
       if (t) hiddenFaults("table", t->getColumnHeader(), out);
       if (l) hiddenFaults("list", l->getHeader(), out);
