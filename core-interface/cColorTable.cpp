@@ -368,3 +368,11 @@ long cColorTable::onPaint(FXObject* sender, FXSelector sel, void* ptr) {
   paintTable(dc, event->rect.x, event->rect.y, event->rect.w, event->rect.h);
   return 1;
 }
+
+FXint cColorTable::getDefaultWidth() {
+  const FXint shown = FXMIN(getVisibleColumns(), getNumColumns());
+  if (getVisibleColumns() <= 0) return FXTable::getDefaultWidth();
+  FXint width = FXTable::getDefaultWidth() - getVisibleColumns() * getDefColumnWidth();
+  for (FXint c = 0; c < shown; c++) width += getColumnWidth(c);
+  return width;
+}

@@ -56,6 +56,10 @@ public:
   virtual void setTipText(const FXString& text);
   FXString getTipText() const { return tipText; }
 
+  // With visible columns set, the width asked for shows those columns as
+  // wide as they are (the toolkit counts each at the default column width).
+  virtual FXint getDefaultWidth();
+
   virtual void startInput(FXint r, FXint c);
   virtual void removeRange(FXint startrow, FXint endrow, FXint startcol, FXint endcol, FXbool notify = FALSE);
   virtual FXbool selectRange(FXint startrow, FXint endrow, FXint startcol, FXint endcol, FXbool notify = FALSE);

@@ -118,13 +118,17 @@ void kvFitListColumns(FXIconList* list, FXint cap) {
       [list](FXint c) { return kvListColumnNeed(list, c); }, [list](FXint c, FXint w) { list->setHeaderSize(c, w); });
 }
 
+bool kvIsDetailedList(const FXIconList* list) {
+  return (list->getListStyle() & (ICONLIST_MINI_ICONS | ICONLIST_BIG_ICONS)) == 0;
+}
+
 void kvFitWindow(FXWindow* root) {
   for (FXWindow* w = root ? root->getFirst() : nullptr; w; w = w->getNext()) {
     if (FXTable* table = dynamic_cast<FXTable*>(w)) {
       kvFitRowHeader(table);
       kvFitTableColumns(table);
     } else if (FXIconList* list = dynamic_cast<FXIconList*>(w)) {
-      if (list->getListStyle() & ICONLIST_DETAILED) kvFitListColumns(list);
+      if (kvIsDetailedList(list)) kvFitListColumns(list);
     }
     kvFitWindow(w);
   }

@@ -19,6 +19,10 @@ FXint kvRowHeaderNeed(const FXTable* table);
 // texts, so filling a list of 100,000 cases stays fast.
 FXint kvListColumnNeed(const FXIconList* list, FXint column);
 
+// Whether an icon list shows its items in detail rows under a header (the
+// toolkit's detail mode is no flag of its own: it is neither icon mode).
+bool kvIsDetailedList(const FXIconList* list);
+
 // The fitting functions need the widget created (its fonts measure the texts)
 // and do nothing before.
 // Widens every shown column (width above 0) to its need, up to the cap; a

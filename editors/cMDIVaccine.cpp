@@ -112,13 +112,14 @@ sAssayPage* cMDIVaccine::page(int i) const {
 sAssayPage* cMDIVaccine::currentPage() const { return page(assayList->getCurrentItem()); }
 
 // A table of 30 rows numbered from 1, cells and headers centred, nothing
-// selectable.
-static cColorTable* ageTable(FXComposite* parent, FXObject* target, FXSelector id, FXuint opts, FXint width,
-                             int columns) {
+// selectable. It asks for the width of all its columns: the window grows to
+// show them whole.
+static cColorTable* ageTable(FXComposite* parent, FXObject* target, FXSelector id, FXuint opts, int columns) {
   cColorTable* t = new cColorTable(parent, target, id,
                                    opts | TABLE_NO_ROWSELECT | TABLE_NO_COLSELECT | FRAME_SUNKEN | FRAME_THICK, 0, 0,
-                                   width, 0, 0, 0, 0, 0);
+                                   0, 0, 0, 0, 0, 0);
   t->setTableSize(cVaccineDefs::ROWS, columns);
+  t->setVisibleColumns(columns);
   t->setRowHeaderWidth(20);
   t->setSelectable(false);
   for (int r = 0; r < cVaccineDefs::ROWS; r++) {
@@ -148,10 +149,10 @@ sAssayPage* cMDIVaccine::addPage(const FXString& assay, const FXString& text) {
     p = new sAssayPage;
     p->assay = assay;
     p->frame = new FXHorizontalFrame(switcher, LAYOUT_FILL_X | LAYOUT_FILL_Y, 0, 0, 0, 0, 0, 0, 0, 0, 4, 0);
-    p->schedule = ageTable(p->frame, this, ID_TB_SCHEDULE, LAYOUT_FILL_X | LAYOUT_FILL_Y, 0, cVaccineDefs::COLUMNS);
+    p->schedule = ageTable(p->frame, this, ID_TB_SCHEDULE, LAYOUT_FILL_X | LAYOUT_FILL_Y, cVaccineDefs::COLUMNS);
     p->schedule->setScrollStyle(HSCROLLER_NEVER);
     for (int c = 0; c < cVaccineDefs::COLUMNS; c++) heading(p->schedule, c, kScheduleKeys[c], kScheduleWidths[c]);
-    p->bleeds = ageTable(p->frame, this, ID_TB_BLEEDS, LAYOUT_FIX_WIDTH | LAYOUT_FILL_Y, 105, 1);
+    p->bleeds = ageTable(p->frame, this, ID_TB_BLEEDS, LAYOUT_FILL_Y, 1);
     heading(p->bleeds, 0, "str_vacmdi_bleeds", 70);
     p->bleeds->showVertGrid(FALSE);
     p->bleeds->setScrollStyle(HSCROLLER_NEVER | VSCROLLER_ALWAYS);
@@ -223,6 +224,7 @@ long cMDIVaccine::onCmdAsyAdd(FXObject*, FXSelector, void*) {
     }
     showPage(assayList->getNumItems() - 1);
     fitDropDown();
+    fitContents();
     updateData();
     return 1;
   }

@@ -47,10 +47,28 @@ void cMDIChild::retitle(const FXString& title) {
   if (oWinMain) oWinMain->addWindow(title, this);
 }
 
+// A place along one side of the document area (`room` long) that keeps the
+// window's `size` inside it, as near to `at` as can be (an area not laid out
+// yet has no length to keep to).
+static FXint kvPlaceWithin(FXint at, FXint size, FXint room) {
+  return room > 1 ? FXMAX(0, FXMIN(at, room - size)) : at;
+}
+
+void cMDIChild::widenTo(FXint width) {
+  if (isMaximized() || isMinimized() || !getParent()) return;
+  const FXint room = getParent()->getWidth();
+  width = FXMIN(width, room);
+  if (width <= getWidth()) return;
+  position(kvPlaceWithin(getX(), width, room), getY(), width, getHeight());
+  layout();
+}
+
 void cMDIChild::create() {
   FXMDIChild::create();
-  FXint k = cascadeOffset(mdicnt);
-  move(k, k);
+  // On the cascade, nearer the corner where the window would reach beyond the
+  // document area (a small screen): its buttons stay in reach.
+  const FXint k = cascadeOffset(mdicnt);
+  move(kvPlaceWithin(k, getWidth(), getParent()->getWidth()), kvPlaceWithin(k, getHeight(), getParent()->getHeight()));
 }
 
 bool cMDIChild::canClose() { return true; }

@@ -48,6 +48,10 @@ protected:
   // the registry never leads from a title to a window that no longer shows it.
   // An entry another window holds under the new title stays that window's.
   void retitle(const FXString& title);
+  // Grows the window to `width` where it shows more than it has room for, as
+  // far as the document area reaches, moved left where the growth needs it;
+  // never narrows it. A maximised or minimised window stays as it is.
+  void widenTo(FXint width);
 
 private:
   FXString registryKey;  // the current title, the key of our registry entry

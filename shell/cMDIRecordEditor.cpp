@@ -30,11 +30,19 @@ void cMDIRecordEditor::create() {
   // The focus needs the field's window: it is given once that exists.
   if (idField) idField->setFocus();
   layoutControls();
-  kvFitWindow(this);
+  fitContents();
   updateData();
 }
 
 void cMDIRecordEditor::updateData() { saved = false; }
+
+void cMDIRecordEditor::fitContents() {
+  kvFitWindow(this);
+  // The window's own frame around the contents is what it has beyond them.
+  layout();
+  if (FXWindow* content = contentWindow())
+    widenTo(getWidth() - content->getWidth() + content->getDefaultWidth());
+}
 
 void cMDIRecordEditor::warn(const char* key) {
   kvMessage::warning(nullptr, MBOX_OK, kvText("str_warning"), kvText(key));
@@ -56,7 +64,7 @@ bool cMDIRecordEditor::loadRecord(const FXString& id) {
   idField->setText(storedId);
   decodeRow(*row);
   row.reset();
-  kvFitWindow(this);
+  fitContents();
   retitle(storedId);
   updateData();
   saved = true;

@@ -91,6 +91,9 @@ protected:
   virtual void layoutControls() {}
 
   void warn(const char* key);
+  // Fits the columns of the tables and lists to their texts; the window grows
+  // to show what it holds whole, as far as the document area has room.
+  void fitContents();
 
   const sRecordEditorKind* kind = nullptr;
   bool saved = false;

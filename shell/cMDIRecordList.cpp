@@ -143,14 +143,11 @@ void cMDIRecordList::create() {
   }
   // Long names widen the columns: the window grows to show them whole, as far
   // as the document area has room, rather than hide the last one to the right.
+  // The header spans what the list shows of its columns (the vertical scroll
+  // bar and the frame aside).
   FXint columns = 0;
   for (FXint c = 0; c < list->getNumHeaders(); c++) columns += list->getHeaderSize(c);
-  const FXint room = getParent()->getWidth() - getX();
-  const FXint wide = FXMIN(getWidth() + columns - list->getViewportWidth(), room);
-  if (wide > getWidth()) {
-    resize(wide, getHeight());
-    layout();
-  }
+  widenTo(getWidth() + columns - list->getHeader()->getWidth());
 }
 
 void cMDIRecordList::start() {

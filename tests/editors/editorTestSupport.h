@@ -79,9 +79,12 @@ protected:
   void SetUp() override { start("poultry"); }
   // The program as it starts, its main window over a new database of the
   // species (a fixture may start with another, a test again after TearDown).
-  void start(const char* species) {
+  // With `screen`, the main window is the maximised one of a screen of that
+  // size (e.g. 1024 × 768, the smallest the program is made for).
+  void start(const char* species, FXSize screen = FXSize(0, 0)) {
     kvWindowTest::SetUp();
     kvConnectWindows();
+    if (screen.w > 0) kvFixMainWindowToScreen(screen.w, screen.h);
     // The document area takes the whole width, as the editors need it.
     oApplicationManager->reg().writeIntEntry("settings", "showInstrumentToolkit", 0);
     win = kvOpenMainWindow();

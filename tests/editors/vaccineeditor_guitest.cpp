@@ -12,6 +12,7 @@
 #include "cSortList.h"
 #include "cVaccineManager.h"
 #include "editorTestSupport.h"
+#include "kvTestLooks.h"
 
 namespace {
 
@@ -210,6 +211,46 @@ TEST_F(BovineVaccineEditor, AgeCellsTakeTheSpeciesFormat) {
   typeCell(e->currentPage()->bleeds, 0, 0, "12");
   EXPECT_EQ(cell(e->currentPage()->bleeds, 0, 0), "2-2");
   e->close(false);
+}
+
+// In the main window of the smallest screen (1024 × 768) the editor grows to
+// show every column of the schedule whole: for an assay attached, and for a
+// stored program with long texts opened again.
+class SmallScreenVaccineEditor : public VaccineEditor {
+protected:
+  void SetUp() override {
+    start("poultry", FXSize(1024, 768));
+    ASSERT_TRUE(addAssay("IBV", "Bronchitis"));
+  }
+  void expectWhole(cMDIVaccine* e) {
+    kvPump();
+    EXPECT_EQ(kvLookFaults(e), std::vector<std::string>());
+    EXPECT_EQ(kvHiddenColumns(e), std::vector<std::string>());
+    EXPECT_GE(e->getX(), 0);
+    EXPECT_LE(e->getX() + e->getWidth(), win->getMdiClient()->getWidth());
+  }
+};
+
+TEST_F(SmallScreenVaccineEditor, EveryScheduleColumnShowsWhole) {
+  ASSERT_LE(win->getWidth(), 1016);
+  cMDIVaccine* e = openNew();
+  ASSERT_NE(e, nullptr);
+  attach(e, {at("IBV")});
+  expectWhole(e);
+  sAssayPage* p = e->currentPage();
+  typeCell(p->schedule, 0, 1, "Nobilis IB Ma5 + Clone 30");
+  typeCell(p->schedule, 0, 2, "Intervet International");
+  typeCell(p->schedule, 0, 4, "eye drop");
+  typeCell(p->schedule, 0, 5, "1 dose per bird");
+  typeIn(e->getIdField(), "LAYERS");
+  save(e);
+  ASSERT_FALSE(isOpen(e));
+
+  cMDIVaccine* again = openStored("LAYERS");
+  ASSERT_NE(again, nullptr);
+  expectWhole(again);
+  shot(again, "vaccine-editor-small-screen.png", false);
+  again->close(false);
 }
 
 TEST_F(VaccineEditor, AttachingAskForAnAssayOnce) {

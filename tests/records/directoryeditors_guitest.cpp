@@ -125,7 +125,12 @@ TEST_P(DirectoryEditor, ShowsItsFieldsAndStoresAndReadsBackEachOfThem) {
   cMDIRecordForm* e = openNew();
   ASSERT_TRUE(e);
   kvPump();
-  EXPECT_EQ(e->getWidth(), dir().width);
+  // As built, wider where the fields need it: each field shows whole.
+  EXPECT_GE(e->getWidth(), dir().width);
+  for (size_t i = 0; i < e->fieldCount(); i++) {
+    FXWindow* field = e->fieldControl(i);
+    EXPECT_LE(field->getX() + field->getWidth(), field->getParent()->getWidth()) << i;
+  }
   EXPECT_EQ(e->getHeight(), dir().height);
   EXPECT_EQ(e->getMinWidth(), dir().width);
   EXPECT_EQ(e->getMinHeight(), dir().height);
@@ -284,6 +289,35 @@ TEST_P(DirectoryEditor, BuiltInRecordIsNotChangedAndSaveClosesTheEditor) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Kinds, DirectoryEditor, ::testing::ValuesIn(directories),
+                         [](const ::testing::TestParamInfo<Directory>& info) { return info.param.name; });
+
+// In the main window of the smallest screen (1024 × 768), the tool panel
+// beside the documents, each editor lies whole inside the document area, from
+// every place of the cascade.
+class SmallScreenDirectoryEditor : public DirectoryEditor {
+protected:
+  void SetUp() override {
+    screen = FXSize(1024, 768);
+    DirectoryEditor::SetUp();
+  }
+};
+
+TEST_P(SmallScreenDirectoryEditor, LiesWholeInTheDocumentArea) {
+  ASSERT_LE(win->getWidth(), 1016);
+  FXMDIClient* area = win->getMdiClient();
+  for (int place = 0; place < 10; place++) {
+    cMDIRecordForm* e = openNew();
+    ASSERT_TRUE(e);
+    kvPump();
+    EXPECT_GE(e->getX(), 0);
+    EXPECT_GE(e->getY(), 0);
+    EXPECT_LE(e->getX() + e->getWidth(), area->getWidth()) << place;
+    EXPECT_LE(e->getY() + e->getHeight(), area->getHeight()) << place;
+    e->close(false);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Kinds, SmallScreenDirectoryEditor, ::testing::ValuesIn(directories),
                          [](const ::testing::TestParamInfo<Directory>& info) { return info.param.name; });
 
 // Pictures of each editor, inside the main window's document area.

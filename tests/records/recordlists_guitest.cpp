@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -131,9 +132,11 @@ TEST_P(RecordList, OpensFromTheMainWindowWithItsTitleColumnsRowsAndButtons) {
   EXPECT_EQ(w->getTitle(), member().titleKey ? kvText(member().titleKey) : member().title);
   EXPECT_EQ(win->getWindow(w->getTitle()), w);
   EXPECT_TRUE(w->getIcon());
-  // On the cascade; the height grows when the buttons need it.
+  // On the cascade; the height grows when the buttons need it, the width
+  // when the columns do.
   EXPECT_EQ(w->getX(), cMDIChild::cascadeOffset(cMDIChild::getWindowCount()));
-  EXPECT_EQ(w->getWidth(), member().width);
+  EXPECT_GE(w->getWidth(), member().width);
+  EXPECT_EQ(kvHiddenColumns(w), std::vector<std::string>());
   EXPECT_GE(w->getHeight(), member().height);
   EXPECT_EQ(w->getMinWidth(), member().width);
   EXPECT_EQ(w->getSelector(), 54u);
@@ -203,14 +206,45 @@ TEST_P(RecordList, ColumnsWidenToLongRecordsAndKeepAGap) {
   EXPECT_GT(w->getList()->getHeaderSize(0), w->getList()->getFont()->getTextWidth(longId.c_str()));
   // The window grows with them, as far as the document area has room: the
   // last column is not hidden to the right while there is room to show it.
-  FXint columns = 0;
-  for (FXint c = 0; c < w->getList()->getNumHeaders(); c++) columns += w->getList()->getHeaderSize(c);
   const FXint right = w->getX() + w->getWidth(), room = win->getMdiClient()->getWidth();
   EXPECT_LE(right, room);
   if (right < room) {
-    EXPECT_LE(columns, w->getList()->getViewportWidth());
+    EXPECT_EQ(kvHiddenColumns(w), std::vector<std::string>());
   }
   picture(w, std::string("list-long-") + member().name + ".png");
+}
+
+// In the main window of the smallest screen (1024 × 768), the tool panel
+// beside the documents, every list window shows both columns whole with long
+// names in them.
+class SmallScreenRecordList : public RecordList {
+protected:
+  void SetUp() override {
+    screen = FXSize(1024, 768);
+    RecordList::SetUp();
+  }
+};
+
+TEST_P(SmallScreenRecordList, LongNamesLeaveNoColumnOutOfSight) {
+  const std::string longName = "Hillside Poultry Farm and Hatchery North";
+  ASSERT_TRUE(db->exec(std::string("DELETE FROM ") + member().table + ";" + member().rowsSql));
+  // The stored column each list shows second, where it is a text.
+  const std::map<std::string, std::string> second = {{"Assays", "title"},          {"Vaccines", "title"},
+                                                     {"Owners", "ctperson"},       {"Growers", "ctperson"},
+                                                     {"Veterinarians", "laboratory"}, {"Breeds", "title"}};
+  std::string set = "id='" + longName + "'";
+  if (second.count(member().name)) set += ", " + second.at(member().name) + "='" + longName + "'";
+  ASSERT_TRUE(db->exec(std::string("UPDATE ") + member().table + " SET " + set +
+                       " WHERE rowid=(SELECT MIN(rowid) FROM " + member().table + ");"));
+  ASSERT_LE(win->getWidth(), 1016);
+  cMDIRecordList* w = open();
+  ASSERT_TRUE(w);
+  kvPump();
+  EXPECT_EQ(kvLookFaults(w), std::vector<std::string>());
+  EXPECT_EQ(kvHiddenColumns(w), std::vector<std::string>());
+  EXPECT_GE(w->getX(), 0);
+  EXPECT_LE(w->getX() + w->getWidth(), win->getMdiClient()->getWidth());
+  picture(w, std::string("list-small-screen-") + member().name + ".png");
 }
 
 TEST_P(RecordList, WithoutADatabaseShowsTheErrorAndOpensTheDatabaseWindow) {
@@ -257,6 +291,8 @@ TEST_P(RecordList, EmptyTableOpenDuplicateAndRemoveDoNothing) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Members, RecordList, ::testing::ValuesIn(members),
+                         [](const ::testing::TestParamInfo<Member>& info) { return info.param.name; });
+INSTANTIATE_TEST_SUITE_P(Members, SmallScreenRecordList, ::testing::ValuesIn(members),
                          [](const ::testing::TestParamInfo<Member>& info) { return info.param.name; });
 
 // ------------------------------------------------------------------ owners and the others

@@ -19,8 +19,12 @@ protected:
   void SetUp() override {
     kvWindowTest::SetUp();
     kvConnectWindows();
-    // A main window that holds the tallest editor, not maximised later.
-    kvFixMainWindowSize(1000, 800);
+    // A main window that holds the tallest editor, not maximised later; or
+    // the maximised one of a screen of the fixture's size.
+    if (screen.w > 0)
+      kvFixMainWindowToScreen(screen.w, screen.h);
+    else
+      kvFixMainWindowSize(1000, 800);
     win = kvOpenMainWindow();
     if (withDatabase) {
       db = new kvTestDatabase("poultry", "records");
@@ -62,6 +66,7 @@ protected:
   }
 
   bool withDatabase = true;
+  FXSize screen = FXSize(0, 0);
   cWinMain* win = nullptr;
   kvTestDatabase* db = nullptr;
 };

@@ -64,7 +64,8 @@ TEST_F(DocumentWindow, CascadesByCountModuloTen) {
   for (int i = 1; i <= 12; i++) {
     FXString title;
     title.format("Window %d", i);
-    windows.push_back(open(title));
+    // Small enough to stand anywhere on the cascade.
+    windows.push_back(open(title, 100, 80));
   }
   EXPECT_EQ(windows[0]->getX(), 15);
   EXPECT_EQ(windows[0]->getY(), 15);
@@ -484,4 +485,25 @@ TEST(Pictures, EveryImageFileHasARow) {
     EXPECT_TRUE(found) << stem.text();
   }
   delete[] files;
+}
+
+// A window that would reach past the document area's right or lower edge
+// from its place on the cascade stands nearer the corner, whole inside it;
+// one larger than the area stands at the corner.
+TEST_F(DocumentWindow, CascadeKeepsTheWindowInsideTheDocumentArea) {
+  FXMDIClient* area = win->getMdiClient();
+  const FXint w = area->getWidth(), h = area->getHeight();
+  ASSERT_GT(w, 200);
+  ASSERT_GT(h, 200);
+  struct Case {
+    FXint width, height;
+  } cases[] = {{w - 20, 100}, {100, h - 20}, {w - 20, h - 20}, {w + 50, h + 50}};
+  for (const Case& c : cases)
+    for (int place = 0; place < 10; place++) {
+      cTestChild* child = open("Large", c.width, c.height);
+      const FXint k = cMDIChild::cascadeOffset(cMDIChild::getWindowCount());
+      EXPECT_EQ(child->getX(), FXMAX(0, FXMIN(k, w - c.width))) << c.width << " at " << k;
+      EXPECT_EQ(child->getY(), FXMAX(0, FXMIN(k, h - c.height))) << c.height << " at " << k;
+      child->close(false);
+    }
 }

@@ -21,7 +21,20 @@ static std::string fault(const char* what, FXint index, const FXString& text, FX
 // A text that needs no more than the widest fitted column must fit its column.
 static bool tooNarrow(FXint width, FXint need) { return need <= KV_FIT_CAP && width < need; }
 
+// Columns of a header kept beyond the width it is shown in (the visible part
+// of its table or list).
+static void hiddenFaults(const char* what, FXHeader* header, std::vector<std::string>& out) {
+  if (!header->shown()) return;
+  const FXint hidden = header->getTotalSize() - header->getWidth();
+  if (hidden <= 0) return;
+  FXint c = 0;
+  while (c + 1 < header->getNumItems() && header->getItemOffset(c + 1) <= header->getWidth()) c++;
+  out.push_back(std::string(what) + " column " + std::to_string(c) + " \"" + header->getItemText(c).text() +
+                "\" and those after: " + std::to_string(hidden) + " px out of sight");
+}
+
 static void tableFaults(FXTable* t, std::vector<std::string>& out) {
+  if (t->getScrollStyle() & HSCROLLER_NEVER) hiddenFaults("table", t->getColumnHeader(), out);
   FXFont* headFont = t->getColumnHeaderFont();
   const FXint cellMargin = t->getMarginLeft() + t->getMarginRight();
   for (FXint c = 0; c < t->getNumColumns(); c++) {
@@ -56,6 +69,7 @@ static void tableFaults(FXTable* t, std::vector<std::string>& out) {
 
 static void listFaults(FXIconList* list, std::vector<std::string>& out) {
   FXHeader* header = list->getHeader();
+  if (list->getScrollStyle() & HSCROLLER_NEVER) hiddenFaults("list", header, out);
   for (FXint c = 0; c < list->getNumHeaders(); c++) {
     const FXint width = list->getHeaderSize(c);
     if (width <= 0) continue;
@@ -82,24 +96,39 @@ static bool looksDisabled(FXColor c) {
   return FXMAX(r, FXMAX(g, b)) - FXMIN(r, FXMIN(g, b)) < 24 && r >= 90 && r <= 200;
 }
 
-static void walk(FXWindow* w, std::vector<std::string>& out) {
+// With `hiddenOnly`, only the columns out of sight, scroll bar or not.
+static void walk(FXWindow* w, std::vector<std::string>& out, bool hiddenOnly) {
   for (FXWindow* c = w->getFirst(); c; c = c->getNext()) {
     if (!c->shown()) continue;
-    if (FXTable* t = dynamic_cast<FXTable*>(c)) tableFaults(t, out);
-    if (FXIconList* l = dynamic_cast<FXIconList*>(c))
-      if (l->getListStyle() & ICONLIST_DETAILED) listFaults(l, out);
+    FXTable* t = dynamic_cast<FXTable*>(c);
+    FXIconList* l = dynamic_cast<FXIconList*>(c);
+    if (l && !kvIsDetailedList(l)) l = nullptr;
+    if (hiddenOnly) {
+      if (t) hiddenFaults("table", t->getColumnHeader(), out);
+      if (l) hiddenFaults("list", l->getHeader(), out);
+      walk(c, out, true);
+      continue;
+    }
+    if (t) tableFaults(t, out);
+    if (l) listFaults(l, out);
     if (FXCheckButton* b = dynamic_cast<FXCheckButton*>(c))
       if (b->isEnabled() && looksDisabled(b->getTextColor()))
         out.push_back(std::string("enabled check drawn grey: ") + b->getText().text());
     if (FXRadioButton* b = dynamic_cast<FXRadioButton*>(c))
       if (b->isEnabled() && looksDisabled(b->getTextColor()))
         out.push_back(std::string("enabled radio drawn grey: ") + b->getText().text());
-    walk(c, out);
+    walk(c, out, false);
   }
 }
 
 std::vector<std::string> kvLookFaults(FXWindow* root) {
   std::vector<std::string> out;
-  if (root) walk(root, out);
+  if (root) walk(root, out, false);
+  return out;
+}
+
+std::vector<std::string> kvHiddenColumns(FXWindow* root) {
+  std::vector<std::string> out;
+  if (root) walk(root, out, true);
   return out;
 }

@@ -29,6 +29,10 @@ cWinMain* kvOpenMainWindow() {
   return win;
 }
 
+void kvFixMainWindowToScreen(int screenWidth, int screenHeight) {
+  kvFixMainWindowSize(screenWidth - 8, screenHeight - 56);
+}
+
 void kvFixMainWindowSize(int width, int height) {
   kvWriteFile(kvSettingsFile(), "[settings]\nwinMainMax=0\nwinMainMin=0\nwinMainX=0\nwinMainY=0\nwinMainW=" +
                                     std::to_string(width) + "\nwinMainH=" + std::to_string(height) + "\n");

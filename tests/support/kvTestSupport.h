@@ -24,6 +24,10 @@ cWinMain* kvOpenMainWindow();
 // neither maximised nor minimised, so that no window manager decides it (for
 // the next kvOpenMainWindow).
 void kvFixMainWindowSize(int width, int height);
+// The same with the size the window manager of the tests (jwm) gives a
+// maximised main window on a screen of this size: its frame and title bar and
+// its task bar take 8 × 56 pixels (1016 × 712 on a 1024 × 768 screen).
+void kvFixMainWindowToScreen(int screenWidth, int screenHeight);
 
 // Answers real modal windows from a timer while it lives. For each modal
 // window the next answer of the queue is used: the selector sent to the window
