@@ -51,6 +51,36 @@ void cMDIChild::create() {
   FXMDIChild::create();
   FXint k = cascadeOffset(mdicnt);
   move(k, k);
+  fitInto(getParent()->getWidth(), getParent()->getHeight());
+}
+
+void cMDIChild::fitInto(FXint areaWidth, FXint areaHeight) {
+  // A document area not laid out yet has no size to fit.
+  if (areaWidth <= 1 || areaHeight <= 1) return;
+  // On a small screen a window opened past the area's edge hides its right or
+  // bottom part (its Close button, its scroll bar): it gives up its cascade
+  // place first, then shrinks, never below its minimum.
+  FXint x = getX(), y = getY(), w = getWidth(), h = getHeight();
+  if (x + w > areaWidth) x = FXMAX(0, areaWidth - w);
+  if (y + h > areaHeight) y = FXMAX(0, areaHeight - h);
+  w = FXMAX(FXMIN(w, areaWidth - x), minWidth);
+  h = FXMAX(FXMIN(h, areaHeight - y), minHeight);
+  if (x != getX() || y != getY() || w != getWidth() || h != getHeight()) position(x, y, w, h);
+}
+
+void cMDIChild::showColumns(FXIconList* list) {
+  layout();
+  FXint columns = 0;
+  for (FXint c = 0; c < list->getNumHeaders(); c++) columns += list->getHeaderSize(c);
+  const FXint room = getParent()->getWidth() - getX();
+  // The viewport includes the vertical scroll bar, which covers its right edge.
+  FXint shown = list->getViewportWidth();
+  if (list->verticalScrollBar()->shown()) shown -= list->verticalScrollBar()->getWidth();
+  const FXint wide = FXMIN(getWidth() + columns - shown, room);
+  if (wide > getWidth()) {
+    resize(wide, getHeight());
+    layout();
+  }
 }
 
 bool cMDIChild::canClose() { return true; }

@@ -48,8 +48,15 @@ protected:
   // the registry never leads from a title to a window that no longer shows it.
   // An entry another window holds under the new title stays that window's.
   void retitle(const FXString& title);
+  // Long names widen a list's columns: the window grows to show them whole,
+  // as far as the document area has room, rather than hide the last one to
+  // the right. Call once the window is created.
+  void showColumns(FXIconList* list);
 
 private:
+  // Moves and shrinks the window to lie inside the document area.
+  void fitInto(FXint areaWidth, FXint areaHeight);
+
   FXString registryKey;  // the current title, the key of our registry entry
   static FXint mdicnt;
 };

@@ -141,16 +141,7 @@ void cMDIRecordList::create() {
     minHeight = need;
     resize(getWidth(), FXMAX(getHeight(), need));
   }
-  // Long names widen the columns: the window grows to show them whole, as far
-  // as the document area has room, rather than hide the last one to the right.
-  FXint columns = 0;
-  for (FXint c = 0; c < list->getNumHeaders(); c++) columns += list->getHeaderSize(c);
-  const FXint room = getParent()->getWidth() - getX();
-  const FXint wide = FXMIN(getWidth() + columns - list->getViewportWidth(), room);
-  if (wide > getWidth()) {
-    resize(wide, getHeight());
-    layout();
-  }
+  showColumns(list);
 }
 
 void cMDIRecordList::start() {

@@ -2,7 +2,9 @@
 // What a person would see wrong in a window, measured with each widget's own
 // fonts: a table or list column narrower than its header text or than a value
 // that fits the widest column the program makes; a row header narrower than its
-// widest row text; an enabled check or radio drawn in the grey of a disabled one.
+// widest row text; an enabled check or radio drawn in the grey of a disabled one;
+// a dialog narrower than its title or larger than a 1024 x 768 screen; a
+// document window reaching past the document area.
 #include <fx.h>
 
 #include <string>
