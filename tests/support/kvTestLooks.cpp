@@ -113,8 +113,11 @@ static void placeFaults(FXWindow* root, std::vector<std::string>& out) {
                     std::to_string(top->getWidth()) + " x " + std::to_string(top->getHeight()));
   }
   if (FXMDIChild* child = dynamic_cast<FXMDIChild*>(root)) {
+    // Only a window that fits the area (test main windows are small) can be
+    // placed wholly inside it.
     FXWindow* area = child->getParent();
-    if (!child->isMinimized() && !child->isMaximized() &&
+    if (!child->isMinimized() && !child->isMaximized() && child->getWidth() <= area->getWidth() &&
+        child->getHeight() <= area->getHeight() &&
         (child->getX() < 0 || child->getY() < 0 || child->getX() + child->getWidth() > area->getWidth() ||
          child->getY() + child->getHeight() > area->getHeight()))
       out.push_back("cut by the document area: " + std::string(child->getTitle().text()) + " at " +

@@ -4,7 +4,7 @@
 // that fits the widest column the program makes; a row header narrower than its
 // widest row text; an enabled check or radio drawn in the grey of a disabled one;
 // a dialog narrower than its title or larger than a 1024 x 768 screen; a
-// document window reaching past the document area.
+// document window that would fit the document area reaching past it.
 #include <fx.h>
 
 #include <string>
