@@ -59,12 +59,17 @@ void cMDIChild::fitInto(FXint areaWidth, FXint areaHeight) {
   if (areaWidth <= 1 || areaHeight <= 1) return;
   // On a small screen a window opened past the area's edge hides its right or
   // bottom part (its Close button, its scroll bar): it gives up its cascade
-  // place first, then shrinks, never below its minimum.
+  // place first, then shrinks. A window whose minimum is larger than the area
+  // cannot fit that way and keeps its place.
   FXint x = getX(), y = getY(), w = getWidth(), h = getHeight();
-  if (x + w > areaWidth) x = FXMAX(0, areaWidth - w);
-  if (y + h > areaHeight) y = FXMAX(0, areaHeight - h);
-  w = FXMAX(FXMIN(w, areaWidth - x), minWidth);
-  h = FXMAX(FXMIN(h, areaHeight - y), minHeight);
+  if (x + w > areaWidth && minWidth <= areaWidth) {
+    x = FXMAX(0, areaWidth - w);
+    w = FXMIN(w, areaWidth - x);
+  }
+  if (y + h > areaHeight && minHeight <= areaHeight) {
+    y = FXMAX(0, areaHeight - h);
+    h = FXMIN(h, areaHeight - y);
+  }
   if (x != getX() || y != getY() || w != getWidth() || h != getHeight()) position(x, y, w, h);
 }
 

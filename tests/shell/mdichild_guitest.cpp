@@ -387,10 +387,10 @@ TEST_F(DocumentWindow, OpensInsideTheDocumentArea) {
     EXPECT_EQ(kvLookFaults(child), std::vector<std::string>()) << c.name;
     delete child;
   }
-  // Never below its minimum, even where the area is smaller.
-  cTestChild* big = new cTestChild(win->getMdiClient(), "Big", areaW + 50, 200);
+  // Never below its minimum: a window larger than the area keeps its place.
+  cTestChild* big = new cTestChild(win->getMdiClient(), "Big", areaW + 50, 80);
   big->create();
-  EXPECT_EQ(big->getX(), 0);
+  EXPECT_EQ(big->getX(), cMDIChild::cascadeOffset(cMDIChild::getWindowCount()));
   EXPECT_EQ(big->getWidth(), areaW + 50);
   delete big;
 }
