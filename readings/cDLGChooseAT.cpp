@@ -16,7 +16,7 @@ FXDEFMAP(cDLGChooseAT) cDLGChooseATMap[] = {
     FXMAPFUNC(SEL_COMMAND, cDLGChooseAT::ID_CALENDAR, cDLGChooseAT::onCmdDateTf),
     FXMAPFUNC(SEL_COMMAND, cDLGChooseAT::ID_PROCEED, cDLGChooseAT::onCmdProceed),
 };
-FXIMPLEMENT(cDLGChooseAT, FXDialogBox, cDLGChooseATMap, ARRAYNUMBER(cDLGChooseATMap))
+FXIMPLEMENT(cDLGChooseAT, cDialogBox, cDLGChooseATMap, ARRAYNUMBER(cDLGChooseATMap))
 
 
 // The id of a list row: its text up to the first TAB.
@@ -26,7 +26,7 @@ static FXString idOf(cSortList* list) {
 }
 
 cDLGChooseAT::cDLGChooseAT(FXWindow* owner, int c)
-    : FXDialogBox(owner, kvText("str_dlg_chooseat_title"), DECOR_TITLE | DECOR_BORDER, 0, 0, 0, 0, 10, 10, 10, 10, 4,
+    : cDialogBox(owner, kvText("str_dlg_chooseat_title"), DECOR_TITLE | DECOR_BORDER, 0, 0, 0, 0, 10, 10, 10, 10, 4,
                   4) {
   setChoices(c);
   setTarget(this);

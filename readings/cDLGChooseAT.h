@@ -3,9 +3,11 @@
 // the template of a new reading, in one step or two.
 #include <fx.h>
 
+#include "cDialogBox.h"
+
 class cSortList;
 
-class cDLGChooseAT : public FXDialogBox {
+class cDLGChooseAT : public cDialogBox {
   FXDECLARE(cDLGChooseAT)
 protected:
   cDLGChooseAT() {}

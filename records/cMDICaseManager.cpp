@@ -230,6 +230,14 @@ void cMDICaseManager::create() {
   fields[FIELD_CASE_FROM]->setFocus();
   update();
   kvFitWindow(this);
+  // The criteria pane is as wide as its fitted column, beside the scroll bar.
+  FXWindow* pane = criteriaList->getParent()->getParent();
+  const FXint need = criteriaList->getHeaderSize(0) + criteriaList->verticalScrollBar()->getDefaultWidth() +
+                     2 * static_cast<FXFrame*>(criteriaList->getParent())->getBorderWidth();
+  if (need > pane->getWidth()) {
+    pane->setWidth(need);
+    layout();
+  }
 }
 
 sCriteriaObject* cMDICaseManager::getCriterion(int index) const {

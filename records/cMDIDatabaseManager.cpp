@@ -114,7 +114,10 @@ cMDIDatabaseManager::~cMDIDatabaseManager() {
   delete[] toggles;
 }
 
-void cMDIDatabaseManager::create() { cMDISingle::create(); }
+void cMDIDatabaseManager::create() {
+  cMDISingle::create();
+  showColumns(list);
+}
 
 void cMDIDatabaseManager::load(FXMDIClient* client, FXPopup* menu) {
   cMDISingle::load(oMDIDatabaseManager, [client, menu] {

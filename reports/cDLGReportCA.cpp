@@ -8,10 +8,10 @@ FXDEFMAP(cDLGReportCA) cDLGReportCAMap[] = {
     FXMAPFUNC(SEL_UPDATE, cDLGReportCA::ID_APPLY, cDLGReportCA::onUpdApply),
     FXMAPFUNC(SEL_COMMAND, cDLGReportCA::ID_APPLY, cDLGReportCA::onCmdApply),
 };
-FXIMPLEMENT(cDLGReportCA, FXDialogBox, cDLGReportCAMap, ARRAYNUMBER(cDLGReportCAMap))
+FXIMPLEMENT(cDLGReportCA, cDialogBox, cDLGReportCAMap, ARRAYNUMBER(cDLGReportCAMap))
 
 cDLGReportCA::cDLGReportCA(FXWindow* owner, bool anyTiters, bool anyCalcB, bool anyBins, bool /*noTiterGroups*/)
-    : FXDialogBox(owner, kvText("str_report_ca") + "...", DECOR_TITLE | DECOR_BORDER, 0, 0, 0, 0, 10, 10, 10, 10,
+    : cDialogBox(owner, kvText("str_report_ca") + "...", DECOR_TITLE | DECOR_BORDER, 0, 0, 0, 0, 10, 10, 10, 10,
                   4, 4) {
   chartChoice = anyTiters ? 1 : anyBins ? 2 : 3;
   chartTarget = new FXDataTarget(chartChoice);

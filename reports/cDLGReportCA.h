@@ -4,9 +4,10 @@
 // titer charts. Offers only what the loaded cases can use.
 #include <fx.h>
 
+#include "cDialogBox.h"
 #include "kvReportDialogParts.h"
 
-class cDLGReportCA : public FXDialogBox {
+class cDLGReportCA : public cDialogBox {
   FXDECLARE(cDLGReportCA)
 protected:
   cDLGReportCA() {}

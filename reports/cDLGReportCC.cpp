@@ -11,11 +11,11 @@ FXDEFMAP(cDLGReportCC) cDLGReportCCMap[] = {
     FXMAPFUNC(SEL_UPDATE, cDLGReportCC::ID_APPLY, cDLGReportCC::onUpdApply),
     FXMAPFUNC(SEL_COMMAND, cDLGReportCC::ID_APPLY, cDLGReportCC::onCmdApply),
 };
-FXIMPLEMENT(cDLGReportCC, FXDialogBox, cDLGReportCCMap, ARRAYNUMBER(cDLGReportCCMap))
+FXIMPLEMENT(cDLGReportCC, cDialogBox, cDLGReportCCMap, ARRAYNUMBER(cDLGReportCCMap))
 
 cDLGReportCC::cDLGReportCC(FXWindow* owner, bool anyTiters, bool anyCalcB, bool anyBins, bool neither,
                            bool withoutGroups)
-    : FXDialogBox(owner, kvText("str_report_cc") + "...", DECOR_TITLE | DECOR_BORDER, 0, 0, 0, 0, 10, 10, 10, 10,
+    : cDialogBox(owner, kvText("str_report_cc") + "...", DECOR_TITLE | DECOR_BORDER, 0, 0, 0, 0, 10, 10, 10, 10,
                   4, 4),
       neitherTitersNorBins(neither),
       titersWithoutGroups(withoutGroups) {

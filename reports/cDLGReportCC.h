@@ -5,9 +5,10 @@
 // cases can use, and refuses the clustered chart for assays it cannot draw.
 #include <fx.h>
 
+#include "cDialogBox.h"
 #include "kvReportDialogParts.h"
 
-class cDLGReportCC : public FXDialogBox {
+class cDLGReportCC : public cDialogBox {
   FXDECLARE(cDLGReportCC)
 protected:
   cDLGReportCC() {}

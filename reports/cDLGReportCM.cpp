@@ -6,10 +6,10 @@ FXDEFMAP(cDLGReportCM) cDLGReportCMMap[] = {
     FXMAPFUNC(SEL_UPDATE, cDLGReportCM::ID_SECTION, cDLGReportCM::onCmdUpdate),
     FXMAPFUNC(SEL_COMMAND, cDLGReportCM::ID_APPLY, cDLGReportCM::onCmdApply),
 };
-FXIMPLEMENT(cDLGReportCM, FXDialogBox, cDLGReportCMMap, ARRAYNUMBER(cDLGReportCMMap))
+FXIMPLEMENT(cDLGReportCM, cDialogBox, cDLGReportCMMap, ARRAYNUMBER(cDLGReportCMMap))
 
 cDLGReportCM::cDLGReportCM(FXWindow* owner, bool anyTiters, bool anyCalcB, bool anyBins)
-    : FXDialogBox(owner, kvText("str_report_cm") + "...", DECOR_TITLE | DECOR_BORDER, 0, 0, 0, 0, 10, 10, 10, 10,
+    : cDialogBox(owner, kvText("str_report_cm") + "...", DECOR_TITLE | DECOR_BORDER, 0, 0, 0, 0, 10, 10, 10, 10,
                   4, 4) {
   chartChoice = anyTiters ? 1 : anyBins ? 2 : 3;
   chartTarget = new FXDataTarget(chartChoice);

@@ -4,9 +4,10 @@
 // Offers only what the loaded assays can use.
 #include <fx.h>
 
+#include "cDialogBox.h"
 #include "kvReportDialogParts.h"
 
-class cDLGReportCM : public FXDialogBox {
+class cDLGReportCM : public cDialogBox {
   FXDECLARE(cDLGReportCM)
 protected:
   cDLGReportCM() {}

@@ -8,10 +8,10 @@ FXDEFMAP(cDLGReportCS) cDLGReportCSMap[] = {
     FXMAPFUNC(SEL_UPDATE, cDLGReportCS::ID_APPLY, cDLGReportCS::onUpdApply),
     FXMAPFUNC(SEL_COMMAND, cDLGReportCS::ID_APPLY, cDLGReportCS::onCmdApply),
 };
-FXIMPLEMENT(cDLGReportCS, FXDialogBox, cDLGReportCSMap, ARRAYNUMBER(cDLGReportCSMap))
+FXIMPLEMENT(cDLGReportCS, cDialogBox, cDLGReportCSMap, ARRAYNUMBER(cDLGReportCSMap))
 
 cDLGReportCS::cDLGReportCS(FXWindow* owner, unsigned char offerTiters, unsigned char offerCalcB)
-    : FXDialogBox(owner, kvText("str_report_cs") + "...", DECOR_TITLE | DECOR_BORDER, 0, 0, 0, 0, 10, 10, 10, 10,
+    : cDialogBox(owner, kvText("str_report_cs") + "...", DECOR_TITLE | DECOR_BORDER, 0, 0, 0, 0, 10, 10, 10, 10,
                   4, 4) {
   graphDataTarget = new FXDataTarget(graphData);
   meanTypeTarget = new FXDataTarget(meanType);

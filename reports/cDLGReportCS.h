@@ -5,9 +5,10 @@
 // cases can use.
 #include <fx.h>
 
+#include "cDialogBox.h"
 #include "kvReportDialogParts.h"
 
-class cDLGReportCS : public FXDialogBox {
+class cDLGReportCS : public cDialogBox {
   FXDECLARE(cDLGReportCS)
 protected:
   cDLGReportCS() {}

@@ -8,10 +8,10 @@ FXDEFMAP(cDLGReportVH) cDLGReportVHMap[] = {
     FXMAPFUNC(SEL_UPDATE, cDLGReportVH::ID_APPLY, cDLGReportVH::onUpdApply),
     FXMAPFUNC(SEL_COMMAND, cDLGReportVH::ID_APPLY, cDLGReportVH::onCmdApply),
 };
-FXIMPLEMENT(cDLGReportVH, FXDialogBox, cDLGReportVHMap, ARRAYNUMBER(cDLGReportVHMap))
+FXIMPLEMENT(cDLGReportVH, cDialogBox, cDLGReportVHMap, ARRAYNUMBER(cDLGReportVHMap))
 
 cDLGReportVH::cDLGReportVH(FXWindow* owner, unsigned char offerTiters, unsigned char offerCalcB)
-    : FXDialogBox(owner, kvText("str_report_vh") + "...", DECOR_TITLE | DECOR_BORDER, 0, 0, 0, 0, 10, 10, 10, 10,
+    : cDialogBox(owner, kvText("str_report_vh") + "...", DECOR_TITLE | DECOR_BORDER, 0, 0, 0, 0, 10, 10, 10, 10,
                   4, 4) {
   graphDataTarget = new FXDataTarget(graphData);
   meanTypeTarget = new FXDataTarget(meanType);

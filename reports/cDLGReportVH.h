@@ -4,7 +4,9 @@
 // sections. Offers only what the loaded cases can use.
 #include <fx.h>
 
-class cDLGReportVH : public FXDialogBox {
+#include "cDialogBox.h"
+
+class cDLGReportVH : public cDialogBox {
   FXDECLARE(cDLGReportVH)
 protected:
   cDLGReportVH() {}

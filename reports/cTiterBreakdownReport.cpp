@@ -87,10 +87,10 @@ sTiterBreakdown kvTiterBreakdown(const sReportReadings& loaded, const sEvalResul
 FXDEFMAP(cDLGReportTB) cDLGReportTBMap[] = {
     FXMAPFUNC(SEL_COMMAND, cDLGReportTB::ID_APPLY, cDLGReportTB::onCmdApply),
 };
-FXIMPLEMENT(cDLGReportTB, FXDialogBox, cDLGReportTBMap, ARRAYNUMBER(cDLGReportTBMap))
+FXIMPLEMENT(cDLGReportTB, cDialogBox, cDLGReportTBMap, ARRAYNUMBER(cDLGReportTBMap))
 
 cDLGReportTB::cDLGReportTB(FXWindow* owner)
-    : FXDialogBox(owner, kvText("str_report_tb") + "...", DECOR_TITLE | DECOR_BORDER, 0, 0, 0, 0, 10, 10, 10, 10, 4,
+    : cDialogBox(owner, kvText("str_report_tb") + "...", DECOR_TITLE | DECOR_BORDER, 0, 0, 0, 0, 10, 10, 10, 10, 4,
                   4) {
   meanTarget = new FXDataTarget(meanChoice);
   sortTarget = new FXDataTarget(sortChoice);

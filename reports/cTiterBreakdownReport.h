@@ -5,6 +5,7 @@
 
 #include <vector>
 
+#include "cDialogBox.h"
 #include "kvReportLoad.h"
 #include "sEvaluation.h"
 
@@ -43,7 +44,7 @@ sTiterBreakdown kvTiterBreakdown(const sReportReadings& loaded, const sEvalResul
                                  int sortType);
 
 // The options: mean type, sort order, and the replicate check.
-class cDLGReportTB : public FXDialogBox {
+class cDLGReportTB : public cDialogBox {
   FXDECLARE(cDLGReportTB)
 protected:
   cDLGReportTB() {}

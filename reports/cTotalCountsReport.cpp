@@ -17,10 +17,10 @@ cTotalCountsReport* oTotalCountsReport = nullptr;
 FXDEFMAP(cDLGReportTC) cDLGReportTCMap[] = {
     FXMAPFUNC(SEL_COMMAND, cDLGReportTC::ID_APPLY, cDLGReportTC::onCmdApply),
 };
-FXIMPLEMENT(cDLGReportTC, FXDialogBox, cDLGReportTCMap, ARRAYNUMBER(cDLGReportTCMap))
+FXIMPLEMENT(cDLGReportTC, cDialogBox, cDLGReportTCMap, ARRAYNUMBER(cDLGReportTCMap))
 
 cDLGReportTC::cDLGReportTC(FXWindow* owner)
-    : FXDialogBox(owner, kvText("str_report_tc") + "...", DECOR_TITLE | DECOR_BORDER, 0, 0, 0, 0, 10, 10, 10, 10, 4,
+    : cDialogBox(owner, kvText("str_report_tc") + "...", DECOR_TITLE | DECOR_BORDER, 0, 0, 0, 0, 10, 10, 10, 10, 4,
                   4) {
   sortTarget = new FXDataTarget(sortChoice);
   FXVerticalFrame* frame = new FXVerticalFrame(this, LAYOUT_FILL_X | LAYOUT_FILL_Y, 0, 0, 0, 0, 4, 4, 4, 4, 4, 4);

@@ -3,13 +3,14 @@
 // are positive, suspect, negative or in error by calculation A.
 #include <fx.h>
 
+#include "cDialogBox.h"
 #include "kvReportLoad.h"
 
 class cMDIReport;
 class cSortList;
 
 // The sort choice of the total counts report.
-class cDLGReportTC : public FXDialogBox {
+class cDLGReportTC : public cDialogBox {
   FXDECLARE(cDLGReportTC)
 protected:
   cDLGReportTC() {}

@@ -25,7 +25,7 @@ FXDEFMAP(cDLGReportVD) cDLGReportVDMap[] = {
     FXMAPFUNC(SEL_UPDATE, cDLGReportVD::ID_APPLY, cDLGReportVD::onUpdApply),
     FXMAPFUNC(SEL_COMMAND, cDLGReportVD::ID_APPLY, cDLGReportVD::onCmdApply),
 };
-FXIMPLEMENT(cDLGReportVD, FXDialogBox, cDLGReportVDMap, ARRAYNUMBER(cDLGReportVDMap))
+FXIMPLEMENT(cDLGReportVD, cDialogBox, cDLGReportVDMap, ARRAYNUMBER(cDLGReportVDMap))
 
 // A heading over an indented pair of radio buttons bound to a value.
 static void radioPair(FXComposite* frame, const char* caption, FXDataTarget* target, FXint value,
@@ -51,7 +51,7 @@ static FXTextField* percentileRow(FXComposite* column, const char* caption, FXOb
 }
 
 cDLGReportVD::cDLGReportVD(FXWindow* owner)
-    : FXDialogBox(owner, kvText("str_report_vd") + "...", DECOR_TITLE | DECOR_BORDER, 0, 0, 0, 0, 10, 10, 10, 10, 4,
+    : cDialogBox(owner, kvText("str_report_vd") + "...", DECOR_TITLE | DECOR_BORDER, 0, 0, 0, 0, 10, 10, 10, 10, 4,
                   4) {
   formulaTarget = new FXDataTarget(formulaType, this, ID_UPDATE);
   meanTarget = new FXDataTarget(meanType);

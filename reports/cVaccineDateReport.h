@@ -3,6 +3,7 @@
 // the bleed date the titers fall to a target titer, and on which date.
 #include <fx.h>
 
+#include "cDialogBox.h"
 #include "kvReportLoad.h"
 #include "kvVaccineDate.h"
 
@@ -11,7 +12,7 @@ class cSortList;
 
 // The options of the report: method, mean, row order and the numbers of the
 // estimate, each number kept inside its bounds while it is typed.
-class cDLGReportVD : public FXDialogBox {
+class cDLGReportVD : public cDialogBox {
   FXDECLARE(cDLGReportVD)
 protected:
   cDLGReportVD() {}

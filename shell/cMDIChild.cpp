@@ -65,10 +65,37 @@ void cMDIChild::widenTo(FXint width) {
 
 void cMDIChild::create() {
   FXMDIChild::create();
-  // On the cascade, nearer the corner where the window would reach beyond the
-  // document area (a small screen): its buttons stay in reach.
-  const FXint k = cascadeOffset(mdicnt);
-  move(kvPlaceWithin(k, getWidth(), getParent()->getWidth()), kvPlaceWithin(k, getHeight(), getParent()->getHeight()));
+  FXint k = cascadeOffset(mdicnt);
+  move(k, k);
+  fitInto(getParent()->getWidth(), getParent()->getHeight());
+}
+
+void cMDIChild::fitInto(FXint areaWidth, FXint areaHeight) {
+  // A document area not laid out yet has no size to fit.
+  if (areaWidth <= 1 || areaHeight <= 1) return;
+  // On a small screen a window opened past the area's edge hides its right or
+  // bottom part (its Close button, its scroll bar): it gives up its cascade
+  // place first, then shrinks. A window whose minimum is larger than the area
+  // cannot fit that way and keeps its place.
+  FXint x = getX(), y = getY(), w = getWidth(), h = getHeight();
+  if (x + w > areaWidth && minWidth <= areaWidth) {
+    x = FXMAX(0, areaWidth - w);
+    w = FXMIN(w, areaWidth - x);
+  }
+  if (y + h > areaHeight && minHeight <= areaHeight) {
+    y = FXMAX(0, areaHeight - h);
+    h = FXMIN(h, areaHeight - y);
+  }
+  if (x != getX() || y != getY() || w != getWidth() || h != getHeight()) position(x, y, w, h);
+}
+
+void cMDIChild::showColumns(FXIconList* list) {
+  layout();
+  // The header spans what the list shows of its columns (the vertical scroll
+  // bar and the frame aside).
+  FXint columns = 0;
+  for (FXint c = 0; c < list->getNumHeaders(); c++) columns += list->getHeaderSize(c);
+  widenTo(getWidth() + columns - list->getHeader()->getWidth());
 }
 
 bool cMDIChild::canClose() { return true; }

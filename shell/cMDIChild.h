@@ -52,8 +52,15 @@ protected:
   // far as the document area reaches, moved left where the growth needs it;
   // never narrows it. A maximised or minimised window stays as it is.
   void widenTo(FXint width);
+  // Long names widen a list's columns: the window grows to show them whole,
+  // as far as the document area has room, rather than hide the last one to
+  // the right. Call once the window is created.
+  void showColumns(FXIconList* list);
 
 private:
+  // Moves and shrinks the window to lie inside the document area.
+  void fitInto(FXint areaWidth, FXint areaHeight);
+
   FXString registryKey;  // the current title, the key of our registry entry
   static FXint mdicnt;
 };

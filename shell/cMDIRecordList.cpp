@@ -141,13 +141,7 @@ void cMDIRecordList::create() {
     minHeight = need;
     resize(getWidth(), FXMAX(getHeight(), need));
   }
-  // Long names widen the columns: the window grows to show them whole, as far
-  // as the document area has room, rather than hide the last one to the right.
-  // The header spans what the list shows of its columns (the vertical scroll
-  // bar and the frame aside).
-  FXint columns = 0;
-  for (FXint c = 0; c < list->getNumHeaders(); c++) columns += list->getHeaderSize(c);
-  widenTo(getWidth() + columns - list->getHeader()->getWidth());
+  showColumns(list);
 }
 
 void cMDIRecordList::start() {

@@ -11,6 +11,7 @@
 #include "kvConnect.h"
 #include "kvHooks.h"
 #include "kvSimReader.h"
+#include "kvTestLooks.h"
 #include "kvWaitCursor.h"
 #include "readingsWindowSupport.h"
 
@@ -143,6 +144,7 @@ TEST_F(ReadingStart, ScreenshotsOfTheChooserPages) {
     stateOf(d);
     kvWaitFor([] { return false; }, 300);
     EXPECT_TRUE(kvScreenGrab(&d, "chooser-page" + std::to_string(page + 1) + ".png"));
+    EXPECT_EQ(kvLookFaults(&d), std::vector<std::string>()) << "page " << page + 1;
     d.handle(&d, FXSEL(SEL_COMMAND, cDLGChooseAT::ID_PROCEED), nullptr);
   }
   d.hide();

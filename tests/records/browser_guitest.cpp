@@ -18,6 +18,7 @@
 #include "kvHooks.h"
 #include "kvMessage.h"
 #include "kvTest.h"
+#include "kvTestLooks.h"
 #include "kvTestDatabase.h"
 #include "kvTestSupport.h"
 #include "kvWiring.h"
@@ -146,6 +147,7 @@ protected:
   // the main window up.
   static bool shot(cMDICaseManager* b, const std::string& file) {
     kvWaitFor([] { return false; }, 1500);
+    EXPECT_EQ(kvLookFaults(b), std::vector<std::string>()) << file;
     return kvScreenGrab(b, file);
   }
   static void quick(cMDICaseManager* b, const std::vector<const char*>& fields) {

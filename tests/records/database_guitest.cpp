@@ -129,6 +129,8 @@ TEST_F(DatabaseWindow, OpensWithoutADatabaseOnTheStoredSpecies) {
   kvWaitFor([] { return false; }, 500);
   EXPECT_TRUE(kvScreenGrab(win->getMdiClient(), "database-window.png"));
   EXPECT_EQ(kvLookFaults(w), std::vector<std::string>());
+  // Both columns shown whole, without a scroll bar to the side.
+  EXPECT_FALSE(w->getList()->horizontalScrollBar()->shown()) << w->getWidth();
   // The window bar names the window by its title alone, never joined to the
   // hint that no database is open.
   EXPECT_EQ(win->getWindowLabel()->getText(), oLanguage->getText("str_dbman_title"));

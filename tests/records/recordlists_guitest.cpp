@@ -133,10 +133,11 @@ TEST_P(RecordList, OpensFromTheMainWindowWithItsTitleColumnsRowsAndButtons) {
   EXPECT_EQ(win->getWindow(w->getTitle()), w);
   EXPECT_TRUE(w->getIcon());
   // On the cascade; the height grows when the buttons need it, the width
-  // when the columns do.
+  // when the columns do (beside the list's scroll bar).
   EXPECT_EQ(w->getX(), cMDIChild::cascadeOffset(cMDIChild::getWindowCount()));
   EXPECT_GE(w->getWidth(), member().width);
   EXPECT_EQ(kvHiddenColumns(w), std::vector<std::string>());
+  EXPECT_FALSE(w->getList()->horizontalScrollBar()->shown());
   EXPECT_GE(w->getHeight(), member().height);
   EXPECT_EQ(w->getMinWidth(), member().width);
   EXPECT_EQ(w->getSelector(), 54u);

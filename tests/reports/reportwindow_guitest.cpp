@@ -6,6 +6,8 @@
 #include "cLabel.h"
 #include "cText.h"
 #include "cTextField.h"
+#include "kvReportRun.h"
+#include "kvTestLooks.h"
 #include "reportTestSupport.h"
 
 namespace {
@@ -307,6 +309,23 @@ TEST_F(ReportWindow, ScreenshotOfATwoPageWindow) {
   kvCommand(r, cMDIReport::ID_NEXT);
   r->scrollWindow->setPosition(0, -10000);
   EXPECT_TRUE(shoot(r, "report-window-foot.png"));
+}
+
+// On a 1024 x 768 screen the document area beside the tool panel is narrower
+// than a report window is made: the window opens inside it, Close and the
+// scroll bar on screen.
+TEST_F(ReportWindow, OpensInsideTheDocumentAreaOfASmallScreen) {
+  main->resize(1024, 768);
+  main->layout();
+  kvPump();
+  ASSERT_LT(main->getMdiClient()->getWidth(), 770);
+  cMDIReport* r = kvNewReportWindow(main->getMdiClient(), main->getMdiMenu(), "str_report_tc", nullptr);
+  r->show();
+  kvPump();
+  EXPECT_EQ(kvLookFaults(r), std::vector<std::string>());
+  EXPECT_LE(r->getX() + r->getWidth(), main->getMdiClient()->getWidth());
+  FXDir::create("screenshots");
+  EXPECT_TRUE(kvScreenGrab(main, "screenshots/report-window-small-screen.png"));
 }
 
 }  // namespace

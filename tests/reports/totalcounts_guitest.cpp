@@ -57,8 +57,9 @@ TEST_F(TotalCounts, ARunShowsItsWindowOrLeavesNone) {
   EXPECT_EQ(oTotalCountsReport->window, second);
   for (cMDIReport* r : {first, second}) {
     EXPECT_EQ(r->getTitle(), kvText("str_report_tc"));
-    EXPECT_EQ(r->getWidth(), 770);
-    EXPECT_EQ(r->getHeight(), 520);
+    // As wide as the document area allows.
+    EXPECT_EQ(r->getWidth(), FXMIN(770, main->getMdiClient()->getWidth()));
+    EXPECT_EQ(r->getHeight(), FXMIN(520, main->getMdiClient()->getHeight()));
     EXPECT_TRUE(r->shown());
     for (int i = 0; i < r->pageCount; i++) EXPECT_EQ(r->page(i)->titleField->getText(), kvText("str_report_tc"));
   }

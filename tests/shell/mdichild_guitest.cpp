@@ -11,6 +11,7 @@
 #include "core.h"
 #include "kvResources.h"
 #include "kvTest.h"
+#include "kvTestLooks.h"
 #include "kvTestSupport.h"
 #include "kvXInput.h"
 #include <fxkeys.h>
@@ -357,6 +358,44 @@ TEST_F(DocumentWindow, ClosedWindowLeavesTheMenusHotKeys) {
   EXPECT_EQ(counter.presses, 1);
 }
 
+// A window made larger than the document area before it is created (a report
+// window is 770 wide; the area of a 1024 x 768 screen is narrower) lies inside
+// the area once created: its Close button and scroll bar are not cut off.
+TEST_F(DocumentWindow, OpensInsideTheDocumentArea) {
+  const FXint areaW = win->getMdiClient()->getWidth(), areaH = win->getMdiClient()->getHeight();
+  ASSERT_GT(areaW, 120) << areaH;
+  ASSERT_GT(areaH, 100);
+  const struct {
+    const char* name;
+    FXint w, h;  // size given after construction
+    FXint most;  // farthest from the corner it may stay: its cascade place or nearer
+    FXint wantW, wantH;
+  } cases[] = {
+      {"wider and taller", areaW + 60, areaH + 40, 0, areaW, areaH},
+      {"cut by the cascade only", areaW - 5, areaH - 5, 5, areaW - 5, areaH - 5},
+      {"fits at its cascade place", 100, 80, areaW, 100, 80},
+  };
+  for (const auto& c : cases) {
+    cTestChild* child = new cTestChild(win->getMdiClient(), c.name, 100, 80);
+    child->setWidth(c.w);
+    child->setHeight(c.h);
+    child->create();
+    const FXint k = cMDIChild::cascadeOffset(cMDIChild::getWindowCount());
+    EXPECT_EQ(child->getX(), FXMIN(k, c.most)) << c.name;
+    EXPECT_EQ(child->getY(), FXMIN(k, c.most)) << c.name;
+    EXPECT_EQ(child->getWidth(), c.wantW) << c.name;
+    EXPECT_EQ(child->getHeight(), c.wantH) << c.name;
+    EXPECT_EQ(kvLookFaults(child), std::vector<std::string>()) << c.name;
+    delete child;
+  }
+  // Never below its minimum: a window larger than the area keeps its place.
+  cTestChild* big = new cTestChild(win->getMdiClient(), "Big", areaW + 50, 80);
+  big->create();
+  EXPECT_EQ(big->getX(), cMDIChild::cascadeOffset(cMDIChild::getWindowCount()));
+  EXPECT_EQ(big->getWidth(), areaW + 50);
+  delete big;
+}
+
 // ------------------------------------------------------------------ splash
 
 class Splash : public kvWindowTest {
@@ -502,8 +541,9 @@ TEST_F(DocumentWindow, CascadeKeepsTheWindowInsideTheDocumentArea) {
     for (int place = 0; place < 10; place++) {
       cTestChild* child = open("Large", c.width, c.height);
       const FXint k = cMDIChild::cascadeOffset(cMDIChild::getWindowCount());
-      EXPECT_EQ(child->getX(), FXMAX(0, FXMIN(k, w - c.width))) << c.width << " at " << k;
-      EXPECT_EQ(child->getY(), FXMAX(0, FXMIN(k, h - c.height))) << c.height << " at " << k;
+      // A window larger than the area cannot lie inside it: it keeps its place.
+      EXPECT_EQ(child->getX(), c.width > w ? k : FXMAX(0, FXMIN(k, w - c.width))) << c.width << " at " << k;
+      EXPECT_EQ(child->getY(), c.height > h ? k : FXMAX(0, FXMIN(k, h - c.height))) << c.height << " at " << k;
       child->close(false);
     }
 }

@@ -1,6 +1,7 @@
 #include "kvTestLooks.h"
 
 #include "kvFit.h"
+#include "kvMessage.h"
 
 // The widest line of a text.
 static FXint textWidth(FXFont* font, const FXString& text) {
@@ -121,9 +122,39 @@ static void walk(FXWindow* w, std::vector<std::string>& out, bool hiddenOnly) {
   }
 }
 
+// The smallest screen the program is used on, and what the window manager
+// adds above a dialog (title bar) and around it (border).
+static const FXint kvSmallScreenW = 1024, kvSmallScreenH = 768, kvTitleBarH = 32;
+
+static void placeFaults(FXWindow* root, std::vector<std::string>& out) {
+  if (FXTopWindow* top = dynamic_cast<FXTopWindow*>(root)) {
+    const FXint need = kvMessage::titledWidth(top->getApp(), top->getTitle());
+    if (top->getWidth() < need)
+      out.push_back(fault("title cut: window", 0, top->getTitle(), top->getWidth(), need));
+    if (top->getWidth() > kvSmallScreenW || top->getHeight() + kvTitleBarH > kvSmallScreenH)
+      out.push_back("larger than a 1024 x 768 screen: " + std::string(top->getTitle().text()) + " " +
+                    std::to_string(top->getWidth()) + " x " + std::to_string(top->getHeight()));
+  }
+  if (FXMDIChild* child = dynamic_cast<FXMDIChild*>(root)) {
+    // Only a window that fits the area (test main windows are small) can be
+    // placed wholly inside it.
+    FXWindow* area = child->getParent();
+    if (!child->isMinimized() && !child->isMaximized() && child->getWidth() <= area->getWidth() &&
+        child->getHeight() <= area->getHeight() &&
+        (child->getX() < 0 || child->getY() < 0 || child->getX() + child->getWidth() > area->getWidth() ||
+         child->getY() + child->getHeight() > area->getHeight()))
+      out.push_back("cut by the document area: " + std::string(child->getTitle().text()) + " at " +
+                    std::to_string(child->getX()) + "," + std::to_string(child->getY()) + " " +
+                    std::to_string(child->getWidth()) + " x " + std::to_string(child->getHeight()) + " in " +
+                    std::to_string(area->getWidth()) + " x " + std::to_string(area->getHeight()));
+  }
+}
+
 std::vector<std::string> kvLookFaults(FXWindow* root) {
   std::vector<std::string> out;
-  if (root) walk(root, out, false);
+  if (!root) return out;
+  placeFaults(root, out);
+  walk(root, out, false);
   return out;
 }
 

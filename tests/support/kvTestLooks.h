@@ -4,7 +4,9 @@
 // that fits the widest column the program makes; a row header narrower than its
 // widest row text; an enabled check or radio drawn in the grey of a disabled one;
 // columns of a table or list that has no horizontal scroll bar kept beyond its
-// right edge, where nobody can see them.
+// right edge, where nobody can see them; a dialog narrower than its title or
+// larger than a 1024 x 768 screen; a document window that would fit the
+// document area reaching past it.
 #include <fx.h>
 
 #include <string>
