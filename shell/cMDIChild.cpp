@@ -78,12 +78,12 @@ void cMDIChild::fitInto(FXint areaWidth, FXint areaHeight) {
   // place first, then shrinks. A window whose minimum is larger than the area
   // cannot fit that way and keeps its place.
   FXint x = getX(), y = getY(), w = getWidth(), h = getHeight();
-  if (x + w > areaWidth && minWidth <= areaWidth) {
-    x = FXMAX(0, areaWidth - w);
+  if (minWidth <= areaWidth) {
+    x = kvPlaceWithin(x, w, areaWidth);
     w = FXMIN(w, areaWidth - x);
   }
-  if (y + h > areaHeight && minHeight <= areaHeight) {
-    y = FXMAX(0, areaHeight - h);
+  if (minHeight <= areaHeight) {
+    y = kvPlaceWithin(y, h, areaHeight);
     h = FXMIN(h, areaHeight - y);
   }
   if (x != getX() || y != getY() || w != getWidth() || h != getHeight()) position(x, y, w, h);
