@@ -185,7 +185,10 @@ void cMDITemplate::build() {
   caseTable->setCellBorderColor(FXRGB(255, 0, 0));
   caseTable->setSelBackColor(FXRGB(180, 180, 180));
   caseTable->setSelTextColor(FXRGB(0, 0, 0));
-  caseTable->setScrollStyle(HSCROLLER_NEVER | VSCROLLER_ALWAYS);
+  // The window grows to show every column; where the document area is too
+  // narrow for that, the columns beyond its edge are scrolled to.
+  caseTable->setVisibleColumns(KV_CELL_COLUMNS);
+  caseTable->setScrollStyle(VSCROLLER_ALWAYS);
   caseTable->setTipText(kvText("str_tplmdi_casetip"));
   caseTable->setDefRowHeight(18);
 
@@ -213,7 +216,8 @@ void cMDITemplate::decodeRow(const cDataResult& row) {
   previousLayout = rec.layout;
   rec.readCases(row.getCellString(0, KV_TEMPLATE_CASES));
   caseTable->cancelInput();
-  caseTable->setTableSize(0, KV_CELL_COLUMNS);
+  // Rows only: a new table size would take the columns' headers and widths.
+  if (caseTable->getNumRows() > 0) caseTable->removeRows(0, caseTable->getNumRows());
   caseTable->insertRows(0, static_cast<int>(rec.cases.size()));
   for (size_t i = 0; i < rec.cases.size(); i++) setCaseRow(static_cast<int>(i), cTemplateCases::fromDefs(rec.cases[i]));
   drawCaseList();

@@ -12,6 +12,7 @@
 #include "cMDITemplate.h"
 #include "cTemplateManager.h"
 #include "editorTestSupport.h"
+#include "kvTestLooks.h"
 
 namespace {
 
@@ -467,6 +468,95 @@ TEST_F(TemplateEditor, ReadAndFillStartReadings) {
   kvCommand(e, cMDITemplate::ID_SAVE);
   EXPECT_FALSE(isOpen(e));
   EXPECT_EQ(S(open[0]->getReadings()[0].cases[0].templateId), "Filled");
+}
+
+// What the case table's header shows: each column's text, width and justification.
+std::vector<std::string> caseHeader(cMDITemplate* e) {
+  std::vector<std::string> out;
+  FXHeader* h = e->caseTable->getColumnHeader();
+  for (int c = 0; c < h->getNumItems(); c++)
+    out.push_back(S(h->getItemText(c)) + "|" + std::to_string(h->getItemSize(c)) + "|" +
+                  std::to_string(h->getItemJustify(c)));
+  return out;
+}
+
+// A stored template of `n` short cases, written as another program would.
+void storeCases(const char* id, int n) {
+  std::string cases = std::to_string(n) + "\n";
+  for (int i = 0; i < n; i++) cases += "F" + std::to_string(i) + "\t2\tH1\t2020-01-01\t1-0\t1\t2\n";
+  ASSERT_TRUE(cTemplateManager::addTemplate(id, "2020-01-01", 1, 1, "1\n-1000\t-1\t2\t3", cases.c_str()));
+}
+
+// Loading replaces the case rows only: a stored template shows the headed
+// columns of a new one, however many rows it brings.
+TEST_F(TemplateEditor, ReopenedTemplateKeepsTheCaseColumns) {
+  cMDITemplate* fresh = openNew();
+  ASSERT_NE(fresh, nullptr);
+  const std::vector<std::string> header = caseHeader(fresh);
+  ASSERT_EQ(header.size(), static_cast<size_t>(KV_CELL_COLUMNS));
+  EXPECT_EQ(header[KV_CELL_FACTOR].substr(0, header[KV_CELL_FACTOR].find('|')), S(kvText("str_tplmdi_casefct")));
+  fresh->close(false);
+  for (int n : {1, 12}) {
+    SCOPED_TRACE(n);
+    const std::string id = "Stored " + std::to_string(n);
+    storeCases(id.c_str(), n);
+    cMDITemplate* e = openStored(id.c_str());
+    ASSERT_NE(e, nullptr);
+    EXPECT_EQ(e->caseTable->getNumRows(), n);
+    EXPECT_EQ(caseHeader(e), header);
+    EXPECT_EQ(e->caseTable->getColumnHeaderHeight(), 32);
+    // A second load (a save and reopen) keeps them as well.
+    kvCommand(e, cMDITemplate::ID_CASENEW);
+    e->caseTable->acceptInput(TRUE);
+    kvCommand(e, cMDITemplate::ID_SAVE);
+    e = openStored(id.c_str());
+    ASSERT_NE(e, nullptr);
+    EXPECT_EQ(e->caseTable->getNumRows(), n + 1);
+    EXPECT_EQ(caseHeader(e), header);
+    // This test's document area is narrower than the columns: they are
+    // scrolled to.
+    kvPump();
+    EXPECT_EQ(kvLookFaults(e), std::vector<std::string>());
+    FXHeader* h = e->caseTable->getColumnHeader();
+    EXPECT_TRUE(h->getTotalSize() <= h->getWidth() || e->caseTable->horizontalScrollBar()->shown());
+    e->close(false);
+  }
+}
+
+// On the smallest screen (1024 × 768) every case column, Fct. the last, lies
+// inside the visible table, in a new template and in a stored one.
+class SmallScreenTemplateEditor : public TemplateEditor {
+protected:
+  void SetUp() override { start("poultry", FXSize(1024, 768)); }
+  void expectWhole(cMDITemplate* e) {
+    kvPump();
+    EXPECT_EQ(kvLookFaults(e), std::vector<std::string>());
+    EXPECT_EQ(kvHiddenColumns(e), std::vector<std::string>());
+    FXHeader* h = e->caseTable->getColumnHeader();
+    const FXint left = e->caseTable->getColumnX(KV_CELL_FACTOR);
+    EXPECT_GE(left, h->getX());
+    EXPECT_LE(left + e->caseTable->getColumnWidth(KV_CELL_FACTOR), h->getX() + h->getWidth());
+    EXPECT_GE(e->getX(), 0);
+    EXPECT_LE(e->getX() + e->getWidth(), win->getMdiClient()->getWidth());
+  }
+};
+
+TEST_F(SmallScreenTemplateEditor, EveryCaseColumnShowsWhole) {
+  ASSERT_LE(win->getWidth(), 1016);
+  cMDITemplate* fresh = openNew();
+  ASSERT_NE(fresh, nullptr);
+  expectWhole(fresh);
+  const std::vector<std::string> header = caseHeader(fresh);
+  shot(fresh, "template-editor-new-small-screen.png", false);
+  fresh->close(false);
+
+  storeCases("Layers", 30);
+  cMDITemplate* e = openStored("Layers");
+  ASSERT_NE(e, nullptr);
+  expectWhole(e);
+  EXPECT_EQ(caseHeader(e), header);
+  shot(e, "template-editor-stored-small-screen.png", false);
+  e->close(false);
 }
 
 }  // namespace
