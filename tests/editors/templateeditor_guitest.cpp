@@ -523,11 +523,12 @@ TEST_F(TemplateEditor, ReopenedTemplateKeepsTheCaseColumns) {
   }
 }
 
-// On the smallest screen (1024 × 768) every case column, Fct. the last, lies
-// inside the visible table, in a new template and in a stored one.
-class SmallScreenTemplateEditor : public TemplateEditor {
+// On the screens the program is made for, the smallest (1024 × 768) and the
+// usual one (1280 × 1024), every case column, Fct. the last, lies inside the
+// visible table, in a new template and in a stored one.
+class TemplateEditorOnScreen : public TemplateEditor, public ::testing::WithParamInterface<FXSize> {
 protected:
-  void SetUp() override { start("poultry", FXSize(1024, 768)); }
+  void SetUp() override { start("poultry", GetParam()); }
   void expectWhole(cMDITemplate* e) {
     kvPump();
     EXPECT_EQ(kvLookFaults(e), std::vector<std::string>());
@@ -539,15 +540,19 @@ protected:
     EXPECT_GE(e->getX(), 0);
     EXPECT_LE(e->getX() + e->getWidth(), win->getMdiClient()->getWidth());
   }
+  std::string picture(const char* what) {
+    return "template-editor-" + std::string(what) + "-" + std::to_string(GetParam().w) + "x" +
+           std::to_string(GetParam().h) + ".png";
+  }
 };
 
-TEST_F(SmallScreenTemplateEditor, EveryCaseColumnShowsWhole) {
-  ASSERT_LE(win->getWidth(), 1016);
+TEST_P(TemplateEditorOnScreen, EveryCaseColumnShowsWhole) {
+  ASSERT_LE(win->getWidth(), GetParam().w);
   cMDITemplate* fresh = openNew();
   ASSERT_NE(fresh, nullptr);
   expectWhole(fresh);
   const std::vector<std::string> header = caseHeader(fresh);
-  shot(fresh, "template-editor-new-small-screen.png", false);
+  shot(fresh, picture("new"), false);
   fresh->close(false);
 
   storeCases("Layers", 30);
@@ -555,8 +560,13 @@ TEST_F(SmallScreenTemplateEditor, EveryCaseColumnShowsWhole) {
   ASSERT_NE(e, nullptr);
   expectWhole(e);
   EXPECT_EQ(caseHeader(e), header);
-  shot(e, "template-editor-stored-small-screen.png", false);
+  shot(e, picture("stored"), false);
   e->close(false);
 }
+
+INSTANTIATE_TEST_SUITE_P(Screens, TemplateEditorOnScreen, ::testing::Values(FXSize(1024, 768), FXSize(1280, 1024)),
+                         [](const ::testing::TestParamInfo<FXSize>& i) {
+                           return std::to_string(i.param.w) + "x" + std::to_string(i.param.h);
+                         });
 
 }  // namespace
