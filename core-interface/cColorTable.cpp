@@ -77,7 +77,8 @@ void cColorTableItem::drawContent(const FXTable* table, FXDC& dc, FXint x, FXint
   // Each line justified within the text block as the label's are, measured
   // in the font the context draws with.
   const FXuint justify = (state & LEFT) ? JUSTIFY_LEFT : (state & RIGHT) ? JUSTIFY_RIGHT : 0;
-  kvDraw::labelText(dc, font, justify, lbl, -1, tx, ty, tw);
+  kvDraw::labelText(dc, font, justify, lbl, -1, tx, ty, tw,
+                    w - ml - mr - ((state & (BEFORE | AFTER)) ? iw + s : 0));
 }
 
 FXDEFMAP(cColorTable) cColorTableMap[] = {
