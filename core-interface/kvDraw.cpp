@@ -105,7 +105,7 @@ FXint kvDraw::textWidth(FXDC& dc, FXFont* font, const FXchar* text, FXint length
 }
 
 void kvDraw::labelText(FXDC& dc, FXFont* font, FXuint options, const FXString& text, FXint hot, FXint tx, FXint ty,
-                       FXint tw, FXint room) {
+                       FXint tw, bool sizedToText) {
   if (!font) return;
   // The block as this context draws it: as wide as its widest line.
   FXint bw = 0;
@@ -115,7 +115,7 @@ void kvDraw::labelText(FXDC& dc, FXFont* font, FXuint options, const FXString& t
     bw = FXMAX(bw, textWidth(dc, font, &text[beg], end - beg));
   }
   FXint bx = tx;
-  if (room > tw) {
+  if (!sizedToText) {
     if (options & JUSTIFY_LEFT) bx = tx;
     else if (options & JUSTIFY_RIGHT) bx = tx + tw - bw;
     else bx = tx + (tw - bw) / 2;
