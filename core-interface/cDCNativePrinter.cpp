@@ -60,12 +60,12 @@ FXint cDCNativePrinter::sh(FXint h) const { return nearest(h * scaleY); }
 // Both edges mapped, not the width rounded on its own: rectangles that touch
 // on the screen touch on paper. A rectangle that has a width on the screen
 // keeps at least one unit, so that thin rules never vanish.
-FXRectangle cDCNativePrinter::mr(FXint x, FXint y, FXint w, FXint h) const {
+cDCNativePrinter::Box cDCNativePrinter::mr(FXint x, FXint y, FXint w, FXint h) const {
   const FXint left = mx(x), top = my(y);
   FXint pw = mx(x + w) - left, ph = my(y + h) - top;
   if (w > 0 && pw < 1) pw = 1;
   if (h > 0 && ph < 1) ph = 1;
-  return FXRectangle(left, top, pw, ph);
+  return Box{left, top, pw, ph};
 }
 
 bool cDCNativePrinter::beginPrint(FXPrinter& job) {
@@ -282,29 +282,29 @@ void cDCNativePrinter::drawLineSegments(const FXSegment* segments, FXuint nsegme
 
 void cDCNativePrinter::drawRectangle(FXint x, FXint y, FXint w, FXint h) {
   if (!inner) return;
-  const FXRectangle r = mr(x, y, w, h);
+  const Box r = mr(x, y, w, h);
   inner->drawRectangle(r.x, r.y, r.w, r.h);
 }
 
 void cDCNativePrinter::drawRectangles(const FXRectangle* rectangles, FXuint nrectangles) {
   if (!inner) return;
   mapped(rectangles, nrectangles,
-         [this](const FXRectangle& r) { return mr(r.x, r.y, r.w, r.h); },
+         [this](const FXRectangle& r) { return FXRectangle(mr(r.x, r.y, r.w, r.h)); },
          [this](const FXRectangle* r, FXuint n) { inner->drawRectangles(r, n); });
 }
 
 void cDCNativePrinter::drawArc(FXint x, FXint y, FXint w, FXint h, FXint ang1, FXint ang2) {
   if (!inner) return;
-  const FXRectangle r = mr(x, y, w, h);
+  const Box r = mr(x, y, w, h);
   inner->drawArc(r.x, r.y, r.w, r.h, ang1, ang2);
 }
 
-static FXArc mapArc(const FXArc& a, const FXRectangle& box) {
+static FXArc mapArc(const FXArc& a, FXint x, FXint y, FXint w, FXint h) {
   FXArc r;
-  r.x = box.x;
-  r.y = box.y;
-  r.w = box.w;
-  r.h = box.h;
+  r.x = x;
+  r.y = y;
+  r.w = w;
+  r.h = h;
   r.a = a.a;
   r.b = a.b;
   return r;
@@ -312,32 +312,38 @@ static FXArc mapArc(const FXArc& a, const FXRectangle& box) {
 
 void cDCNativePrinter::drawArcs(const FXArc* arcs, FXuint narcs) {
   if (!inner) return;
-  mapped(arcs, narcs, [this](const FXArc& a) { return mapArc(a, mr(a.x, a.y, a.w, a.h)); },
+  mapped(arcs, narcs, [this](const FXArc& a) {
+           const Box r = mr(a.x, a.y, a.w, a.h);
+           return mapArc(a, r.x, r.y, r.w, r.h);
+         },
          [this](const FXArc* a, FXuint n) { inner->drawArcs(a, n); });
 }
 
 void cDCNativePrinter::fillRectangle(FXint x, FXint y, FXint w, FXint h) {
   if (!inner) return;
-  const FXRectangle r = mr(x, y, w, h);
+  const Box r = mr(x, y, w, h);
   inner->fillRectangle(r.x, r.y, r.w, r.h);
 }
 
 void cDCNativePrinter::fillRectangles(const FXRectangle* rectangles, FXuint nrectangles) {
   if (!inner) return;
   mapped(rectangles, nrectangles,
-         [this](const FXRectangle& r) { return mr(r.x, r.y, r.w, r.h); },
+         [this](const FXRectangle& r) { return FXRectangle(mr(r.x, r.y, r.w, r.h)); },
          [this](const FXRectangle* r, FXuint n) { inner->fillRectangles(r, n); });
 }
 
 void cDCNativePrinter::fillArc(FXint x, FXint y, FXint w, FXint h, FXint ang1, FXint ang2) {
   if (!inner) return;
-  const FXRectangle r = mr(x, y, w, h);
+  const Box r = mr(x, y, w, h);
   inner->fillArc(r.x, r.y, r.w, r.h, ang1, ang2);
 }
 
 void cDCNativePrinter::fillArcs(const FXArc* arcs, FXuint narcs) {
   if (!inner) return;
-  mapped(arcs, narcs, [this](const FXArc& a) { return mapArc(a, mr(a.x, a.y, a.w, a.h)); },
+  mapped(arcs, narcs, [this](const FXArc& a) {
+           const Box r = mr(a.x, a.y, a.w, a.h);
+           return mapArc(a, r.x, r.y, r.w, r.h);
+         },
          [this](const FXArc* a, FXuint n) { inner->fillArcs(a, n); });
 }
 
@@ -367,7 +373,7 @@ void cDCNativePrinter::fillComplexPolygonRel(const FXPoint* points, FXuint npoin
 
 void cDCNativePrinter::drawHashBox(FXint x, FXint y, FXint w, FXint h, FXint b) {
   if (!inner) return;
-  const FXRectangle r = mr(x, y, w, h);
+  const Box r = mr(x, y, w, h);
   inner->drawHashBox(r.x, r.y, r.w, r.h, sw(b));
 }
 
@@ -499,7 +505,7 @@ void cDCNativePrinter::setStipple(FXStipplePattern pat, FXint dx, FXint dy) {
 void cDCNativePrinter::setClipRectangle(FXint x, FXint y, FXint w, FXint h) {
   clip = FXRectangle(x, y, w, h);
   if (!inner) return;
-  const FXRectangle r = mr(x, y, w, h);
+  const Box r = mr(x, y, w, h);
   inner->setClipRectangle(r.x, r.y, r.w, r.h);
 }
 

@@ -128,8 +128,12 @@ private:
   FXint my(FXint y) const;
   FXint sw(FXint w) const;
   FXint sh(FXint h) const;
-  // A rectangle mapped by its edges.
-  FXRectangle mr(FXint x, FXint y, FXint w, FXint h) const;
+  // A rectangle mapped by its edges (whole numbers: FXRectangle is short).
+  struct Box {
+    FXint x, y, w, h;
+    operator FXRectangle() const { return FXRectangle(x, y, w, h); }
+  };
+  Box mr(FXint x, FXint y, FXint w, FXint h) const;
   // Draws points mapped to the printer, each a position or, relative, the
   // first a position and the others offsets.
   void drawMapped(const FXPoint* points, FXuint npoints, bool relative, void (FXDC::*draw)(const FXPoint*, FXuint));

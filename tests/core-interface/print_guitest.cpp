@@ -462,6 +462,7 @@ TEST_F(PrintTest, ReportLinesKeepTheirLeftEdgeHyphensAndTouchingCells) {
   const std::string ps = tmp.file("report.ps"), pdf = tmp.file("report.pdf");
   const Placement at = print(a4Job(ps, true), nullptr, sheet);
   ASSERT_TRUE(kvGsPdf(ps, pdf));
+  kvWriteFile(kvPicturePath("print-report-lines.pdf"), kvReadFile(pdf));
   const Raster paper = render(ps, "print-report-lines.png");
   ASSERT_GT(paper.w, 0);
   const std::vector<kvPrintedWord> printed = kvPdfWords(pdf);
