@@ -439,6 +439,11 @@ TEST_F(PrintTest, ReportLinesKeepTheirLeftEdgeHyphensAndTouchingCells) {
     if (std::string(l.kind) == "valid") label->setTextColor(FXRGB(0, 150, 0));
     labels.push_back(label);
   }
+  // Hyphens are measured as hyphens: a right-justified line of them ends at
+  // the label's right edge.
+  cLabel* dashes = new cLabel(sheet, "Lots LOT-4711-A-B-C-D-E-F-G-H, 2026-12-15, 4-0-1-2-3-4-5", nullptr,
+                              JUSTIFY_RIGHT | LAYOUT_FILL_X, 0, 0, 0, 0, 0, 0, 0, 0);
+  dashes->setFont(small);
   // Column groups of different widths, each shaded in its own colour.
   const int widths[] = {50, 50, 50, 37, 37, 37, 37, 61, 61, 61};
   const FXColor shades[] = {FXRGB(225, 225, 225), FXRGB(200, 220, 255), FXRGB(255, 230, 200)};
@@ -483,6 +488,11 @@ TEST_F(PrintTest, ReportLinesKeepTheirLeftEdgeHyphensAndTouchingCells) {
     const auto range = std::minmax_element(kind.second.begin(), kind.second.end());
     EXPECT_LE(*range.second - *range.first, 1.0) << kind.first << " lines start at different edges";
   }
+
+  double dashesEnd = 0;
+  for (const kvPrintedWord& w : printed)
+    if (w.text == "4-0-1-2-3-4-5") dashesEnd = w.xMax;
+  EXPECT_NEAR(dashesEnd, at.px(dashes->getX() + dashes->getWidth()), 1.0) << "hyphens measured as another glyph";
 
   // Hyphens are extracted as typed, never as minus signs.
   std::string all;
