@@ -75,9 +75,10 @@ void cColorTableItem::drawContent(const FXTable* table, FXDC& dc, FXint x, FXint
     dc.setForeground(table->getTextColor());
 
   // Each line justified within the text block as the label's are, measured
-  // in the font the context draws with.
+  // in the font the context draws with; the block keeps the cell's
+  // justification, so that a column's cells stay aligned on paper.
   const FXuint justify = (state & LEFT) ? JUSTIFY_LEFT : (state & RIGHT) ? JUSTIFY_RIGHT : 0;
-  kvDraw::labelText(dc, font, justify, lbl, -1, tx, ty, tw);
+  kvDraw::labelText(dc, font, justify, lbl, -1, tx, ty, tw, false);
 }
 
 FXDEFMAP(cColorTable) cColorTableMap[] = {

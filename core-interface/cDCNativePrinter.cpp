@@ -57,6 +57,17 @@ FXint cDCNativePrinter::my(FXint y) const { return nearest((y + originY) * scale
 FXint cDCNativePrinter::sw(FXint w) const { return nearest(w * scaleX); }
 FXint cDCNativePrinter::sh(FXint h) const { return nearest(h * scaleY); }
 
+// Both edges mapped, not the width rounded on its own: rectangles that touch
+// on the screen touch on paper. A rectangle that has a width on the screen
+// keeps at least one unit, so that thin rules never vanish.
+cDCNativePrinter::Box cDCNativePrinter::mr(FXint x, FXint y, FXint w, FXint h) const {
+  const FXint left = mx(x), top = my(y);
+  FXint pw = mx(x + w) - left, ph = my(y + h) - top;
+  if (w > 0 && pw < 1) pw = 1;
+  if (h > 0 && ph < 1) ph = 1;
+  return Box{left, top, pw, ph};
+}
+
 bool cDCNativePrinter::beginPrint(FXPrinter& job) {
   release();
   error = FXString::null;
@@ -111,9 +122,11 @@ bool cDCNativePrinter::beginPrint(FXPrinter& job) {
       return false;
     }
   } else {
-    if (!kvPrintSystem::printers || kvPrintSystem::printers().empty()) {
+    const sPrinterList offered = kvPrintSystem::printers ? kvPrintSystem::printers() : sPrinterList();
+    if (offered.names.empty()) {
       // Nothing to print on: said so before anything is rendered.
-      fail(NO_PRINTER, "no printer is set up");
+      if (offered.answered) fail(NO_PRINTER, "no printer is set up");
+      else fail(NO_PRINT_SYSTEM, "the print system does not answer");
       release();
       return false;
     }
@@ -197,7 +210,13 @@ bool cDCNativePrinter::endPrint() {
     job.color = color;
     FXString why;
     ok = kvPrintSystem::submit && kvPrintSystem::submit(job, why);
-    if (!ok) fail(REFUSED, why);
+    if (!ok) {
+      // A print system that went down during the job refuses it too.
+      if (kvPrintSystem::printers && !kvPrintSystem::printers().answered)
+        fail(NO_PRINT_SYSTEM, "the print system does not answer");
+      else
+        fail(REFUSED, why);
+    }
   }
   release();
   return ok;
@@ -262,22 +281,25 @@ void cDCNativePrinter::drawLineSegments(const FXSegment* segments, FXuint nsegme
 }
 
 void cDCNativePrinter::drawRectangle(FXint x, FXint y, FXint w, FXint h) {
-  if (inner) inner->drawRectangle(mx(x), my(y), sw(w), sh(h));
+  if (!inner) return;
+  const Box r = mr(x, y, w, h);
+  inner->drawRectangle(r.x, r.y, r.w, r.h);
 }
 
 void cDCNativePrinter::drawRectangles(const FXRectangle* rectangles, FXuint nrectangles) {
   if (!inner) return;
   mapped(rectangles, nrectangles,
-         [this](const FXRectangle& r) { return FXRectangle(mx(r.x), my(r.y), sw(r.w), sh(r.h)); },
+         [this](const FXRectangle& r) { return FXRectangle(mr(r.x, r.y, r.w, r.h)); },
          [this](const FXRectangle* r, FXuint n) { inner->drawRectangles(r, n); });
 }
 
 void cDCNativePrinter::drawArc(FXint x, FXint y, FXint w, FXint h, FXint ang1, FXint ang2) {
-  if (inner) inner->drawArc(mx(x), my(y), sw(w), sh(h), ang1, ang2);
+  if (!inner) return;
+  const Box r = mr(x, y, w, h);
+  inner->drawArc(r.x, r.y, r.w, r.h, ang1, ang2);
 }
 
-static FXArc mapArc(const cDCNativePrinter& dc, const FXArc& a, FXint x, FXint y, FXint w, FXint h) {
-  (void)dc;
+static FXArc mapArc(const FXArc& a, FXint x, FXint y, FXint w, FXint h) {
   FXArc r;
   r.x = x;
   r.y = y;
@@ -290,28 +312,38 @@ static FXArc mapArc(const cDCNativePrinter& dc, const FXArc& a, FXint x, FXint y
 
 void cDCNativePrinter::drawArcs(const FXArc* arcs, FXuint narcs) {
   if (!inner) return;
-  mapped(arcs, narcs, [this](const FXArc& a) { return mapArc(*this, a, mx(a.x), my(a.y), sw(a.w), sh(a.h)); },
+  mapped(arcs, narcs, [this](const FXArc& a) {
+           const Box r = mr(a.x, a.y, a.w, a.h);
+           return mapArc(a, r.x, r.y, r.w, r.h);
+         },
          [this](const FXArc* a, FXuint n) { inner->drawArcs(a, n); });
 }
 
 void cDCNativePrinter::fillRectangle(FXint x, FXint y, FXint w, FXint h) {
-  if (inner) inner->fillRectangle(mx(x), my(y), sw(w), sh(h));
+  if (!inner) return;
+  const Box r = mr(x, y, w, h);
+  inner->fillRectangle(r.x, r.y, r.w, r.h);
 }
 
 void cDCNativePrinter::fillRectangles(const FXRectangle* rectangles, FXuint nrectangles) {
   if (!inner) return;
   mapped(rectangles, nrectangles,
-         [this](const FXRectangle& r) { return FXRectangle(mx(r.x), my(r.y), sw(r.w), sh(r.h)); },
+         [this](const FXRectangle& r) { return FXRectangle(mr(r.x, r.y, r.w, r.h)); },
          [this](const FXRectangle* r, FXuint n) { inner->fillRectangles(r, n); });
 }
 
 void cDCNativePrinter::fillArc(FXint x, FXint y, FXint w, FXint h, FXint ang1, FXint ang2) {
-  if (inner) inner->fillArc(mx(x), my(y), sw(w), sh(h), ang1, ang2);
+  if (!inner) return;
+  const Box r = mr(x, y, w, h);
+  inner->fillArc(r.x, r.y, r.w, r.h, ang1, ang2);
 }
 
 void cDCNativePrinter::fillArcs(const FXArc* arcs, FXuint narcs) {
   if (!inner) return;
-  mapped(arcs, narcs, [this](const FXArc& a) { return mapArc(*this, a, mx(a.x), my(a.y), sw(a.w), sh(a.h)); },
+  mapped(arcs, narcs, [this](const FXArc& a) {
+           const Box r = mr(a.x, a.y, a.w, a.h);
+           return mapArc(a, r.x, r.y, r.w, r.h);
+         },
          [this](const FXArc* a, FXuint n) { inner->fillArcs(a, n); });
 }
 
@@ -340,7 +372,9 @@ void cDCNativePrinter::fillComplexPolygonRel(const FXPoint* points, FXuint npoin
 }
 
 void cDCNativePrinter::drawHashBox(FXint x, FXint y, FXint w, FXint h, FXint b) {
-  if (inner) inner->drawHashBox(mx(x), my(y), sw(w), sh(h), sw(b));
+  if (!inner) return;
+  const Box r = mr(x, y, w, h);
+  inner->drawHashBox(r.x, r.y, r.w, r.h, sw(b));
 }
 
 // Screen-only or unused by the printed widgets: nothing reaches the paper.
@@ -470,7 +504,9 @@ void cDCNativePrinter::setStipple(FXStipplePattern pat, FXint dx, FXint dy) {
 // virtual and widgets read it back.
 void cDCNativePrinter::setClipRectangle(FXint x, FXint y, FXint w, FXint h) {
   clip = FXRectangle(x, y, w, h);
-  if (inner) inner->setClipRectangle(mx(x), my(y), sw(w), sh(h));
+  if (!inner) return;
+  const Box r = mr(x, y, w, h);
+  inner->setClipRectangle(r.x, r.y, r.w, r.h);
 }
 
 void cDCNativePrinter::setClipRectangle(const FXRectangle& rectangle) {

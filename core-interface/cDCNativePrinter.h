@@ -99,8 +99,9 @@ public:
   void setVertUnitsInch(float units);
 
   // Why the last job failed: a file or the spool could not be written, the
-  // print system offers no printer at all, or it refused the job.
-  enum Failure { NO_FAILURE, WRITE_FAILED, NO_PRINTER, REFUSED };
+  // print system offers no printer at all, it does not answer, or it refused
+  // the job.
+  enum Failure { NO_FAILURE, WRITE_FAILED, NO_PRINTER, REFUSED, NO_PRINT_SYSTEM };
   Failure failure() const { return failed; }
   // The reason in words: for a refused job the print system's own.
   const FXString& lastError() const { return error; }
@@ -127,6 +128,12 @@ private:
   FXint my(FXint y) const;
   FXint sw(FXint w) const;
   FXint sh(FXint h) const;
+  // A rectangle mapped by its edges (whole numbers: FXRectangle is short).
+  struct Box {
+    FXint x, y, w, h;
+    operator FXRectangle() const { return FXRectangle(x, y, w, h); }
+  };
+  Box mr(FXint x, FXint y, FXint w, FXint h) const;
   // Draws points mapped to the printer, each a position or, relative, the
   // first a position and the others offsets.
   void drawMapped(const FXPoint* points, FXuint npoints, bool relative, void (FXDC::*draw)(const FXPoint*, FXuint));

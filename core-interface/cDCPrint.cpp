@@ -40,14 +40,15 @@ FXuint nextChar(const unsigned char* s, FXuint n, FXuint& i) {
   return code;
 }
 
-// Glyph names of the Latin-1 encoding the printed fonts are re-encoded with
-// (PostScript's ISOLatin1Encoding from 32 on; note 45 is "minus" there).
+// Glyph names of the Latin-1 encoding the printed fonts are re-encoded with,
+// from 32 on: PostScript's ISOLatin1Encoding with the ASCII characters it
+// prints as others put back (see latin1Fixes).
 const char* const latin1Names[224] = {
-    "space", "exclam", "quotedbl", "numbersign", "dollar", "percent", "ampersand", "quoteright", "parenleft",
-    "parenright", "asterisk", "plus", "comma", "minus", "period", "slash", "zero", "one", "two", "three", "four",
+    "space", "exclam", "quotedbl", "numbersign", "dollar", "percent", "ampersand", "quotesingle", "parenleft",
+    "parenright", "asterisk", "plus", "comma", "hyphen", "period", "slash", "zero", "one", "two", "three", "four",
     "five", "six", "seven", "eight", "nine", "colon", "semicolon", "less", "equal", "greater", "question", "at", "A",
     "B", "C", "D", "E", "F", "G", "H", "I", "J", "K", "L", "M", "N", "O", "P", "Q", "R", "S", "T", "U", "V", "W", "X",
-    "Y", "Z", "bracketleft", "backslash", "bracketright", "asciicircum", "underscore", "quoteleft", "a", "b", "c",
+    "Y", "Z", "bracketleft", "backslash", "bracketright", "asciicircum", "underscore", "grave", "a", "b", "c",
     "d", "e", "f", "g", "h", "i", "j", "k", "l", "m", "n", "o", "p", "q", "r", "s", "t", "u", "v", "w", "x", "y", "z",
     "braceleft", "bar", "braceright", "asciitilde", nullptr,
     nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
@@ -65,6 +66,11 @@ const char* const latin1Names[224] = {
     "eacute", "ecircumflex", "edieresis", "igrave", "iacute", "icircumflex", "idieresis", "eth", "ntilde", "ograve",
     "oacute", "ocircumflex", "otilde", "odieresis", "divide", "oslash", "ugrave", "uacute", "ucircumflex",
     "udieresis", "yacute", "thorn", "ydieresis"};
+
+// ISOLatin1Encoding prints the hyphen-minus (45) as a minus sign, the
+// apostrophe (39) and the grave accent (96) as curly quotes: the codes get the
+// glyphs of the characters typed.
+const char* const latin1Fixes = "dup 39 /quotesingle put dup 45 /hyphen put dup 96 /grave put";
 
 // The URW fonts Ghostscript prints the standard fonts with (metric
 // compatible with a printer's own), by the names postScriptFont gives.
@@ -501,8 +507,8 @@ FXString cDCPrint::latinFont(const FXString& name) {
   const FXString latin = name + "-Latin1";
   if (pageFonts.insert(name.text()).second) {
     outf("/%s /%s findfont dup length dict begin {1 index /FID ne {def} {pop pop} ifelse} forall "
-         "/Encoding ISOLatin1Encoding def currentdict end definefont pop\n",
-         latin.text(), name.text());
+         "/Encoding ISOLatin1Encoding 256 array copy %s def currentdict end definefont pop\n",
+         latin.text(), name.text(), latin1Fixes);
   }
   return latin;
 }

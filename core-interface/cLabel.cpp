@@ -34,6 +34,11 @@ void cLabel::paint(FXDC& dc) {
   }
   just_x(tx, ix, tw, iw);
   just_y(ty, iy, th, ih);
+  // The width the label gives its text (less an icon beside it): no more
+  // than the text's when the layout sized the label to it.
+  FXint room = width - padleft - padright - 2 * border;
+  if (iw && tw && (options & (ICON_BEFORE_TEXT | ICON_AFTER_TEXT))) room -= iw + 4;
+  const bool sizedToText = room <= tw;
   if (icon) {
     if (isEnabled())
       dc.drawIcon(icon, ix, iy);
@@ -44,12 +49,12 @@ void cLabel::paint(FXDC& dc) {
     dc.setFont(font);
     if (isEnabled()) {
       dc.setForeground(textColor);
-      kvDraw::labelText(dc, font, options, label, hotoff, tx, ty, tw);
+      kvDraw::labelText(dc, font, options, label, hotoff, tx, ty, tw, sizedToText);
     } else {
       dc.setForeground(hiliteColor);
-      kvDraw::labelText(dc, font, options, label, hotoff, tx + 1, ty + 1, tw);
+      kvDraw::labelText(dc, font, options, label, hotoff, tx + 1, ty + 1, tw, sizedToText);
       dc.setForeground(shadowColor);
-      kvDraw::labelText(dc, font, options, label, hotoff, tx, ty, tw);
+      kvDraw::labelText(dc, font, options, label, hotoff, tx, ty, tw, sizedToText);
     }
   }
   kvDraw::frame(dc, *this, 0, 0, width, height);

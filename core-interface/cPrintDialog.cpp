@@ -47,7 +47,7 @@ cPrintDialog::cPrintDialog(FXWindow* owner, const FXString& title, FXuint opts, 
   // The printers the print system knows, the default one first.
   printername->clearItems();
   if (kvPrintSystem::printers) {
-    for (const FXString& name : kvPrintSystem::printers()) printername->appendItem(name);
+    for (const FXString& name : kvPrintSystem::printers().names) printername->appendItem(name);
   }
   if (printer.name.empty() && printername->getNumItems() > 0) printer.name = printername->getItemText(0);
 }

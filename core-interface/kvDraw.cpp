@@ -105,8 +105,21 @@ FXint kvDraw::textWidth(FXDC& dc, FXFont* font, const FXchar* text, FXint length
 }
 
 void kvDraw::labelText(FXDC& dc, FXFont* font, FXuint options, const FXString& text, FXint hot, FXint tx, FXint ty,
-                       FXint tw) {
+                       FXint tw, bool sizedToText) {
   if (!font) return;
+  // The block as this context draws it: as wide as its widest line.
+  FXint bw = 0;
+  for (FXint beg = 0, end = 0; beg <= text.length(); beg = end + 1) {
+    end = beg;
+    while (end < text.length() && text[end] != '\n') end++;
+    bw = FXMAX(bw, textWidth(dc, font, &text[beg], end - beg));
+  }
+  FXint bx = tx;
+  if (!sizedToText) {
+    if (options & JUSTIFY_LEFT) bx = tx;
+    else if (options & JUSTIFY_RIGHT) bx = tx + tw - bw;
+    else bx = tx + (tw - bw) / 2;
+  }
   FXint yy = ty + font->getFontAscent();
   FXint beg = 0, end;
   do {
@@ -114,9 +127,9 @@ void kvDraw::labelText(FXDC& dc, FXFont* font, FXuint options, const FXString& t
     while (end < text.length() && text[end] != '\n') end++;
     const FXint lw = textWidth(dc, font, &text[beg], end - beg);
     FXint xx;
-    if (options & JUSTIFY_LEFT) xx = tx;
-    else if (options & JUSTIFY_RIGHT) xx = tx + tw - lw;
-    else xx = tx + (tw - lw) / 2;
+    if (options & JUSTIFY_LEFT) xx = bx;
+    else if (options & JUSTIFY_RIGHT) xx = bx + bw - lw;
+    else xx = bx + (bw - lw) / 2;
     dc.drawText(xx, yy, &text[beg], end - beg);
     if (beg <= hot && hot < end) {
       dc.fillRectangle(xx + textWidth(dc, font, &text[beg], hot - beg), yy + 1,

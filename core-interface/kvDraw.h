@@ -20,10 +20,15 @@ inline FXint textWidth(FXDC& dc, FXFont* font, const FXString& text) {
 }
 
 // Label text as the toolkit label draws it: one line per '\n', each justified
-// (JUSTIFY_LEFT / JUSTIFY_RIGHT in `options`, else centred) within tw, the
-// first baseline one ascent below ty, the hot key (byte offset) underlined.
+// (JUSTIFY_LEFT / JUSTIFY_RIGHT in `options`, else centred) within the block
+// of its widest line, the first baseline one ascent below ty, the hot key
+// (byte offset) underlined. The block stands at tx, tw wide, as the screen
+// measures it. On paper it is narrower: it keeps the screen's left edge when
+// `sizedToText` (a label no wider than its text, which the layout placed by
+// that edge), else its justification within tw (a wider label, a table cell
+// aligned with its column).
 void labelText(FXDC& dc, FXFont* font, FXuint options, const FXString& text, FXint hot, FXint tx, FXint ty,
-               FXint tw);
+               FXint tw, bool sizedToText);
 
 // The printer paint call: a widget's onPaint with no sender, selector 0 and
 // the printer's context (an FXDC*) as data.

@@ -5,7 +5,7 @@
 #pragma GCC diagnostic ignored "-Wdeprecated-declarations"
 
 std::function<bool(const sPrintJob&, FXString&)> kvPrintSystem::submit = kvPrintSystem::cupsSubmit;
-std::function<std::vector<FXString>()> kvPrintSystem::printers = kvPrintSystem::cupsPrinters;
+std::function<sPrinterList()> kvPrintSystem::printers = kvPrintSystem::cupsPrinters;
 
 bool kvPrintSystem::cupsSubmit(const sPrintJob& job, FXString& error) {
   FXString printer = job.printer;
@@ -31,10 +31,13 @@ bool kvPrintSystem::cupsSubmit(const sPrintJob& job, FXString& error) {
   return true;
 }
 
-std::vector<FXString> kvPrintSystem::cupsPrinters() {
+sPrinterList kvPrintSystem::cupsPrinters() {
   std::vector<FXString> names;
   cups_dest_t* dests = nullptr;
   const int n = cupsGetDests(&dests);
+  // No list from a print system that is down either: only the error tells
+  // it from one that answers with no printer.
+  const bool answered = n > 0 || cupsLastError() != IPP_STATUS_ERROR_SERVICE_UNAVAILABLE;
   for (int i = 0; i < n; i++) {
     if (dests[i].instance) continue;
     if (dests[i].is_default)
@@ -43,5 +46,5 @@ std::vector<FXString> kvPrintSystem::cupsPrinters() {
       names.push_back(FXString(dests[i].name));
   }
   cupsFreeDests(n, dests);
-  return names;
+  return sPrinterList(names, answered);
 }

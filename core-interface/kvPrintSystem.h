@@ -5,6 +5,7 @@
 #include <fx.h>
 
 #include <functional>
+#include <utility>
 #include <vector>
 
 struct sPrintJob {
@@ -15,12 +16,21 @@ struct sPrintJob {
   bool color = false;
 };
 
+// The printers a print system offers, the default one first. `answered` is
+// false when the print system could not be reached at all: then it offers
+// none, and whether any is set up is unknown.
+struct sPrinterList {
+  std::vector<FXString> names;
+  bool answered = true;
+  sPrinterList() = default;
+  sPrinterList(std::vector<FXString> offered, bool reached = true) : names(std::move(offered)), answered(reached) {}
+};
+
 struct kvPrintSystem {
   // Hands the file over; false with a reason when the print system refused it.
   static std::function<bool(const sPrintJob& job, FXString& error)> submit;
-  // Names of the printers, the default one first.
-  static std::function<std::vector<FXString>()> printers;
+  static std::function<sPrinterList()> printers;
 
   static bool cupsSubmit(const sPrintJob& job, FXString& error);
-  static std::vector<FXString> cupsPrinters();
+  static sPrinterList cupsPrinters();
 };

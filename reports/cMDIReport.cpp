@@ -809,6 +809,7 @@ bool cMDIReport::print(FXPrinter& job, FXString* why) {
   cDCNativePrinter dc(getApp());
   auto failed = [&]() {
     if (why && dc.failure() == cDCNativePrinter::NO_PRINTER) *why = text("str_print_noprinter");
+    if (why && dc.failure() == cDCNativePrinter::NO_PRINT_SYSTEM) *why = text("str_print_nosystem");
     if (why && dc.failure() == cDCNativePrinter::REFUSED) *why = dc.lastError();
     return false;
   };

@@ -11,6 +11,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
+#include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -180,8 +182,9 @@ protected:
     kvWindowTest::TearDown();
   }
 
-  // Prints the page as one job; returns where it was placed.
-  Placement print(const FXPrinter& job, bool* ok = nullptr) {
+  // Prints the page (or another frame of the window) as one job; returns
+  // where it was placed.
+  Placement print(const FXPrinter& job, bool* ok = nullptr, FXWindow* sheet = nullptr) {
     FXPrinter settings = job;
     cDCNativePrinter dc(app);
     bool began = dc.beginPrint(settings);
@@ -189,7 +192,7 @@ protected:
     reportUnits(dc, settings);
     Placement at{dc.scaleX, dc.scaleY, 40, 10, settings.topmargin};
     EXPECT_TRUE(dc.beginPage(1));
-    printObject(dc, page, at.ox, at.oy);
+    printObject(dc, sheet ? sheet : page, at.ox, at.oy);
     EXPECT_TRUE(dc.endPage());
     const bool ended = dc.endPrint();
     if (ok) *ok = ended;
@@ -212,6 +215,7 @@ protected:
   cTextField* field = nullptr;
   cText* text = nullptr;
   cVChart* chart = nullptr;
+  std::vector<std::unique_ptr<FXFont>> fonts;  // outlive the window
   kvTempDir tmp;
 };
 
@@ -388,6 +392,131 @@ TEST_F(PrintTest, PrintedLinesKeepEvenGapsAndTheirJustification) {
     if (c.centre) {
       EXPECT_NEAR((found.front().xMin + found.back().xMax) / 2, at.px(x + c.centre), 1.5) << "a centred line is off centre";
     }
+  }
+}
+
+// A report page as the reports build it: headings, lines and indented text
+// in labels as wide as their text, and a table of shaded column groups. On
+// paper every kind of line starts at one left edge, the screen's, however
+// long it is; hyphens are hyphens; neighbouring cells leave no white between
+// them.
+TEST_F(PrintTest, ReportLinesKeepTheirLeftEdgeHyphensAndTouchingCells) {
+  page->hide();
+  FXVerticalFrame* sheet =
+      new FXVerticalFrame(win, LAYOUT_FIX_WIDTH | LAYOUT_FIX_HEIGHT, 0, 0, 700, 900, 4, 4, 4, 4, 4, 4);
+  auto font = [&](const char* face, FXuint points, FXuint weight) {
+    fonts.emplace_back(new FXFont(app, face, points, weight));
+    fonts.back()->create();
+    return fonts.back().get();
+  };
+  FXFont* title = font("Arial Black", 9, FXFont::Normal);
+  FXFont* bold = font("Arial", 8, FXFont::Bold);
+  FXFont* small = font("Helvetica", 7, FXFont::Normal);
+  struct Line {
+    const char* kind;
+    const char* text;
+    FXuint options;
+    FXFont* font;
+    int indent;
+  } lines[] = {
+      {"title", "Case", 0, title, 0},
+      {"title", "Case C-0042 of 2026-12-15", 0, title, 0},
+      {"title", "Case C-0042 of 2026-12-15, Northfield Poultry Health, house 4, broilers", 0, title, 0},
+      {"subtitle", "Case", 0, bold, 0},
+      {"subtitle", "Population", 0, bold, 0},
+      {"subtitle", "Population, vaccination program and the kit's lot LOT-4711", 0, bold, 0},
+      {"valid", "Valid", 0, bold, 0},
+      {"valid", "Valid case: every rule of the kit LOT-4711 is met on plate 3-1", 0, bold, 0},
+      {"text", "Age: 4-0", JUSTIFY_LEFT, small, 40},
+      {"text", "Sampled: 2026-12-15, received 2026-12-16", JUSTIFY_LEFT, small, 40},
+      {"text", "Kit: LOT-4711, expires 2027-03-01, plates 1-4 of the reading of 2026-12-15", JUSTIFY_LEFT, small, 40},
+  };
+  std::vector<cLabel*> labels;
+  for (const Line& l : lines) {
+    cLabel* label = new cLabel(sheet, l.text, nullptr, l.options | JUSTIFY_BOTTOM | LAYOUT_FIX_HEIGHT, 0, 0, 0, 20,
+                               l.indent, 0, 0, 0);
+    label->setFont(l.font);
+    if (std::string(l.kind) == "valid") label->setTextColor(FXRGB(0, 150, 0));
+    labels.push_back(label);
+  }
+  // Hyphens are measured as hyphens: a right-justified line of them ends at
+  // the label's right edge.
+  cLabel* dashes = new cLabel(sheet, "Lots LOT-4711-A-B-C-D-E-F-G-H, 2026-12-15, 4-0-1-2-3-4-5", nullptr,
+                              JUSTIFY_RIGHT | LAYOUT_FILL_X, 0, 0, 0, 0, 0, 0, 0, 0);
+  dashes->setFont(small);
+  // Column groups of different widths, each shaded in its own colour.
+  const int widths[] = {50, 50, 50, 37, 37, 37, 37, 61, 61, 61};
+  const FXColor shades[] = {FXRGB(225, 225, 225), FXRGB(200, 220, 255), FXRGB(255, 230, 200)};
+  const int groupOf[] = {0, 0, 0, 1, 1, 1, 1, 2, 2, 2};
+  const int columns = 10, rows = 4;
+  cColorTable* grid = new cColorTable(sheet, nullptr, 0, LAYOUT_FIX_WIDTH | LAYOUT_FIX_HEIGHT, 0, 0, 640, 120);
+  grid->setTableSize(rows, columns);
+  grid->showHorzGrid(TRUE);
+  grid->showVertGrid(TRUE);
+  for (int c = 0; c < columns; c++) {
+    grid->setColumnWidth(c, widths[c]);
+    for (int r = 0; r < rows; r++) {
+      if (r != 2) grid->setItemText(r, c, r == 0 ? FXStringFormat("G%d-%d", groupOf[c] + 1, c) : FXString("0.42"));
+      grid->setCellColor(r, c, shades[groupOf[c]]);
+    }
+  }
+  sheet->create();
+  win->layout();
+  kvPump();
+
+  const std::string ps = tmp.file("report.ps"), pdf = tmp.file("report.pdf");
+  const Placement at = print(a4Job(ps, true), nullptr, sheet);
+  ASSERT_TRUE(kvGsPdf(ps, pdf));
+  kvWriteFile(kvPicturePath("print-report-lines.pdf"), kvReadFile(pdf));
+  const Raster paper = render(ps, "print-report-lines.png");
+  ASSERT_GT(paper.w, 0);
+  const std::vector<kvPrintedWord> printed = kvPdfWords(pdf);
+
+  // The left edge of each line: its leftmost word within the label's band.
+  std::map<std::string, std::vector<double>> edges;
+  for (size_t i = 0; i < labels.size(); i++) {
+    SCOPED_TRACE(lines[i].text);
+    const double top = at.py(labels[i]->getY()), bottom = at.py(labels[i]->getY() + labels[i]->getHeight());
+    double left = 1e9;
+    for (const kvPrintedWord& w : printed)
+      if ((w.yMin + w.yMax) / 2 > top && (w.yMin + w.yMax) / 2 < bottom) left = std::min(left, w.xMin);
+    ASSERT_LT(left, 1e9) << "the line is not printed";
+    EXPECT_NEAR(left, at.px(labels[i]->getX() + lines[i].indent), 1.0) << "not at the screen's left edge";
+    edges[lines[i].kind].push_back(left);
+  }
+  for (const auto& kind : edges) {
+    const auto range = std::minmax_element(kind.second.begin(), kind.second.end());
+    EXPECT_LE(*range.second - *range.first, 1.0) << kind.first << " lines start at different edges";
+  }
+
+  double dashesEnd = 0;
+  for (const kvPrintedWord& w : printed)
+    if (w.text == "4-0-1-2-3-4-5") dashesEnd = w.xMax;
+  EXPECT_NEAR(dashesEnd, at.px(dashes->getX() + dashes->getWidth()), 1.0) << "hyphens measured as another glyph";
+
+  // Hyphens are extracted as typed, never as minus signs.
+  std::string all;
+  for (const kvPrintedWord& w : printed) all += w.text + " ";
+  EXPECT_EQ(all.find("\xE2\x88\x92"), std::string::npos) << all;
+  for (const char* word : {"2026-12-15", "4-0", "LOT-4711", "3-1", "kit's"})
+    EXPECT_NE(all.find(word), std::string::npos) << word << " in " << all;
+
+  // Across the empty row and down every column: shading and rules without a
+  // white gap from the first cell's edge to the last one's.
+  const int cellLeft = grid->getX() + grid->getRowHeader()->getWidth();
+  const int cellTop = grid->getY() + grid->getColumnHeader()->getHeight();
+  const int across = grid->getColumnHeader()->getTotalSize(), down = grid->getRowHeader()->getTotalSize();
+  const int emptyRow = cellTop + grid->getRowHeader()->getItemOffset(2) + grid->getRowHeader()->getItemSize(2) / 2;
+  auto firstWhite = [&](int x, int y, int dx, int dy, int n) {
+    for (int i = 0; i < n; i++)
+      if (isWhite(paper.at(x + i * dx, y + i * dy))) return i;
+    return -1;
+  };
+  const int x0 = at.px(cellLeft), y0 = at.py(cellTop);
+  EXPECT_EQ(firstWhite(x0, at.py(emptyRow), 1, 0, at.px(cellLeft + across) - x0), -1) << "white between cells";
+  for (int c = 0; c < columns; c++) {
+    const int x = cellLeft + grid->getColumnHeader()->getItemOffset(c) + widths[c] - 3;
+    EXPECT_EQ(firstWhite(at.px(x), y0, 0, 1, at.py(cellTop + down) - y0), -1) << "white between rows of column " << c;
   }
 }
 
@@ -664,17 +793,37 @@ TEST_F(PrinterRouteTest, RefusedOrAbandonedJobsFailAndLeaveNothing) {
     EXPECT_EQ(std::string(dc.lastError().text()), "printer stopped");
   }
   EXPECT_EQ(spoolFiles(), 0);
-  // No printer at all: the job does not start, and says why.
-  kvPrintSystem::printers = [] { return std::vector<FXString>(); };
-  jobs.clear();
+  // The print system went down while the job was drawn: refused, and it says
+  // why.
   {
     FXPrinter job = printerJob(0);
     cDCNativePrinter dc(app);
-    EXPECT_FALSE(dc.beginPrint(job));
-    EXPECT_EQ(dc.failure(), cDCNativePrinter::NO_PRINTER);
+    ASSERT_TRUE(dc.beginPrint(job));
+    printOnePage(dc);
+    kvPrintSystem::printers = [] { return sPrinterList({}, false); };
+    EXPECT_FALSE(dc.endPrint());
+    EXPECT_EQ(dc.failure(), cDCNativePrinter::NO_PRINT_SYSTEM);
   }
-  EXPECT_TRUE(jobs.empty());
   EXPECT_EQ(spoolFiles(), 0);
+  // No printer at all, or no print system answering: the job does not start,
+  // and says which.
+  struct Offer {
+    sPrinterList list;
+    cDCNativePrinter::Failure failure;
+  } offers[] = {{sPrinterList({}, true), cDCNativePrinter::NO_PRINTER},
+                {sPrinterList({}, false), cDCNativePrinter::NO_PRINT_SYSTEM}};
+  for (const Offer& o : offers) {
+    kvPrintSystem::printers = [o] { return o.list; };
+    jobs.clear();
+    {
+      FXPrinter job = printerJob(0);
+      cDCNativePrinter dc(app);
+      EXPECT_FALSE(dc.beginPrint(job));
+      EXPECT_EQ(dc.failure(), o.failure);
+    }
+    EXPECT_TRUE(jobs.empty());
+    EXPECT_EQ(spoolFiles(), 0);
+  }
   kvPrintSystem::printers = [] { return std::vector<FXString>{"lab-laser"}; };
   accept = true;
   jobs.clear();

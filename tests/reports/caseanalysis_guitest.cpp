@@ -204,10 +204,10 @@ TEST_F(CaseAnalysis, ACaseOverTwoPlatesAndTheValidityVerdict) {
   job.topage = r->pageCount;
   ASSERT_TRUE(r->print(job));
   ASSERT_TRUE(kvGsAccepts(tmp.file("ca.ps")));
-  std::string words = kvGsText(tmp.file("ca.ps"));
-  // The printer font's hyphen comes back as a minus sign.
-  for (size_t at = words.find("\xe2\x88\x92"); at != std::string::npos; at = words.find("\xe2\x88\x92", at))
-    words.replace(at, 3, "-");
+  kvWriteFile(kvPicturePath("report_ca.ps"), kvReadFile(tmp.file("ca.ps")));
+  const std::string words = kvGsText(tmp.file("ca.ps"));
+  // Hyphens come back as hyphens, never as minus signs.
+  EXPECT_EQ(words.find("\xe2\x88\x92"), std::string::npos) << words;
   EXPECT_NE(words.find("A - Flock1 - RULES.usr - 2026-12-01"), std::string::npos) << words;
   EXPECT_NE(words.find(counts(4, 0, 16, 0)), std::string::npos);
 }

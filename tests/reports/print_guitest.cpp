@@ -171,7 +171,7 @@ protected:
   std::vector<std::string> titles;
   kvTempDir tmp;
   std::function<bool(const sPrintJob&, FXString&)> keepSubmit;
-  std::function<std::vector<FXString>()> keepPrinters;
+  std::function<sPrinterList()> keepPrinters;
 };
 
 TEST_F(ReportPrint, ThreePagesToAPostScriptFileLandInsideThePaper) {
@@ -430,7 +430,7 @@ protected:
 };
 
 TEST_F(ReportPrintSystem, ReportPagesComeOutOfTheQueue) {
-  const std::vector<FXString> offered = kvPrintSystem::printers();
+  const std::vector<FXString> offered = kvPrintSystem::printers().names;
   ASSERT_EQ(offered.size(), 1u);
   EXPECT_EQ(std::string(offered[0].text()), "kvpdf");
   printWith(toQueue());
@@ -451,16 +451,22 @@ TEST_F(ReportPrintSystem, ReportPagesComeOutOfTheQueue) {
 TEST_F(ReportPrintSystem, FailuresSayWhyThePrintSystemRefused) {
   struct Case {
     const char* name;
-    std::vector<std::string> command;  // run on the print system first
+    std::vector<std::string> command;  // run on the print system first; none: stop it
     std::string reason;                // what follows our own message
+    bool answers;                      // the print system answers the list of printers
   } cases[] = {
-      {"queue rejects jobs", {"cupsreject", "kvpdf"}, "not accepting jobs"},
+      {"queue rejects jobs", {"cupsreject", "kvpdf"}, "not accepting jobs", true},
       {"no printer at all", {"lpadmin", "-x", "kvpdf"},
-       "No printer is set up. Set one up in the system's printer settings, or print to a file."},
+       "No printer is set up. Set one up in the system's printer settings, or print to a file.", true},
+      {"print system stopped", {},
+       "The print system does not answer. Check that the system's printing service is running, or print to a file.",
+       false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    ASSERT_EQ(server.command(c.command), 0);
+    if (c.command.empty()) server.stop();
+    else ASSERT_EQ(server.command(c.command), 0);
+    EXPECT_EQ(kvPrintSystem::printers().answered, c.answers);
     kvMessage::answers = {MBOX_CLICKED_OK};
     kvMessage::shown.clear();
     printWith(toQueue());
@@ -472,6 +478,17 @@ TEST_F(ReportPrintSystem, FailuresSayWhyThePrintSystemRefused) {
     EXPECT_NE(text.find(c.reason, ours.size()), std::string::npos) << text;
   }
   EXPECT_TRUE(server.pdfs().empty());
+}
+
+// A stopped queue still takes jobs: the report is printed when it starts again.
+TEST_F(ReportPrintSystem, AStoppedQueueKeepsTheJobUntilItStarts) {
+  ASSERT_EQ(server.command({"cupsdisable", "kvpdf"}), 0);
+  printWith(toQueue());
+  EXPECT_TRUE(kvMessage::shown.empty()) << "a job the queue accepted reported as failed";
+  usleep(500 * 1000);
+  EXPECT_TRUE(server.pdfs().empty()) << "printed by a stopped queue";
+  ASSERT_EQ(server.command({"cupsenable", "kvpdf"}), 0);
+  EXPECT_FALSE(server.waitForPdf(1).empty()) << "the job was lost";
 }
 
 TEST_F(ReportPrint, CancelPrintsNothing) {

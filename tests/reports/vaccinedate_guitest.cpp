@@ -283,12 +283,12 @@ TEST_F(VaccineDateReport, PercentileReportWithBothDatesPrinted) {
   job.mediaheight = 842;
   job.leftmargin = job.rightmargin = job.topmargin = job.bottommargin = 0;
   ASSERT_TRUE(r->print(job));
-  // Runs of blanks come out as one, a hyphen as the minus sign.
+  // Runs of blanks come out as one, hyphens as hyphens (never minus signs).
   const std::string printed = kvGsText(ps);
-  std::string single;
-  for (char c : both) single += c == '-' ? std::string("\xe2\x88\x92") : std::string(1, c);
+  std::string single = both;
   single.replace(single.find("   "), 3, " ");
   EXPECT_NE(printed.find(single), std::string::npos) << printed;
+  EXPECT_EQ(printed.find("\xe2\x88\x92"), std::string::npos) << printed;
 }
 
 }  // namespace

@@ -73,6 +73,13 @@ kvPrintServer::kvPrintServer(const std::string& queue) : name(queue) {
 }
 
 kvPrintServer::~kvPrintServer() {
+  stop();
+  unsetenv("CUPS_SERVER");
+  cupsSetServer(nullptr);
+}
+
+void kvPrintServer::stop() {
+  up = false;
   if (pid > 0) {
     kill(pid, SIGTERM);
     int status;
@@ -85,9 +92,8 @@ kvPrintServer::~kvPrintServer() {
       kill(pid, SIGKILL);
       waitpid(pid, &status, 0);
     }
+    pid = -1;
   }
-  unsetenv("CUPS_SERVER");
-  cupsSetServer(nullptr);
 }
 
 int kvPrintServer::command(std::vector<std::string> args) { return kvRunProgram(args); }

@@ -24,6 +24,10 @@ public:
   const std::string& why() const { return failure; }
   const std::string& queue() const { return name; }
 
+  // Stops the daemon, as a print system that goes down: libcups stays
+  // pointed at it, so the program finds no print system answering.
+  void stop();
+
   // Runs a CUPS command line program (lpadmin, cupsreject, ...) on this
   // print system; its exit code.
   int command(std::vector<std::string> args);
