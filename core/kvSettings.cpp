@@ -251,14 +251,14 @@ void kvSettings::remember() {
   Entries disk;
   // No file, or one we cannot read: all the program holds is its own.
   if (readSettingsFile(&disk) != SettingsFileState::read) return;
-  // What the toolkit read of the file at start-up is replaced by what the
-  // file holds (its parser misses a first section behind a byte-order mark).
+  // What the toolkit's parser missed of the file at start-up (a first
+  // section behind a byte-order mark, all past a lone CR) is taken in.
   FXRegistry& reg = oApplicationManager->reg();
-  for (const auto& s : entriesOf(reg))
-    for (const auto& k : s.second)
-      if (!find(disk, s.first, k.first)) reg.deleteEntry(s.first.c_str(), k.first.c_str());
+  const Entries mine = entriesOf(reg);
   for (const auto& s : disk)
-    for (const auto& k : s.second) reg.writeStringEntry(s.first.c_str(), k.first.c_str(), k.second.c_str());
+    for (const auto& k : s.second)
+      if (!same(find(mine, s.first, k.first), &k.second))
+        reg.writeStringEntry(s.first.c_str(), k.first.c_str(), k.second.c_str());
   reg.setModified(false);
   baseline = disk;
 }

@@ -11,8 +11,8 @@ namespace kvSettings {
 // The settings file of this user.
 FXString file();
 // Takes what the file holds now as the state our changes are measured from;
-// called once the toolkit has read the file, whose reading of it is replaced
-// by ours (the toolkit's misses a first section behind a byte-order mark).
+// called once the toolkit has read the file, and takes in what the toolkit's
+// parser missed of it (a first section behind a byte-order mark).
 // Whatever the program holds that differs from it counts as its own change.
 void remember();
 // Takes in what was changed in the file since we last read or wrote it; the
