@@ -58,13 +58,11 @@ TEST_F(SettingsFile, HandEditsSurviveTheProgramsWritesAndAreSeen) {
     const char* key;
     const char* value;
   } expected[] = {
-      {"serialports", "COM1", "/dev/ttyUSB0"},  // the lab's own section
-      {"readercomm", "baud", "1200 bps"},       // changed by the lab only
-      {"settings", "winMainH", "480"},
-      {"readercomm", "port", "COM2"},           // changed by both: the program's
-      {"settings", "winMainW", "800"},
-      {"recents", "technicians", "<missing>"},  // removed by the program
-      {"settings", "language", "<missing>"},    // removed by the lab
+      {"serialports", "COM1", "/dev/ttyUSB0"},                                  // the lab's own section
+      {"readercomm", "baud", "1200 bps"},                                       // changed by the lab only
+      {"settings", "winMainH", "480"},         {"readercomm", "port", "COM2"},  // changed by both: the program's
+      {"settings", "winMainW", "800"},         {"recents", "technicians", "<missing>"},  // removed by the program
+      {"settings", "language", "<missing>"},                                             // removed by the lab
   };
   for (const auto& e : expected) {
     SCOPED_TRACE(std::string(e.section) + "/" + e.key);
@@ -185,7 +183,8 @@ TEST_F(SettingsFile, FilesSavedByOtherEditorsAreReadWholeAndKept) {
     const char* name;
     const char* text;
   } files[] = {
-      {"byte-order mark, CRLF", "\xEF\xBB\xBF[serialports]\r\nCOM1=/dev/ttyUSB0\r\n\r\n[settings]\r\nlanguage=English\r\n"},
+      {"byte-order mark, CRLF",
+       "\xEF\xBB\xBF[serialports]\r\nCOM1=/dev/ttyUSB0\r\n\r\n[settings]\r\nlanguage=English\r\n"},
       {"byte-order mark, LF", "\xEF\xBB\xBF[serialports]\nCOM1=/dev/ttyUSB0\n[settings]\nlanguage=English\n"},
       {"CRLF", "[serialports]\r\nCOM1=/dev/ttyUSB0\r\n\r\n[settings]\r\nlanguage=English\r\n"},
       {"CR", "[serialports]\rCOM1=/dev/ttyUSB0\r\r[settings]\rlanguage=English\r"},
@@ -271,7 +270,8 @@ TEST_F(SettingsFile, FileThatCannotBeReadIsNeverWrittenOver) {
       // The toolkit's exit would write its copy over the file.
       if (reg.isModified()) return 2;
       struct stat after;
-      if (lstat(file.c_str(), &after) != 0 || after.st_ino != before.st_ino || after.st_mode != before.st_mode) return 3;
+      if (lstat(file.c_str(), &after) != 0 || after.st_ino != before.st_ino || after.st_mode != before.st_mode)
+        return 3;
       if (FXString(reg.readStringEntry("settings", "winMainW", "")) != "800" ||
           FXString(reg.readStringEntry("serialports", "COM1", "")) != "/dev/ttyUSB0")
         return 4;
