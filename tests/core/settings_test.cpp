@@ -1,6 +1,7 @@
 #include <dirent.h>
 #include <grp.h>
 #include <gtest/gtest.h>
+#include <sched.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -136,6 +137,14 @@ TEST_F(SettingsFile, CopiesWritingAtOnceKeepEveryKeyAndTheLabsEdit) {
   std::vector<pid_t> copies;
   for (char copy : {'a', 'b'}) {
     const pid_t child = fork();
+    // The second in a pid namespace of its own where it may (a container on
+    // the same home folder): process ids say nothing across it.
+    if (child == 0 && copy == 'b' && unshare(CLONE_NEWPID) == 0) {
+      const pid_t inner = fork();
+      if (inner == 0) _exit(runSettingsCopy(copy, count, paused, edited));
+      int status = -1;
+      _exit(inner > 0 && waitpid(inner, &status, 0) == inner && WIFEXITED(status) ? WEXITSTATUS(status) : 30);
+    }
     if (child == 0) _exit(runSettingsCopy(copy, count, paused, edited));
     ASSERT_GT(child, 0);
     copies.push_back(child);
