@@ -175,11 +175,12 @@ TEST_F(SettingsFile, CopiesWritingAtOnceKeepEveryKeyAndTheLabsEdit) {
     ASSERT_TRUE(WIFEXITED(status));
     EXPECT_EQ(WEXITSTATUS(status), 0) << "10: a write failed, 13: a key of its own lost, 14/15: the edit not seen";
   }
-  int missing = 0;
+  std::string missing;
   for (char copy : {'a', 'b'})
     for (int i = 0; i < count; i++)
-      if (onDisk("recents", settingsCopyKey(copy, i).c_str()) != settingsCopyValue(copy, i)) missing++;
-  EXPECT_EQ(missing, 0) << "keys missing from the file";
+      if (onDisk("recents", settingsCopyKey(copy, i).c_str()) != settingsCopyValue(copy, i))
+        missing += " " + settingsCopyKey(copy, i);
+  EXPECT_EQ(missing, "") << "keys missing from the file";
   EXPECT_EQ(onDisk("serialports", "COM1"), "/dev/ttyUSB0");
   EXPECT_EQ(onDisk("settings", "language"), "Spanish");
   EXPECT_EQ(onDisk("recents", "technicians"), "anna");
