@@ -119,7 +119,7 @@ int kavrelMain(int argc, char** argv) {
     oApplicationManager = new FXApp(APP_NAME, VENDOR_NAME);
     // The wipe needs no display.
     oApplicationManager->init(argc, argv, false);
-    oApplicationManager->reg().clear();
+    kvSettings::wipe();
     oApplicationManager->exit(0);
     return 0;
   }

@@ -71,17 +71,29 @@ TEST_F(SerialLink, MappedPortReachesTheReaderAndTheMappingStaysAsTheLabWroteIt) 
 }
 
 // The README's way for a USB adapter: the map written into the settings file
-// by hand while the program runs reaches the port at its next opening.
+// by hand while the program runs reaches the port at its next opening, also
+// saved as Windows editors save (byte-order mark, CRLF), the map first.
 TEST_F(SerialLink, PortMappedInTheFileWhileRunningIsOpened) {
-  kvSimReader sim;
-  sim.expect("ok").send("yes");
-  sim.start();
-  oApplicationManager->reg().deleteSection("serialports");
-  kvWriteFile(kvSettingsFile(), kvReadFile(kvSettingsFile()) + "\n[serialports]\nCOM3=" + sim.port() + "\n");
-  greet("COM3");
-  sim.finish();
-  oApplicationManager->reg().deleteSection("serialports");
-  kvSettings::write();
+  const struct {
+    const char* name;
+    const char* before;  // put before the map
+    const char* lineEnd;
+  } forms[] = {{"appended", nullptr, "\n"}, {"first, byte-order mark, CRLF", "\xEF\xBB\xBF", "\r\n"}};
+  for (const auto& f : forms) {
+    SCOPED_TRACE(f.name);
+    kvSimReader sim;
+    sim.expect("ok").send("yes");
+    sim.start();
+    oApplicationManager->reg().deleteSection("serialports");
+    const std::string map = std::string("[serialports]") + f.lineEnd + "COM3=" + sim.port() + f.lineEnd + f.lineEnd;
+    std::string rest;
+    for (char c : kvReadFile(kvSettingsFile())) rest += c == '\n' ? std::string(f.lineEnd) : std::string(1, c);
+    kvWriteFile(kvSettingsFile(), f.before ? f.before + map + rest : rest + f.lineEnd + map);
+    greet("COM3");
+    sim.finish();
+    oApplicationManager->reg().deleteSection("serialports");
+    kvSettings::write();
+  }
 }
 
 TEST_F(SerialLink, OnlyTerminalDevicesAreOpenedAndNothingElseIsWritten) {
