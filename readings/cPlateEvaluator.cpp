@@ -353,10 +353,14 @@ private:
     caseBlank.classA = caseBlank.classB = KV_CLASS_NONE;
     const sCaseValues cv{c.sampleValues.data(), static_cast<long long>(c.sampleValues.size()),
                          c.replicates > 0 ? c.replicates : 0, w, opt.averaging, opt.missingOD};
+    // Room for the values the plates left can hold: a damaged count may be
+    // far larger, and the walk stops where the plates end.
+    const long long room = std::max<long long>(0, (end - pPlate) * P - pPosition);
+    const size_t expected = static_cast<size_t>(std::min<long long>(std::max(c.count, 0), room));
     if (gathering)
       for (int kind = 0; kind < KV_STAT_COUNT; kind++)
-        if (kindShown[kind]) gathered[kind].reserve(static_cast<size_t>(std::max(c.count, 0)));
-    if (gathering && kindShown[KV_STAT_RATIOA]) ratioLogs.reserve(static_cast<size_t>(std::max(c.count, 0)));
+        if (kindShown[kind]) gathered[kind].reserve(expected);
+    if (gathering && kindShown[KV_STAT_RATIOA]) ratioLogs.reserve(expected);
 
     bool full = false;  // the reading's plates are used up
     long long base = 0;  // the first value of the replicate: (s * (reps + 1) + rep) * w

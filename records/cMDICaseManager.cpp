@@ -140,6 +140,7 @@ cMDICaseManager::cMDICaseManager(FXMDIClient* client, const FXString& title, FXI
       new FXVerticalFrame(detailed, LAYOUT_FIX_WIDTH | LAYOUT_FILL_Y, 0, 0, 150, 0, 0, 0, 0, 0, 4, 4);
   new FXLabel(names, kvText("str_csmdi_criteria"), nullptr, LABEL_NORMAL, 0, 0, 0, 0, 0, 0, 0, 0);
   sunken = new FXHorizontalFrame(names, FRAME_SUNKEN | FRAME_THICK | LAYOUT_FILL_X | LAYOUT_FILL_Y, 0, 0, 0, 0, 0, 0, 0, 0);
+  criteriaBox = sunken;
   criteriaList = new FXIconList(sunken, this, ID_CRITERIA,
                                 ICONLIST_DETAILED | ICONLIST_BROWSESELECT | LAYOUT_FILL_X | LAYOUT_FILL_Y);
   criteriaList->appendHeader(kvText("str_csmdi_field"), nullptr, 131);
@@ -231,9 +232,11 @@ void cMDICaseManager::create() {
   update();
   kvFitWindow(this);
   // The criteria pane is as wide as its fitted column, beside the scroll bar.
-  FXWindow* pane = criteriaList->getParent()->getParent();
+  // The frame round the list is a packer, not an FXFrame: its border and
+  // padding come from the packer's own accessors.
+  FXWindow* pane = criteriaBox->getParent();
   const FXint need = criteriaList->getHeaderSize(0) + criteriaList->verticalScrollBar()->getDefaultWidth() +
-                     2 * static_cast<FXFrame*>(criteriaList->getParent())->getBorderWidth();
+                     2 * criteriaBox->getBorderWidth() + criteriaBox->getPadLeft() + criteriaBox->getPadRight();
   if (need > pane->getWidth()) {
     pane->setWidth(need);
     layout();

@@ -132,6 +132,7 @@ private:
   cSortList* assayList = nullptr;
   FXButton* quickSelect = nullptr;
   FXIconList* criteriaList = nullptr;
+  FXPacker* criteriaBox = nullptr;  // the sunken frame round criteriaList
   FXLabel* paramsLabel = nullptr;
   cColorTable* criteriaTable = nullptr;
   FXLabel* captionLabel = nullptr;

@@ -77,7 +77,8 @@ struct sSbsGroup {
   std::vector<sSbsRecord> records;
 };
 
-int wholeTiter(double v) {
+// The bar's mean titer is already a whole number: converted, cut toward zero, within int.
+int truncatedTiter(double v) {
   if (!(v > INT_MIN)) return INT_MIN;
   if (!(v < INT_MAX)) return INT_MAX;
   return static_cast<int>(v);
@@ -152,7 +153,7 @@ bool cCaseSbsReport::processReadings() {
       const int range = titerBar && baselineChosen ? kvBaselineRangeOf(baseline, c.age) : -1;
       if (range >= 0)
         bar.mark = kvBaselineMark(kvBaselineColor(KV_BASELINE_MARKS, baselineMeanOnly,
-                                                  kvBaselineClass(baseline.rows[range], wholeTiter(value))));
+                                                  kvBaselineClass(baseline.rows[range], truncatedTiter(value))));
       kvAddChartItems(group.chart, {bar});
 
       group.chart->setHAxisTitle(kvText(chronology ? "str_report_chron" : "str_report_slcs"));

@@ -60,7 +60,7 @@ void cCaseAnalysisChart::feed(const sSampleRow& row) {
 }
 
 // A titer made a whole number, halves away from zero, within int.
-static int wholeTiter(double v) {
+static int nearestWholeTiter(double v) {
   if (!(v < 2147483647.0)) return 2147483647;
   if (!(v > -2147483648.0)) return -2147483647 - 1;
   return static_cast<int>(std::lround(v));
@@ -83,7 +83,7 @@ void cCaseAnalysisChart::complete(const sBaselineRange* range, bool meanOnly) {
     }
     case KV_CACHART_TITERS:
       for (sReportChartItem& item : items)
-        item.color = range ? kvBaselineColor(KV_BASELINE_BARS, meanOnly, kvBaselineClass(*range, wholeTiter(item.value)))
+        item.color = range ? kvBaselineColor(KV_BASELINE_BARS, meanOnly, kvBaselineClass(*range, nearestWholeTiter(item.value)))
                            : kTiterColor;
       if (range) legend = kvBaselineLegend(KV_BASELINE_BARS, meanOnly);
       hAxisTitle = kvText("str_rdgmdi_chsamples");

@@ -1,9 +1,11 @@
 #include <climits>
 #include <cmath>
+#include <new>
 
 #include "cMDIReadings.h"
 #include "cPlateEvaluator.h"
 #include "cReadingBuilder.h"
+#include "kvTestFiles.h"
 #include "readingsTestSupport.h"
 
 namespace {
@@ -168,6 +170,36 @@ TEST(EvaluationFaults, DamagedPositionsStayOnTheReadingsPlates) {
   cPlateEvaluator::evaluate(&r, 1, o, res);
   EXPECT_EQ(res.rows.size(), 94u);
   EXPECT_TRUE(res.rows[93].evaluated);
+}
+
+// A damaged sample count is bounded by the plates: the evaluation takes room
+// for what they hold, not for the count, in a process that has little memory.
+TEST(EvaluationFaults, DamagedCountEvaluatesInLittleMemory) {
+  sPlates p(1);
+  p.set(0, "A1", 0.1);
+  p.set(0, "C1", 0.9);
+  const struct {
+    int count, replicates;
+    bool averaging;
+  } cases[] = {{INT_MAX, 0, true}, {INT_MAX, 0, false}, {INT_MAX, 3, true}, {INT_MAX / 2, INT_MAX, false}};
+  for (const auto& c : cases) {
+    sReading r = build(kitRow(kitAEV()), "3\n-1000\t2\t-100", "1\nC1\t2\tP1\t\t\t0\t1", p);
+    r.cases[0].count = c.count;
+    r.cases[0].replicates = c.replicates;
+    sEvalOptions o = allChecks(0);
+    o.gatherAll = true;  // every statistic gathered
+    o.averaging = c.averaging;
+    const int answer = kvInSmallMemory(256LL << 20, [&] {
+      try {
+        sEvalResult res;
+        cPlateEvaluator::evaluate(&r, 1, o, res);
+        return res.rows.size() == 94 && res.cases.size() == 1 && !res.cases[0].stats.empty() ? 0 : 1;
+      } catch (const std::bad_alloc&) {
+        return 2;
+      }
+    });
+    EXPECT_EQ(answer, 0) << c.count << " samples, " << c.replicates << " replicates (1: wrong result, 2: out of memory)";
+  }
 }
 
 TEST(EvaluationFaults, CaseWithoutSamplesHasInvalidStatistics) {
