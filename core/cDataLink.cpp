@@ -20,7 +20,7 @@ static const int kBusyTimeoutMs = 5000;
 
 cDataLink::cDataLink()
     : opened(false), db(nullptr), lastErrorCode(0), busyTimeout(kBusyTimeoutMs), transaction(false),
-      transactionLost(false), beginOnCreate(false), fullScanSteps(0) {}
+      transactionLost(false), beginOnCreate(false), madeEmpty(false), fullScanSteps(0) {}
 
 void cDataLink::countScans(sqlite3_stmt* st) {
   if (st) fullScanSteps += sqlite3_stmt_status(st, SQLITE_STMTSTATUS_FULLSCAN_STEP, 1);
@@ -307,7 +307,7 @@ bool cDataLink::open(const FXString& file, bool create, FXObject* sender, bool q
     if (!close()) return false;
   }
 
-  const bool isNew = !FXStat::exists(file);
+  const bool isNew = !FXStat::exists(file) || (madeEmpty && create && FXStat::isFile(file) && FXStat::size(file) == 0);
   if (isNew && !create) {
     kvMessage::error(nullptr, MBOX_OK, kvText("str_error"), kvText("str_opendberror"));
     return false;
@@ -356,8 +356,10 @@ bool cDataLink::open(const FXString& file, bool create, FXObject* sender, bool q
     opened = false;
     filename = oldFilename;
     species = oldSpecies;
-    FXFile::remove(file);
-    if (FXStat::isFile(file + "-journal")) FXFile::remove(file + "-journal");
+    if (!madeEmpty) {
+      FXFile::remove(file);
+      if (FXStat::isFile(file + "-journal")) FXFile::remove(file + "-journal");
+    }
     kvMessage::warning(nullptr, MBOX_OK, kvText("str_error"), text);
     return false;
   }
@@ -449,6 +451,13 @@ bool cDataLink::create(const FXString& file) {
     FXFile::remove(file);
   }
   return made && transaction;
+}
+
+bool cDataLink::openMade(const FXString& file) {
+  madeEmpty = true;
+  const bool made = open(file, true, nullptr, false);
+  madeEmpty = false;
+  return made;
 }
 
 bool cDataLink::openDesignated(const FXString& file, bool create, FXObject* sender) {

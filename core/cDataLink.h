@@ -70,6 +70,10 @@ public:
   // the disk in one transaction: open(file, true, ...) with begin running.
   // False when the file exists or cannot be made.
   bool create(const FXString& file);
+  // A file this process has just made empty and holds (a temporary written
+  // in place of the file shown): made a new database as open(file, true, ...)
+  // makes one. On failure the file is left to its holder to remove.
+  bool openMade(const FXString& file);
   bool openDesignated(const FXString& file, bool create, FXObject* sender);
   bool openDesignated();
   bool close();
@@ -116,6 +120,7 @@ private:
   bool transaction;      // begin was called and no commit or rollback since
   bool transactionLost;  // SQLite ended it after a failed text: nothing more is written
   bool beginOnCreate;    // open of a new file begins a transaction (create)
+  bool madeEmpty;        // open takes an empty file as new (openMade)
   long long fullScanSteps;
 
   // Bound statements kept compiled, by their text.
