@@ -56,8 +56,9 @@ public:
   // user chose, when a temporary file is written in its place.
   void showAs(const FXString& file) { shownFile = file; }
   // A file handed over from elsewhere (an exchange file), only to be read:
-  // opened read-only, so nothing is ever written to it (no index, no
-  // journal), and no cell read may be longer than kReadCellBytes. Refused,
+  // opened read-only, so nothing is ever written to it or beside it (no
+  // index, no journal, no side file of write-ahead logging), and no cell
+  // read may be longer than kReadCellBytes. Refused,
   // with the boxes of open, when missing, not openable, busy or of another
   // species, and silently when its properties are no plain table.
   bool openToRead(const FXString& file, bool quiet);
@@ -121,6 +122,7 @@ private:
   bool transactionLost;  // SQLite ended it after a failed text: nothing more is written
   bool beginOnCreate;    // open of a new file begins a transaction (create)
   bool madeEmpty;        // open takes an empty file as new (openMade)
+  FXString readCopy;     // a private folder holding the copy openToRead reads
   long long fullScanSteps;
 
   // Bound statements kept compiled, by their text.
@@ -129,6 +131,8 @@ private:
 
   bool speciesMatches(const FXString& file, bool quiet);
   void dropFailedOpen(const FXString& oldSpecies);
+  int openReadOnly(const FXString& file, sqlite3** handle, FXString& problem);
+  void dropReadCopy();
   int runText(const char* text, cDataResult::sCells& cells, FXString& message);
   sqlite3_stmt* prepared(const FXString& sql, int& rc, FXString& message);
   void forgetStatements();

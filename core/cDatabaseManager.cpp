@@ -69,27 +69,9 @@ static bool copyToHidden(const FXString& from, const FXString& to, kvHeldTempora
   // Written through the descriptor that holds the lock: it stays open until
   // the copy is in place or removed.
   const int out = hidden.fd();
-  bool ok = true;
   struct stat st;
   if (fstat(in, &st) == 0) fchmod(out, st.st_mode & 0666);
-  char buffer[65536];
-  for (;;) {
-    ssize_t n = read(in, buffer, sizeof buffer);
-    if (n == 0) break;
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      ok = false;
-      break;
-    }
-    for (ssize_t done = 0; ok && done < n;) {
-      ssize_t w = write(out, buffer + done, static_cast<size_t>(n - done));
-      if (w < 0 && errno == EINTR) continue;
-      if (w <= 0) ok = false;
-      else done += w;
-    }
-    if (!ok) break;
-  }
-  if (ok && fsync(out) != 0) ok = false;
+  const bool ok = kvCopyBytes(in, out);
   close(in);
   if (!ok) hidden.discard();
   return ok;

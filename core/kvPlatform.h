@@ -16,6 +16,10 @@ int kvRand();
 // false when either does not exist.
 bool kvSameFile(const FXString& a, const FXString& b);
 
+// Copies what is left to read of `from` into `to` and syncs it; false on any
+// failure.
+bool kvCopyBytes(int from, int to);
+
 // SQLite keeps a database's unfinished writes in files beside it. One left
 // behind is played into whatever file next takes that name.
 // Whether `file` has any of them.
