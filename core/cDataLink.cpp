@@ -409,7 +409,7 @@ void cDataLink::dropFailedOpen(const FXString& oldSpecies) {
 namespace {
 
 // SQLite's header says so: both format version bytes 2.
-bool inWalMode(const FXString& file) {
+bool fileInWalMode(const FXString& file) {
   unsigned char header[20] = {};
   const int fd = open(file.text(), O_RDONLY | O_CLOEXEC);
   if (fd < 0) return false;
@@ -419,23 +419,25 @@ bool inWalMode(const FXString& file) {
 }
 
 // The file as a URI SQLite takes, for its parameters.
-FXString sqliteUri(const FXString& file) {
+FXString readOnlyUri(const FXString& file) {
   FXString uri = file.length() && file[0] == '/' ? FXString("file://") : FXString("file:");
   for (FXint i = 0; i < file.length(); i++) {
     const unsigned char c = static_cast<unsigned char>(file[i]);
-    if (c == '%' || c == '?' || c == '#' || c <= ' ' || c >= 0x7f) uri += FXString().format("%%%02X", c);
-    else uri.append(file[i]);
+    if (c == '%' || c == '?' || c == '#' || c <= ' ' || c >= 0x7f)
+      uri += FXString().format("%%%02X", c);
+    else
+      uri.append(file[i]);
   }
   return uri;
 }
 
-bool sameState(const struct stat& a, const struct stat& b) {
+bool readSourceUnchanged(const struct stat& a, const struct stat& b) {
   return a.st_dev == b.st_dev && a.st_ino == b.st_ino && a.st_size == b.st_size &&
          a.st_mtim.tv_sec == b.st_mtim.tv_sec && a.st_mtim.tv_nsec == b.st_mtim.tv_nsec;
 }
 
 // Copies `from` to `to`, a new file; false when it could not.
-bool copyWhole(const FXString& from, const FXString& to) {
+bool copyForPrivateRead(const FXString& from, const FXString& to) {
   const int in = open(from.text(), O_RDONLY | O_CLOEXEC);
   if (in < 0) return false;
   const int out = open(to.text(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
@@ -461,11 +463,12 @@ void cDataLink::dropReadCopy() {
 // copy of both is read. An SQLite result code; `problem` says why a copy failed.
 int cDataLink::openReadOnly(const FXString& file, sqlite3** handle, FXString& problem) {
   const int flags = SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX;
-  if (!inWalMode(file) || (FXStat::exists(file + "-wal") && FXStat::exists(file + "-shm")))
+  if (!fileInWalMode(file) || (FXStat::exists(file + "-wal") && FXStat::exists(file + "-shm")))
     return sqlite3_open_v2(file.text(), handle, flags, nullptr);
   struct stat wal;
   if (lstat((file + "-wal").text(), &wal) != 0 || wal.st_size == 0)
-    return sqlite3_open_v2((sqliteUri(file) + "?mode=ro&immutable=1").text(), handle, flags | SQLITE_OPEN_URI, nullptr);
+    return sqlite3_open_v2((readOnlyUri(file) + "?mode=ro&immutable=1").text(), handle, flags | SQLITE_OPEN_URI,
+                           nullptr);
   const char* tmp = getenv("TMPDIR");
   const FXString pattern = FXString(tmp && *tmp ? tmp : "/tmp") + PATHSEPSTRING + "kvread-XXXXXX";
   std::vector<char> folder(pattern.text(), pattern.text() + pattern.length() + 1);
@@ -476,8 +479,8 @@ int cDataLink::openReadOnly(const FXString& file, sqlite3** handle, FXString& pr
   readCopy = folder.data();
   const FXString copy = readCopy + PATHSEPSTRING + FXPath::name(file);
   struct stat mainBefore, mainAfter, walAfter;
-  const bool copied = lstat(file.text(), &mainBefore) == 0 && copyWhole(file, copy) &&
-                      copyWhole(file + "-wal", copy + "-wal");
+  const bool copied = lstat(file.text(), &mainBefore) == 0 && copyForPrivateRead(file, copy) &&
+                      copyForPrivateRead(file + "-wal", copy + "-wal");
   if (!copied) {
     problem = strerror(errno);
     dropReadCopy();
@@ -485,7 +488,8 @@ int cDataLink::openReadOnly(const FXString& file, sqlite3** handle, FXString& pr
   }
   // Changed while it was copied: another program writes it.
   if (lstat(file.text(), &mainAfter) != 0 || lstat((file + "-wal").text(), &walAfter) != 0 ||
-      !sameState(mainBefore, mainAfter) || !sameState(wal, walAfter) || FXStat::exists(file + "-shm")) {
+      !readSourceUnchanged(mainBefore, mainAfter) || !readSourceUnchanged(wal, walAfter) ||
+      FXStat::exists(file + "-shm")) {
     dropReadCopy();
     return SQLITE_BUSY;
   }
@@ -513,8 +517,10 @@ bool cDataLink::openToRead(const FXString& file, bool quiet) {
   if (rc != SQLITE_OK) {
     FXString text;
     text.format("%s (%s)\n\n%s",
-                !problem.empty() ? problem.text() : handle ? sqlite3_errmsg(handle) : "out of memory", file.text(),
-                kvText("str_opendberror").text());
+                !problem.empty() ? problem.text()
+                : handle         ? sqlite3_errmsg(handle)
+                                 : "out of memory",
+                file.text(), kvText("str_opendberror").text());
     sqlite3_close(handle);
     dropReadCopy();
     kvMessage::warning(nullptr, MBOX_OK, kvText("str_error"), text);

@@ -135,9 +135,9 @@ void forgetHeld(dev_t dev, ino_t ino) {
                         heldTemporaries.end());
 }
 
-bool isAsciiDigit(char c) { return c >= '0' && c <= '9'; }
-bool isAsciiLower(char c) { return c >= 'a' && c <= 'z'; }
-bool isAsciiAlnum(char c) { return isAsciiDigit(c) || isAsciiLower(c) || (c >= 'A' && c <= 'Z'); }
+bool temporaryNameDigit(char c) { return c >= '0' && c <= '9'; }
+bool temporaryNameLower(char c) { return c >= 'a' && c <= 'z'; }
+bool temporaryNameLetter(char c) { return temporaryNameDigit(c) || temporaryNameLower(c) || (c >= 'A' && c <= 'Z'); }
 
 // Whether `name` is a temporary of the pattern or one of its side files; the
 // length of the temporary's own name then.
@@ -147,19 +147,19 @@ bool temporaryShape(const char* name, const char* prefix, kvTemporaryPart part, 
   const char* p = name + n;
   // The process id: digits without a leading zero, a positive int.
   const char* digits = p;
-  while (isAsciiDigit(*p)) p++;
+  while (temporaryNameDigit(*p)) p++;
   if (p == digits || *digits == '0' || p - digits > 10 || strtoll(digits, nullptr, 10) > INT_MAX || *p++ != '-')
     return false;
   if (part == KV_TEMP_RANDOM) {
     for (int i = 0; i < 6; i++, p++)
-      if (!isAsciiAlnum(*p)) return false;
+      if (!temporaryNameLetter(*p)) return false;
   } else {
     const char* number = p;
-    while (isAsciiDigit(*p)) p++;
+    while (temporaryNameDigit(*p)) p++;
     if (p == number || p - number > 9 || (*number == '0' && p - number > 1)) return false;
   }
-  if (strncmp(p, ".kv", 3) != 0 || !isAsciiLower(p[3])) return false;
-  for (p += 3; isAsciiLower(*p); p++) {
+  if (strncmp(p, ".kv", 3) != 0 || !temporaryNameLower(p[3])) return false;
+  for (p += 3; temporaryNameLower(*p); p++) {
   }
   mainLength = static_cast<size_t>(p - name);
   if (!*p) return true;
@@ -173,7 +173,8 @@ FXString randomTemporaryPart() {
   static const char letters[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
   unsigned char bytes[6];
   if (getrandom(bytes, sizeof bytes, 0) != static_cast<ssize_t>(sizeof bytes)) {
-    static unsigned long long mix = static_cast<unsigned long long>(time(nullptr)) ^ (static_cast<unsigned long long>(getpid()) << 20);
+    static unsigned long long mix =
+        static_cast<unsigned long long>(time(nullptr)) ^ (static_cast<unsigned long long>(getpid()) << 20);
     for (unsigned char& b : bytes) {
       mix = mix * 6364136223846793005ull + 1442695040888963407ull;
       b = static_cast<unsigned char>(mix >> 33);
@@ -185,10 +186,10 @@ FXString randomTemporaryPart() {
 }
 
 // With `fd` locked: whether `path` still names the file open as `fd`.
-bool stillNamed(int fd, const FXString& path) {
+bool heldFileStillNamed(int fd, const FXString& path) {
   struct stat open, named;
-  return fstat(fd, &open) == 0 && open.st_nlink > 0 && lstat(path.text(), &named) == 0 &&
-         open.st_dev == named.st_dev && open.st_ino == named.st_ino;
+  return fstat(fd, &open) == 0 && open.st_nlink > 0 && lstat(path.text(), &named) == 0 && open.st_dev == named.st_dev &&
+         open.st_ino == named.st_ino;
 }
 
 }  // namespace
@@ -218,7 +219,7 @@ bool kvHeldTemporary::create(const FXString& folder, const char* prefix, kvTempo
     while (flock(fd, LOCK_EX) != 0 && errno == EINTR) {
     }
     struct stat st;
-    if (!stillNamed(fd, path) || fstat(fd, &st) != 0) {
+    if (!heldFileStillNamed(fd, path) || fstat(fd, &st) != 0) {
       close(fd);
       continue;
     }
@@ -240,7 +241,7 @@ bool kvHeldTemporary::create(const FXString& folder, const char* prefix, kvTempo
 }
 
 bool kvHeldTemporary::held() const {
-  return handle >= 0 && flock(handle, LOCK_EX | LOCK_NB) == 0 && stillNamed(handle, name);
+  return handle >= 0 && flock(handle, LOCK_EX | LOCK_NB) == 0 && heldFileStillNamed(handle, name);
 }
 
 void kvHeldTemporary::release() {
@@ -255,7 +256,7 @@ void kvHeldTemporary::release() {
 void kvHeldTemporary::discard() {
   if (handle < 0) return;
   // Under its name still: only then is the name this one's to remove.
-  if (stillNamed(handle, name)) {
+  if (heldFileStillNamed(handle, name)) {
     kvRemoveSideFiles(name);
     unlink(name.text());
   }
@@ -270,7 +271,7 @@ static bool removeOrphanSideFiles(const FXString& file) {
   const int fd = open(file.text(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
   if (fd < 0) return errno == EEXIST ? kvRemoveUnheld(file) : false;
   bool gone = false;
-  if (flock(fd, LOCK_EX | LOCK_NB) == 0 && stillNamed(fd, file)) {
+  if (flock(fd, LOCK_EX | LOCK_NB) == 0 && heldFileStillNamed(fd, file)) {
     gone = kvRemoveSideFiles(file);
     unlink(file.text());
   }
@@ -287,7 +288,7 @@ bool kvRemoveUnheld(const FXString& file) {
   bool gone = false;
   // Locked now by this process, and still the file of that name: no one
   // writes it, and no one can start to.
-  if (flock(fd, LOCK_EX | LOCK_NB) == 0 && stillNamed(fd, file)) {
+  if (flock(fd, LOCK_EX | LOCK_NB) == 0 && heldFileStillNamed(fd, file)) {
     gone = kvRemoveSideFiles(file);
     if (unlink(file.text()) != 0) gone = false;
   }

@@ -1,7 +1,7 @@
 // Another program reading the database file (a backup, the sqlite3 shell, a
 // second copy of the program) while this one writes.
-#include <gtest/gtest.h>
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <sqlite3.h>
 
 #include <chrono>

@@ -145,25 +145,40 @@ TEST_F(HiddenTemporaries, OnlyFilesNoOneHoldsGoSeenFromAnyNamespace) {
   kvHeldTemporary mine, myExport;
   ASSERT_FALSE(holdTemporary(mine, folder, ".kvcopy-", KV_TEMP_RANDOM).empty());
   ASSERT_FALSE(holdTemporary(myExport, folder, ".kvexport-", KV_TEMP_NUMBERED).empty());
-  for (const kvHeldTemporary* h : {&mine, &myExport}) live.insert({FXPath::name(h->path()).text(), FXPath::name(h->path() + "-journal").text()});
+  for (const kvHeldTemporary* h : {&mine, &myExport})
+    live.insert({FXPath::name(h->path()).text(), FXPath::name(h->path() + "-journal").text()});
 
   // Named like the program's, held by no one: the process ids of a running
   // program (this one, its parent), of none, and side files without a file.
   const std::string me = std::to_string(getpid()), parent = std::to_string(getppid());
-  const std::vector<std::string> dead = {
-      ".kvcopy-" + me + "-aB3dE9.kvpoultry",  ".kvcopy-" + parent + "-ZZZZZZ.kvbovine",
-      ".kvcopy-" + parent + "-ZZZZZZ.kvbovine-journal", ".kvcopy-4000001-abcdef.kvswine-wal",
-      ".kvcopy-4000001-abcdef.kvswine-shm",    ".kvexport-" + me + "-7.kvpoultry",
-      ".kvexport-" + parent + "-12.kvovine-journal", ".kvexport-4000002-0.kvothers"};
+  const std::vector<std::string> dead = {".kvcopy-" + me + "-aB3dE9.kvpoultry",
+                                         ".kvcopy-" + parent + "-ZZZZZZ.kvbovine",
+                                         ".kvcopy-" + parent + "-ZZZZZZ.kvbovine-journal",
+                                         ".kvcopy-4000001-abcdef.kvswine-wal",
+                                         ".kvcopy-4000001-abcdef.kvswine-shm",
+                                         ".kvexport-" + me + "-7.kvpoultry",
+                                         ".kvexport-" + parent + "-12.kvovine-journal",
+                                         ".kvexport-4000002-0.kvothers"};
   // Files of users and other programs.
-  const std::vector<std::string> theirs = {
-      ".kvexport-4000002-thesis.odt",       ".kvcopy-4000001-my-notes.txt",     ".kvcopy-12-abcdef.txt",
-      ".kvcopy-12-abcde.kvpoultry",         ".kvcopy-12-abcdefg.kvpoultry",     ".kvcopy-012-abcdef.kvpoultry",
-      ".kvcopy-12-abcdef.kvpoultry.bak",    ".kvcopy-12-abcdef.kvPoultry",      ".kvcopy-12-abc-ef.kvpoultry",
-      ".kvcopy-12-abcdef.kvpoultry-journal.txt", ".kvcopy-99999999999-abcdef.kvpoultry", ".kvcopy--abcdef.kvpoultry",
-      ".kvexport-12-1a.kvpoultry",          ".kvexport-12-01.kvpoultry",        ".kvexport-12-.kvpoultry",
-      ".kvexport-12-3.kv",                  "kvexport-12-3.kvpoultry",          ".kvcopy.abcdef",
-      "notes.txt"};
+  const std::vector<std::string> theirs = {".kvexport-4000002-thesis.odt",
+                                           ".kvcopy-4000001-my-notes.txt",
+                                           ".kvcopy-12-abcdef.txt",
+                                           ".kvcopy-12-abcde.kvpoultry",
+                                           ".kvcopy-12-abcdefg.kvpoultry",
+                                           ".kvcopy-012-abcdef.kvpoultry",
+                                           ".kvcopy-12-abcdef.kvpoultry.bak",
+                                           ".kvcopy-12-abcdef.kvPoultry",
+                                           ".kvcopy-12-abc-ef.kvpoultry",
+                                           ".kvcopy-12-abcdef.kvpoultry-journal.txt",
+                                           ".kvcopy-99999999999-abcdef.kvpoultry",
+                                           ".kvcopy--abcdef.kvpoultry",
+                                           ".kvexport-12-1a.kvpoultry",
+                                           ".kvexport-12-01.kvpoultry",
+                                           ".kvexport-12-.kvpoultry",
+                                           ".kvexport-12-3.kv",
+                                           "kvexport-12-3.kvpoultry",
+                                           ".kvcopy.abcdef",
+                                           "notes.txt"};
   for (const std::string& f : theirs) kvWriteFile(dir.file(f), "mine");
   ASSERT_EQ(mkdir(dir.file(".kvexport-12-4.kvpoultry").c_str(), 0755), 0);
   std::set<std::string> kept(live);
@@ -174,11 +189,18 @@ TEST_F(HiddenTemporaries, OnlyFilesNoOneHoldsGoSeenFromAnyNamespace) {
     const char* name;
     std::function<int()> run;
   } lookers[] = {
-      {"this process", [&] {
+      {"this process",
+       [&] {
          cleanUp(folder);
          return 0;
        }},
-      {"another process", [&] { return kvInChildProcess(0, [&] { cleanUp(folder); return 0; }); }},
+      {"another process",
+       [&] {
+         return kvInChildProcess(0, [&] {
+           cleanUp(folder);
+           return 0;
+         });
+       }},
       {"another pid namespace",
        [&] {
          kvOtherProcess other(kvOtherProcess::OWN_PID_NAMESPACE, 0, [&](kvOtherProcess&) {
@@ -195,8 +217,10 @@ TEST_F(HiddenTemporaries, OnlyFilesNoOneHoldsGoSeenFromAnyNamespace) {
   }
   // Their writers gone, killed or ended: nothing of theirs is left.
   for (size_t i = 0; i < others.size(); i++) {
-    if (i % 2) others[i]->kill();
-    else EXPECT_EQ(others[i]->stop(), 0) << holders[i].name;
+    if (i % 2)
+      others[i]->kill();
+    else
+      EXPECT_EQ(others[i]->stop(), 0) << holders[i].name;
   }
   mine.discard();
   cleanUp(folder);

@@ -549,7 +549,7 @@ TEST_F(CaseImport, AWriteAheadLogFileIsReadWholeAndLeftAsItWas) {
   const struct {
     const char* name;
     std::map<std::string, std::string> files;  // side file ("" the file itself), bytes
-    bool live;  // another program has it open, its rows only in the log
+    bool live;                                 // another program has it open, its rows only in the log
   } cases[] = {
       {"its rows in the -wal, no -shm", {{"", mainBytes}, {"-wal", logBytes}}, false},
       {"its rows in the -wal, a -shm left", {{"", mainBytes}, {"-wal", logBytes}, {"-shm", shmBytes}}, false},
@@ -604,8 +604,10 @@ TEST_F(CaseImport, AWriteAheadLogFileIsReadWholeAndLeftAsItWas) {
   kvMessage::shown.clear();
   kvMessage::answers = {MBOX_CLICKED_OK};
   const bool done = cCaseImport::processData(file.c_str());
-  if (tmp) setenv("TMPDIR", kept.c_str(), 1);
-  else unsetenv("TMPDIR");
+  if (tmp)
+    setenv("TMPDIR", kept.c_str(), 1);
+  else
+    unsetenv("TMPDIR");
   EXPECT_FALSE(done);
   ASSERT_EQ(kvMessage::shown.size(), 1u);
   EXPECT_NE(kvMessage::shown[0].text.find(file.c_str()), -1);

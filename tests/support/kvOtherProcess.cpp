@@ -25,9 +25,7 @@ void writeAllTo(int fd, const std::string& text) {
 }
 
 // Dies with the process that made it, so that nothing is left running.
-bool dieWithParent(pid_t parent) {
-  return prctl(PR_SET_PDEATHSIG, SIGKILL) == 0 && getppid() == parent;
-}
+bool dieWithParent(pid_t parent) { return prctl(PR_SET_PDEATHSIG, SIGKILL) == 0 && getppid() == parent; }
 
 }  // namespace
 
