@@ -58,9 +58,9 @@ public:
   // A file handed over from elsewhere (an exchange file), only to be read:
   // opened read-only, so nothing is ever written to it or beside it (no
   // index, no journal, no side file of write-ahead logging), and no cell
-  // read may be longer than kReadCellBytes. Refused,
-  // with the boxes of open, when missing, not openable, busy or of another
-  // species, and silently when its properties are no plain table.
+  // read may be longer than kReadCellBytes. Refused, with the boxes of open,
+  // when missing, not openable, busy or of another species, and silently
+  // when its properties are no plain table.
   bool openToRead(const FXString& file, bool quiet);
   static const int kReadCellBytes = 16 * 1024 * 1024;
   // Whether `table` is an ordinary table of the file with no hidden or

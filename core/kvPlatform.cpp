@@ -205,7 +205,10 @@ bool kvHeldTemporary::create(const FXString& folder, const char* prefix, kvTempo
     const FXString file = start + own + "." + extension;
     size_t length = 0;
     // A name the clean-up would not know would stay for ever.
-    if (!temporaryShape(file.text(), prefix, part, length) || file[static_cast<FXint>(length)] != '\0') return false;
+    if (!temporaryShape(file.text(), prefix, part, length) || file[static_cast<FXint>(length)] != '\0') {
+      errno = EINVAL;
+      return false;
+    }
     const FXString path = base + file;
     // A side file left under the name would be played into the new file.
     if (kvHasSideFiles(path)) continue;
