@@ -1,9 +1,15 @@
 #include "cDataLink.h"
 
+#include <fcntl.h>
 #include <sqlite3.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
 #include <new>
+#include <vector>
 
 #include "cLanguage.h"
 #include "core.h"
@@ -20,13 +26,13 @@ static const int kBusyTimeoutMs = 5000;
 
 cDataLink::cDataLink()
     : opened(false), db(nullptr), lastErrorCode(0), busyTimeout(kBusyTimeoutMs), transaction(false),
-      transactionLost(false), beginOnCreate(false), fullScanSteps(0) {}
+      transactionLost(false), beginOnCreate(false), madeEmpty(false), fullScanSteps(0) {}
 
 void cDataLink::countScans(sqlite3_stmt* st) {
   if (st) fullScanSteps += sqlite3_stmt_status(st, SQLITE_STMTSTATUS_FULLSCAN_STEP, 1);
 }
 
-cDataLink::~cDataLink() {}
+cDataLink::~cDataLink() { dropReadCopy(); }
 
 FXString cDataLink::speciesOfFile(const FXString& file) {
   FXString ext = FXPath::extension(FXPath::name(file));
@@ -307,7 +313,7 @@ bool cDataLink::open(const FXString& file, bool create, FXObject* sender, bool q
     if (!close()) return false;
   }
 
-  const bool isNew = !FXStat::exists(file);
+  const bool isNew = !FXStat::exists(file) || (madeEmpty && create && FXStat::isFile(file) && FXStat::size(file) == 0);
   if (isNew && !create) {
     kvMessage::error(nullptr, MBOX_OK, kvText("str_error"), kvText("str_opendberror"));
     return false;
@@ -356,8 +362,10 @@ bool cDataLink::open(const FXString& file, bool create, FXObject* sender, bool q
     opened = false;
     filename = oldFilename;
     species = oldSpecies;
-    FXFile::remove(file);
-    if (FXStat::isFile(file + "-journal")) FXFile::remove(file + "-journal");
+    if (!madeEmpty) {
+      FXFile::remove(file);
+      if (FXStat::isFile(file + "-journal")) FXFile::remove(file + "-journal");
+    }
     kvMessage::warning(nullptr, MBOX_OK, kvText("str_error"), text);
     return false;
   }
@@ -392,9 +400,100 @@ bool cDataLink::speciesMatches(const FXString& file, bool quiet) {
 void cDataLink::dropFailedOpen(const FXString& oldSpecies) {
   forgetStatements();
   sqlite3_close(db);
+  dropReadCopy();
   db = nullptr;
   opened = false;
   species = oldSpecies;
+}
+
+namespace {
+
+// SQLite's header says so: both format version bytes 2.
+bool fileInWalMode(const FXString& file) {
+  unsigned char header[20] = {};
+  const int fd = open(file.text(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return false;
+  const bool read20 = read(fd, header, sizeof header) == static_cast<ssize_t>(sizeof header);
+  close(fd);
+  return read20 && memcmp(header, "SQLite format 3", 16) == 0 && header[18] == 2 && header[19] == 2;
+}
+
+// The file as a URI SQLite takes, for its parameters.
+FXString readOnlyUri(const FXString& file) {
+  FXString uri = file.length() && file[0] == '/' ? FXString("file://") : FXString("file:");
+  for (FXint i = 0; i < file.length(); i++) {
+    const unsigned char c = static_cast<unsigned char>(file[i]);
+    if (c == '%' || c == '?' || c == '#' || c <= ' ' || c >= 0x7f)
+      uri += FXString().format("%%%02X", c);
+    else
+      uri.append(file[i]);
+  }
+  return uri;
+}
+
+bool readSourceUnchanged(const struct stat& a, const struct stat& b) {
+  return a.st_dev == b.st_dev && a.st_ino == b.st_ino && a.st_size == b.st_size &&
+         a.st_mtim.tv_sec == b.st_mtim.tv_sec && a.st_mtim.tv_nsec == b.st_mtim.tv_nsec;
+}
+
+// Copies `from` to `to`, a new file; false when it could not.
+bool copyForPrivateRead(const FXString& from, const FXString& to) {
+  const int in = open(from.text(), O_RDONLY | O_CLOEXEC);
+  if (in < 0) return false;
+  const int out = open(to.text(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+  bool ok = out >= 0 && kvCopyBytes(in, out);
+  if (out >= 0 && close(out) != 0) ok = false;
+  close(in);
+  return ok;
+}
+
+}  // namespace
+
+void cDataLink::dropReadCopy() {
+  if (readCopy.empty()) return;
+  FXFile::removeFiles(readCopy, true);
+  readCopy = FXString::null;
+}
+
+// Opens a file to read, writing nothing beside it. A file in write-ahead
+// logging keeps committed rows in its "-wal" and needs a "-shm" beside it
+// to read them: SQLite makes whichever is missing (and leaves it, being
+// read-only). Without a "-wal" the file holds everything and is read as it
+// lies; with a "-wal" but no "-shm" no program has it open, and a private
+// copy of both is read. An SQLite result code; `problem` says why a copy failed.
+int cDataLink::openReadOnly(const FXString& file, sqlite3** handle, FXString& problem) {
+  const int flags = SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX;
+  if (!fileInWalMode(file) || (FXStat::exists(file + "-wal") && FXStat::exists(file + "-shm")))
+    return sqlite3_open_v2(file.text(), handle, flags, nullptr);
+  struct stat wal;
+  if (lstat((file + "-wal").text(), &wal) != 0 || wal.st_size == 0)
+    return sqlite3_open_v2((readOnlyUri(file) + "?mode=ro&immutable=1").text(), handle, flags | SQLITE_OPEN_URI,
+                           nullptr);
+  const char* tmp = getenv("TMPDIR");
+  const FXString pattern = FXString(tmp && *tmp ? tmp : "/tmp") + PATHSEPSTRING + "kvread-XXXXXX";
+  std::vector<char> folder(pattern.text(), pattern.text() + pattern.length() + 1);
+  if (!mkdtemp(folder.data())) {
+    problem = strerror(errno);
+    return SQLITE_CANTOPEN;
+  }
+  readCopy = folder.data();
+  const FXString copy = readCopy + PATHSEPSTRING + FXPath::name(file);
+  struct stat mainBefore, mainAfter, walAfter;
+  const bool copied = lstat(file.text(), &mainBefore) == 0 && copyForPrivateRead(file, copy) &&
+                      copyForPrivateRead(file + "-wal", copy + "-wal");
+  if (!copied) {
+    problem = strerror(errno);
+    dropReadCopy();
+    return SQLITE_CANTOPEN;
+  }
+  // Changed while it was copied: another program writes it.
+  if (lstat(file.text(), &mainAfter) != 0 || lstat((file + "-wal").text(), &walAfter) != 0 ||
+      !readSourceUnchanged(mainBefore, mainAfter) || !readSourceUnchanged(wal, walAfter) ||
+      FXStat::exists(file + "-shm")) {
+    dropReadCopy();
+    return SQLITE_BUSY;
+  }
+  return sqlite3_open_v2(copy.text(), handle, flags, nullptr);
 }
 
 bool cDataLink::openToRead(const FXString& file, bool quiet) {
@@ -404,11 +503,26 @@ bool cDataLink::openToRead(const FXString& file, bool quiet) {
     return false;
   }
   sqlite3* handle = nullptr;
-  if (sqlite3_open_v2(file.text(), &handle, SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX, nullptr) != SQLITE_OK) {
-    FXString text;
-    text.format("%s (%s)\n\n%s", handle ? sqlite3_errmsg(handle) : "out of memory", file.text(),
-                kvText("str_opendberror").text());
+  FXString problem;
+  const int rc = openReadOnly(file, &handle, problem);
+  if (rc == SQLITE_BUSY) {
     sqlite3_close(handle);
+    if (!quiet) {
+      FXString text;
+      text.format("%s\n\n%s", file.text(), kvText("str_dbbusy").text());
+      kvMessage::warning(nullptr, MBOX_OK, kvText("str_error"), text);
+    }
+    return false;
+  }
+  if (rc != SQLITE_OK) {
+    FXString text;
+    text.format("%s (%s)\n\n%s",
+                !problem.empty() ? problem.text()
+                : handle         ? sqlite3_errmsg(handle)
+                                 : "out of memory",
+                file.text(), kvText("str_opendberror").text());
+    sqlite3_close(handle);
+    dropReadCopy();
     kvMessage::warning(nullptr, MBOX_OK, kvText("str_error"), text);
     return false;
   }
@@ -451,6 +565,13 @@ bool cDataLink::create(const FXString& file) {
   return made && transaction;
 }
 
+bool cDataLink::openMade(const FXString& file) {
+  madeEmpty = true;
+  const bool made = open(file, true, nullptr, false);
+  madeEmpty = false;
+  return made;
+}
+
 bool cDataLink::openDesignated(const FXString& file, bool create, FXObject* sender) {
   if (!open(file, create, sender, false)) return false;
 
@@ -489,6 +610,7 @@ bool cDataLink::close() {
   rollback();
   forgetStatements();
   if (sqlite3_close(db) != SQLITE_OK) return false;
+  dropReadCopy();
   db = nullptr;
   opened = false;
   name = FXString::null;

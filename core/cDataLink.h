@@ -56,10 +56,11 @@ public:
   // user chose, when a temporary file is written in its place.
   void showAs(const FXString& file) { shownFile = file; }
   // A file handed over from elsewhere (an exchange file), only to be read:
-  // opened read-only, so nothing is ever written to it (no index, no
-  // journal), and no cell read may be longer than kReadCellBytes. Refused,
-  // with the boxes of open, when missing, not openable, busy or of another
-  // species, and silently when its properties are no plain table.
+  // opened read-only, so nothing is ever written to it or beside it (no
+  // index, no journal, no side file of write-ahead logging), and no cell
+  // read may be longer than kReadCellBytes. Refused, with the boxes of open,
+  // when missing, not openable, busy or of another species, and silently
+  // when its properties are no plain table.
   bool openToRead(const FXString& file, bool quiet);
   static const int kReadCellBytes = 16 * 1024 * 1024;
   // Whether `table` is an ordinary table of the file with no hidden or
@@ -70,6 +71,10 @@ public:
   // the disk in one transaction: open(file, true, ...) with begin running.
   // False when the file exists or cannot be made.
   bool create(const FXString& file);
+  // A file this process has just made empty and holds (a temporary written
+  // in place of the file shown): made a new database as open(file, true, ...)
+  // makes one. On failure the file is left to its holder to remove.
+  bool openMade(const FXString& file);
   bool openDesignated(const FXString& file, bool create, FXObject* sender);
   bool openDesignated();
   bool close();
@@ -116,6 +121,8 @@ private:
   bool transaction;      // begin was called and no commit or rollback since
   bool transactionLost;  // SQLite ended it after a failed text: nothing more is written
   bool beginOnCreate;    // open of a new file begins a transaction (create)
+  bool madeEmpty;        // open takes an empty file as new (openMade)
+  FXString readCopy;     // a private folder holding the copy openToRead reads
   long long fullScanSteps;
 
   // Bound statements kept compiled, by their text.
@@ -124,6 +131,8 @@ private:
 
   bool speciesMatches(const FXString& file, bool quiet);
   void dropFailedOpen(const FXString& oldSpecies);
+  int openReadOnly(const FXString& file, sqlite3** handle, FXString& problem);
+  void dropReadCopy();
   int runText(const char* text, cDataResult::sCells& cells, FXString& message);
   sqlite3_stmt* prepared(const FXString& sql, int& rc, FXString& message);
   void forgetStatements();

@@ -52,65 +52,51 @@ static bool moveNoReplace(const FXString& from, const FXString& to) {
 
 // Hidden copies of databases being duplicated: this prefix, the writing
 // process's id, "-", six random characters and the species extension (the
-// link takes the species from it). Before they carried the id they were
-// ".kvcopy." and six characters.
+// link takes the species from it), locked by their writer while they exist.
+// Before they carried the id they were ".kvcopy." and six characters.
 static const char* const kCopyPrefix = ".kvcopy-";
 static const char* const kOldCopyPrefix = ".kvcopy.";
 static const time_t programStart = time(nullptr);
 
-// Copies `from` into a new hidden file beside `to`; its path, or empty.
-static FXString copyToHidden(const FXString& from, const FXString& to) {
+// Copies `from` into a new hidden file beside `to`, held by `hidden`.
+static bool copyToHidden(const FXString& from, const FXString& to, kvHeldTemporary& hidden) {
   int in = open(from.text(), O_RDONLY | O_CLOEXEC);
-  if (in < 0) return FXString::null;
-  const FXString suffix = "." + FXPath::extension(to);
-  const FXString pattern = FXPath::directory(to) + PATHSEPSTRING + kvTemporaryPrefix(kCopyPrefix) + "XXXXXX" + suffix;
-  std::vector<char> temp(pattern.text(), pattern.text() + pattern.length() + 1);
-  int out = mkstemps(temp.data(), suffix.length());
-  if (out < 0) {
+  if (in < 0) return false;
+  if (!hidden.create(FXPath::directory(to), kCopyPrefix, KV_TEMP_RANDOM, FXPath::extension(to), 0600)) {
     close(in);
-    return FXString::null;
+    return false;
   }
-  bool ok = true;
+  // Written through the descriptor that holds the lock: it stays open until
+  // the copy is in place or removed.
+  const int out = hidden.fd();
   struct stat st;
   if (fstat(in, &st) == 0) fchmod(out, st.st_mode & 0666);
-  char buffer[65536];
-  for (;;) {
-    ssize_t n = read(in, buffer, sizeof buffer);
-    if (n == 0) break;
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      ok = false;
-      break;
-    }
-    for (ssize_t done = 0; ok && done < n;) {
-      ssize_t w = write(out, buffer + done, static_cast<size_t>(n - done));
-      if (w < 0 && errno == EINTR) continue;
-      if (w <= 0) ok = false;
-      else done += w;
-    }
-    if (!ok) break;
-  }
-  if (ok && fsync(out) != 0) ok = false;
-  if (close(out) != 0) ok = false;
+  const bool ok = kvCopyBytes(in, out);
   close(in);
-  if (!ok) unlink(temp.data());
-  return ok ? FXString(temp.data()) : FXString::null;
+  if (!ok) hidden.discard();
+  return ok;
 }
 
+static bool isOldCopyName(const FXString& name) {
+  if (name.length() != 14 || name.left(8) != kOldCopyPrefix) return false;
+  for (FXint i = 8; i < name.length(); i++)
+    if (!isLetterOrDigit(name[i])) return false;
+  return true;
+}
 
 // Hidden copies whose duplicate was cut short (the program killed, the
-// machine off). Only a writer that no longer runs is sure to be done with
-// its copy; copies of the old pattern name none, so only those older than
-// this program's start are taken.
+// machine off): those no one holds. Copies of the old pattern had no lock:
+// only those older than this program's start are taken.
 static void removeDeadCopies() {
-  kvRemoveDeadTemporaries(DATABASES_PATH, kCopyPrefix);
+  kvRemoveDeadTemporaries(DATABASES_PATH, kCopyPrefix, KV_TEMP_RANDOM);
   FXString* names = nullptr;
   FXint n = FXDir::listFiles(names, DATABASES_PATH, FXString(kOldCopyPrefix) + "??????",
                              FXDir::NoDirs | FXDir::HiddenFiles | FXDir::NoParent);
   for (FXint i = 0; i < n; i++) {
     const FXString f = DATABASES_PATH + names[i];
     struct stat st;
-    if (lstat(f.text(), &st) == 0 && S_ISREG(st.st_mode) && st.st_mtime < programStart) FXFile::remove(f);
+    if (isOldCopyName(names[i]) && lstat(f.text(), &st) == 0 && S_ISREG(st.st_mode) && st.st_mtime < programStart)
+      kvRemoveUnheld(f);
   }
   delete[] names;
 }
@@ -333,8 +319,8 @@ FXString cDatabaseManager::duplicateDatabase(const FXString& path) {
     if (!databaseExists(copyName, species)) break;
   }
   const FXString target = databasePath(copyName, species);
-  const FXString hidden = copyToHidden(path, target);
-  if (hidden.empty()) {
+  kvHeldTemporary hidden;
+  if (!copyToHidden(path, target, hidden)) {
     kvMessage::warning(nullptr, MBOX_OK, kvText("str_error"), kvText("str_dbfileerror"));
     return FXString::null;
   }
@@ -342,20 +328,21 @@ FXString cDatabaseManager::duplicateDatabase(const FXString& path) {
   // visible, it would be a second database of the source's name.
   cDataLink copy;
   copy.showAs(target);
-  bool named = copy.open(hidden, false, nullptr, false);
+  bool named = copy.open(hidden.path(), false, nullptr, false);
   if (named) {
     named = copy.setProperty("database_name", copyName);
     if (!copy.close()) named = false;
   }
   if (!named) {
-    kvRemoveWithSideFiles(hidden);
+    hidden.discard();
     return FXString::null;
   }
-  if (kvHasSideFiles(target) || !moveNoReplace(hidden, target)) {
-    kvRemoveWithSideFiles(hidden);
+  if (!hidden.held() || kvHasSideFiles(target) || !moveNoReplace(hidden.path(), target)) {
+    hidden.discard();
     kvMessage::warning(nullptr, MBOX_OK, kvText("str_error"), kvText("str_dbfileerror"));
     return FXString::null;
   }
+  hidden.release();
   return target;
 }
 

@@ -5,7 +5,9 @@
 
 #include <sqlite3.h>
 
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <new>
 
 #include "cDataLink.h"
@@ -154,22 +156,12 @@ FXString localNow() {
 }
 
 // Exports being written: this prefix, the writing process's id, "-", a
-// number and the species extension.
+// number and the species extension, locked by their writer while they exist.
 const char* const kTempPrefix = ".kvexport-";
 
 FXString folderOf(const FXString& name) {
   const FXString dir = FXPath::directory(name);
   return dir.empty() ? FXString(".") : dir;
-}
-
-// A name beside the chosen file that does not exist yet; it keeps the
-// extension the link takes the species from.
-FXString tempSibling(const FXString& name, const FXString& sp) {
-  const FXString start = folderOf(name) + PATHSEPSTRING + kvTemporaryPrefix(kTempPrefix);
-  for (int n = 0;; n++) {
-    FXString t = start + FXString().format("%d.kv", n) + sp;
-    if (!FXStat::exists(t) && !kvHasSideFiles(t)) return t;
-  }
 }
 
 }  // namespace
@@ -178,25 +170,31 @@ kvExchangeFile::Write kvExchangeFile::write(const FXString& name, const char* na
                                             const std::function<bool(cDataLink&)>& fill) {
   if (!oDataLink || !oDataLink->isOpened() || name.empty() || FXStat::isDirectory(name)) return NOT_CREATED;
   // Exports of this folder that a kill cut short.
-  kvRemoveDeadTemporaries(folderOf(name), kTempPrefix);
+  kvRemoveDeadTemporaries(folderOf(name), kTempPrefix, KV_TEMP_NUMBERED);
   // Written beside the chosen name and put in its place only when complete:
-  // a failure leaves an older file as it was.
-  const FXString temp = tempSibling(name, oDataLink->getSpecies());
-  cDataLink out;
-  out.showAs(name);
-  if (!out.open(temp, true, nullptr, false)) {
-    kvRemoveWithSideFiles(temp);
+  // a failure leaves an older file as it was. The name keeps the extension
+  // the link takes the species from.
+  kvHeldTemporary temp;
+  if (!temp.create(folderOf(name), kTempPrefix, KV_TEMP_NUMBERED, "kv" + oDataLink->getSpecies(), 0644)) {
+    // Told as the link tells a file it cannot make, naming the chosen file.
+    FXString text;
+    text.format("%s (%s)\n\n%s", strerror(errno), name.text(), kvText("str_newdberror").text());
+    kvMessage::warning(nullptr, MBOX_OK, kvText("str_error"), text);
     return NOT_CREATED;
   }
+  cDataLink out;
+  out.showAs(name);
+  if (!out.openMade(temp.path())) return NOT_CREATED;
   bool ok = out.begin() && fill(out) &&
             out.setProperty("database_name", kvText(nameKey) + " \"" + oDataLink->getName() + "\" - " + localNow()) &&
             out.setProperty("database_species", oDataLink->getSpecies()) &&
             out.setProperty("database_comments", FXString::null) &&
             out.setProperty("database_owner", FXPath::title(name)) && out.commit();
   if (!ok && out.inTransaction()) out.rollback();
-  out.close();
+  if (!out.close()) ok = false;
   // The journal of the file replaced would be played into the new one.
-  if (ok && (!kvRemoveSideFiles(name) || std::rename(temp.text(), name.text()) != 0)) ok = false;
-  if (!ok) kvRemoveWithSideFiles(temp);
-  return ok ? WRITTEN : NOT_WRITTEN;
+  if (ok && (!temp.held() || !kvRemoveSideFiles(name) || std::rename(temp.path().text(), name.text()) != 0)) ok = false;
+  if (!ok) return NOT_WRITTEN;
+  temp.release();
+  return WRITTEN;
 }

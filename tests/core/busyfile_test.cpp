@@ -1,5 +1,6 @@
 // Another program reading the database file (a backup, the sqlite3 shell, a
 // second copy of the program) while this one writes.
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
@@ -12,6 +13,7 @@
 #include "cDataLink.h"
 #include "cLanguage.h"
 #include "kvMessage.h"
+#include "kvPlatform.h"
 #include "kvTest.h"
 #include "kvTestDatabase.h"
 #include "kvTestSupport.h"
@@ -153,4 +155,37 @@ TEST_F(BusyFile, ABusyFileIsToldAsInUse) {
   EXPECT_TRUE(other.openToRead(file.c_str(), false));
   other.close();
   ASSERT_TRUE(link.open(file.c_str(), false, nullptr, true));
+}
+
+// A hidden file this process writes through a link of its own, met by a
+// clean-up of the same process: the link keeps its locks (closing any
+// descriptor of the file would drop them), so another program still finds
+// the file in writing, and the file stays.
+TEST_F(BusyFile, ACleanUpHereKeepsTheLocksOfAHiddenFileInWriting) {
+  kvHeldTemporary temp;
+  ASSERT_TRUE(temp.create(dir.path().c_str(), ".kvexport-", KV_TEMP_NUMBERED, "kvpoultry", 0644));
+  cDataLink writing;
+  ASSERT_TRUE(writing.openMade(temp.path()));
+  ASSERT_TRUE(writing.begin());
+  ASSERT_TRUE(writing.query("INSERT INTO t_breeds (id) VALUES('B1');", false));
+  // SQLite's reserved byte, as another process finds it.
+  const std::string path = temp.path().text();
+  const auto lockedElsewhere = [&path] {
+    return kvInChildProcess(0, [&path] {
+      const int fd = open(path.c_str(), O_RDWR);
+      struct flock probe = {};
+      probe.l_type = F_WRLCK;
+      probe.l_whence = SEEK_SET;
+      probe.l_start = 0x40000001;
+      probe.l_len = 1;
+      return fd >= 0 && fcntl(fd, F_GETLK, &probe) == 0 && probe.l_type != F_UNLCK ? 0 : 1;
+    });
+  };
+  ASSERT_EQ(lockedElsewhere(), 0);
+  kvRemoveDeadTemporaries(dir.path().c_str(), ".kvexport-", KV_TEMP_NUMBERED);
+  EXPECT_EQ(lockedElsewhere(), 0);
+  EXPECT_TRUE(writing.commit());
+  EXPECT_TRUE(writing.close());
+  EXPECT_TRUE(temp.held());
+  EXPECT_EQ(breedsIn(path), std::vector<std::string>{"B1"});
 }

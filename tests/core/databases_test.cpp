@@ -1,6 +1,8 @@
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sqlite3.h>
+#include <sys/file.h>
 #include <sys/time.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -18,6 +20,7 @@
 #include "core.h"
 #include "kvHooks.h"
 #include "kvMessage.h"
+#include "kvOtherProcess.h"
 #include "kvTest.h"
 #include "kvTestDatabase.h"
 
@@ -474,7 +477,9 @@ TEST_F(Databases, ADuplicateKilledAnywhereLeavesOneNamePerDatabaseAndNoHiddenCop
 
 // Copies a duplicate of an earlier version of the program left (no process
 // id in their name) go when they are older than this program's run; another
-// running program's copy in progress, and files of other patterns, stay.
+// running program's copy in progress (which it holds locked), and files of
+// other patterns, stay. A copy no one holds goes with its journal, whether
+// the process its name gives runs or not.
 TEST_F(Databases, OnlyDeadHiddenCopiesAreRemoved) {
   make("Lab", "poultry");
   const pid_t dead = fork();
@@ -482,14 +487,52 @@ TEST_F(Databases, OnlyDeadHiddenCopiesAreRemoved) {
   ASSERT_GT(dead, 0);
   waitpid(dead, nullptr, 0);
   const std::string deadCopy = FXString().format(".kvcopy-%d-abcdef.kvpoultry", static_cast<int>(dead)).text();
+  const std::string unheldCopy = FXString().format(".kvcopy-%d-ghijkl.kvpoultry", static_cast<int>(getppid())).text();
   const std::string liveCopy = FXString().format(".kvcopy-%d-abcdef.kvpoultry", static_cast<int>(getppid())).text();
-  for (const std::string& f : {deadCopy, deadCopy + "-journal", liveCopy, std::string(".kvcopy.OLD123"),
+  for (const std::string& f : {deadCopy, deadCopy + "-journal", unheldCopy, liveCopy, std::string(".kvcopy.OLD123"),
                                std::string(".kvcopy.NEW123"), std::string(".other"), std::string("notes.txt")})
     kvWriteFile(at(f.c_str()).text(), "x");
   // Written before this program started.
   struct timeval old[2] = {{1000000000, 0}, {1000000000, 0}};
   ASSERT_EQ(utimes(at(".kvcopy.OLD123").text(), old), 0);
+  const FXString held = at(liveCopy.c_str());
+  kvOtherProcess writer(kvOtherProcess::SAME_NAMESPACE, 0, [&](kvOtherProcess& self) {
+    const int fd = open(held.text(), O_RDWR);
+    if (fd < 0 || flock(fd, LOCK_EX) != 0) return 1;
+    self.tell("held");
+    while (!self.stopAsked()) usleep(2000);
+    return 0;
+  });
+  ASSERT_EQ(writer.heard(), "held");
 
   names("poultry");
   EXPECT_EQ(folder(), (std::set<std::string>{"Lab.kvpoultry", liveCopy, ".kvcopy.NEW123", ".other", "notes.txt"}));
+}
+
+// Another copy of the program in a container (its own pid namespace) lists
+// the databases folder while duplicates are made: none of them fails.
+TEST_F(Databases, DuplicatesMadeWhileAnotherNamespaceListsTheFolderSucceed) {
+  const FXString lab = make("Lab", "poultry");
+  addBreeds(lab, "B", 1000, 4000);
+  kvOtherProcess lister(kvOtherProcess::OWN_PID_NAMESPACE, 0, [](kvOtherProcess& self) {
+    self.tell("listing");
+    while (!self.stopAsked()) cDatabaseManager::getDatabaseCount();
+    return 0;
+  });
+  if (!lister.started()) GTEST_SKIP() << lister.why();
+  ASSERT_EQ(lister.heard(), "listing");
+  // A failed duplicate tells it: the boxes are answered and counted.
+  kvMessage::answers.assign(16, MBOX_CLICKED_OK);
+  for (int i = 1; i <= 8; i++) {
+    const FXString copy = cDatabaseManager::duplicateDatabase(lab);
+    EXPECT_EQ(std::string(copy.text()), at(FXString().format("Lab%d.kvpoultry", i).text()).text()) << "duplicate " << i;
+    if (copy.empty()) continue;
+    EXPECT_EQ(cell(copy, "SELECT count(*) FROM t_breeds;"), "1000") << "duplicate " << i;
+    EXPECT_EQ(cell(copy, "SELECT value FROM t_properties WHERE property='database_name';"),
+              FXString().format("Lab (%d)", i).text());
+  }
+  EXPECT_EQ(lister.stop(), 0);
+  kvMessage::answers.clear();
+  EXPECT_TRUE(kvMessage::shown.empty());
+  EXPECT_EQ(folder().size(), 9u);
 }

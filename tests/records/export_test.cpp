@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <dirent.h>
+#include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -17,6 +19,8 @@
 #include "kvExchangeFile.h"
 #include "kvGeneratedCases.h"
 #include "kvMessage.h"
+#include "kvOtherProcess.h"
+#include "kvPlatform.h"
 #include "kvTest.h"
 #include "kvTestDatabase.h"
 #include "kvTestSupport.h"
@@ -325,6 +329,51 @@ TEST_F(CaseExport, MessagesNameTheChosenFile) {
   EXPECT_NE(text.find(file.c_str()), -1) << text.text();
   EXPECT_EQ(text.find(".kvexport"), -1) << text.text();
   EXPECT_NE(text.find(T("str_newdberror").c_str()), -1) << text.text();
+}
+
+// Exports other programs are writing into the same folder (one in a
+// container, one on a machine where it has this process's id) and users'
+// files of like names stay; an export a dead program left goes.
+TEST_F(CaseExport, WhatOthersWriteBesideTheFileStays) {
+  const std::string file = out.file("Export.kvpoultry");
+  const std::string folder = out.path();
+  kvOtherProcess container(kvOtherProcess::OWN_PID_NAMESPACE, 0, [&](kvOtherProcess& self) {
+    kvHeldTemporary held;
+    if (!held.create(folder.c_str(), ".kvexport-", KV_TEMP_NUMBERED, "kvpoultry", 0644)) return 1;
+    kvWriteFile((held.path() + "-journal").text(), "journal");
+    self.tell(FXPath::name(held.path()).text());
+    while (!self.stopAsked()) usleep(2000);
+    return 0;
+  });
+  if (!container.started()) GTEST_SKIP() << container.why();
+  const std::string theirs = container.heard();
+  ASSERT_FALSE(theirs.empty());
+  // Named as this process would name its own first export.
+  const std::string sameId = ".kvexport-" + std::to_string(getpid()) + "-0.kvpoultry";
+  kvWriteFile(out.file(sameId), "theirs");
+  kvOtherProcess elsewhere(kvOtherProcess::SAME_NAMESPACE, 0, [&](kvOtherProcess& self) {
+    const int fd = open(out.file(sameId).c_str(), O_RDWR);
+    if (fd < 0 || flock(fd, LOCK_EX) != 0) return 1;
+    self.tell("held");
+    while (!self.stopAsked()) usleep(2000);
+    return 0;
+  });
+  ASSERT_EQ(elsewhere.heard(), "held");
+  const std::vector<std::string> users = {".kvexport-4000002-thesis.odt", ".kvexport-4000002-3.odt",
+                                          ".kvexport-4000002-3.kvpoultry.bak"};
+  for (const std::string& f : users) kvWriteFile(out.file(f), "mine");
+  kvWriteFile(out.file(".kvexport-4000003-0.kvpoultry"), "dead");
+  kvWriteFile(out.file(".kvexport-4000003-0.kvpoultry-journal"), "dead");
+
+  kvMessage::answers = {MBOX_CLICKED_OK};
+  ASSERT_TRUE(cCaseExport::exportCases(keys({{"IBV", "C1"}}), file.c_str()));
+  std::set<std::string> expected(users.begin(), users.end());
+  expected.insert({"Export.kvpoultry", theirs, theirs + "-journal", sameId});
+  EXPECT_EQ(files(), expected);
+  EXPECT_EQ(kvReadFile(out.file(sameId)), "theirs");
+  EXPECT_EQ(rowsOf(file, "SELECT id FROM t_gncases;"), std::vector<std::string>{"C1"});
+  EXPECT_EQ(container.stop(), 0);
+  EXPECT_EQ(elsewhere.stop(), 0);
 }
 
 // ---------------------------------------------------------------- file name

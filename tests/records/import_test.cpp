@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <functional>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -506,6 +507,116 @@ TEST_F(CaseImport, TheFileReadIsNeverWritten) {
   std::vector<std::string> beside;
   for (const auto& entry : std::filesystem::directory_iterator(dir.path())) beside.push_back(entry.path().string());
   EXPECT_EQ(beside, std::vector<std::string>{file});
+}
+
+// An exchange file in write-ahead logging, as other programs leave it: rows
+// committed only to its "-wal" (with or without the "-shm" beside it, or
+// while another program has it open), or checkpointed and closed. Both
+// imports read every committed row, and the folder read from holds the same
+// files afterwards, the file and its log of the same bytes (the "-shm" is
+// the readers' shared memory).
+TEST_F(CaseImport, AWriteAheadLogFileIsReadWholeAndLeftAsItWas) {
+  kvTempDir made, from;
+  const std::string base = made.file("Base.kvpoultry");
+  {
+    cDataLink link;
+    ASSERT_TRUE(link.open(base.c_str(), true, nullptr, true));
+    ASSERT_TRUE(link.query(kFile, false));
+    link.setProperty("database_species", "poultry");
+    link.setProperty("database_version", "1.0");
+    link.close();
+  }
+  rewrite(base, "PRAGMA journal_mode=WAL;");
+  const char* const logged =
+      "PRAGMA wal_autocheckpoint=0;"
+      "INSERT INTO t_gncases (id,reading_oid,readingDate,veterinarian_oid,assay_oid,population_oid,count,"
+      "template_oid,orientation,alelisa,replicates,comments) VALUES('W1','R7','2024-06-01','Vet1','IBV','P1','10',"
+      "'T1','1','2','1','');"
+      "INSERT INTO t_baselines VALUES('BW','0','1','');";
+  // The files of a writer that never checkpoints, taken while it is open.
+  sqlite3* writer = nullptr;
+  ASSERT_EQ(sqlite3_open_v2(base.c_str(), &writer, SQLITE_OPEN_READWRITE, nullptr), SQLITE_OK);
+  ASSERT_EQ(sqlite3_exec(writer, logged, nullptr, nullptr, nullptr), SQLITE_OK);
+  const std::string mainBytes = kvReadFile(base), logBytes = kvReadFile(base + "-wal");
+  const std::string shmBytes = kvReadFile(base + "-shm");
+  sqlite3_close(writer);
+  ASSERT_FALSE(logBytes.empty());
+  ASSERT_FALSE(FXStat::exists((base + "-wal").c_str()));
+  const std::string whole = kvReadFile(base);
+
+  const std::string file = from.file("In.kvpoultry");
+  const std::vector<std::string> target = snapshot();
+  const struct {
+    const char* name;
+    std::map<std::string, std::string> files;  // side file ("" the file itself), bytes
+    bool live;                                 // another program has it open, its rows only in the log
+  } cases[] = {
+      {"its rows in the -wal, no -shm", {{"", mainBytes}, {"-wal", logBytes}}, false},
+      {"its rows in the -wal, a -shm left", {{"", mainBytes}, {"-wal", logBytes}, {"-shm", shmBytes}}, false},
+      {"open in another program", {{"", mainBytes}}, true},
+      {"checkpointed and closed", {{"", whole}}, false},
+      {"a -shm left without its -wal", {{"", whole}, {"-shm", std::string(32768, '\0')}}, false},
+  };
+  for (const auto& c : cases) {
+    for (const char* t : kTables) ASSERT_TRUE(db.exec(std::string("DELETE FROM ") + t + ";"));
+    ASSERT_TRUE(db.exec(kTarget));
+    ASSERT_EQ(snapshot(), target);
+    for (const char* side : {"", "-wal", "-shm"}) std::remove((file + side).c_str());
+    for (const auto& f : c.files) kvWriteFile(file + f.first, f.second);
+    sqlite3* other = nullptr;
+    if (c.live) {
+      ASSERT_EQ(sqlite3_open_v2(file.c_str(), &other, SQLITE_OPEN_READWRITE, nullptr), SQLITE_OK);
+      ASSERT_EQ(sqlite3_exec(other, logged, nullptr, nullptr, nullptr), SQLITE_OK) << c.name;
+    }
+    ASSERT_EQ(db.cell("SELECT count(*) FROM t_gncases WHERE id='W1';"), "0");
+    const auto filesNow = [&] {
+      std::map<std::string, std::string> now;
+      for (const auto& e : std::filesystem::directory_iterator(from.path())) {
+        const std::string name = e.path().filename().string();
+        now[name] = name.size() > 4 && name.substr(name.size() - 4) == "-shm" ? "" : kvReadFile(e.path().string());
+      }
+      return now;
+    };
+    const std::map<std::string, std::string> before = filesNow();
+    kvMessage::shown.clear();
+    kvMessage::answers = {MBOX_CLICKED_OK};
+    EXPECT_TRUE(cCaseImport::processData(file.c_str())) << c.name;
+    kvMessage::answers = {MBOX_CLICKED_OK};
+    cBaselineExchange::importFrom(file.c_str());
+    EXPECT_EQ(db.rows("SELECT id FROM t_gncases WHERE id IN ('C1','C2','W1') ORDER BY id;"),
+              (std::vector<std::string>{"C1", "C2", "W1"}))
+        << c.name;
+    EXPECT_EQ(db.cell("SELECT count(*) FROM t_baselines WHERE id='BW';"), "1") << c.name;
+    EXPECT_TRUE(filesNow() == before) << c.name;
+    if (other) sqlite3_close(other);
+  }
+
+  // Where its log cannot be read without writing beside it, and no private
+  // copy can be made: refused and told, nothing of it imported.
+  for (const char* t : kTables) ASSERT_TRUE(db.exec(std::string("DELETE FROM ") + t + ";"));
+  ASSERT_TRUE(db.exec(kTarget));
+  for (const char* side : {"", "-wal", "-shm"}) std::remove((file + side).c_str());
+  kvWriteFile(file, mainBytes);
+  kvWriteFile(file + "-wal", logBytes);
+  const char* tmp = getenv("TMPDIR");
+  const std::string kept = tmp ? tmp : "";
+  setenv("TMPDIR", made.file("missing").c_str(), 1);
+  kvMessage::shown.clear();
+  kvMessage::answers = {MBOX_CLICKED_OK};
+  const bool done = cCaseImport::processData(file.c_str());
+  if (tmp)
+    setenv("TMPDIR", kept.c_str(), 1);
+  else
+    unsetenv("TMPDIR");
+  EXPECT_FALSE(done);
+  ASSERT_EQ(kvMessage::shown.size(), 1u);
+  EXPECT_NE(kvMessage::shown[0].text.find(file.c_str()), -1);
+  EXPECT_NE(kvMessage::shown[0].text.find(T("str_opendberror")), -1);
+  EXPECT_EQ(snapshot(), target);
+  std::vector<std::string> left;
+  for (const auto& e : std::filesystem::directory_iterator(from.path())) left.push_back(e.path().filename().string());
+  std::sort(left.begin(), left.end());
+  EXPECT_EQ(left, (std::vector<std::string>{"In.kvpoultry", "In.kvpoultry-wal"}));
 }
 
 // The open database chosen as the file to import, however it is named: every
