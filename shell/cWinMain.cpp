@@ -4,8 +4,8 @@
 #include <vector>
 
 #include "cDataLink.h"
-#include "cDialogBox.h"
 #include "cDatabaseManager.h"
+#include "cDialogBox.h"
 #include "cLabel.h"
 #include "cLanguage.h"
 #include "cMDIChild.h"
