@@ -21,6 +21,8 @@ void (*kvMessage::beforeModal)(FXApp*) = nullptr;
 FXWindow* kvMessage::defaultOwner = nullptr;
 
 FXint kvMessage::titledWidth(FXApp* app, const FXString& caption) {
+  // Fonts measure only on a display.
+  if (!app->isInitialized()) return 0;
   FXFont* font = app->getNormalFont();
   // Window managers draw titles larger than the program's texts and in bold
   // (12 point bold where the program uses 9 point): measure in such a font.
