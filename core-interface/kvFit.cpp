@@ -122,6 +122,28 @@ bool kvIsDetailedList(const FXIconList* list) {
   return (list->getListStyle() & (ICONLIST_MINI_ICONS | ICONLIST_BIG_ICONS)) == 0;
 }
 
+FXint kvListBoxNeed(const FXListBox* box) {
+  // The box's first child is the field showing the current item between its
+  // paddings; the arrow button follows it.
+  const FXLabel* field = dynamic_cast<const FXLabel*>(box->getFirst());
+  const FXWindow* arrow = field ? field->getNext() : nullptr;
+  if (!field || !arrow) return 0;
+  FXint widest = 0;
+  for (FXint i = 0; i < box->getNumItems(); i++) {
+    FXint w = box->getFont()->getTextWidth(box->getItemText(i));
+    if (const FXIcon* icon = box->getItemIcon(i)) w += icon->getWidth() + 4;  // the toolkit's gap after an icon
+    widest = FXMAX(widest, w);
+  }
+  return widest + field->getPadLeft() + field->getPadRight() + 2 * field->getBorderWidth() +
+         const_cast<FXWindow*>(arrow)->getDefaultWidth() + 2 * box->getBorderWidth();
+}
+
+void kvFitListBox(FXListBox* box) {
+  if (!(box->getLayoutHints() & LAYOUT_FIX_WIDTH)) return;
+  const FXint need = kvListBoxNeed(box);
+  if (box->getWidth() < need) box->setWidth(need);
+}
+
 void kvFitWindow(FXWindow* root) {
   for (FXWindow* w = root ? root->getFirst() : nullptr; w; w = w->getNext()) {
     if (FXTable* table = dynamic_cast<FXTable*>(w)) {
@@ -129,6 +151,8 @@ void kvFitWindow(FXWindow* root) {
       kvFitTableColumns(table);
     } else if (FXIconList* list = dynamic_cast<FXIconList*>(w)) {
       if (kvIsDetailedList(list)) kvFitListColumns(list);
+    } else if (FXListBox* box = dynamic_cast<FXListBox*>(w)) {
+      kvFitListBox(box);
     }
     kvFitWindow(w);
   }

@@ -32,6 +32,12 @@ void kvFitTableColumns(FXTable* table, FXint cap = KV_FIT_CAP);
 void kvFitRowHeader(FXTable* table);
 void kvFitListColumns(FXIconList* list, FXint cap = KV_FIT_CAP);
 
-// Fits every table (columns and row header) and every detailed list inside
-// `root`, e.g. a window once it is created or has loaded its record.
+// Width a list box needs to show its longest item whole.
+FXint kvListBoxNeed(const FXListBox* box);
+// Widens a list box of fixed width to its need (never narrows it).
+void kvFitListBox(FXListBox* box);
+
+// Fits every table (columns and row header), every detailed list and every
+// list box of fixed width inside `root`, e.g. a window once it is created or
+// has loaded its record.
 void kvFitWindow(FXWindow* root);

@@ -21,9 +21,19 @@ void (*kvMessage::beforeModal)(FXApp*) = nullptr;
 FXWindow* kvMessage::defaultOwner = nullptr;
 
 FXint kvMessage::titledWidth(FXApp* app, const FXString& caption) {
+  // Fonts measure only on a display.
+  if (!app->isInitialized()) return 0;
   FXFont* font = app->getNormalFont();
-  // The window manager's title bar also holds its buttons and a menu icon.
-  return font->getTextWidth(caption) + 4 * font->getFontHeight() + 48;
+  // Window managers draw titles larger than the program's texts and in bold
+  // (12 point bold where the program uses 9 point): measure in such a font.
+  FXFontDesc desc;
+  font->getFontDesc(desc);
+  desc.size = FXMAX(desc.size * 4 / 3, 120);
+  desc.weight = FXFont::Bold;
+  FXFont title(app, desc);
+  title.create();
+  // The title bar also holds the window manager's buttons and a menu icon.
+  return title.getTextWidth(caption) + 4 * font->getFontHeight() + 48;
 }
 
 FXuint kvMessage::enterAnswer(FXuint opts, FXuint initial) {

@@ -151,8 +151,9 @@ long cMDIReadings::onCmdShowStats(FXObject*, FXSelector, void*) {
 
 long cMDIReadings::onCmdReread(FXObject*, FXSelector, void*) {
   if (totalPlates <= 0 || rereading) return 1;
-  if (kvMessage::question(oWinMain, MBOX_YES_NO, kvText("str_question"), kvText("str_rerdw"), MBOX_CLICKED_NO) !=
-      MBOX_CLICKED_YES)
+  // Only No ends it: a box closed otherwise (Escape) reads the plates again.
+  if (kvMessage::question(oWinMain, MBOX_YES_NO, kvText("str_question"), kvText("str_rerdw"), MBOX_CLICKED_NO) ==
+      MBOX_CLICKED_NO)
     return 1;
   // Reading a plate lets pending events run: a close that arrives meanwhile
   // is refused (canClose) until the plates are stored.

@@ -5,6 +5,7 @@
 
 #include "cDataLink.h"
 #include "cDatabaseManager.h"
+#include "cDialogBox.h"
 #include "cLabel.h"
 #include "cLanguage.h"
 #include "cMDIChild.h"
@@ -572,14 +573,11 @@ long cWinMain::onUpdMdiTitle(FXObject*, FXSelector, void*) {
     FXString shown = "[" + species.left(1).upper() + species.mid(1, species.length()).lower() + "] " + name;
     databaseLabel->setText(shown);
     databaseLabel->setTextColor(FXRGB(0, 40, 200));
-    windowLabel->setText(title.empty() ? title : ": " + title);
   } else {
-    // Without a database the bar names the active window alone: joined to the
-    // hint it would read as that window's title ("No database is open...: Databases").
-    databaseLabel->setText(title.empty() ? text("str_nodb") : FXString());
+    databaseLabel->setText(text("str_nodb"));
     databaseLabel->setTextColor(FXRGB(120, 120, 120));
-    windowLabel->setText(title);
   }
+  windowLabel->setText(title.empty() ? title : ": " + title);
   return 1;
 }
 
@@ -878,7 +876,7 @@ long cWinMain::onCmdMHelpAbout(FXObject*, FXSelector, void*) {
   // Fonts first: they must outlive the labels that use them.
   FXFont big(getApp(), "Times New Roman", 26, FXFont::Normal);
   FXFont small(getApp(), "Times New Roman", 18, FXFont::Normal);
-  FXDialogBox about(this, text("str_about_title"), DECOR_TITLE | DECOR_BORDER, 0, 0, 0, 0, 10, 10, 10, 10, 4, 4);
+  cDialogBox about(this, text("str_about_title"));
   FXVerticalFrame* frame = new FXVerticalFrame(&about, LAYOUT_FILL_X | LAYOUT_FILL_Y, 0, 0, 0, 0, 4, 4, 4, 4, 4, 4);
   FXHorizontalFrame* name = new FXHorizontalFrame(frame, LAYOUT_CENTER_X, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0);
   const char* letters = "Kavrel";

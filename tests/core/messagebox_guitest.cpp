@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "kvMessage.h"
 #include "kvTest.h"
+#include "kvTestLooks.h"
 #include "kvTestSupport.h"
 #include "kvXInput.h"
 
@@ -104,14 +106,17 @@ TEST_F(MessageBoxes, AreWideEnoughForTheirWholeCaption) {
       {kvMessage::warning, "Warning", "No."},
       {kvMessage::question, "Question", "Yes?"},
       {kvMessage::information, "Export of the chosen cases to an exchange file", "Done."},
+      {kvMessage::information, "Kavrel Software Plate reading", "Plate 2 / 4..."},
   };
   for (const auto& row : rows) {
     SCOPED_TRACE(row.caption);
     kvAutoAnswer answer(app);
     FXint width = 0;
     std::string text;
+    std::vector<std::string> faults;
     answer.push(FXMessageBox::ID_CLICKED_OK, [&](FXTopWindow* box) {
       width = box->getWidth();
+      faults = kvLookFaults(box);
       text = kvWindowText(box);
       if (std::string(row.caption) == "Information") kvScreenGrab(app->getRootWindow(), "message-box-done.png");
     });
@@ -121,6 +126,8 @@ TEST_F(MessageBoxes, AreWideEnoughForTheirWholeCaption) {
     EXPECT_NE(text.find(row.text), std::string::npos);
     // The caption, and room for the title bar's icon and buttons.
     EXPECT_GE(width, font->getTextWidth(row.caption) + 100);
+    // Drawn by the window manager in its own title font.
+    EXPECT_EQ(faults, std::vector<std::string>());
   }
 }
 

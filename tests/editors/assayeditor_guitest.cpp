@@ -11,6 +11,7 @@
 #include "cMDIAssay.h"
 #include "cMDIDefinitionLists.h"
 #include "editorTestSupport.h"
+#include "kvTestLooks.h"
 
 namespace {
 
@@ -302,6 +303,36 @@ TEST_F(AssayEditor, RenamingRenamesTheCases) {
   listed = listedIds(oMDIAssayManager);
   EXPECT_EQ(std::count(listed.begin(), listed.end(), "OLD"), 0);
   EXPECT_EQ(std::count(listed.begin(), listed.end(), "NEW"), 1);
+}
+
+}  // namespace
+
+namespace {
+
+// In the main window of the smallest screen (1024 × 768) every list and table
+// of the editor shows its texts whole; the titer formula list keeps at least
+// its designed width and is as wide as its longest formula ("Corrected S/P").
+class SmallScreenAssayEditor : public AssayEditor {
+protected:
+  void SetUp() override { start("poultry", FXSize(1024, 768)); }
+};
+
+TEST_F(SmallScreenAssayEditor, EveryListShowsItsTextsWhole) {
+  cMDIAssay* e = openNew();
+  ASSERT_NE(e, nullptr);
+  toggle(e, e->calcBCheck);
+  toggle(e, e->titerCheck);
+  kvPump();
+  FXListBox* titers = e->formulaList[2];
+  FXint longest = 0;
+  for (FXint i = 0; i < titers->getNumItems(); i++)
+    if (titers->getItemText(i).length() > titers->getItemText(longest).length()) longest = i;
+  ASSERT_EQ(S(titers->getItemText(longest)), "Corrected S/P");
+  EXPECT_GE(titers->getWidth(), 101);
+  EXPECT_EQ(kvLookFaults(e), std::vector<std::string>());
+  EXPECT_LE(e->getX() + e->getWidth(), win->getMdiClient()->getWidth());
+  shot(e, "assay-editor-1024.png");
+  e->close(false);
 }
 
 }  // namespace

@@ -1,4 +1,6 @@
 #include "cReadersManager.h"
+#include "kvTestLooks.h"
+#include "kvTestSupport.h"
 #include "readersTestSupport.h"
 
 namespace {
@@ -83,6 +85,27 @@ TEST_F(AcquisitionBox, ShowsWhileTheReaderWorksAndGoesAway) {
     EXPECT_FALSE(top && top->getTitle() == T("str_reading_title") && top->shown());
   }
   sim.finish();
+}
+
+// The prompt before a later plate, a real box: wide enough for the window
+// manager to draw its whole title in its own, larger font.
+TEST_F(AcquisitionBox, LaterPlatePromptShowsItsWholeTitle) {
+  kvMessage::answers.clear();
+  kvAutoAnswer answer(oApplicationManager);
+  std::vector<std::string> faults;
+  std::string text;
+  answer.push(FXMessageBox::ID_CLICKED_CANCEL, [&](FXTopWindow* box) {
+    faults = kvLookFaults(box);
+    text = kvWindowText(box);
+    kvWaitFor([] { return false; }, 300);
+    kvScreenGrab(oApplicationManager->getRootWindow(), "readers-later-plate-prompt.png");
+  });
+  EXPECT_EQ(cReadersManager::acquire("450", "", 1, 4), nullptr);
+  kvMessage::answers.push_back(MBOX_CLICKED_OK);
+  ASSERT_EQ(answer.titles.size(), 1u);
+  EXPECT_EQ(answer.titles[0], std::string(APP_NAME) + " " + T("str_reading_title").text());
+  EXPECT_NE(text.find(cReadersManager::promptText(1, 4).text()), std::string::npos) << text;
+  EXPECT_EQ(faults, std::vector<std::string>());
 }
 
 }  // namespace

@@ -288,6 +288,28 @@ TEST_F(ReadAgain, TinyODsAreStoredAndNoMeansNothing) {
   kvExpectStartsOnNo(lang("str_rerdw").c_str());
 }
 
+// Only No ends the question; Yes and a box closed otherwise (Escape gives
+// Cancel) read the plates again.
+TEST_F(ReadAgain, OnlyNoKeepsThePlates) {
+  const struct {
+    FXuint answer;
+    bool reads;
+    double od;
+  } cases[] = {{MBOX_CLICKED_NO, false, 0.5}, {MBOX_CLICKED_YES, true, 0.6}, {MBOX_CLICKED_CANCEL, true, 0.7}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.answer);
+    const double od = c.od;
+    script(od);
+    const double before = w->getReadings()[0].cases[0].sampleValues[0];
+    kvMessage::shown.clear();
+    kvMessage::answers.push_back(c.answer);
+    w->handle(nullptr, FXSEL(SEL_COMMAND, cMDIReadings::ID_REREAD), nullptr);
+    EXPECT_EQ(boxTexts(), (std::vector<std::string>{lang("str_rerdw")}));
+    EXPECT_EQ(w->getReadings()[0].cases[0].sampleValues[0], c.reads ? od : before);
+    EXPECT_EQ(w->getReadings()[1].cases[0].sampleValues[0], c.reads ? od : 4.5);
+  }
+}
+
 // Closing while plates are read: the request is refused without a question.
 TEST_F(ReadAgain, TheWindowStaysWhileItsPlatesAreRead) {
   APP_ITERATE = true;

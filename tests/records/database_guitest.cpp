@@ -131,10 +131,10 @@ TEST_F(DatabaseWindow, OpensWithoutADatabaseOnTheStoredSpecies) {
   EXPECT_EQ(kvLookFaults(w), std::vector<std::string>());
   // Both columns shown whole, without a scroll bar to the side.
   EXPECT_FALSE(w->getList()->horizontalScrollBar()->shown()) << w->getWidth();
-  // The window bar names the window by its title alone, never joined to the
-  // hint that no database is open.
-  EXPECT_EQ(win->getWindowLabel()->getText(), oLanguage->getText("str_dbman_title"));
-  EXPECT_EQ(win->getDatabaseLabel()->getText(), "");
+  // The window bar keeps the hint that no database is open beside the
+  // window's title.
+  EXPECT_EQ(win->getWindowLabel()->getText(), ": " + oLanguage->getText("str_dbman_title"));
+  EXPECT_EQ(win->getDatabaseLabel()->getText(), oLanguage->getText("str_nodb"));
 
   // A second load brings the same window forward, restored, without rebuilding.
   make("Zoo", "poultry");

@@ -18,6 +18,7 @@
 #include "kvMessage.h"
 #include "kvTest.h"
 #include "kvTestDatabase.h"
+#include "kvTestLooks.h"
 #include "kvTestSupport.h"
 #include "kvWiring.h"
 
@@ -296,15 +297,20 @@ TEST(AboutBox, ShowsTheVersion) {
   win->onSplashHide(nullptr, 0, nullptr);
   kvAutoAnswer answer(oApplicationManager);
   std::string text;
+  std::vector<std::string> faults;
   answer.push(FXDialogBox::ID_ACCEPT, [&](FXTopWindow* box) {
     text = kvWindowText(box);
-    kvScreenGrab(box, "about-box.png");
+    faults = kvLookFaults(box);
+    kvWaitFor([] { return false; }, 300);
+    kvScreenGrab(oApplicationManager->getRootWindow(), "about-box.png");
   });
   kvCommand(win, cWinMain::ID_MHELP_ABOUT);
   ASSERT_EQ(answer.titles.size(), 1u);
   EXPECT_EQ(answer.titles[0], oLanguage->getText("str_about_title").text());
   EXPECT_NE(text.find("K\na\nv\nr\ne\nl"), std::string::npos) << text;
   EXPECT_NE(text.find("  version 1.3.6"), std::string::npos) << text;
+  // Its whole title, as the window manager draws it.
+  EXPECT_EQ(faults, std::vector<std::string>());
 }
 
 }  // namespace

@@ -19,6 +19,7 @@
 #include "kvSettings.h"
 #include "kvTest.h"
 #include "kvTestDatabase.h"
+#include "kvTestLooks.h"
 #include "kvTestSupport.h"
 #include "kvXInput.h"
 
@@ -159,6 +160,33 @@ TEST(MainWindowHelp, LongTitleKeepsThePageTextInsideThePanel) {
   tree->makeItemVisible(child);
   kvCommand(win, cWinMain::ID_HELPTREE);
   EXPECT_EQ(tree->getXPosition(), 0);
+}
+
+// The English help: in the main window of the smallest screen every page
+// title shows whole in the tree, every branch unfolded (scroll bar and all).
+TEST(MainWindowHelp, EnglishTitlesFitThePanel) {
+  kvLoadEnglish();
+  kvTestApp();
+  kvFixMainWindowToScreen(1024, 768);
+  cWinMain* win = kvOpenMainWindow();
+  kvCommand(win, cWinMain::ID_MHELP_CONTENTS);
+  FXTreeList* tree = win->getHelpTree();
+  int pages = 0;
+  for (FXTreeItem* item = tree->getFirstItem(); item; item = item->getNext(), pages++) {
+    tree->expandTree(item);
+    pages += item->getNumChildren();
+  }
+  ASSERT_GE(pages, 30);
+  kvPump();
+  EXPECT_EQ(kvLookFaults(win->getToolPanel()), std::vector<std::string>());
+  // The page of the longest title in view, for the picture.
+  FXTreeItem* page = tree->getFirstItem()->getNext()->getNext()->getNext()->getNext()->getFirst()->getNext();
+  tree->setCurrentItem(page);
+  tree->selectItem(page);
+  tree->makeItemVisible(page);
+  kvCommand(win, cWinMain::ID_HELPTREE);
+  kvPump();
+  EXPECT_TRUE(kvScreenGrab(win, "help-panel-1024.png"));
 }
 
 TEST(MainWindowHelp, WithoutFirstPageThePanelStaysEmpty) {
@@ -703,11 +731,13 @@ TEST(MainWindowBar, NamesTheOpenDatabaseAndTheActiveWindow) {
     kvPump();
   };
   {
-    // Without a database the active window's title stands alone, never
-    // joined to the hint as if it were part of the title.
+    // Without a database the hint stays beside the active window's title.
     activate("Databases");
-    EXPECT_EQ(win->getDatabaseLabel()->getText(), "");
-    EXPECT_EQ(win->getWindowLabel()->getText(), "Databases");
+    EXPECT_EQ(win->getDatabaseLabel()->getText(), oLanguage->getText("str_nodb"));
+    EXPECT_EQ(win->getDatabaseLabel()->getTextColor(), FXRGB(120, 120, 120));
+    EXPECT_EQ(win->getWindowLabel()->getText(), ": Databases");
+    EXPECT_TRUE(win->getDatabaseLabel()->shown());
+    EXPECT_TRUE(kvScreenGrab(win, "window-bar-no-database.png"));
   }
   {
     kvTestDatabase db("poultry", "farm");

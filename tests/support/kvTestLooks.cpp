@@ -1,7 +1,6 @@
 #include "kvTestLooks.h"
 
 #include "kvFit.h"
-#include "kvMessage.h"
 
 // The widest line of a text.
 static FXint textWidth(FXFont* font, const FXString& text) {
@@ -91,6 +90,45 @@ static void listFaults(FXIconList* list, std::vector<std::string>& out) {
   }
 }
 
+// Every item of a list box must fit the field that shows the chosen one.
+static void listBoxFaults(FXListBox* box, std::vector<std::string>& out) {
+  FXLabel* field = dynamic_cast<FXLabel*>(box->getFirst());
+  if (!field) return;
+  const FXint room = field->getWidth() - field->getPadLeft() - field->getPadRight() - 2 * field->getBorderWidth();
+  for (FXint i = 0; i < box->getNumItems(); i++) {
+    FXint need = box->getFont()->getTextWidth(box->getItemText(i));
+    if (FXIcon* icon = box->getItemIcon(i)) need += icon->getWidth() + 4;
+    if (room < need) {
+      out.push_back(fault("list box item", i, box->getItemText(i), room, need));
+      break;
+    }
+  }
+}
+
+// A tree that never scrolls sideways must show every unfolded item whole:
+// the items lie where the toolkit puts them, each level indented further.
+static void treeFaults(FXTreeList* tree, std::vector<std::string>& out) {
+  if ((tree->getScrollStyle() & HSCROLLING_OFF) != HSCROLLING_OFF) return;
+  const FXint room = tree->getViewportWidth();
+  FXint x = (tree->getListStyle() & TREELIST_ROOT_BOXES) ? 4 + tree->getIndent() : 0;
+  for (FXTreeItem* item = tree->getFirstItem(); item;) {
+    const FXint right = x + item->getWidth(tree);
+    if (right > room)
+      out.push_back("tree item \"" + std::string(item->getText().text()) + "\": " + std::to_string(room - x) +
+                    " wide, needs " + std::to_string(right - x));
+    if (item->getFirst() && item->isExpanded()) {
+      x += tree->getIndent() + item->getHeight(tree) / 2;
+      item = item->getFirst();
+      continue;
+    }
+    while (!item->getNext() && item->getParent()) {
+      item = item->getParent();
+      x -= tree->getIndent() + item->getHeight(tree) / 2;
+    }
+    item = item->getNext();
+  }
+}
+
 // The grey the toolkit etches disabled texts in, or one like it.
 static bool looksDisabled(FXColor c) {
   const int r = FXREDVAL(c), g = FXGREENVAL(c), b = FXBLUEVAL(c);
@@ -112,6 +150,8 @@ static void walk(FXWindow* w, std::vector<std::string>& out, bool hiddenOnly) {
     }
     if (t) tableFaults(t, out);
     if (l) listFaults(l, out);
+    if (FXListBox* b = dynamic_cast<FXListBox*>(c)) listBoxFaults(b, out);
+    if (FXTreeList* tree = dynamic_cast<FXTreeList*>(c)) treeFaults(tree, out);
     if (FXCheckButton* b = dynamic_cast<FXCheckButton*>(c))
       if (b->isEnabled() && looksDisabled(b->getTextColor()))
         out.push_back(std::string("enabled check drawn grey: ") + b->getText().text());
@@ -122,13 +162,29 @@ static void walk(FXWindow* w, std::vector<std::string>& out, bool hiddenOnly) {
   }
 }
 
+// Width a window needs for the window manager the window tests run under
+// (tools/with-wm: jwm as installed) to draw its whole title: jwm's title font,
+// Sans 12 point bold, not the program's; a menu icon as wide as the bar with
+// 8 pixels around it; one button as wide as the bar for each of close,
+// maximise and minimise. Measured on jwm's own drawing: one pixel less and the
+// title ends in "...".
+static FXint kvWmTitleWidth(FXTopWindow* top) {
+  FXFont font(top->getApp(), "Sans", 12, FXFont::Bold);
+  font.create();
+  const FXint bar = font.getFontHeight() + 4;
+  FXint buttons = 0;
+  for (FXuint decor : {DECOR_CLOSE, DECOR_MAXIMIZE, DECOR_MINIMIZE})
+    if (top->getDecorations() & decor) buttons++;
+  return font.getTextWidth(top->getTitle()) + bar + 8 + buttons * bar;
+}
+
 // The smallest screen the program is used on, and what the window manager
 // adds above a dialog (title bar) and around it (border).
 static const FXint kvSmallScreenW = 1024, kvSmallScreenH = 768, kvTitleBarH = 32;
 
 static void placeFaults(FXWindow* root, std::vector<std::string>& out) {
   if (FXTopWindow* top = dynamic_cast<FXTopWindow*>(root)) {
-    const FXint need = kvMessage::titledWidth(top->getApp(), top->getTitle());
+    const FXint need = kvWmTitleWidth(top);
     if (top->getWidth() < need)
       out.push_back(fault("title cut: window", 0, top->getTitle(), top->getWidth(), need));
     if (top->getWidth() > kvSmallScreenW || top->getHeight() + kvTitleBarH > kvSmallScreenH)
