@@ -2,6 +2,18 @@
 
 #include "kvMessage.h"
 
+namespace {
+// Death tests run this program again for their child rather than forking it:
+// a forked child would talk on its parent's display connection and break it.
+// Set once the command line is read (the flag's own start value could
+// otherwise overwrite one set earlier).
+class kvThreadsafeDeathTests : public ::testing::Environment {
+  void SetUp() override { GTEST_FLAG_SET(death_test_style, "threadsafe"); }
+};
+const ::testing::Environment* const kvDeathTestStyle =
+    ::testing::AddGlobalTestEnvironment(new kvThreadsafeDeathTests);
+}  // namespace
+
 void kvTest::SetUp() {
   app = kvTestApp(windows);
   kvResetProgramState();

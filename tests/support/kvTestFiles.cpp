@@ -11,6 +11,7 @@
 #include <fstream>
 #include <memory>
 #include <sstream>
+#include <string>
 
 #include "core.h"
 #include "kvSettings.h"
@@ -37,11 +38,20 @@ std::string kvPicturePath(const std::string& name) {
 }
 
 std::string kvFreshHome() {
-  // Removed with its settings when the program ends; a child that tests the
-  // program's exit shares it and leaves it to the parent.
+  // A test of the program's exit runs this program again as its child, which
+  // makes its homes anew: it keeps the one its parent made instead, where the
+  // parent looks for what the child wrote, and leaves it to the parent.
+  const char* maker = getenv("KV_HOME_MAKER");
+  const char* current = getenv("HOME");
+  if (maker && current && std::atol(maker) == static_cast<long>(getppid())) {
+    kvSettings::remember();
+    return current;
+  }
+  // Removed with its settings when the program ends.
   static std::unique_ptr<kvTempDir> home;
   home.reset(new kvTempDir());
   setenv("HOME", home->path().c_str(), 1);
+  setenv("KV_HOME_MAKER", std::to_string(getpid()).c_str(), 1);
   // No file yet: everything the program holds is its own to write there.
   kvSettings::remember();
   return home->path();
