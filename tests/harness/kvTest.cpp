@@ -1,5 +1,7 @@
 #include "kvTest.h"
 
+#include "cWinMain.h"
+#include "core.h"
 #include "kvMessage.h"
 
 namespace {
@@ -16,6 +18,12 @@ const ::testing::Environment* const kvDeathTestStyle =
 
 void kvTest::SetUp() {
   app = kvTestApp(windows);
+  // The program starts without a main window: one an earlier test left open
+  // would stand over this test's windows and take their events.
+  if (oWinMain) {
+    delete oWinMain;
+    if (windows) kvPump();
+  }
   kvResetProgramState();
 }
 

@@ -86,7 +86,9 @@ void loadHelpFixture(kvTempDir& dir, const std::string& help) {
 
 // ------------------------------------------------------------------ help tree
 
-TEST(MainWindowHelp, TreeIsBuiltFromTheHelpFile) {
+class MainWindowHelp : public kvWindowTest {};
+
+TEST_F(MainWindowHelp, TreeIsBuiltFromTheHelpFile) {
   kvTempDir dir;
   loadHelpFixture(dir,
                   "[INDEX]\n"
@@ -133,7 +135,7 @@ TEST(MainWindowHelp, TreeIsBuiltFromTheHelpFile) {
 
 // A page title wider than the tool panel must not push the help text (and its
 // scroll bar) out of sight; the title is clipped in the tree instead.
-TEST(MainWindowHelp, LongTitleKeepsThePageTextInsideThePanel) {
+TEST_F(MainWindowHelp, LongTitleKeepsThePageTextInsideThePanel) {
   kvTempDir dir;
   loadHelpFixture(dir,
                   "[INDEX]\n"
@@ -161,7 +163,7 @@ TEST(MainWindowHelp, LongTitleKeepsThePageTextInsideThePanel) {
   EXPECT_EQ(tree->getXPosition(), 0);
 }
 
-TEST(MainWindowHelp, WithoutFirstPageThePanelStaysEmpty) {
+TEST_F(MainWindowHelp, WithoutFirstPageThePanelStaysEmpty) {
   kvTempDir dir;
   loadHelpFixture(dir, "[INDEX]\ne2_=Orphan\n[TEXT]\nt2_=Text\n");
   cWinMain* win = makeMain();
@@ -180,7 +182,9 @@ struct MenuRow {
   bool toClient;  // the Windows menu talks to the document area
 };
 
-TEST(MainWindowMenus, EveryEntryReachesItsHandler) {
+class MainWindowMenus : public kvWindowTest {};
+
+TEST_F(MainWindowMenus, EveryEntryReachesItsHandler) {
   kvLoadEnglish();
   cWinMain* win = makeMain();
   const FXSelector mdi1 = FXMDIClient::ID_MDI_1;
@@ -223,7 +227,7 @@ TEST(MainWindowMenus, EveryEntryReachesItsHandler) {
 
 // Two entries of one menu marked with the same letter: the keyboard reaches
 // only the first of them.
-TEST(MainWindowMenus, HotKeysDifferWithinEachMenu) {
+TEST_F(MainWindowMenus, HotKeysDifferWithinEachMenu) {
   kvLoadEnglish();
   const std::vector<std::vector<const char*>> menus = {
       {"str_mfile", "str_mdatabase", "str_minput", "str_mreport", "str_msettings", "str_mwindows", "str_mhelp"},
@@ -247,7 +251,7 @@ TEST(MainWindowMenus, HotKeysDifferWithinEachMenu) {
   }
 }
 
-TEST(MainWindowMenus, QuickButtonsCarryTheMenuTextWithoutHotKeyMarks) {
+TEST_F(MainWindowMenus, QuickButtonsCarryTheMenuTextWithoutHotKeyMarks) {
   kvLoadEnglish();
   cWinMain* win = makeMain();
   FXShutterItem* quick = dynamic_cast<FXShutterItem*>(win->getShutter()->getFirst());
@@ -328,9 +332,11 @@ INSTANTIATE_TEST_SUITE_P(Placements, MainWindowSettings,
                          ::testing::Values(Placement{"normal", false}, Placement{"maximised", true}),
                          [](const ::testing::TestParamInfo<Placement>& p) { return std::string(p.param.name); });
 
+class MainWindowSettingsBounds : public kvWindowTest {};
+
 // Stored sizes that would hide the program are bounded as they are read, and
 // what is used is what the quit writes back.
-TEST(MainWindowSettingsBounds, SizesAreBoundedByTheScreen) {
+TEST_F(MainWindowSettingsBounds, SizesAreBoundedByTheScreen) {
   kvTestApp();
   const FXint screenW = oApplicationManager->getRootWindow()->getWidth();
   const FXint screenH = oApplicationManager->getRootWindow()->getHeight();
@@ -367,7 +373,9 @@ TEST(MainWindowSettingsBounds, SizesAreBoundedByTheScreen) {
   }
 }
 
-TEST(MainWindowFirstRun, ShowsMaximisedAndRecordsIt) {
+class MainWindowFirstRun : public kvWindowTest {};
+
+TEST_F(MainWindowFirstRun, ShowsMaximisedAndRecordsIt) {
   kvTestApp();
   cWinMain* win = makeMain();
   EXPECT_TRUE(kvWaitFor([&] { return win->isMaximized(); }));
@@ -381,14 +389,16 @@ TEST(MainWindowFirstRun, ShowsMaximisedAndRecordsIt) {
 
 // The window system maximises the window some time after it is asked to; the
 // splash must still come up in the middle of the maximised window.
-TEST(MainWindowFirstRun, SplashStandsInTheMiddleOfTheWindow) {
+TEST_F(MainWindowFirstRun, SplashStandsInTheMiddleOfTheWindow) {
   kvTestApp();
   cWinMain* win = new cWinMain(oApplicationManager, APP_NAME);
   oWinMain = win;
   kvMessage::defaultOwner = win;
   win->create();
   ASSERT_NE(win->getSplash(), nullptr);
-  kvWaitFor([&] { return win->isMaximized(); }, 2000);
+  // The maximised state is known before the new size arrives (the design
+  // width is 630).
+  kvWaitFor([&] { return win->isMaximized() && win->getWidth() > 630; }, 3000);
   kvPump();
   cSplashWindow* splash = win->getSplash();
   ASSERT_NE(splash, nullptr);
@@ -400,7 +410,9 @@ TEST(MainWindowFirstRun, SplashStandsInTheMiddleOfTheWindow) {
   EXPECT_NEAR(sy, wy, 40);
 }
 
-TEST(MainWindowSize, GrowsBackToTheMinimum) {
+class MainWindowSize : public kvWindowTest {};
+
+TEST_F(MainWindowSize, GrowsBackToTheMinimum) {
   kvTestApp();
   kvFixMainWindowSize(700, 500);
   cWinMain* win = makeMain();
@@ -675,7 +687,9 @@ INSTANTIATE_TEST_SUITE_P(
 
 // ------------------------------------------------------------------ clock, labels, keys
 
-TEST(MainWindowClock, ShowsLocalTimeFromTheClock) {
+class MainWindowClock : public kvWindowTest {};
+
+TEST_F(MainWindowClock, ShowsLocalTimeFromTheClock) {
   setenv("TZ", "UTC", 1);
   tzset();
   cWinMain::clockSource = [] { return time_t(1767323045); };  // 2026-01-02 03:04:05 UTC
@@ -687,7 +701,9 @@ TEST(MainWindowClock, ShowsLocalTimeFromTheClock) {
   EXPECT_EQ(cWinMain::clockText(0), "1970-01-01, 00:00:00");
 }
 
-TEST(MainWindowBar, NamesTheOpenDatabaseAndTheActiveWindow) {
+class MainWindowBar : public kvWindowTest {};
+
+TEST_F(MainWindowBar, NamesTheOpenDatabaseAndTheActiveWindow) {
   kvLoadEnglish();
   cWinMain* win = makeMain();
   kvPump();
@@ -726,7 +742,9 @@ TEST(MainWindowBar, NamesTheOpenDatabaseAndTheActiveWindow) {
   }
 }
 
-TEST(WindowKeys, NeverHoldAZeroByte) {
+class WindowKeys : public kvWindowTest {};
+
+TEST_F(WindowKeys, NeverHoldAZeroByte) {
   FXDict dict;
   std::vector<FXint> numbers;
   for (int i = 0; i < 600; i++) {
@@ -745,7 +763,9 @@ TEST(WindowKeys, NeverHoldAZeroByte) {
   EXPECT_EQ(dict.find(cWinMain::windowKey(numbers[1]).text()), &dict);
 }
 
-TEST(MainWindowPanel, ToggleAndHelpCommandsShowThePanel) {
+class MainWindowPanel : public kvWindowTest {};
+
+TEST_F(MainWindowPanel, ToggleAndHelpCommandsShowThePanel) {
   kvLoadEnglish();
   cWinMain* win = makeMain();
   // The splash has gone: a click on the main window does nothing more.
@@ -762,7 +782,7 @@ TEST(MainWindowPanel, ToggleAndHelpCommandsShowThePanel) {
   EXPECT_EQ(win->getShutter()->getCurrent(), 0);
 }
 
-TEST(MainWindowMenus, WindowsMenuListsTenWindowsThenOffersTheRest) {
+TEST_F(MainWindowMenus, WindowsMenuListsTenWindowsThenOffersTheRest) {
   kvLoadEnglish();
   cWinMain* win = makeMain();
   FXMenuPane* windows = nullptr;

@@ -28,9 +28,13 @@ kvTempDir::~kvTempDir() {
 
 std::string kvPicturePath(const std::string& name) {
   if (!name.empty() && name[0] == '/') return name;
+  // Without a chosen folder, a temporary one, named in the environment too:
+  // a death test's child (this program run again) puts its pictures there,
+  // where its parent looks for them.
   static kvTempDir pictures;
   const char* chosen = getenv("KV_SCREENSHOTS");
-  const std::string base = chosen && *chosen ? chosen : pictures.path();
+  if (!chosen || !*chosen) setenv("KV_SCREENSHOTS", pictures.path().c_str(), 1);
+  const std::string base = getenv("KV_SCREENSHOTS");
   const std::string path = base + "/" + name;
   for (size_t at = 1; (at = path.find('/', at)) != std::string::npos; at++)
     mkdir(path.substr(0, at).c_str(), 0755);
