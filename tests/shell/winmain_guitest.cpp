@@ -397,8 +397,9 @@ TEST_F(MainWindowFirstRun, SplashStandsInTheMiddleOfTheWindow) {
   win->create();
   ASSERT_NE(win->getSplash(), nullptr);
   // The maximised state is known before the new size arrives (the design
-  // width is 630).
-  kvWaitFor([&] { return win->isMaximized() && win->getWidth() > 630; }, 3000);
+  // width is 630); after many windows of earlier tests the size can take
+  // seconds.
+  kvWaitFor([&] { return win->isMaximized() && win->getWidth() > 630; }, 10000);
   kvPump();
   cSplashWindow* splash = win->getSplash();
   ASSERT_NE(splash, nullptr);
