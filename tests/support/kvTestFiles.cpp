@@ -12,14 +12,36 @@
 #include <memory>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "core.h"
 #include "kvSettings.h"
+
+// Whether this process is a death test's child: this program run again by
+// the test, in the home its parent made.
+static bool kvRunByDeathTest() {
+  const char* maker = getenv("KV_HOME_MAKER");
+  return maker && std::atol(maker) == static_cast<long>(getppid());
+}
+
+// A death test's child ends in exit(), past the destructors of the folders
+// its test made on the way: they go when it ends.
+static std::vector<std::string>& kvChildFolders() {
+  static std::vector<std::string> folders;
+  return folders;
+}
+static void kvRemoveChildFolders() {
+  for (const std::string& folder : kvChildFolders()) FXFile::removeFiles(folder.c_str(), true);
+}
 
 kvTempDir::kvTempDir() : owner(getpid()) {
   char tmpl[] = "/tmp/kvtest.XXXXXX";
   char* made = mkdtemp(tmpl);
   dir = made ? made : "/tmp";
+  if (made && kvRunByDeathTest()) {
+    if (kvChildFolders().empty()) std::atexit(kvRemoveChildFolders);
+    kvChildFolders().push_back(dir);
+  }
 }
 
 kvTempDir::~kvTempDir() {
@@ -45,9 +67,8 @@ std::string kvFreshHome() {
   // A test of the program's exit runs this program again as its child, which
   // makes its homes anew: it keeps the one its parent made instead, where the
   // parent looks for what the child wrote, and leaves it to the parent.
-  const char* maker = getenv("KV_HOME_MAKER");
   const char* current = getenv("HOME");
-  if (maker && current && std::atol(maker) == static_cast<long>(getppid())) {
+  if (current && kvRunByDeathTest()) {
     kvSettings::remember();
     return current;
   }
