@@ -5,6 +5,7 @@
 
 #include "cChartLayout.h"
 #include "cVChart.h"
+#include "kvTest.h"
 
 namespace {
 
@@ -40,7 +41,9 @@ const double Inf = std::numeric_limits<double>::infinity();
 
 }  // namespace
 
-TEST(ChartScale, MaximumAndStepFromValues) {
+class ChartScale : public kvTest {};
+
+TEST_F(ChartScale, MaximumAndStepFromValues) {
   struct Case {
     std::vector<double> values;
     int maximum, step;
@@ -73,7 +76,7 @@ TEST(ChartScale, MaximumAndStepFromValues) {
   }
 }
 
-TEST(ChartScale, WhatCountsAsAValue) {
+TEST_F(ChartScale, WhatCountsAsAValue) {
   EXPECT_TRUE(cChartLayout::hasValue(0));
   EXPECT_TRUE(cChartLayout::hasValue(-999.999));
   EXPECT_TRUE(cChartLayout::hasValue(2e9));
@@ -83,7 +86,9 @@ TEST(ChartScale, WhatCountsAsAValue) {
   EXPECT_FALSE(cChartLayout::hasValue(2.0000001e9));
 }
 
-TEST(ChartFonts, ValueFontBySizeAndCount) {
+class ChartFonts : public kvTest {};
+
+TEST_F(ChartFonts, ValueFontBySizeAndCount) {
   struct Case {
     int w, h, slots, points;
   } cases[] = {
@@ -97,7 +102,7 @@ TEST(ChartFonts, ValueFontBySizeAndCount) {
     EXPECT_EQ(cChartLayout::valueFontPoints(c.w, c.h, c.slots), c.points) << c.w << "x" << c.h << "/" << c.slots;
 }
 
-TEST(ChartFonts, TitleFontsByWidth) {
+TEST_F(ChartFonts, TitleFontsByWidth) {
   struct Case {
     int w, title, axis;
   } cases[] = {
@@ -113,7 +118,9 @@ TEST(ChartFonts, TitleFontsByWidth) {
   }
 }
 
-TEST(ChartLegend, EntriesPackIntoRowsNoWiderThanThePlot) {
+class ChartLegend : public kvTest {};
+
+TEST_F(ChartLegend, EntriesPackIntoRowsNoWiderThanThePlot) {
   using Row = cChartLayout::Row;
   struct Case {
     std::vector<int> widths;
@@ -137,7 +144,7 @@ TEST(ChartLegend, EntriesPackIntoRowsNoWiderThanThePlot) {
   }
 }
 
-TEST(ChartLegend, TwentiethRowTakesTheRest) {
+TEST_F(ChartLegend, TwentiethRowTakesTheRest) {
   std::vector<int> widths(30, 80);
   std::vector<cChartLayout::Row> rows = cChartLayout::legendRows(widths, 100);
   ASSERT_EQ(rows.size(), 20u);
@@ -146,7 +153,9 @@ TEST(ChartLegend, TwentiethRowTakesTheRest) {
   EXPECT_EQ(rows[19].width, 880);
 }
 
-TEST(ChartColours, SuffixGivesColourAndShownText) {
+class ChartColours : public kvTest {};
+
+TEST_F(ChartColours, SuffixGivesColourAndShownText) {
   struct Case {
     const char* text;
     bool coloured;
@@ -172,7 +181,7 @@ TEST(ChartColours, SuffixGivesColourAndShownText) {
   }
 }
 
-TEST(ChartColours, LightDarkAndGradientSteps) {
+TEST_F(ChartColours, LightDarkAndGradientSteps) {
   EXPECT_EQ(cChartLayout::lighter(FXRGB(0, 100, 200), 120), FXRGB(120, 220, 255));
   EXPECT_EQ(cChartLayout::lighter(FXRGB(0, 100, 200), 150), FXRGB(150, 250, 255));
   EXPECT_EQ(cChartLayout::darker3(FXRGB(255, 255, 255)), FXRGB(252, 252, 252));
@@ -196,7 +205,9 @@ TEST(ChartColours, LightDarkAndGradientSteps) {
   EXPECT_EQ(cChartLayout::gradientColor(odd, cChartLayout::lighter(odd, 120), 1, 333), odd);
 }
 
-TEST(ChartSampleVal, RoundsToThreeDecimals) {
+class ChartSampleVal : public kvTest {};
+
+TEST_F(ChartSampleVal, RoundsToThreeDecimals) {
   struct Case {
     double v;
     const char* text;
@@ -207,7 +218,9 @@ TEST(ChartSampleVal, RoundsToThreeDecimals) {
   for (const Case& c : cases) EXPECT_STREQ(cVChart::sampleVal(c.v).text(), c.text) << c.v;
 }
 
-TEST(ChartLayout, WorkedExample) {
+class ChartLayout : public kvTest {};
+
+TEST_F(ChartLayout, WorkedExample) {
   sChartLayoutInput in = input(400, 300, {0.5, 3.7, 12});
   in.border = 2;
   in.title = "T";
@@ -238,7 +251,7 @@ TEST(ChartLayout, WorkedExample) {
   EXPECT_EQ(lay.legendHeight, 0);
 }
 
-TEST(ChartLayout, LegendRowsTakeHeightFromThePlot) {
+TEST_F(ChartLayout, LegendRowsTakeHeightFromThePlot) {
   sChartLayoutInput in = input(400, 400, {1, 2});
   in.showLegend = true;
   // Entry widths: 5 per character + L (8) + 9; the plot is 400 - 6 - 12 - 38 = 344 wide.
@@ -260,7 +273,7 @@ TEST(ChartLayout, LegendRowsTakeHeightFromThePlot) {
   EXPECT_TRUE(lay.rows.empty());
 }
 
-TEST(ChartLayout, SlotsAndClusters) {
+TEST_F(ChartLayout, SlotsAndClusters) {
   struct Case {
     int height;  // plot height is height - 75 with the fake metrics
     int items, clusters;
@@ -294,7 +307,7 @@ TEST(ChartLayout, SlotsAndClusters) {
 
 // A short chart with a few legend rows used to get a plot height of zero or
 // less, and the tick loop then never ended.
-TEST(ChartLayout, PlotUnderOnePixelIsTooSmall) {
+TEST_F(ChartLayout, PlotUnderOnePixelIsTooSmall) {
   struct Case {
     const char* what;
     int width, height, valueCharWidth, legendEntries;

@@ -247,7 +247,9 @@ DialogRun runDialog(FXWindow* owner, std::function<void(cDateChooser*, FXTopWind
   return run;
 }
 
-TEST(DateDialog, AcceptAtOnceGivesToday) {
+class DateDialog : public kvWindowTest {};
+
+TEST_F(DateDialog, AcceptAtOnceGivesToday) {
   kvLoadEnglish();  // real button texts in the picture
   DialogRun run = runDialog(nullptr,
                             [](cDateChooser*, FXTopWindow* top) {
@@ -264,7 +266,7 @@ TEST(DateDialog, AcceptAtOnceGivesToday) {
   EXPECT_EQ(run.titles.size(), 1u);
 }
 
-TEST(DateDialog, ChosenDayIsReturnedOnAccept) {
+TEST_F(DateDialog, ChosenDayIsReturnedOnAccept) {
   FXApp* app = kvTestApp();
   FXMainWindow* owner = new FXMainWindow(app, "owner", nullptr, nullptr, DECOR_ALL, 0, 0, 200, 100);
   owner->create();
@@ -287,7 +289,7 @@ TEST(DateDialog, ChosenDayIsReturnedOnAccept) {
   delete owner;
 }
 
-TEST(DateDialog, DoubleClickReturnsTheDayAtOnce) {
+TEST_F(DateDialog, DoubleClickReturnsTheDayAtOnce) {
   DialogRun run = runDialog(nullptr,
                             [](cDateChooser* cal, FXTopWindow*) {
                               cal->handle(nullptr, FXSEL(SEL_COMMAND, cDateChooser::ID_NEXT), nullptr);
@@ -301,7 +303,7 @@ TEST(DateDialog, DoubleClickReturnsTheDayAtOnce) {
   EXPECT_EQ(run.titles.size(), 1u);
 }
 
-TEST(DateDialog, CancelGivesEmptyText) {
+TEST_F(DateDialog, CancelGivesEmptyText) {
   DialogRun run = runDialog(nullptr,
                             [](cDateChooser* cal, FXTopWindow*) { press(cal->getDayCell(20)); },
                             FXDialogBox::ID_CANCEL);

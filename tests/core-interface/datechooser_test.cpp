@@ -4,6 +4,7 @@
 #include <string>
 
 #include "cDateChooser.h"
+#include "kvTest.h"
 
 namespace {
 
@@ -12,7 +13,9 @@ struct WeekdayCase {
   int weekday;  // 0 Sunday
 };
 
-TEST(FXwDate, WeekdaysAcrossCenturies) {
+class FXwDateTest : public kvTest {};
+
+TEST_F(FXwDateTest, WeekdaysAcrossCenturies) {
   const WeekdayCase cases[] = {{1900, 2, 1, 4}, {1900, 3, 1, 4}, {1970, 1, 1, 4}, {2000, 2, 29, 2},
                                {2008, 6, 1, 0}, {2008, 12, 1, 1}, {2100, 2, 1, 1}, {2100, 3, 1, 1},
                                {1600, 1, 1, 6}, {2400, 12, 31, 0}};
@@ -22,7 +25,7 @@ TEST(FXwDate, WeekdaysAcrossCenturies) {
   }
 }
 
-TEST(FXwDate, FebruaryFollowsTheLeapYearRule) {
+TEST_F(FXwDateTest, FebruaryFollowsTheLeapYearRule) {
   const std::pair<int, int> cases[] = {{2000, 29}, {2024, 29}, {2100, 28}, {1900, 28}, {2023, 28}};
   for (const auto& k : cases) {
     FXwDate d(k.first, 2, 1, 0, 0, 0);
@@ -34,7 +37,7 @@ TEST(FXwDate, FebruaryFollowsTheLeapYearRule) {
   for (int m = 1; m <= 12; m++) EXPECT_EQ(d.getDaysOfMonth(m), days[m - 1]) << m;
 }
 
-TEST(FXwDate, SetMonthWrapsIntoTheNeighbouringYear) {
+TEST_F(FXwDateTest, SetMonthWrapsIntoTheNeighbouringYear) {
   FXwDate d(2009, 1, 15, 0, 0, 0);
   d.setMonth(0);
   EXPECT_EQ(d.getYear(), 2008);
@@ -47,12 +50,12 @@ TEST(FXwDate, SetMonthWrapsIntoTheNeighbouringYear) {
   EXPECT_FALSE(d == FXwDate(2009, 1, 16, 0, 0, 0));
 }
 
-TEST(FXwDate, ShortDayNamesWrapToSunday) {
+TEST_F(FXwDateTest, ShortDayNamesWrapToSunday) {
   EXPECT_EQ(FXwDate::getShortDayName(7), FXwDate::getShortDayName(0));
   EXPECT_NE(FXwDate::getShortDayName(1), FXwDate::getShortDayName(0));
 }
 
-TEST(FXwDate, ReportsImpossibleMonthsAndDaysAndGoesOn) {
+TEST_F(FXwDateTest, ReportsImpossibleMonthsAndDaysAndGoesOn) {
   const std::pair<std::array<int, 3>, const char*> cases[] = {
       {{2008, 0, 1}, "month > 0"}, {{2008, 13, 1}, "month < 13"}, {{2008, 1, 0}, "day > 0"}, {{2008, 1, 32}, "day < 32"}};
   for (const auto& k : cases) {

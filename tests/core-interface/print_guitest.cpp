@@ -520,7 +520,9 @@ TEST_F(PrintTest, ReportLinesKeepTheirLeftEdgeHyphensAndTouchingCells) {
   }
 }
 
-TEST(PrintContext, GreyConversionOfBlackAndWhiteJobs) {
+class PrintContext : public kvWindowTest {};
+
+TEST_F(PrintContext, GreyConversionOfBlackAndWhiteJobs) {
   struct Case {
     FXColor in, out;
   } cases[] = {
@@ -531,7 +533,7 @@ TEST(PrintContext, GreyConversionOfBlackAndWhiteJobs) {
   for (const Case& c : cases) EXPECT_EQ(cDCNativePrinter::greyOf(c.in), c.out) << std::hex << c.in;
 }
 
-TEST(PrintContext, FontsMapToPostScriptFamiliesAndSizes) {
+TEST_F(PrintContext, FontsMapToPostScriptFamiliesAndSizes) {
   FXApp* app = kvTestApp(true);
   struct Case {
     const char* face;
@@ -576,7 +578,7 @@ TEST(PrintContext, FontsMapToPostScriptFamiliesAndSizes) {
 
 // The report prints each copy itself: a copy count inside the file would
 // multiply with it on the printer.
-TEST(PrintContext, FileAsksForOneCopyWhateverTheJobSays) {
+TEST_F(PrintContext, FileAsksForOneCopyWhateverTheJobSays) {
   FXApp* app = kvTestApp(true);
   kvTempDir tmp;
   const std::string ps = tmp.file("copies.ps");
@@ -592,7 +594,7 @@ TEST(PrintContext, FileAsksForOneCopyWhateverTheJobSays) {
   EXPECT_NE(body.find("/#copies 1 def"), std::string::npos);
 }
 
-TEST(PrintContext, TextsAreEscapedAndWrittenInLatin1) {
+TEST_F(PrintContext, TextsAreEscapedAndWrittenInLatin1) {
   struct Case {
     const char* in;
     const char* out;
@@ -605,7 +607,7 @@ TEST(PrintContext, TextsAreEscapedAndWrittenInLatin1) {
     EXPECT_EQ(std::string(cDCPrint::postScriptString(c.in, strlen(c.in)).text()), c.out) << c.in;
 }
 
-TEST(PrintContext, LongPolylinesAreDrawnWhole) {
+TEST_F(PrintContext, LongPolylinesAreDrawnWhole) {
   FXApp* app = kvTestApp(true);
   kvTempDir tmp;
   const std::string ps = tmp.file("lines.ps");
@@ -628,7 +630,7 @@ TEST(PrintContext, LongPolylinesAreDrawnWhole) {
   EXPECT_FALSE(isWhite(r.at(100 + 127 * 2, 250 + 80))) << "the last segment";
 }
 
-TEST(PrintContext, IconsPrintTheirPixelsAndLeaveTransparentOnesWhite) {
+TEST_F(PrintContext, IconsPrintTheirPixelsAndLeaveTransparentOnesWhite) {
   FXApp* app = kvTestApp(true);
   const FXColor key = FXRGB(192, 192, 192);
   std::vector<FXColor> pixels(20 * 20);
@@ -656,7 +658,7 @@ TEST(PrintContext, IconsPrintTheirPixelsAndLeaveTransparentOnesWhite) {
   EXPECT_TRUE(isWhite(r.at(105, 200)));
 }
 
-TEST(PrintContext, FailedFilesAreReportedAsFailures) {
+TEST_F(PrintContext, FailedFilesAreReportedAsFailures) {
   FXApp* app = kvTestApp(true);
   kvTempDir tmp;
   {
@@ -863,7 +865,9 @@ FXComboBox* findComboBox(FXWindow* w) {
   return nullptr;
 }
 
-TEST(PrintDialog, OffersA4AndUsLetterWithTheirSizesFromTheFirstUse) {
+class PrintDialog : public kvWindowTest {};
+
+TEST_F(PrintDialog, OffersA4AndUsLetterWithTheirSizesFromTheFirstUse) {
   FXApp* app = kvTestApp(true);
   FXRegistry& reg = app->reg();
   reg.writeStringEntry("PAPER", "2", "[A3] 842 1190 72 72 72 72");

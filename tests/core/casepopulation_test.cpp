@@ -90,10 +90,12 @@ TEST_F(CasePopulation, NewCaseIdsSkipTheAssaysIds) {
   EXPECT_EQ(oApplicationManager->reg().readIntEntry("oids", "populations", -1), 3);
 }
 
+class CaseList : public kvTest {};
+
 // The texts of a list live in shared blocks: none may move or be cut while
 // the list grows past many blocks, holds a text larger than a block, or is
 // handed on.
-TEST(CaseList, KeepsEveryTextAsGivenThroughGrowthAndMove) {
+TEST_F(CaseList, KeepsEveryTextAsGivenThroughGrowthAndMove) {
   const int n = 20000;
   const std::string huge(100000, 'x');
   std::vector<std::string> ids;
@@ -123,7 +125,7 @@ TEST(CaseList, KeepsEveryTextAsGivenThroughGrowthAndMove) {
 
 // A released list's storage serves the next one: lists alive together, or
 // one made after another was released, never share a text.
-TEST(CaseList, ListsNeverShareTexts) {
+TEST_F(CaseList, ListsNeverShareTexts) {
   auto fill = [](const std::string& tag, int n) {
     cCaseList list;
     for (int i = 0; i < n; i++) {

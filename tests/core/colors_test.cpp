@@ -4,10 +4,13 @@
 
 #include "cColorsManager.h"
 #include "kvPlatform.h"
+#include "kvTest.h"
 
 namespace {
 
-TEST(Colors, PaletteAtBothShades) {
+class Colors : public kvTest {};
+
+TEST_F(Colors, PaletteAtBothShades) {
   struct Row {
     int light[3];
     int dark[3];
@@ -28,7 +31,7 @@ TEST(Colors, PaletteAtBothShades) {
   EXPECT_EQ(cColorsManager::getColor(6, 246), FXRGB(230, 240, 180));
 }
 
-TEST(Colors, IndexesWrapAndNegativesAreWhite) {
+TEST_F(Colors, IndexesWrapAndNegativesAreWhite) {
   struct Case {
     int index;
     FXColor expected;
@@ -47,7 +50,7 @@ std::vector<FXColor> chart(int seed, int count) {
   return colors;
 }
 
-TEST(Colors, SeededChainRepeatsWithinItsRange) {
+TEST_F(Colors, SeededChainRepeatsWithinItsRange) {
   std::vector<FXColor> first = chart(4321, 12);
   kvRand();  // other draws in between do not matter after a new seed
   EXPECT_EQ(chart(4321, 12), first);

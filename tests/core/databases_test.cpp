@@ -191,9 +191,11 @@ TEST_F(Databases, NamesExistPerSpeciesIgnoringCase) {
   EXPECT_TRUE(cDatabaseManager::databaseExists("lAB"));
 }
 
+class DatabaseNames : public kvTest {};
+
 // The checks of a typed display name, without a dialog: `taken` stands for the
 // case-blind listing of the species, which holds "Lab" and "!!!".
-TEST(DatabaseNames, EachNameMeetsItsCheck) {
+TEST_F(DatabaseNames, EachNameMeetsItsCheck) {
   int asked = 0;
   auto taken = [&asked](const FXString& n) {
     asked++;

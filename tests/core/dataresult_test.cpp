@@ -3,6 +3,7 @@
 
 #include "cDataResult.h"
 #include "kvSql.h"
+#include "kvTest.h"
 
 // A real library table from an in-memory database.
 static kvResult query(const char* sql) {
@@ -15,7 +16,9 @@ static kvResult query(const char* sql) {
   return kvResult(new cDataResult(table, rows, fields));
 }
 
-TEST(DataResult, CellsReadLikeTheCRunTime) {
+class DataResult : public kvTest {};
+
+TEST_F(DataResult, CellsReadLikeTheCRunTime) {
   kvResult r = query("SELECT '010' AS a, '0x10', '08', '12abc', '', NULL, ' -7', '3.5e2';");
   ASSERT_EQ(r->getRowCount(), 1);
   ASSERT_EQ(r->getFieldCount(), 8);
@@ -37,7 +40,7 @@ TEST(DataResult, CellsReadLikeTheCRunTime) {
   EXPECT_EQ(r->getCellString(0, 5), FXString(""));
 }
 
-TEST(DataResult, OutsideTheTableReadsEmptyAndZero) {
+TEST_F(DataResult, OutsideTheTableReadsEmptyAndZero) {
   kvResult r = query("SELECT '1', '2' UNION ALL SELECT '3', '4';");
   ASSERT_EQ(r->getRowCount(), 2);
   const int outside[][2] = {{2, 0}, {0, 2}, {-1, 0}, {0, -1}};
@@ -58,7 +61,7 @@ TEST(DataResult, OutsideTheTableReadsEmptyAndZero) {
 }
 
 // A copy outlives the result it was made from, SQL NULL and empty cells apart.
-TEST(DataResult, CopyKeepsEveryCellAfterTheOriginalIsGone) {
+TEST_F(DataResult, CopyKeepsEveryCellAfterTheOriginalIsGone) {
   kvResult r = query("SELECT 'a' AS x, NULL AS y, '' AS z UNION ALL SELECT 'b', '2', 'c';");
   kvResult copy = r->copy();
   r.reset();
@@ -74,7 +77,9 @@ TEST(DataResult, CopyKeepsEveryCellAfterTheOriginalIsGone) {
   EXPECT_EQ(empty->getCellString(0, 0), FXString(""));
 }
 
-TEST(SqlQuoting, TrimsDropsApostrophesAndQuotes) {
+class SqlQuoting : public kvTest {};
+
+TEST_F(SqlQuoting, TrimsDropsApostrophesAndQuotes) {
   struct Case {
     const char* value;
     const char* quoted;

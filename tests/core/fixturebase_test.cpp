@@ -27,14 +27,16 @@ void leaveOneAnswer() { runWithAnswers(2, 1); }
 
 }  // namespace
 
-TEST(FixtureBase, AnAnswerNoBoxTookFailsTheTest) {
+class FixtureBase : public kvTest {};
+
+TEST_F(FixtureBase, AnAnswerNoBoxTookFailsTheTest) {
   EXPECT_NONFATAL_FAILURE(leaveOneAnswer(), "a box that was expected did not show");
   EXPECT_TRUE(kvMessage::answers.empty()) << "the next test would get it";
 }
 
-TEST(FixtureBase, EveryAnswerTakenPasses) { runWithAnswers(2, 2); }
+TEST_F(FixtureBase, EveryAnswerTakenPasses) { runWithAnswers(2, 2); }
 
-TEST(FixtureBase, AnswersLeftBeforeTheTestAreDropped) {
+TEST_F(FixtureBase, AnswersLeftBeforeTheTestAreDropped) {
   kvMessage::answers.push_back(MBOX_CLICKED_NO);
   runWithAnswers(0, 0);
 }

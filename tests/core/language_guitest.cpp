@@ -9,6 +9,7 @@
 #include "core.h"
 #include "kvHooks.h"
 #include "kvMessage.h"
+#include "kvTest.h"
 #include "kvTestSupport.h"
 
 namespace {
@@ -62,7 +63,9 @@ FXList* findList(FXWindow* w) {
 
 }  // namespace
 
-TEST(LanguageChoiceBox, ListsCompletePackagesInByteOrderAndStoresThePick) {
+class LanguageChoiceBox : public kvWindowTest {};
+
+TEST_F(LanguageChoiceBox, ListsCompletePackagesInByteOrderAndStoresThePick) {
   WorkingDir wd;
   for (const char* f : {"lSpanish", "lEnglish", "lfrancais", "LUpper"}) wd.package(f);
   wd.package("lAlpha", false);
@@ -87,7 +90,7 @@ TEST(LanguageChoiceBox, ListsCompletePackagesInByteOrderAndStoresThePick) {
   EXPECT_NE(wd.settings().find("language=francais"), std::string::npos);
 }
 
-TEST(LanguageChoiceBox, CancelTwiceAtStartStoresEnglish) {
+TEST_F(LanguageChoiceBox, CancelTwiceAtStartStoresEnglish) {
   WorkingDir wd;
   wd.package("lEnglish");
   wd.package("lSpanish");
@@ -103,14 +106,16 @@ TEST(LanguageChoiceBox, CancelTwiceAtStartStoresEnglish) {
   EXPECT_EQ(std::string(lang.getText("fix_name").text()), "English");
 }
 
-TEST(LanguageStartup, NoPackageEndsWithTheFatalBox) {
+class LanguageStartup : public kvWindowTest {};
+
+TEST_F(LanguageStartup, NoPackageEndsWithTheFatalBox) {
   WorkingDir wd;
   kvMessage::beforeModal = answerAndReport;
   EXPECT_EXIT(std::exit(runMain({"kavrel"}) + 3), ::testing::ExitedWithCode(0),
               "BOX\\[Fatal Error Occured\\|Specified language not found: \\]");
 }
 
-TEST(LanguageStartup, StartsWithTheEnglishPackage) {
+TEST_F(LanguageStartup, StartsWithTheEnglishPackage) {
   WorkingDir wd;
   FXDir::create(wd.dir.file("core-packages").c_str());
   ASSERT_EQ(symlink((kvSourceDir() + "/core-packages/lEnglish").c_str(), wd.dir.file("core-packages/lEnglish").c_str()),

@@ -13,6 +13,7 @@
 
 #include "cLanguage.h"
 #include "core.h"
+#include "kvTest.h"
 #include "kvTestSupport.h"
 
 namespace fs = std::filesystem;
@@ -54,7 +55,9 @@ std::map<std::string, std::string> keysInCode() {
 
 }  // namespace
 
-TEST(EnglishPackage, EveryKeyUsedInCodeHasAText) {
+class EnglishPackage : public kvTest {};
+
+TEST_F(EnglishPackage, EveryKeyUsedInCodeHasAText) {
   auto keys = keysInCode();
   ASSERT_FALSE(keys.empty());
   std::string missing;
@@ -63,7 +66,7 @@ TEST(EnglishPackage, EveryKeyUsedInCodeHasAText) {
   EXPECT_TRUE(missing.empty()) << "keys without an English text:\n" << missing;
 }
 
-TEST(EnglishPackage, HelpTreeReachesEveryPage) {
+TEST_F(EnglishPackage, HelpTreeReachesEveryPage) {
   FXSettings& help = english().helpSettings;
   FXStringDict* index = help.find("INDEX");
   FXStringDict* text = help.find("TEXT");
@@ -95,7 +98,7 @@ TEST(EnglishPackage, HelpTreeReachesEveryPage) {
 
 // The toolkit's parser cuts long values and strips quotes; every page must
 // come through exactly as written.
-TEST(EnglishPackage, HelpFileParsesAsWritten) {
+TEST_F(EnglishPackage, HelpFileParsesAsWritten) {
   FXSettings& help = english().helpSettings;
   std::ifstream in(kvSourceDir() + "/core-packages/lEnglish/help.lang");
   std::string line, section;
@@ -122,7 +125,7 @@ TEST(EnglishPackage, HelpFileParsesAsWritten) {
 // A help page that names a command or a control by a label the program no
 // longer shows sends the lab looking for something that is not there: each
 // label a page names must still be the label of that key.
-TEST(EnglishPackage, HelpPagesNameControlsByTheirLabels) {
+TEST_F(EnglishPackage, HelpPagesNameControlsByTheirLabels) {
   FXStringDict* text = english().helpSettings.find("TEXT");
   ASSERT_TRUE(text);
   const struct {

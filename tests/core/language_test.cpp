@@ -3,12 +3,14 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <string>
 #include <vector>
 
 #include "cLanguage.h"
 #include "core.h"
 #include "kvMessage.h"
+#include "kvTest.h"
 #include "kvTestSupport.h"
 
 namespace {
@@ -63,19 +65,32 @@ private:
 
 bool helpLoaded(cLanguage& lang) { return lang.helpSettings.find("INDEX") != nullptr; }
 
-// Records the last box of a dying process in a file the test reads afterwards.
-std::string boxFile;
-void writeLastBox() {
-  FILE* f = std::fopen(boxFile.c_str(), "w");
-  if (!f) return;
-  if (!kvMessage::shown.empty())
-    std::fprintf(f, "%s|%s", kvMessage::shown.back().caption.text(), kvMessage::shown.back().text.text());
-  std::fclose(f);
+// Reports the last box of a dying process on its standard error, where the
+// death test reads it. The child is this program run again and makes its own
+// folders: its package root is written as "@".
+std::string packageRoot;
+void reportLastBox() {
+  if (kvMessage::shown.empty()) return;
+  std::string text = kvMessage::shown.back().text.text();
+  for (size_t at = 0; (at = text.find(packageRoot, at)) != std::string::npos;) text.replace(at, packageRoot.size(), "@");
+  std::fprintf(stderr, "BOX{%s|%s}\n", kvMessage::shown.back().caption.text(), text.c_str());
+}
+
+// `text` as a pattern that matches only itself.
+std::string literalPattern(const std::string& text) {
+  std::string pattern;
+  for (char ch : text) {
+    if (std::strchr("\\^$.|?*+()[]{}", ch)) pattern += '\\';
+    pattern += ch;
+  }
+  return pattern;
 }
 
 }  // namespace
 
-TEST(LanguageDictionary, ParsesLinesAsStoredAndExpandsEscapes) {
+class LanguageDictionary : public kvTest {};
+
+TEST_F(LanguageDictionary, ParsesLinesAsStoredAndExpandsEscapes) {
   PackageDir pd;
   std::string longLine = "fix_long=" + std::string(1014, 'a') + "fix_split=" + std::string(467, 'r');
   ASSERT_EQ(longLine.size(), 1500u);
@@ -128,7 +143,7 @@ TEST(LanguageDictionary, ParsesLinesAsStoredAndExpandsEscapes) {
   EXPECT_TRUE(helpLoaded(lang));
 }
 
-TEST(LanguageDictionary, ReloadReplacesTheTextsAndGetTextLoadsOnDemand) {
+TEST_F(LanguageDictionary, ReloadReplacesTheTextsAndGetTextLoadsOnDemand) {
   PackageDir pd;
   pd.package("lEnglish", true, "fix_name=English\nfix_only_en=yes\n");
   pd.package("lSpanish", true, "fix_name=Spanish\n");
@@ -145,7 +160,9 @@ TEST(LanguageDictionary, ReloadReplacesTheTextsAndGetTextLoadsOnDemand) {
   EXPECT_EQ(std::string(lang.getText("fix_only_en").text()), "");
 }
 
-TEST(LanguageChoice, OffersCompleteLowerCaseFoldersInByteOrder) {
+class LanguageChoice : public kvTest {};
+
+TEST_F(LanguageChoice, OffersCompleteLowerCaseFoldersInByteOrder) {
   struct Case {
     const char* name;
     std::vector<std::pair<std::string, bool>> folders;  // folder, complete
@@ -190,7 +207,9 @@ TEST(LanguageChoice, OffersCompleteLowerCaseFoldersInByteOrder) {
   }
 }
 
-TEST(LanguageSettings, EveryStoreIsWrittenAtOnce) {
+class LanguageSettings : public kvTest {};
+
+TEST_F(LanguageSettings, EveryStoreIsWrittenAtOnce) {
   PackageDir pd;
   pd.package("lEnglish");
   pd.package("lSpanish");
@@ -211,7 +230,7 @@ TEST(LanguageSettings, EveryStoreIsWrittenAtOnce) {
   EXPECT_EQ(pd.stored(), "Spanish");
 }
 
-TEST(LanguageSettings, SaveBeforeAnyLoadLoadsFirst) {
+TEST_F(LanguageSettings, SaveBeforeAnyLoadLoadsFirst) {
   PackageDir pd;
   pd.package("lEnglish");
   cLanguage lang;
@@ -220,7 +239,9 @@ TEST(LanguageSettings, SaveBeforeAnyLoadLoadsFirst) {
   EXPECT_EQ(pd.stored(), "English");
 }
 
-TEST(LanguageFatal, MissingPackagesEndTheProgramWithLiteralTexts) {
+class LanguageFatal : public kvTest {};
+
+TEST_F(LanguageFatal, MissingPackagesEndTheProgramWithLiteralTexts) {
   struct Case {
     const char* name;
     std::vector<std::pair<std::string, bool>> folders;
@@ -244,24 +265,19 @@ TEST(LanguageFatal, MissingPackagesEndTheProgramWithLiteralTexts) {
     for (const auto& f : c.folders) pd.package(f.first, f.second);
     for (const auto& f : c.extraFiles) kvWriteFile(pd.dir.file("core-packages/" + f), "[INDEX]\n");
     oApplicationManager->reg().writeStringEntry("settings", "language", c.storedLanguage);
-    boxFile = pd.dir.file("boxes.txt");
+    packageRoot = pd.dir.file("core-packages/");
 
     EXPECT_EXIT(
         {
           APP_CREATED = true;  // no display here: the facade answers the box
           kvMessage::answers.assign(c.answers.begin(), c.answers.end());
           kvMessage::answers.push_back(MBOX_CLICKED_OK);
-          std::atexit(writeLastBox);
+          std::atexit(reportLastBox);
           cLanguage lang;
           lang.loadDesignated(false);
           lang.getText("fix_name");
           std::exit(3);
         },
-        ::testing::ExitedWithCode(0), "");
-
-    std::string text = c.text;
-    std::string root = pd.dir.file("core-packages/");
-    for (size_t at; (at = text.find('@')) != std::string::npos;) text.replace(at, 1, root);
-    EXPECT_EQ(kvReadFile(boxFile), "Fatal Error Occured|" + text);
+        ::testing::ExitedWithCode(0), literalPattern("BOX{Fatal Error Occured|" + std::string(c.text) + "}\n"));
   }
 }

@@ -16,7 +16,9 @@
 #include "kvTest.h"
 #include "kvTestFiles.h"
 
-TEST(ParseInt32, ReadsLikeStrtolButSaturates) {
+class ParseInt32 : public kvTest {};
+
+TEST_F(ParseInt32, ReadsLikeStrtolButSaturates) {
   struct Case {
     const char* text;
     int base;
@@ -40,7 +42,9 @@ TEST(ParseInt32, ReadsLikeStrtolButSaturates) {
   for (const Case& c : cases) EXPECT_EQ(kvParseInt32(c.text, c.base), c.expected) << c.text;
 }
 
-TEST(Random, StaysInWindowsRangeAndRepeatsForASeed) {
+class Random : public kvTest {};
+
+TEST_F(Random, StaysInWindowsRangeAndRepeatsForASeed) {
   kvSrand(1);
   EXPECT_EQ(kvRand(), 41);  // the first value the Windows run-time gives without seeding
   EXPECT_EQ(kvRand(), 18467);
@@ -56,7 +60,9 @@ TEST(Random, StaysInWindowsRangeAndRepeatsForASeed) {
   }
 }
 
-TEST(Paths, EndWithSeparatorAndAreAbsolute) {
+class Paths : public kvTest {};
+
+TEST_F(Paths, EndWithSeparatorAndAreAbsolute) {
   for (const FXString* path : {&PACKAGES_PATH, &DATABASES_PATH}) {
     ASSERT_FALSE(path->empty());
     EXPECT_EQ((*path)[0], '/');

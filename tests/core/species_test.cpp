@@ -5,9 +5,12 @@
 #include "cSpeciesManager.h"
 #include "core.h"
 #include "kvConnect.h"
+#include "kvTest.h"
 #include "kvTestSupport.h"
 
-TEST(Species, SixInTheirOrderWithPicturesAndAgeFormats) {
+class Species : public kvTest {};
+
+TEST_F(Species, SixInTheirOrderWithPicturesAndAgeFormats) {
   kvTestApp(false);
   kvConnectWindows();
   ASSERT_EQ(cSpeciesManager::getSpeciesCount(), 6);
@@ -37,7 +40,7 @@ TEST(Species, SixInTheirOrderWithPicturesAndAgeFormats) {
   delete[] list;
 }
 
-TEST(Species, AgeFormatByNameInAnyCase) {
+TEST_F(Species, AgeFormatByNameInAnyCase) {
   const struct {
     const char* name;
     int format;
@@ -49,7 +52,7 @@ TEST(Species, AgeFormatByNameInAnyCase) {
 
 // The one reading of an age text as a number. Parts and totals beyond 32
 // bits are out of range and count as an age that is not a number.
-TEST(Species, AgeUnitsOfStoredAndTypedAges) {
+TEST_F(Species, AgeUnitsOfStoredAndTypedAges) {
   const struct {
     const char* text;
     int format;
@@ -94,7 +97,7 @@ TEST(Species, AgeUnitsOfStoredAndTypedAges) {
 }
 
 // The age a case or template entry stands for, in both age formats.
-TEST(Species, AgeTextInEachFormat) {
+TEST_F(Species, AgeTextInEachFormat) {
   const struct {
     const char* entry;
     int format;

@@ -4,6 +4,7 @@
 
 #include "core.h"
 #include "kvMessage.h"
+#include "kvTest.h"
 #include "kvTestSupport.h"
 
 // Answers the first real box with OK and reports its title and text on stderr,
@@ -24,8 +25,9 @@ static int runMain(std::vector<std::string> args) {
   return kavrelMain(static_cast<int>(args.size()), argv.data());
 }
 
-// Not on the fixture base: the program's start-up makes its own application object.
-class NewerInstalled : public ::testing::TestWithParam<std::vector<std::string>> {};
+// On the base without windows: the program's start-up makes its own
+// application object and display connection.
+class NewerInstalled : public kvTest, public ::testing::WithParamInterface<std::vector<std::string>> {};
 
 // The switch as a later argument does nothing: the program starts, and so
 // meets the version check of the settings it did not wipe.

@@ -1,9 +1,12 @@
 #include <gtest/gtest.h>
 
 #include "core.h"
+#include "kvTest.h"
 #include "kvTestSupport.h"
 
-TEST(InstalledVersion, OnlyNewerVersionsStop) {
+class InstalledVersion : public kvTest {};
+
+TEST_F(InstalledVersion, OnlyNewerVersionsStop) {
   struct Case {
     const char* installed;
     unsigned int value;
@@ -33,7 +36,9 @@ static int runMain(std::vector<std::string> args) {
   return kavrelMain(static_cast<int>(args.size()), argv.data());
 }
 
-TEST(DeleteRegistrySwitch, WipesEverySettingAndExitsZero) {
+class DeleteRegistrySwitch : public kvTest {};
+
+TEST_F(DeleteRegistrySwitch, WipesEverySettingAndExitsZero) {
   kvFreshHome();
   kvWriteFile(kvSettingsFile(),
               "[settings]\nlanguage=English\ninstall_version=1.3.6\n\n[recents]\nrecent_db=x.kvpoultry\n\n"

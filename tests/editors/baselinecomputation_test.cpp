@@ -79,7 +79,9 @@ protected:
 
 }  // namespace
 
-TEST(BaselineAges, TextsInMinorUnits) {
+class BaselineAges : public kvTest {};
+
+TEST_F(BaselineAges, TextsInMinorUnits) {
   const struct {
     const char* text;
     int format;
@@ -93,7 +95,9 @@ TEST(BaselineAges, TextsInMinorUnits) {
     EXPECT_EQ(cBaselineComputation::ageValue(c.text, c.format), c.value) << '"' << c.text << '"';
 }
 
-TEST(BaselineCells, WholeNumbersOrInvalid) {
+class BaselineCells : public kvTest {};
+
+TEST_F(BaselineCells, WholeNumbersOrInvalid) {
   kvLoadEnglish();
   EXPECT_EQ(std::string(cBaselineComputation::cellText(151).text()), "151");
   EXPECT_EQ(std::string(cBaselineComputation::cellText(150.5).text()), "151");

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "cTemplateCases.h"
+#include "kvTest.h"
 
 namespace {
 
@@ -30,7 +31,9 @@ tCaseRow row(const char* name) {
   return r;
 }
 
-TEST(TemplateCases, TypedCellsAreCheckedAndNormalised) {
+class TemplateCases : public kvTest {};
+
+TEST_F(TemplateCases, TypedCellsAreCheckedAndNormalised) {
   struct Case {
     int column;
     const char* typed;
@@ -88,7 +91,7 @@ TEST(TemplateCases, TypedCellsAreCheckedAndNormalised) {
   EXPECT_STREQ(cTemplateCases::checkCell(rows, 1, KV_CELL_NAME, context()), "str_invalid_numlet");
 }
 
-TEST(TemplateCases, PopulationAndBleedDateSetTheAge) {
+TEST_F(TemplateCases, PopulationAndBleedDateSetTheAge) {
   struct Case {
     int column;
     const char* typed;
@@ -117,7 +120,7 @@ TEST(TemplateCases, PopulationAndBleedDateSetTheAge) {
   EXPECT_EQ(std::string(rows[0][KV_CELL_AGE].text()), "2-1");
 }
 
-TEST(TemplateCases, SampleKeysAreBijectiveBase26) {
+TEST_F(TemplateCases, SampleKeysAreBijectiveBase26) {
   const std::pair<int, const char*> keys[] = {{0, "a"},   {25, "z"},   {26, "aa"}, {27, "ab"},
                                               {701, "zz"}, {702, "aaa"}, {999, "all"}};
   for (const auto& k : keys) EXPECT_EQ(std::string(cTemplateCases::sampleKey(k.first).text()), k.second) << k.first;

@@ -12,6 +12,7 @@
 #include "cTemplateManager.h"
 #include "cTemplateRecord.h"
 #include "kvMessage.h"
+#include "kvTest.h"
 #include "kvTestDatabase.h"
 #include "kvTestProgram.h"
 
@@ -55,7 +56,9 @@ sCaseDefs caseRow(const char* id, int count, int replicates) {
   return c;
 }
 
-TEST(TemplateRecord, PositionsBackAndForth) {
+class TemplateRecord : public kvTest {};
+
+TEST_F(TemplateRecord, PositionsBackAndForth) {
   struct Case {
     int orientation, alelisa;
     int row, column;
@@ -78,7 +81,7 @@ TEST(TemplateRecord, PositionsBackAndForth) {
   }
 }
 
-TEST(TemplateRecord, StandardLayoutsStandInTheirWells) {
+TEST_F(TemplateRecord, StandardLayoutsStandInTheirWells) {
   struct Case {
     int layout, orientation, alelisa;
     const char* wells;
@@ -105,7 +108,7 @@ TEST(TemplateRecord, StandardLayoutsStandInTheirWells) {
   EXPECT_EQ(r.codes(), (std::vector<int>{-1000, -1, 2, 3}));
 }
 
-TEST(TemplateRecord, ControlOperations) {
+TEST_F(TemplateRecord, ControlOperations) {
   cTemplateRecord r = record(1, 1);
   r.applyLayout(3);
   EXPECT_TRUE(r.placeNegative(0, 0));
@@ -131,7 +134,7 @@ TEST(TemplateRecord, ControlOperations) {
   EXPECT_TRUE(r.codes().empty());
 }
 
-TEST(TemplateRecord, TheControlSetNeverOverflows) {
+TEST_F(TemplateRecord, TheControlSetNeverOverflows) {
   // Single wells: 50 slots.
   cTemplateRecord r = record(1, 1);
   r.applyLayout(3);
@@ -157,7 +160,7 @@ TEST(TemplateRecord, TheControlSetNeverOverflows) {
   EXPECT_EQ(p.controlCount(), 47);
 }
 
-TEST(TemplateRecord, ControlTextsRoundTrip) {
+TEST_F(TemplateRecord, ControlTextsRoundTrip) {
   struct Case {
     const char* name;
     int orientation, alelisa, layout;
@@ -188,7 +191,7 @@ TEST(TemplateRecord, ControlTextsRoundTrip) {
   }
 }
 
-TEST(TemplateRecord, StoredControlTextsAreCheckedOnReading) {
+TEST_F(TemplateRecord, StoredControlTextsAreCheckedOnReading) {
   struct Case {
     const char* name;
     int alelisa;
@@ -223,7 +226,7 @@ TEST(TemplateRecord, StoredControlTextsAreCheckedOnReading) {
   EXPECT_EQ(r.codes().back(), 50);
 }
 
-TEST(TemplateRecord, CaseTextsRoundTrip) {
+TEST_F(TemplateRecord, CaseTextsRoundTrip) {
   cTemplateRecord r;
   r.cases = {caseRow("C1", 40, 1), caseRow("", 5, 0), caseRow("C #2", 1000, 3)};
   r.cases[2].factor = 4;
@@ -242,7 +245,7 @@ TEST(TemplateRecord, CaseTextsRoundTrip) {
   EXPECT_EQ(S(back.casesText()), S(r.casesText()));
 }
 
-TEST(TemplateRecord, StoredCaseTextsAreCheckedOnReading) {
+TEST_F(TemplateRecord, StoredCaseTextsAreCheckedOnReading) {
   // More lines promised than held: the lines present.
   cTemplateRecord r;
   r.readCases("5\nA\t3\tP\t2008-01-01\t0-0\t0\t1\nB\t2\tP\t2008-01-01\t0-0\t0\t1");
@@ -268,7 +271,7 @@ TEST(TemplateRecord, StoredCaseTextsAreCheckedOnReading) {
   EXPECT_EQ(S(r.cases.back().id), "C999");
 }
 
-TEST(TemplateRecord, PlateCounts) {
+TEST_F(TemplateRecord, PlateCounts) {
   struct Case {
     const char* name;
     int alelisa, layout;
@@ -297,7 +300,7 @@ TEST(TemplateRecord, PlateCounts) {
 
 // With no free well on a plate nothing divides: the editor shows one plate
 // and no free well and places no sample; a stored row needs no plate.
-TEST(TemplateRecord, PlatesWithoutAFreeWell) {
+TEST_F(TemplateRecord, PlatesWithoutAFreeWell) {
   kvTestApp(false);
   kvLoadEnglish();
   kvTestDatabase db;
@@ -349,7 +352,7 @@ TEST(TemplateRecord, PlatesWithoutAFreeWell) {
   EXPECT_TRUE(kvMessage::shown.empty());
 }
 
-TEST(TemplateRecord, AgeTexts) {
+TEST_F(TemplateRecord, AgeTexts) {
   struct Case {
     const char* entry;
     int format;
@@ -379,7 +382,7 @@ TEST(TemplateRecord, AgeTexts) {
 
 // The wells the editor's preview gives each sample are those a reading of
 // the stored template gives it.
-TEST(TemplateRecord, PreviewAndReadingAgreeOnEveryWell) {
+TEST_F(TemplateRecord, PreviewAndReadingAgreeOnEveryWell) {
   kvTestApp(false);
   kvLoadEnglish();
   kvTestDatabase db;

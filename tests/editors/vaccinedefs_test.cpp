@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "cVaccineDefs.h"
+#include "kvTest.h"
 
 namespace {
 
@@ -30,7 +31,9 @@ FXString stored(FXString text) { return text.trim(); }
 
 }  // namespace
 
-TEST(VaccineDefs, TwoAssaysAreWrittenBlockByBlock) {
+class VaccineDefs : public kvTest {};
+
+TEST_F(VaccineDefs, TwoAssaysAreWrittenBlockByBlock) {
   sVaccineBlock a = untouched("A1");
   a.bleeds[0] = "3-0";
   a.bleeds[1] = "6-0";
@@ -58,7 +61,7 @@ TEST(VaccineDefs, TwoAssaysAreWrittenBlockByBlock) {
 
 // The stored text of a new program with one untouched assay ends after the
 // last "0-0"; read back, the cells after it are simply not there.
-TEST(VaccineDefs, TrimmedTailReadsWithTheRemainingCellsEmpty) {
+TEST_F(VaccineDefs, TrimmedTailReadsWithTheRemainingCellsEmpty) {
   const FXString text = stored(cVaccineDefs::compose({untouched("IBV")}));
   EXPECT_EQ(S(text.right(5)), "\t\n0-0");
   const std::vector<sVaccineBlock> back = cVaccineDefs::parse(text);
@@ -77,7 +80,7 @@ TEST(VaccineDefs, TrimmedTailReadsWithTheRemainingCellsEmpty) {
 }
 
 // A stored count is no promise: only the blocks the text holds are read.
-TEST(VaccineDefs, ACountBeyondTheTextGivesTheBlocksThereAre) {
+TEST_F(VaccineDefs, ACountBeyondTheTextGivesTheBlocksThereAre) {
   const FXString two = stored(cVaccineDefs::compose({untouched("A"), untouched("B")}));
   const FXString million = "1000000" + two.right(two.length() - two.find('\r'));
   const std::vector<sVaccineBlock> back = cVaccineDefs::parse(million);
@@ -86,7 +89,7 @@ TEST(VaccineDefs, ACountBeyondTheTextGivesTheBlocksThereAre) {
   for (const char* none : {"", "x\rA\n", "-5\rA\n", "3"}) EXPECT_TRUE(cVaccineDefs::parse(none).empty()) << none;
 }
 
-TEST(VaccineDefs, IdsAndCellsKeepTheirDashesAndLoseTheirSeparators) {
+TEST_F(VaccineDefs, IdsAndCellsKeepTheirDashesAndLoseTheirSeparators) {
   sVaccineBlock b = untouched("IBV-ELISA.kit");
   // Pasted into a cell's editor: a TAB and a line break inside the name.
   b.schedule[0] = {"1-0", "Nobilis\tIB\nMa5", "Vet\rlab", "live", "spray", "1"};
@@ -103,7 +106,7 @@ TEST(VaccineDefs, IdsAndCellsKeepTheirDashesAndLoseTheirSeparators) {
   EXPECT_EQ(S(back[1].assay), "NDV");
 }
 
-TEST(VaccineDefs, AgeCellsAsTyped) {
+TEST_F(VaccineDefs, AgeCellsAsTyped) {
   struct Case {
     const char* typed;
     int format;
@@ -124,7 +127,7 @@ TEST(VaccineDefs, AgeCellsAsTyped) {
 }
 
 // One assay is one line of the choice, whatever its id and title hold.
-TEST(VaccineDefs, AnAssayIsOneLine) {
+TEST_F(VaccineDefs, AnAssayIsOneLine) {
   EXPECT_EQ(S(cVaccineDefs::assayLine("IBV", "Bronchitis")), "IBV - Bronchitis");
   EXPECT_EQ(S(cVaccineDefs::assayLine("A\r\nB", "first\nsecond")), "A  B - first second");
   EXPECT_EQ(S(cVaccineDefs::assayLine("GONE", "")), "GONE - ");

@@ -1,9 +1,29 @@
 #include "kvTest.h"
 
+#include "cWinMain.h"
+#include "core.h"
 #include "kvMessage.h"
+
+namespace {
+// Death tests run this program again for their child rather than forking it:
+// a forked child would talk on its parent's display connection and break it.
+// Set once the command line is read (the flag's own start value could
+// otherwise overwrite one set earlier).
+class kvThreadsafeDeathTests : public ::testing::Environment {
+  void SetUp() override { GTEST_FLAG_SET(death_test_style, "threadsafe"); }
+};
+const ::testing::Environment* const kvDeathTestStyle =
+    ::testing::AddGlobalTestEnvironment(new kvThreadsafeDeathTests);
+}  // namespace
 
 void kvTest::SetUp() {
   app = kvTestApp(windows);
+  // The program starts without a main window: one an earlier test left open
+  // would stand over this test's windows and take their events.
+  if (oWinMain) {
+    delete oWinMain;
+    if (windows) kvPump();
+  }
   kvResetProgramState();
 }
 

@@ -51,7 +51,7 @@ protected:
 
 // Fixtures whose tests run once per time zone (the parameter): the zone is
 // set after the base's SetUp and put back before its TearDown.
-template <class Base = ::testing::Test>
+template <class Base = kvTest>
 class kvZoneTest : public Base, public ::testing::WithParamInterface<const char*> {
 protected:
   void SetUp() override {

@@ -6,6 +6,7 @@
 #include "cReadersManager.h"
 #include "dReadersEMAX.h"
 #include "kvReaderValues.h"
+#include "kvTest.h"
 #include "readersTestSupport.h"
 
 namespace {
@@ -83,9 +84,11 @@ TEST_F(Registry, ClosingTwiceClosesOnce) {
   sim.finish();
 }
 
+class ReaderSettingsEntries : public kvTest {};
+
 // A reader's defaults as entries of the settings window's lists: values the
 // lists lack fall to the first entry.
-TEST(ReaderSettingsEntries, DefaultsToListEntries) {
+TEST_F(ReaderSettingsEntries, DefaultsToListEntries) {
   struct {
     sReadersSettings settings;
     int baud, data, parity, stop;
@@ -105,7 +108,9 @@ TEST(ReaderSettingsEntries, DefaultsToListEntries) {
   }
 }
 
-TEST(ReaderValues, WavelengthTexts) {
+class ReaderValues : public kvTest {};
+
+TEST_F(ReaderValues, WavelengthTexts) {
   struct {
     const char* text;
     int value;
@@ -126,7 +131,7 @@ TEST(ReaderValues, WavelengthTexts) {
   for (const auto& c : cases) EXPECT_EQ(kvWavelength(c.text), c.value) << "\"" << c.text << "\"";
 }
 
-TEST(ReaderValues, NearestFilterTakesTheStrictlyNearerAndKeepsTheEarlierOnATie) {
+TEST_F(ReaderValues, NearestFilterTakesTheStrictlyNearerAndKeepsTheEarlierOnATie) {
   const sReaderFilter emax[] = {{405, 1}, {450, 2}, {490, 3}, {650, 4}};
   struct {
     int wavelength;
@@ -154,7 +159,7 @@ TEST(ReaderValues, NearestFilterTakesTheStrictlyNearerAndKeepsTheEarlierOnATie) 
   }
 }
 
-TEST(ReaderValues, FieldNumbers) {
+TEST_F(ReaderValues, FieldNumbers) {
   struct {
     const char* field;
     int length;

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "dReadersTSUNRISE.h"
+#include "kvTest.h"
 #include "readersTestSupport.h"
 
 namespace {
@@ -118,7 +119,9 @@ protected:
   }
 };
 
-TEST(SunriseFrames, ChecksumsAndFrames) {
+class SunriseFrames : public kvTest {};
+
+TEST_F(SunriseFrames, ChecksumsAndFrames) {
   EXPECT_EQ(dReadersTSUNRISE::makeChecksum("\x02??\x03"), 0x01);
   EXPECT_EQ(framed("??"), std::string("\x02\x3F\x3F\x03\x01\x0D"));
   EXPECT_EQ(framed("SW405"), std::string("\x02\x53\x57\x34\x30\x35\x03\x34\x0D"));

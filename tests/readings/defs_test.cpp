@@ -1,9 +1,12 @@
 #include "cReadingDefs.h"
 #include "kvSchema.h"
+#include "kvTest.h"
 #include "readingsTestSupport.h"
 #include "sReading.h"
 
-TEST(DefinitionTexts, Calculations) {
+class DefinitionTexts : public kvTest {};
+
+TEST_F(DefinitionTexts, Calculations) {
   sCalculationDefs one = cDefinitionTexts::parseCalculations("1\nCorrected S/P\tx\t>=\t0");
   EXPECT_FALSE(one.calcB);
   EXPECT_EQ(text(one.formula[0]), "Corrected S/P");
@@ -27,7 +30,7 @@ TEST(DefinitionTexts, Calculations) {
   EXPECT_EQ(text(empty.formula[0]), "");
 }
 
-TEST(DefinitionTexts, FactorsTitersAndBins) {
+TEST_F(DefinitionTexts, FactorsTitersAndBins) {
   int factors[4];
   cDefinitionTexts::parseFactors("100\t200\t300\t400", factors);
   EXPECT_EQ(factors[0], 100);
@@ -58,7 +61,7 @@ TEST(DefinitionTexts, FactorsTitersAndBins) {
   EXPECT_EQ(bins[20], 0.0);
 }
 
-TEST(DefinitionTexts, Controls) {
+TEST_F(DefinitionTexts, Controls) {
   struct Case {
     const char* text;
     bool pairs;
@@ -94,7 +97,7 @@ TEST(DefinitionTexts, Controls) {
   EXPECT_EQ(d.listed, 60);  // a template's control count still counts them all
 }
 
-TEST(DefinitionTexts, Cases) {
+TEST_F(DefinitionTexts, Cases) {
   // Line 1 counts rows without a name too; only the lines present are cases.
   std::vector<sCaseDefs> cases =
       cDefinitionTexts::parseCases("3\nC1\t40\tP1\t2026-01-05\t5-2\t1\t2\t\nC2\t010\t---\t\t0-0\t0\t1");
@@ -114,7 +117,7 @@ TEST(DefinitionTexts, Cases) {
   EXPECT_TRUE(cDefinitionTexts::parseCases("0").empty());
 }
 
-TEST(DefinitionTexts, Rules) {
+TEST_F(DefinitionTexts, Rules) {
   std::vector<sRuleDefs> rules =
       cDefinitionTexts::parseRules("Na\t<\t0.4\nPa-Na\t>=\t0.7\nPa/Na\t>\t5\nNha\t<=\t0.3\nPha\t>=\t1\nPa\t>\t0.6\n");
   ASSERT_EQ(rules.size(), 6u);
@@ -133,7 +136,7 @@ TEST(DefinitionTexts, Rules) {
 
 // Each writer's text, stored as the record managers store it (its last
 // separator trimmed), reads back as what was written.
-TEST(DefinitionTexts, WrittenTextsReadBack) {
+TEST_F(DefinitionTexts, WrittenTextsReadBack) {
   struct Text {
     const char* name;
     FXString written;
@@ -236,7 +239,7 @@ TEST(DefinitionTexts, WrittenTextsReadBack) {
 
 // A header other than 0 turns titers on for a reading; the editor's switch
 // wants exactly 1. A comparison none of the four is kept only when asked.
-TEST(DefinitionTexts, TiterFlagAndUnknownComparisons) {
+TEST_F(DefinitionTexts, TiterFlagAndUnknownComparisons) {
   EXPECT_EQ(cDefinitionTexts::parseTiters("2\t1\t1\tRaw OD").flag, 2);
   EXPECT_EQ(cDefinitionTexts::parseTiters("500\t1000").limitCount, 0);
   EXPECT_EQ(cDefinitionTexts::parseTiters("1\t1\t1\tRaw OD\n500\t1000").limitCount, 2);
@@ -246,7 +249,7 @@ TEST(DefinitionTexts, TiterFlagAndUnknownComparisons) {
   EXPECT_EQ(text(kept[0].text), "1");
 }
 
-TEST(DefinitionTexts, AssayRowIntoReading) {
+TEST_F(DefinitionTexts, AssayRowIntoReading) {
   sReading r;
   kvResult row = kitRow(kitST());
   cReadingDefs::applyAssay(r, row->getCellString(0, KV_ASSAY_ID), row->getCellString(0, KV_ASSAY_TITLE),

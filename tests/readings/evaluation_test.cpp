@@ -3,6 +3,7 @@
 
 #include "cPlateEvaluator.h"
 #include "cReadingBuilder.h"
+#include "kvTest.h"
 #include "readingsTestSupport.h"
 
 namespace {
@@ -80,7 +81,9 @@ void expectStats(const sStatistics& s, int kind, std::initializer_list<double> v
 
 }  // namespace
 
-TEST(WorkedPlates, SalmonellaTyphimuriumWithReplicates) {
+class WorkedPlates : public kvTest {};
+
+TEST_F(WorkedPlates, SalmonellaTyphimuriumWithReplicates) {
   sPlates p(1);
   for (auto [w, od] : std::initializer_list<std::pair<const char*, double>>{
            {"A1", 0.08}, {"B1", 0.12}, {"C1", 1.05}, {"D1", 0.95}, {"E1", 0.40}, {"F1", 0.50}, {"G1", 0.20},
@@ -166,7 +169,7 @@ TEST(WorkedPlates, SalmonellaTyphimuriumWithReplicates) {
   EXPECT_EQ(res.counts[KV_CLASS_NEGATIVE], 2);
 }
 
-TEST(WorkedPlates, PairedWellsConfirmation) {
+TEST_F(WorkedPlates, PairedWellsConfirmation) {
   sPlates p(1);
   for (auto [w, od] : std::initializer_list<std::pair<const char*, double>>{
            {"A1", 0.10}, {"A2", 0.06}, {"B1", 0.14}, {"B2", 0.10}, {"C1", 1.00}, {"C2", 0.20}, {"D1", 0.90},
@@ -216,7 +219,7 @@ TEST(WorkedPlates, PairedWellsConfirmation) {
   EXPECT_NEAR(res.stats[0].value[1], 2.5, 1e-12);
 }
 
-TEST(WorkedPlates, PairedReplicatesAverageEachWell) {
+TEST_F(WorkedPlates, PairedReplicatesAverageEachWell) {
   sPlates p(1);
   for (auto [w, od] : std::initializer_list<std::pair<const char*, double>>{
            {"A1", 0.125}, {"A2", 0.0625}, {"C1", 1.125}, {"C2", 0.125}, {"B1", 0.5}, {"B2", 0.125},
@@ -245,7 +248,7 @@ TEST(WorkedPlates, PairedReplicatesAverageEachWell) {
   EXPECT_EQ(res.counts[KV_CLASS_POSITIVE], 1);
 }
 
-TEST(WorkedPlates, BlockingHorizontalWithASampleOnTheCutOff) {
+TEST_F(WorkedPlates, BlockingHorizontalWithASampleOnTheCutOff) {
   sPlates p(1);
   for (auto [w, od] : std::initializer_list<std::pair<const char*, double>>{
            {"A1", 0.75}, {"A2", 1.25}, {"A3", 0.10}, {"A4", 0.20}, {"A5", 0.5}, {"A6", 0.5625}, {"A7", 0.25},
@@ -282,7 +285,7 @@ TEST(WorkedPlates, BlockingHorizontalWithASampleOnTheCutOff) {
               {0, 100, 51.041666666666664, 29.163530556058724, 31.128234994758195, 61.0});
 }
 
-TEST(WorkedPlates, CalculationBHasItsOwnLimitsAndDirection) {
+TEST_F(WorkedPlates, CalculationBHasItsOwnLimitsAndDirection) {
   sPlates p(1);
   for (auto [w, od] : std::initializer_list<std::pair<const char*, double>>{
            {"A1", 0.25}, {"C1", 1.25}, {"B1", 1.0}, {"D1", 0.375}, {"E1", 0.625}, {"F1", 0.5}})
@@ -327,7 +330,7 @@ TEST(WorkedPlates, CalculationBHasItsOwnLimitsAndDirection) {
   expectStats(res.stats[2], KV_STAT_EU, {13, 75, 38, 31, 23, 62});
 }
 
-TEST(WorkedPlates, TwoPlatesTheSecondFailingItsRules) {
+TEST_F(WorkedPlates, TwoPlatesTheSecondFailingItsRules) {
   kvLoadEnglish();
   sPlates p(2);
   setControls(p, 0, 0.125, 0.125, 1.0, 1.25);
@@ -421,7 +424,7 @@ static sPlates spreadPlates() {
 
 // A value is worked out only for what uses it: every number a window's
 // options show is, bit for bit, the number of an evaluation that shows all.
-TEST(WorkedPlates, ShownValuesDoNotDependOnWhatElseIsShown) {
+TEST_F(WorkedPlates, ShownValuesDoNotDependOnWhatElseIsShown) {
   sPlates p = spreadPlates();
   const sKit kits[] = {kitST(), kitAEV()};
   const std::vector<std::vector<int>> shown = {
@@ -485,7 +488,7 @@ TEST(WorkedPlates, ShownValuesDoNotDependOnWhatElseIsShown) {
 // The window gathers the statistics of its selected case only: its rows,
 // counts and statistics are bit for bit those of an evaluation that gathers
 // every case's, whichever case is selected and whatever is shown.
-TEST(WorkedPlates, TheSelectedCaseAloneHasTheStatisticsOfEveryCase) {
+TEST_F(WorkedPlates, TheSelectedCaseAloneHasTheStatisticsOfEveryCase) {
   sPlates p = spreadPlates();
   const std::vector<std::vector<int>> shown = {
       {KV_CHECK_CALCA, KV_CHECK_RESULTA},
@@ -536,7 +539,7 @@ TEST(WorkedPlates, TheSelectedCaseAloneHasTheStatisticsOfEveryCase) {
 // What a reading's rules and control wells give the walk is kept for the
 // next evaluation: each evaluation still follows its own reading's, after
 // another reading's and after its rules were edited.
-TEST(WorkedPlates, EachEvaluationFollowsItsOwnRulesAndControls) {
+TEST_F(WorkedPlates, EachEvaluationFollowsItsOwnRulesAndControls) {
   kvLoadEnglish();
   sPlates p(1);
   setControls(p, 0, 0.125, 0.125, 1.0, 1.25);
@@ -573,7 +576,7 @@ TEST(WorkedPlates, EachEvaluationFollowsItsOwnRulesAndControls) {
 // Readings of single and of paired wells side by side: each starts on its
 // own first window plate and is evaluated against its own controls, in
 // either order.
-TEST(WorkedPlates, ReadingsOfSingleAndPairedWellsEachTakeTheirOwnPlates) {
+TEST_F(WorkedPlates, ReadingsOfSingleAndPairedWellsEachTakeTheirOwnPlates) {
   sPlates single(1), paired(1);
   setControls(single, 0, 0.1, 0.1, 1.1, 1.1);
   for (int w = 48; w < 96; w++) single.ods[0][w] = 0.6;

@@ -6,6 +6,7 @@
 #include "cPlateEvaluator.h"
 #include "cReadingBuilder.h"
 #include "kvTestFiles.h"
+#include "kvTest.h"
 #include "readingsTestSupport.h"
 
 namespace {
@@ -37,7 +38,9 @@ void expectAllInvalid(const sSampleRow& row) {
 
 }  // namespace
 
-TEST(EvaluationFaults, MissingControlKindMakesValuesInvalid) {
+class EvaluationFaults : public kvTest {};
+
+TEST_F(EvaluationFaults, MissingControlKindMakesValuesInvalid) {
   sPlates p(1);
   p.set(0, "A1", 0.1);
   p.set(0, "B1", 0.2);
@@ -59,7 +62,7 @@ TEST(EvaluationFaults, MissingControlKindMakesValuesInvalid) {
   oLanguage = nullptr;
 }
 
-TEST(EvaluationFaults, LimitThatIsNoNumberMakesTheClassInvalid) {
+TEST_F(EvaluationFaults, LimitThatIsNoNumberMakesTheClassInvalid) {
   sPlates p(1);
   p.set(0, "A1", 0.2);
   p.set(0, "B1", 0.4);
@@ -84,7 +87,7 @@ TEST(EvaluationFaults, LimitThatIsNoNumberMakesTheClassInvalid) {
   }
 }
 
-TEST(EvaluationFaults, CaseWithoutControlBlockForAPlate) {
+TEST_F(EvaluationFaults, CaseWithoutControlBlockForAPlate) {
   sPlates p(1);
   p.set(0, "A1", 0.1);
   p.set(0, "C1", 0.9);
@@ -101,7 +104,7 @@ TEST(EvaluationFaults, CaseWithoutControlBlockForAPlate) {
   for (const sSampleRow& row : res.rows) expectAllInvalid(row);
 }
 
-TEST(EvaluationFaults, StoredBlocksKeepTheirStrideWhenACodeIsDropped) {
+TEST_F(EvaluationFaults, StoredBlocksKeepTheirStrideWhenACodeIsDropped) {
   // 1001 names no well; its stored value 9 sits between the negative and
   // the positive controls of every block and must be skipped, not shifted.
   std::string controls = "3\n-1000\t-1\t1001\t2\t3\t-100";
@@ -147,7 +150,7 @@ TEST(EvaluationFaults, StoredBlocksKeepTheirStrideWhenACodeIsDropped) {
   EXPECT_EQ(onPlate2, 1);
 }
 
-TEST(EvaluationFaults, DamagedPositionsStayOnTheReadingsPlates) {
+TEST_F(EvaluationFaults, DamagedPositionsStayOnTheReadingsPlates) {
   sPlates p(1);
   p.set(0, "A1", 0.1);
   p.set(0, "C1", 0.9);
@@ -174,7 +177,7 @@ TEST(EvaluationFaults, DamagedPositionsStayOnTheReadingsPlates) {
 
 // A damaged sample count is bounded by the plates: the evaluation takes room
 // for what they hold, not for the count, in a process that has little memory.
-TEST(EvaluationFaults, DamagedCountEvaluatesInLittleMemory) {
+TEST_F(EvaluationFaults, DamagedCountEvaluatesInLittleMemory) {
   sPlates p(1);
   p.set(0, "A1", 0.1);
   p.set(0, "C1", 0.9);
@@ -202,7 +205,7 @@ TEST(EvaluationFaults, DamagedCountEvaluatesInLittleMemory) {
   }
 }
 
-TEST(EvaluationFaults, CaseWithoutSamplesHasInvalidStatistics) {
+TEST_F(EvaluationFaults, CaseWithoutSamplesHasInvalidStatistics) {
   sPlates p(1);
   p.set(0, "A1", 0.1);
   p.set(0, "C1", 0.9);
@@ -214,7 +217,9 @@ TEST(EvaluationFaults, CaseWithoutSamplesHasInvalidStatistics) {
   for (const sStatistics& s : res.stats) EXPECT_FALSE(s.valid);
 }
 
-TEST(Statistics, SixRowsOfAKind) {
+class Statistics : public kvTest {};
+
+TEST_F(Statistics, SixRowsOfAKind) {
   struct Case {
     int kind;
     std::vector<double> values;
@@ -242,7 +247,9 @@ TEST(Statistics, SixRowsOfAKind) {
   }
 }
 
-TEST(ResultClasses, CutOffAndSuspectLimits) {
+class ResultClasses : public kvTest {};
+
+TEST_F(ResultClasses, CutOffAndSuspectLimits) {
   struct Case {
     double x, cutoff, suspect;
     const char* direction;
@@ -261,7 +268,9 @@ TEST(ResultClasses, CutOffAndSuspectLimits) {
         << c.x << " " << c.cutoff << " " << c.suspect << " " << c.direction;
 }
 
-TEST(ValidityRules, RulesOnTheControlMeans) {
+class ValidityRules : public kvTest {};
+
+TEST_F(ValidityRules, RulesOnTheControlMeans) {
   struct Case {
     const char* rule;
     double na, pa, nha, pha;
@@ -281,7 +290,7 @@ TEST(ValidityRules, RulesOnTheControlMeans) {
   }
 }
 
-TEST(ValidityRules, PlateFailingSeveralRulesIsNamedOnce) {
+TEST_F(ValidityRules, PlateFailingSeveralRulesIsNamedOnce) {
   sPlates p(1);
   p.set(0, "A1", 0.5);
   p.set(0, "C1", 0.6);
@@ -289,16 +298,19 @@ TEST(ValidityRules, PlateFailingSeveralRulesIsNamedOnce) {
   sEvalResult res;
   cPlateEvaluator::evaluate(&r, 1, allChecks(-1), res);
   EXPECT_FALSE(res.plates[0].valid);
-  EXPECT_EQ(text(res.invalidPlates), "\n 1");  // no language loaded: empty plate text
+  EXPECT_EQ(text(res.invalidPlates), "\nPlate 1");
   // Replacement order: "Pa-Na" before "Na" and "Pa".
-  EXPECT_EQ(text(res.rulesText), " 1 [AEV.qmv - Avian Encephalomeyelitis Virus]:\n            < 0.4\n            >= 0.7\n");
+  EXPECT_EQ(text(res.rulesText),
+            "Plate 1 [AEV.qmv - Avian Encephalomeyelitis Virus]:\n"
+            "           Negative control mean < 0.4\n"
+            "           Positive minus negative control mean >= 0.7\n");
   // No case selected: no counts, no statistics.
   for (int c : res.counts) EXPECT_EQ(c, 0);
   EXPECT_TRUE(res.stats.empty());
   EXPECT_TRUE(res.rows[0].evaluated);
 }
 
-TEST(ValidityRules, DescriptionUsesTheQuantityTexts) {
+TEST_F(ValidityRules, DescriptionUsesTheQuantityTexts) {
   kvLoadEnglish();
   EXPECT_EQ(text(cPlateEvaluator::describeRules("Pa/Na\t>\t5\nNha\t<\t0.3\nPha\t>=\t1")),
             lang("str_asymdi_rule6") + " > 5\n           " + lang("str_asymdi_rule4") + " < 0.3\n           " +
@@ -306,7 +318,9 @@ TEST(ValidityRules, DescriptionUsesTheQuantityTexts) {
   oLanguage = nullptr;
 }
 
-TEST(WholeNumbers, OnlyFiniteValuesInIntRangeAreCut) {
+class WholeNumbers : public kvTest {};
+
+TEST_F(WholeNumbers, OnlyFiniteValuesInIntRangeAreCut) {
   EXPECT_EQ(cPlateEvaluator::wholeNumber(1018.75), 1018);
   EXPECT_EQ(cPlateEvaluator::wholeNumber(-2.5), -2);
   EXPECT_EQ(cPlateEvaluator::wholeNumber(-9999), -9999);
@@ -318,7 +332,9 @@ TEST(WholeNumbers, OnlyFiniteValuesInIntRangeAreCut) {
   EXPECT_EQ(text(cMDIReadings::calculVal(cPlateEvaluator::wholeNumber(-0.5))), "0");
 }
 
-TEST(EvaluationWalk, EachReadingStartsOnItsOwnPlates) {
+class EvaluationWalk : public kvTest {};
+
+TEST_F(EvaluationWalk, EachReadingStartsOnItsOwnPlates) {
   // The first reading was read on two plates but its case fills only part of
   // the first: the second reading's case still lies on the window's third
   // plate with its own controls.

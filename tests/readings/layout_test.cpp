@@ -1,5 +1,6 @@
 #include "cMDIReadings.h"
 #include "cReadingBuilder.h"
+#include "kvTest.h"
 #include "readingsTestSupport.h"
 
 namespace {
@@ -31,7 +32,9 @@ sPlates numbered(int n) {
 
 }  // namespace
 
-TEST(NewReadingLayout, VerticalCasesSkipControlsAndKeepOneBlockPerPlate) {
+class NewReadingLayout : public kvTest {};
+
+TEST_F(NewReadingLayout, VerticalCasesSkipControlsAndKeepOneBlockPerPlate) {
   sPlates plates = numbered(1);
   sReading r;
   ASSERT_TRUE(cReadingBuilder::buildNew(
@@ -84,7 +87,7 @@ TEST(NewReadingLayout, VerticalCasesSkipControlsAndKeepOneBlockPerPlate) {
   EXPECT_TRUE(r.assayRow && r.templateRow);
 }
 
-TEST(NewReadingLayout, CaseRunningOntoTheNextPlateGetsASecondBlock) {
+TEST_F(NewReadingLayout, CaseRunningOntoTheNextPlateGetsASecondBlock) {
   sPlates plates = numbered(2);
   plates.ods[1][12] = -0.3;  // B1 of plate 2 read below zero
   sReading r;
@@ -107,7 +110,7 @@ TEST(NewReadingLayout, CaseRunningOntoTheNextPlateGetsASecondBlock) {
   for (int i = 0; i < 5; i++) EXPECT_DOUBLE_EQ(b.sampleValues[i], samples[i]) << i;
 }
 
-TEST(NewReadingLayout, PairedWellsTakeTwoWellsPerSample) {
+TEST_F(NewReadingLayout, PairedWellsTakeTwoWellsPerSample) {
   sPlates plates = numbered(1);
   sReading r;
   ASSERT_TRUE(cReadingBuilder::buildNew(r, kitRow(kitPTRMC()),
@@ -132,7 +135,7 @@ TEST(NewReadingLayout, PairedWellsTakeTwoWellsPerSample) {
   for (int i = 0; i < 8; i++) EXPECT_DOUBLE_EQ(k.controlValues[i], controls[i]) << i;
 }
 
-TEST(NewReadingLayout, HorizontalTemplateFillsAlongTheRows) {
+TEST_F(NewReadingLayout, HorizontalTemplateFillsAlongTheRows) {
   sPlates plates = numbered(1);
   sReading r;
   ASSERT_TRUE(cReadingBuilder::buildNew(r, kitRow(kitAIVB()),
@@ -148,7 +151,7 @@ TEST(NewReadingLayout, HorizontalTemplateFillsAlongTheRows) {
   for (int i = 0; i < 4; i++) EXPECT_DOUBLE_EQ(h.controlValues[i], controls[i]);
 }
 
-TEST(NewReadingLayout, CodeNamingNoWellKeepsItsSlotInTheBlock) {
+TEST_F(NewReadingLayout, CodeNamingNoWellKeepsItsSlotInTheBlock) {
   // 1001 sorts among the real codes (well 1) but names no well: its slot
   // stays in every block (read as 0), so stored blocks keep their stride.
   sPlates plates = numbered(1);
@@ -166,7 +169,7 @@ TEST(NewReadingLayout, CodeNamingNoWellKeepsItsSlotInTheBlock) {
   for (int i = 0; i < 5; i++) EXPECT_DOUBLE_EQ(c.controlValues[i], controls[i]) << i;
 }
 
-TEST(NewReadingLayout, RefusesMissingInputs) {
+TEST_F(NewReadingLayout, RefusesMissingInputs) {
   sPlates plates = numbered(1);
   sReading r;
   EXPECT_FALSE(cReadingBuilder::buildNew(r, nullptr, templateRow("T", 1, 1, "3", "0"), 1, plates.ptrs.data(), info()));
@@ -196,7 +199,9 @@ std::vector<std::string> caseRow(const std::string& id, const std::string& readi
 
 }  // namespace
 
-TEST(StoredReading, ValuesBlocksAndPlates) {
+class StoredReading : public kvTest {};
+
+TEST_F(StoredReading, ValuesBlocksAndPlates) {
   const std::string controls = "3\n-1000\t-1\t1001\t2\t3\t-100";
   // Case 1 on plate 0, case 2 on plates 1 and 2, case 4 on plate 4 (case 3 not loaded).
   kvResult rows = makeRows(
@@ -237,7 +242,7 @@ TEST(StoredReading, ValuesBlocksAndPlates) {
   EXPECT_EQ(text(c4.templateId), "T1");
 }
 
-TEST(StoredReading, RefusesNothingToLoadAndDamagedSizes) {
+TEST_F(StoredReading, RefusesNothingToLoadAndDamagedSizes) {
   sReading r;
   kvResult none = makeRows({}, 25);
   EXPECT_FALSE(cReadingBuilder::buildLoaded(r, none.get(), nullptr, nullptr, 0, nullptr));

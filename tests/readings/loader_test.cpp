@@ -179,7 +179,9 @@ TEST_F(StoredCases, LargeSelectionsLoad) {
   EXPECT_TRUE(kvMessage::shown.empty());
 }
 
-TEST(CaseSelection, ItemTexts) {
+class CaseSelection : public kvTest {};
+
+TEST_F(CaseSelection, ItemTexts) {
   auto a = cReadingLoader::selectionItem("AEV.qmv\tS1\t2026-12-01\t40");
   EXPECT_EQ(text(a.first), "AEV.qmv");
   EXPECT_EQ(text(a.second), "S1");

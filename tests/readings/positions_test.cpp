@@ -2,9 +2,12 @@
 #include <limits>
 
 #include "cMDIReadings.h"
+#include "kvTest.h"
 #include "readingsTestSupport.h"
 
-TEST(WellPositions, FillOrderToRowMajorWells) {
+class WellPositions : public kvTest {};
+
+TEST_F(WellPositions, FillOrderToRowMajorWells) {
   struct Case {
     int position;
     bool pairs;
@@ -26,7 +29,7 @@ TEST(WellPositions, FillOrderToRowMajorWells) {
   }
 }
 
-TEST(WellPositions, ControlPositions) {
+TEST_F(WellPositions, ControlPositions) {
   int negOnly[] = {-1000};
   EXPECT_TRUE(cMDIReadings::isControlPosition(0, negOnly, 1, false));
   EXPECT_FALSE(cMDIReadings::isControlPosition(1, negOnly, 1, false));
@@ -46,7 +49,7 @@ TEST(WellPositions, ControlPositions) {
   EXPECT_FALSE(cMDIReadings::isControlPosition(17, codes, 2, false));
 }
 
-TEST(WellPositions, SortControlsByWellKeepingTies) {
+TEST_F(WellPositions, SortControlsByWellKeepingTies) {
   int a[] = {-1000, 24, -3};
   cMDIReadings::sortControls(a, 3, 0);
   EXPECT_EQ(a[0], -1000);
@@ -64,7 +67,7 @@ TEST(WellPositions, SortControlsByWellKeepingTies) {
   for (int i = 0; i < 4; i++) EXPECT_EQ(c[i], expectC[i]) << i;
 }
 
-TEST(WellPositions, AppendControlsInCodeOrder) {
+TEST_F(WellPositions, AppendControlsInCodeOrder) {
   double plate[96];
   for (int i = 0; i < 96; i++) plate[i] = i / 100.0;
   plate[12] = -0.5;  // B1 read below zero
@@ -86,7 +89,7 @@ TEST(WellPositions, AppendControlsInCodeOrder) {
   EXPECT_DOUBLE_EQ(target[0], 0.13);
 }
 
-TEST(WellPositions, AppendControlsNeverReadsPastThePlate) {
+TEST_F(WellPositions, AppendControlsNeverReadsPastThePlate) {
   // A hand-made template may name a well that does not exist, or a pair
   // whose second well lies beyond the last.
   double plate[96];
@@ -98,7 +101,7 @@ TEST(WellPositions, AppendControlsNeverReadsPastThePlate) {
   for (int i = 0; i < 8; i++) EXPECT_DOUBLE_EQ(target[i], expect[i]) << i;
 }
 
-TEST(WellPositions, CaseLetters) {
+TEST_F(WellPositions, CaseLetters) {
   struct Case {
     int index;
     const char* key;
@@ -106,7 +109,9 @@ TEST(WellPositions, CaseLetters) {
   for (const Case& c : cases) EXPECT_EQ(text(cMDIReadings::sampleKey(c.index)), c.key) << c.index;
 }
 
-TEST(ValueTexts, ODsAndComputedValues) {
+class ValueTexts : public kvTest {};
+
+TEST_F(ValueTexts, ODsAndComputedValues) {
   for (bool english : {false, true}) {
     if (english) kvLoadEnglish();
     else oLanguage = nullptr;

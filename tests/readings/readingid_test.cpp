@@ -4,6 +4,7 @@
 #include "cReadingIdMaker.h"
 #include "kvPlatform.h"
 #include "kvSql.h"
+#include "kvTest.h"
 #include "readingsTestSupport.h"
 
 namespace {
@@ -16,14 +17,16 @@ std::string firstDraw(time_t now) {
 
 }  // namespace
 
-TEST(ReadingIds, SecondsFollowedByOneDraw) {
+class ReadingIds : public kvTest {};
+
+TEST_F(ReadingIds, SecondsFollowedByOneDraw) {
   cReadingIdMaker::forget();
   const time_t now = 1765700000;
   std::string expected = firstDraw(now);
   EXPECT_EQ(text(cReadingIdMaker::make(nullptr, now)), expected);
 }
 
-TEST(ReadingIds, ReadingsOfTheSameSecondGetDifferentIds) {
+TEST_F(ReadingIds, ReadingsOfTheSameSecondGetDifferentIds) {
   cReadingIdMaker::forget();
   const time_t now = 1765700001;
   std::set<std::string> ids;
@@ -42,7 +45,7 @@ TEST(ReadingIds, ReadingsOfTheSameSecondGetDifferentIds) {
   EXPECT_NE(a, b);
 }
 
-TEST(ReadingIds, IdOfAStoredCaseIsNotGivenAgain) {
+TEST_F(ReadingIds, IdOfAStoredCaseIsNotGivenAgain) {
   kvTestApp(false);
   cReadingIdMaker::forget();
   kvTempDir dir;

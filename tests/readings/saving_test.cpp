@@ -423,7 +423,9 @@ TEST_F(SavedCases, TemplateWithoutControls) {
   EXPECT_EQ(row[23], "0.25 0.625 0.75 1.5");
 }
 
-TEST(ControlLines, ChangedOnlyWhenTheControlValuesDiffer) {
+class ControlLines : public kvTest {};
+
+TEST_F(ControlLines, ChangedOnlyWhenTheControlValuesDiffer) {
   struct {
     const char *stored, *built;
     bool hasControls, changed;

@@ -6,10 +6,13 @@
 #include <vector>
 
 #include "kvReadingsView.h"
+#include "kvTest.h"
 
 namespace {
 
-TEST(ReadingsView, PlateColumnsSpreadOverTheTable) {
+class ReadingsView : public kvTest {};
+
+TEST_F(ReadingsView, PlateColumnsSpreadOverTheTable) {
   const struct {
     int width, scroll, header, column;
   } cases[] = {
@@ -26,7 +29,7 @@ TEST(ReadingsView, PlateColumnsSpreadOverTheTable) {
   EXPECT_EQ(kvCaseListLastWidth(600, 15), 155);
 }
 
-TEST(ReadingsView, TextOfAnODCell) {
+TEST_F(ReadingsView, TextOfAnODCell) {
   const struct {
     const char* text;
     bool valid;
@@ -47,7 +50,7 @@ TEST(ReadingsView, TextOfAnODCell) {
   }
 }
 
-TEST(ReadingsView, ChosenCellOfASelection) {
+TEST_F(ReadingsView, ChosenCellOfASelection) {
   const struct {
     int fr, lr, cr, fc, lc, cc;
     bool withColumn;
@@ -100,7 +103,9 @@ std::vector<FXColor> colors(const sCaseChart& c) {
   return out;
 }
 
-TEST(CaseChart, GroupsOfThreeLimits) {
+class CaseChart : public kvTest {};
+
+TEST_F(CaseChart, GroupsOfThreeLimits) {
   sReading r;
   r.titer = true;
   r.titerLimits[0] = 100;
@@ -113,7 +118,7 @@ TEST(CaseChart, GroupsOfThreeLimits) {
   EXPECT_EQ(colors(c), (std::vector<FXColor>{FXRGB(65, 130, 0), FXRGB(58, 117, 0), FXRGB(52, 105, 0), FXRGB(46, 92, 0)}));
 }
 
-TEST(CaseChart, ValuesLeaveOutInvalidSamples) {
+TEST_F(CaseChart, ValuesLeaveOutInvalidSamples) {
   sReading r;
   r.formulaA = "Raw S/P";
   sCaseChart c = kvCaseChart(rowsOf({{0.5, -1, -1}, {-9999, -1, -1}, {0.2, -1, -1}, {-0.1, -1, -1}, {0.8, -1, -1}}), 0, r);
@@ -124,7 +129,7 @@ TEST(CaseChart, ValuesLeaveOutInvalidSamples) {
   EXPECT_EQ(std::string(c.vAxisTitle.text()), "Raw S/P");
 }
 
-TEST(CaseChart, KindOfMixedRowsIsTheAssays) {
+TEST_F(CaseChart, KindOfMixedRowsIsTheAssays) {
   sReading r;
   r.titer = true;
   r.titerLimits[0] = 100;

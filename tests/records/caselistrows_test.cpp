@@ -38,7 +38,9 @@ std::vector<std::string> texts(const std::vector<FXString>& values) {
 
 class CaseListRows : public kvTest {};
 
-TEST(CaseListRowText, FixedColumnsInTheirOrder) {
+class CaseListRowText : public kvTest {};
+
+TEST_F(CaseListRowText, FixedColumnsInTheirOrder) {
   sCaseObject c = listed("IBV", "C 1", "P1");
   c.readingDate = "2023-03-01";
   c.count = 12;
@@ -48,7 +50,7 @@ TEST(CaseListRowText, FixedColumnsInTheirOrder) {
   EXPECT_EQ(cCaseListRows::rowText(c), FXString("IBV\tC 1\t2023-03-01\t12\t8-4\tP1 shown\tT1"));
 }
 
-TEST(CaseListRowText, OnlyColumnsNotShownAddAColumn) {
+TEST_F(CaseListRowText, OnlyColumnsNotShownAddAColumn) {
   const struct {
     const char* column;
     bool fixed;

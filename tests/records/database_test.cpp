@@ -2,10 +2,13 @@
 
 #include "cDatabaseManager.h"
 #include "cMDIDatabaseManager.h"
+#include "kvTest.h"
 
 namespace {
 
-TEST(DatabaseWindowRules, SpeciesRowsAndSelectionWithoutAWindow) {
+class DatabaseWindowRules : public kvTest {};
+
+TEST_F(DatabaseWindowRules, SpeciesRowsAndSelectionWithoutAWindow) {
   const struct {
     FXint stored, shown;
   } species[] = {{0, 0}, {2, 2}, {5, 5}, {6, 0}, {9, 0}, {-1, 0}};
@@ -23,7 +26,7 @@ TEST(DatabaseWindowRules, SpeciesRowsAndSelectionWithoutAWindow) {
   EXPECT_EQ(cMDIDatabaseManager::rowText(entry), FXString("Lab North\tDr. Vet"));
 }
 
-TEST(DatabaseWindowRules, ARowFindsItsOwnFileOnly) {
+TEST_F(DatabaseWindowRules, ARowFindsItsOwnFileOnly) {
   // Two unreadable files and two names differing only in case.
   sDatabaseObject listing[4];
   const char* files[] = {"/d/A.kvpoultry", "/d/B.kvpoultry", "/d/Lab.kvpoultry", "/d/lab_1.kvpoultry"};

@@ -4,13 +4,16 @@
 #include <vector>
 
 #include "kvCaseList.h"
+#include "kvTest.h"
 
 namespace {
 
 // Ten pixels a character.
 int tenEach(const FXString& s) { return s.length() * 10; }
 
-TEST(CaseList, BreaksBeforeTheItemThatRunsPastTheLimit) {
+class CaseList : public kvTest {};
+
+TEST_F(CaseList, BreaksBeforeTheItemThatRunsPastTheLimit) {
   struct {
     std::vector<FXString> items;
     const char* separator;
@@ -35,7 +38,9 @@ TEST(CaseList, BreaksBeforeTheItemThatRunsPastTheLimit) {
   }
 }
 
-TEST(AgeOrder, AgeValues) {
+class AgeOrder : public kvTest {};
+
+TEST_F(AgeOrder, AgeValues) {
   EXPECT_EQ(kvAgeValue("12-3"), 123);
   EXPECT_EQ(kvAgeValue("12"), kvAgeValue("1-2"));
   EXPECT_EQ(kvAgeValue("2-0"), 20);
@@ -68,14 +73,14 @@ std::vector<std::string> sorted(std::vector<std::string> labels,
 
 using Texts = std::vector<std::string>;
 
-TEST(AgeOrder, AscendingEqualAgesInTheirOrder) {
+TEST_F(AgeOrder, AscendingEqualAgesInTheirOrder) {
   EXPECT_EQ(sorted({"12-3", "5-0", "5-0"}), (Texts{"5-0#1", "5-0#2", "12-3#0"}));
   EXPECT_EQ(sorted({"3-1", "12", "1-1", "0-6", "2-0"}), (Texts{"0-6#3", "1-1#2", "12#1", "2-0#4", "3-1#0"}));
   EXPECT_EQ(sorted({}), Texts{});
   EXPECT_EQ(sorted({"4-0"}), Texts{"4-0#0"});
 }
 
-TEST(AgeOrder, AnExchangeAtEqualAgesFollowsThePasses) {
+TEST_F(AgeOrder, AnExchangeAtEqualAgesFollowsThePasses) {
   // "v" entries move before the others of their age; two of them of one age
   // change places on every pass that compares them, so the passes decide
   // their order, not a stable sort.

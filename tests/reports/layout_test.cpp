@@ -1,10 +1,13 @@
 #include <gtest/gtest.h>
 
 #include "kvReportLayout.h"
+#include "kvTest.h"
 
 namespace {
 
-TEST(TableCut, RowsAndBlocksOfABand) {
+class TableCut : public kvTest {};
+
+TEST_F(TableCut, RowsAndBlocksOfABand) {
   struct Case {
     const char* name;
     int room, rowHeight, available, width, rowsLeft;
@@ -29,7 +32,9 @@ TEST(TableCut, RowsAndBlocksOfABand) {
   }
 }
 
-TEST(PrintOrder, PagesOfAJobInPrintingOrder) {
+class PrintOrder : public kvTest {};
+
+TEST_F(PrintOrder, PagesOfAJobInPrintingOrder) {
   struct Case {
     const char* name;
     int pages;
@@ -55,7 +60,7 @@ TEST(PrintOrder, PagesOfAJobInPrintingOrder) {
     EXPECT_EQ(kvPrintOrder(c.pages, c.flags, c.from, c.to, c.copies), c.order) << c.name;
 }
 
-TEST(PrintOrder, A4AndLetterUnitsFillThePaper) {
+TEST_F(PrintOrder, A4AndLetterUnitsFillThePaper) {
   struct Case {
     double w, h;
   } cases[] = {{595.27559, 841.88976}, {612, 792}};

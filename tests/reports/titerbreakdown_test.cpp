@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "cTiterBreakdownReport.h"
+#include "kvTest.h"
 
 namespace {
 
@@ -21,7 +22,9 @@ std::vector<const sSampleRow*> pointers(const std::vector<sSampleRow>& rows) {
   return out;
 }
 
-TEST(TiterCaseStats, TitersBeyondAnyIntegerStayWhole) {
+class TiterCaseStats : public kvTest {};
+
+TEST_F(TiterCaseStats, TitersBeyondAnyIntegerStayWhole) {
   // 3e9 and 5e9 (a steep titer equation): no wrap to negative numbers.
   const std::vector<sSampleRow> rows = {evaluated(3e9, 1, KV_CLASS_POSITIVE), evaluated(5e9, 1)};
   for (int meanType : {1, 2}) {
@@ -40,7 +43,7 @@ TEST(TiterCaseStats, TitersBeyondAnyIntegerStayWhole) {
   }
 }
 
-TEST(TiterCaseStats, PositionsWithoutATiterEntry) {
+TEST_F(TiterCaseStats, PositionsWithoutATiterEntry) {
   sSampleRow skipped = evaluated(400, 4);
   skipped.evaluated = false;  // no OD: no entry, no class
   const std::vector<sSampleRow> none = {skipped};

@@ -44,7 +44,9 @@ sVaccineDateOptions percentile(double p1 = 75, double p2 = 25, double samplingDa
   return o;
 }
 
-TEST(VaccineDateEstimate, HalvingMethod) {
+class VaccineDateEstimate : public kvTest {};
+
+TEST_F(VaccineDateEstimate, HalvingMethod) {
   struct Case {
     double M, x;
     long long days;
@@ -70,7 +72,7 @@ TEST(VaccineDateEstimate, HalvingMethod) {
   EXPECT_EQ(kvWholeDays(kvHalvingDays(1000, 100, -0.5)), -2);
 }
 
-TEST(VaccineDateEstimate, PercentileMethod) {
+TEST_F(VaccineDateEstimate, PercentileMethod) {
   EXPECT_NEAR(kvPercentileDays(1600, 100, 2.35, 0), 13.4, 1e-9);
   EXPECT_EQ(kvWholeDays(kvPercentileDays(1600, 100, 2.35, 0)), 13);
   EXPECT_EQ(kvWholeDays(kvPercentileDays(1600, 100, 2.35, 4)), 9);
@@ -100,7 +102,7 @@ TEST(VaccineDateEstimate, PercentileMethod) {
   EXPECT_EQ(e.t2, 0);
 }
 
-TEST(VaccineDateEstimate, MeansAndCoefficientOfVariation) {
+TEST_F(VaccineDateEstimate, MeansAndCoefficientOfVariation) {
   std::vector<double> ten(9, 1000.0);
   ten.push_back(-9999);  // no valid ratio: counts as 0
   const sCaseTiters t = titersOf(ten);
@@ -121,7 +123,7 @@ TEST(VaccineDateEstimate, MeansAndCoefficientOfVariation) {
   EXPECT_EQ(e.M, 1) << "the geometric mean over no non-zero titer";
 }
 
-TEST(VaccineDateEstimate, TitersBeyondTheIntegerRange) {
+TEST_F(VaccineDateEstimate, TitersBeyondTheIntegerRange) {
   // A steep titer equation: titers above 2^31 keep their value.
   sVaccineEstimate e = kvEstimate(titersOf({3e9, 5e9, 4e9}), halving(1));
   EXPECT_EQ(e.A, 4e9);
@@ -148,7 +150,7 @@ TEST(VaccineDateEstimate, TitersBeyondTheIntegerRange) {
   EXPECT_GT(e.days1, 2000);
 }
 
-TEST(VaccineDateEstimate, ACaseWithoutTiters) {
+TEST_F(VaccineDateEstimate, ACaseWithoutTiters) {
   const sCaseTiters none;
   const sVaccineEstimate e = kvEstimate(none, halving());
   EXPECT_FALSE(e.hasTiters);
@@ -161,7 +163,7 @@ TEST(VaccineDateEstimate, ACaseWithoutTiters) {
             (Cells{"A", "C", "2008-5-6", invalid, "-", "-", "-", "2008-5-6"}));
 }
 
-TEST(VaccineDateEstimate, RowsHeaderAndParameterLines) {
+TEST_F(VaccineDateEstimate, RowsHeaderAndParameterLines) {
   sVaccineEstimate e;
   e.hasTiters = true;
   e.M = 1000;

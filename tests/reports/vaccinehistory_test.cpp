@@ -38,7 +38,9 @@ Texts lines(const std::vector<sScheduledVaccination>& v) {
   return out;
 }
 
-TEST(VaccinationSchedule, TheAssaysBlockGivesItsVaccinations) {
+class VaccinationSchedule : public kvTest {};
+
+TEST_F(VaccinationSchedule, TheAssaysBlockGivesItsVaccinations) {
   const FXString two = stored({block("IBV", {{"1-0", "Other", "M"}}),
                                block("AEV.qmv", {{"0-1", "Marek", "Lab A"}, {"9-0", "", "nobody"}, {"2-0", "Gumboro", ""}})});
   const FXString withoutCount = two.right(two.length() - two.find('\r'));
@@ -66,7 +68,7 @@ TEST(VaccinationSchedule, TheAssaysBlockGivesItsVaccinations) {
 
 // A damaged count of two thousand million would spin over empty texts for
 // minutes: the reading ends with the text.
-TEST(VaccinationSchedule, ADamagedCountEndsWithTheText) {
+TEST_F(VaccinationSchedule, ADamagedCountEndsWithTheText) {
   const FXString text = stored({block("A", {{"1-0", "First", ""}}), block("B", {{"2-0", "Second", ""}})});
   const FXString damaged = "2000000000" + text.right(text.length() - text.find('\r'));
   EXPECT_EQ(lines(cVaccineHistoryReport::vaccinations(damaged, "B")), (Texts{"2-0|Second|"}));
@@ -99,10 +101,12 @@ TEST_F(VaccinationList, LinesInFixedColumns) {
                          "  " + kvText("str_vacmdi_manufacturer").text());
 }
 
+class VaccinationOrder : public kvTest {};
+
 // Chart points and their entries in age order: a vaccination before a case
 // of its age; two vaccinations of one age change places on every pass that
 // compares them.
-TEST(VaccinationOrder, PointsAndEntriesSortedTogether) {
+TEST_F(VaccinationOrder, PointsAndEntriesSortedTogether) {
   struct {
     const char* name;
     Texts points;  // label, "v" after it for a vaccination

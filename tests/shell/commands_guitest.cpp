@@ -288,7 +288,9 @@ TEST_P(NotBuilt, EachCommandNamesTheMissingWindow) {
 INSTANTIATE_TEST_SUITE_P(Database, NotBuilt, ::testing::Values(true),
                          [](const ::testing::TestParamInfo<bool>&) { return "open"; });
 
-TEST(AboutBox, ShowsTheVersion) {
+class AboutBox : public kvWindowTest {};
+
+TEST_F(AboutBox, ShowsTheVersion) {
   kvLoadEnglish();
   kvTestApp();
   cWinMain* win = new cWinMain(oApplicationManager, APP_NAME);

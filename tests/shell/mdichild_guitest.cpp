@@ -485,7 +485,9 @@ static const Picture pictures[] = {
     PICTURE(data_tool_show, 16, 16),
 };
 
-TEST(Pictures, EveryCompiledPictureLoadsAtItsSize) {
+class Pictures : public kvWindowTest {};
+
+TEST_F(Pictures, EveryCompiledPictureLoadsAtItsSize) {
   kvTestApp();
   for (const Picture& p : pictures) {
     FXString name = p.name;
@@ -499,7 +501,7 @@ TEST(Pictures, EveryCompiledPictureLoadsAtItsSize) {
   }
 }
 
-TEST(Pictures, IconCornersAreTransparent) {
+TEST_F(Pictures, IconCornersAreTransparent) {
   kvTestApp();
   // Icons are drawn on the transparent colour: a corner shows the menu behind.
   for (const char* n : {"data_app_icon", "data_help", "data_species_swine"}) {
@@ -512,7 +514,7 @@ TEST(Pictures, IconCornersAreTransparent) {
   }
 }
 
-TEST(Pictures, EveryImageFileHasARow) {
+TEST_F(Pictures, EveryImageFileHasARow) {
   FXString folder = FXString(kvSourceDir().c_str()) + "/resources/images";
   FXString* files = nullptr;
   FXint count = FXDir::listFiles(files, folder, "*.gif,*.bmp", FXDir::NoDirs);

@@ -1,10 +1,13 @@
 #include <gtest/gtest.h>
 
 #include "kvPlacement.h"
+#include "kvTest.h"
 
 namespace {
 
-TEST(StoredSizes, AreBoundedByTheScreenAndFallBackWhenUnusable) {
+class StoredSizes : public kvTest {};
+
+TEST_F(StoredSizes, AreBoundedByTheScreenAndFallBackWhenUnusable) {
   const struct {
     const char* stored;
     FXint used;

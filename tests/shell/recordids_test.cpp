@@ -4,9 +4,12 @@
 #include <string>
 
 #include "cMDIRecordEditor.h"
+#include "kvTest.h"
+
+class RecordIds : public kvTest {};
 
 // What the id field's check makes of a typed id, against stored ids.
-TEST(RecordIds, TypedIdIsAcceptedOnlyWhenNewAndFree) {
+TEST_F(RecordIds, TypedIdIsAcceptedOnlyWhenNewAndFree) {
   const std::set<std::string> stored = {"A", "B"};
   auto exists = [&](const FXString& id) { return stored.count(id.text()) > 0; };
   const struct {
@@ -27,7 +30,7 @@ TEST(RecordIds, TypedIdIsAcceptedOnlyWhenNewAndFree) {
         << "'" << r.typed << "' over '" << r.storedId << "'";
 }
 
-TEST(RecordIds, IdEmptyOnceTrimmedIsSavedUnderTheTitle) {
+TEST_F(RecordIds, IdEmptyOnceTrimmedIsSavedUnderTheTitle) {
   const struct {
     const char* typed;
     const char* saved;

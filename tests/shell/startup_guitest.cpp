@@ -12,6 +12,7 @@
 #include "kvConnect.h"
 #include "kvHooks.h"
 #include "kvMessage.h"
+#include "kvTest.h"
 #include "kvTestSupport.h"
 #include <fxkeys.h>
 
@@ -79,9 +80,11 @@ static void startProgram(const std::string& folder) {
   std::exit(kavrelMain(1, argv));
 }
 
+class StartUp : public kvWindowTest {};
+
 // What a new user sees: the splash over the main window, the sign-in once the
 // splash has gone, then the main window; quitting writes the settings.
-TEST(StartUp, SplashThenSignInThenMainWindow) {
+TEST_F(StartUp, SplashThenSignInThenMainWindow) {
   kvFreshHome();
   kvWriteFile(kvSettingsFile(), "[settings]\nlanguage=English\n");
   PACKAGES_PATH = FXString((kvSourceDir() + "/core-packages").c_str()) + PATHSEPSTRING;

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "kvTechnicians.h"
+#include "kvTest.h"
 
 namespace {
 
@@ -19,7 +20,9 @@ std::vector<FXString> fx(const std::vector<std::string>& names) {
   return out;
 }
 
-TEST(Technicians, StoredTextGivesTheNamesInStoredOrder) {
+class Technicians : public kvTest {};
+
+TEST_F(Technicians, StoredTextGivesTheNamesInStoredOrder) {
   const struct {
     const char* stored;
     std::vector<std::string> names;
@@ -36,7 +39,7 @@ TEST(Technicians, StoredTextGivesTheNamesInStoredOrder) {
   }
 }
 
-TEST(Technicians, SignedInNamesAndTheFirstNameShown) {
+TEST_F(Technicians, SignedInNamesAndTheFirstNameShown) {
   EXPECT_FALSE(kvSignedIn(""));
   EXPECT_FALSE(kvSignedIn("---"));
   EXPECT_TRUE(kvSignedIn("----"));
@@ -51,7 +54,7 @@ TEST(Technicians, SignedInNamesAndTheFirstNameShown) {
   }
 }
 
-TEST(Technicians, SignInStoresEachNameOnceInARowAndItsPosition) {
+TEST_F(Technicians, SignInStoresEachNameOnceInARowAndItsPosition) {
   const struct {
     std::vector<std::string> sorted;  // as the sign-in list shows them
     const char* name;

@@ -87,7 +87,9 @@ void loadHelpFixture(kvTempDir& dir, const std::string& help) {
 
 // ------------------------------------------------------------------ help tree
 
-TEST(MainWindowHelp, TreeIsBuiltFromTheHelpFile) {
+class MainWindowHelp : public kvWindowTest {};
+
+TEST_F(MainWindowHelp, TreeIsBuiltFromTheHelpFile) {
   kvTempDir dir;
   loadHelpFixture(dir,
                   "[INDEX]\n"
@@ -134,7 +136,7 @@ TEST(MainWindowHelp, TreeIsBuiltFromTheHelpFile) {
 
 // A page title wider than the tool panel must not push the help text (and its
 // scroll bar) out of sight; the title is clipped in the tree instead.
-TEST(MainWindowHelp, LongTitleKeepsThePageTextInsideThePanel) {
+TEST_F(MainWindowHelp, LongTitleKeepsThePageTextInsideThePanel) {
   kvTempDir dir;
   loadHelpFixture(dir,
                   "[INDEX]\n"
@@ -164,7 +166,7 @@ TEST(MainWindowHelp, LongTitleKeepsThePageTextInsideThePanel) {
 
 // The English help: in the main window of the smallest screen every page
 // title shows whole in the tree, every branch unfolded (scroll bar and all).
-TEST(MainWindowHelp, EnglishTitlesFitThePanel) {
+TEST_F(MainWindowHelp, EnglishTitlesFitThePanel) {
   kvLoadEnglish();
   kvTestApp();
   kvFixMainWindowToScreen(1024, 768);
@@ -189,7 +191,7 @@ TEST(MainWindowHelp, EnglishTitlesFitThePanel) {
   EXPECT_TRUE(kvScreenGrab(win, "help-panel-1024.png"));
 }
 
-TEST(MainWindowHelp, WithoutFirstPageThePanelStaysEmpty) {
+TEST_F(MainWindowHelp, WithoutFirstPageThePanelStaysEmpty) {
   kvTempDir dir;
   loadHelpFixture(dir, "[INDEX]\ne2_=Orphan\n[TEXT]\nt2_=Text\n");
   cWinMain* win = makeMain();
@@ -208,7 +210,9 @@ struct MenuRow {
   bool toClient;  // the Windows menu talks to the document area
 };
 
-TEST(MainWindowMenus, EveryEntryReachesItsHandler) {
+class MainWindowMenus : public kvWindowTest {};
+
+TEST_F(MainWindowMenus, EveryEntryReachesItsHandler) {
   kvLoadEnglish();
   cWinMain* win = makeMain();
   const FXSelector mdi1 = FXMDIClient::ID_MDI_1;
@@ -251,7 +255,7 @@ TEST(MainWindowMenus, EveryEntryReachesItsHandler) {
 
 // Two entries of one menu marked with the same letter: the keyboard reaches
 // only the first of them.
-TEST(MainWindowMenus, HotKeysDifferWithinEachMenu) {
+TEST_F(MainWindowMenus, HotKeysDifferWithinEachMenu) {
   kvLoadEnglish();
   const std::vector<std::vector<const char*>> menus = {
       {"str_mfile", "str_mdatabase", "str_minput", "str_mreport", "str_msettings", "str_mwindows", "str_mhelp"},
@@ -275,7 +279,7 @@ TEST(MainWindowMenus, HotKeysDifferWithinEachMenu) {
   }
 }
 
-TEST(MainWindowMenus, QuickButtonsCarryTheMenuTextWithoutHotKeyMarks) {
+TEST_F(MainWindowMenus, QuickButtonsCarryTheMenuTextWithoutHotKeyMarks) {
   kvLoadEnglish();
   cWinMain* win = makeMain();
   FXShutterItem* quick = dynamic_cast<FXShutterItem*>(win->getShutter()->getFirst());
@@ -356,9 +360,11 @@ INSTANTIATE_TEST_SUITE_P(Placements, MainWindowSettings,
                          ::testing::Values(Placement{"normal", false}, Placement{"maximised", true}),
                          [](const ::testing::TestParamInfo<Placement>& p) { return std::string(p.param.name); });
 
+class MainWindowSettingsBounds : public kvWindowTest {};
+
 // Stored sizes that would hide the program are bounded as they are read, and
 // what is used is what the quit writes back.
-TEST(MainWindowSettingsBounds, SizesAreBoundedByTheScreen) {
+TEST_F(MainWindowSettingsBounds, SizesAreBoundedByTheScreen) {
   kvTestApp();
   const FXint screenW = oApplicationManager->getRootWindow()->getWidth();
   const FXint screenH = oApplicationManager->getRootWindow()->getHeight();
@@ -395,7 +401,9 @@ TEST(MainWindowSettingsBounds, SizesAreBoundedByTheScreen) {
   }
 }
 
-TEST(MainWindowFirstRun, ShowsMaximisedAndRecordsIt) {
+class MainWindowFirstRun : public kvWindowTest {};
+
+TEST_F(MainWindowFirstRun, ShowsMaximisedAndRecordsIt) {
   kvTestApp();
   cWinMain* win = makeMain();
   EXPECT_TRUE(kvWaitFor([&] { return win->isMaximized(); }));
@@ -409,14 +417,17 @@ TEST(MainWindowFirstRun, ShowsMaximisedAndRecordsIt) {
 
 // The window system maximises the window some time after it is asked to; the
 // splash must still come up in the middle of the maximised window.
-TEST(MainWindowFirstRun, SplashStandsInTheMiddleOfTheWindow) {
+TEST_F(MainWindowFirstRun, SplashStandsInTheMiddleOfTheWindow) {
   kvTestApp();
   cWinMain* win = new cWinMain(oApplicationManager, APP_NAME);
   oWinMain = win;
   kvMessage::defaultOwner = win;
   win->create();
   ASSERT_NE(win->getSplash(), nullptr);
-  kvWaitFor([&] { return win->isMaximized(); }, 2000);
+  // The maximised state is known before the new size arrives (the design
+  // width is 630); after many windows of earlier tests the size can take
+  // seconds.
+  kvWaitFor([&] { return win->isMaximized() && win->getWidth() > 630; }, 10000);
   kvPump();
   cSplashWindow* splash = win->getSplash();
   ASSERT_NE(splash, nullptr);
@@ -428,7 +439,9 @@ TEST(MainWindowFirstRun, SplashStandsInTheMiddleOfTheWindow) {
   EXPECT_NEAR(sy, wy, 40);
 }
 
-TEST(MainWindowSize, GrowsBackToTheMinimum) {
+class MainWindowSize : public kvWindowTest {};
+
+TEST_F(MainWindowSize, GrowsBackToTheMinimum) {
   kvTestApp();
   kvFixMainWindowSize(700, 500);
   cWinMain* win = makeMain();
@@ -703,7 +716,9 @@ INSTANTIATE_TEST_SUITE_P(
 
 // ------------------------------------------------------------------ clock, labels, keys
 
-TEST(MainWindowClock, ShowsLocalTimeFromTheClock) {
+class MainWindowClock : public kvWindowTest {};
+
+TEST_F(MainWindowClock, ShowsLocalTimeFromTheClock) {
   setenv("TZ", "UTC", 1);
   tzset();
   cWinMain::clockSource = [] { return time_t(1767323045); };  // 2026-01-02 03:04:05 UTC
@@ -715,7 +730,9 @@ TEST(MainWindowClock, ShowsLocalTimeFromTheClock) {
   EXPECT_EQ(cWinMain::clockText(0), "1970-01-01, 00:00:00");
 }
 
-TEST(MainWindowBar, NamesTheOpenDatabaseAndTheActiveWindow) {
+class MainWindowBar : public kvWindowTest {};
+
+TEST_F(MainWindowBar, NamesTheOpenDatabaseAndTheActiveWindow) {
   kvLoadEnglish();
   cWinMain* win = makeMain();
   kvPump();
@@ -756,7 +773,9 @@ TEST(MainWindowBar, NamesTheOpenDatabaseAndTheActiveWindow) {
   }
 }
 
-TEST(WindowKeys, NeverHoldAZeroByte) {
+class WindowKeys : public kvWindowTest {};
+
+TEST_F(WindowKeys, NeverHoldAZeroByte) {
   FXDict dict;
   std::vector<FXint> numbers;
   for (int i = 0; i < 600; i++) {
@@ -775,7 +794,9 @@ TEST(WindowKeys, NeverHoldAZeroByte) {
   EXPECT_EQ(dict.find(cWinMain::windowKey(numbers[1]).text()), &dict);
 }
 
-TEST(MainWindowPanel, ToggleAndHelpCommandsShowThePanel) {
+class MainWindowPanel : public kvWindowTest {};
+
+TEST_F(MainWindowPanel, ToggleAndHelpCommandsShowThePanel) {
   kvLoadEnglish();
   cWinMain* win = makeMain();
   // The splash has gone: a click on the main window does nothing more.
@@ -792,7 +813,7 @@ TEST(MainWindowPanel, ToggleAndHelpCommandsShowThePanel) {
   EXPECT_EQ(win->getShutter()->getCurrent(), 0);
 }
 
-TEST(MainWindowMenus, WindowsMenuListsTenWindowsThenOffersTheRest) {
+TEST_F(MainWindowMenus, WindowsMenuListsTenWindowsThenOffersTheRest) {
   kvLoadEnglish();
   cWinMain* win = makeMain();
   FXMenuPane* windows = nullptr;

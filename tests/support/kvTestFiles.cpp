@@ -11,14 +11,37 @@
 #include <fstream>
 #include <memory>
 #include <sstream>
+#include <string>
+#include <vector>
 
 #include "core.h"
 #include "kvSettings.h"
+
+// Whether this process is a death test's child: this program run again by
+// the test, in the home its parent made.
+static bool kvRunByDeathTest() {
+  const char* maker = getenv("KV_HOME_MAKER");
+  return maker && std::atol(maker) == static_cast<long>(getppid());
+}
+
+// A death test's child ends in exit(), past the destructors of the folders
+// its test made on the way: they go when it ends.
+static std::vector<std::string>& kvChildFolders() {
+  static std::vector<std::string> folders;
+  return folders;
+}
+static void kvRemoveChildFolders() {
+  for (const std::string& folder : kvChildFolders()) FXFile::removeFiles(folder.c_str(), true);
+}
 
 kvTempDir::kvTempDir() : owner(getpid()) {
   char tmpl[] = "/tmp/kvtest.XXXXXX";
   char* made = mkdtemp(tmpl);
   dir = made ? made : "/tmp";
+  if (made && kvRunByDeathTest()) {
+    if (kvChildFolders().empty()) std::atexit(kvRemoveChildFolders);
+    kvChildFolders().push_back(dir);
+  }
 }
 
 kvTempDir::~kvTempDir() {
@@ -27,9 +50,13 @@ kvTempDir::~kvTempDir() {
 
 std::string kvPicturePath(const std::string& name) {
   if (!name.empty() && name[0] == '/') return name;
+  // Without a chosen folder, a temporary one, named in the environment too:
+  // a death test's child (this program run again) puts its pictures there,
+  // where its parent looks for them.
   static kvTempDir pictures;
   const char* chosen = getenv("KV_SCREENSHOTS");
-  const std::string base = chosen && *chosen ? chosen : pictures.path();
+  if (!chosen || !*chosen) setenv("KV_SCREENSHOTS", pictures.path().c_str(), 1);
+  const std::string base = getenv("KV_SCREENSHOTS");
   const std::string path = base + "/" + name;
   for (size_t at = 1; (at = path.find('/', at)) != std::string::npos; at++)
     mkdir(path.substr(0, at).c_str(), 0755);
@@ -37,11 +64,19 @@ std::string kvPicturePath(const std::string& name) {
 }
 
 std::string kvFreshHome() {
-  // Removed with its settings when the program ends; a child that tests the
-  // program's exit shares it and leaves it to the parent.
+  // A test of the program's exit runs this program again as its child, which
+  // makes its homes anew: it keeps the one its parent made instead, where the
+  // parent looks for what the child wrote, and leaves it to the parent.
+  const char* current = getenv("HOME");
+  if (current && kvRunByDeathTest()) {
+    kvSettings::remember();
+    return current;
+  }
+  // Removed with its settings when the program ends.
   static std::unique_ptr<kvTempDir> home;
   home.reset(new kvTempDir());
   setenv("HOME", home->path().c_str(), 1);
+  setenv("KV_HOME_MAKER", std::to_string(getpid()).c_str(), 1);
   // No file yet: everything the program holds is its own to write there.
   kvSettings::remember();
   return home->path();
