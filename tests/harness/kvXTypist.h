@@ -1,6 +1,6 @@
 #pragma once
 // A user at the keyboard in front of a modal window: the moment the window
-// system shows it, the text is typed through the X server (reaching whatever
+// system shows it and gives it the keyboard, the text is typed through the X server (reaching whatever
 // the window focused), then Return is pressed. A window still up seconds later
 // is cancelled, so that a lost key fails the test instead of hanging it.
 #include <fx.h>
@@ -28,4 +28,5 @@ private:
   std::function<void(FXTopWindow*)> typed;
   FXTopWindow* window = nullptr;
   int step = 0;
+  int waited = 0;
 };
