@@ -1,10 +1,12 @@
 #include "cPrintDialog.h"
 
+#include "kvFileDialog.h"
 #include "kvPrintSystem.h"
 #include "kvSettings.h"
 
 FXDEFMAP(cPrintDialog) cPrintDialogMap[] = {
     FXMAPFUNC(SEL_UPDATE, FXPrintDialog::ID_PROPERTIES, cPrintDialog::onUpdate),
+    FXMAPFUNC(SEL_COMMAND, FXPrintDialog::ID_BROWSE_FILE, cPrintDialog::onCmdBrowse),
 };
 
 FXIMPLEMENT(cPrintDialog, FXPrintDialog, cPrintDialogMap, ARRAYNUMBER(cPrintDialogMap))
@@ -82,5 +84,18 @@ void cPrintDialog::getPrinter(FXPrinter& pr) {
 long cPrintDialog::onUpdate(FXObject* sender, FXSelector, void*) {
   FXWindow* button = dynamic_cast<FXWindow*>(sender);
   if (button && button->shown()) button->hide();
+  return 1;
+}
+
+// The toolkit's own choice of the output file, through the program's file
+// dialog: the same folder entry, caption and patterns.
+long cPrintDialog::onCmdBrowse(FXObject*, FXSelector, void*) {
+  FXRegistry& reg = getApp()->reg();
+  const FXString name = kvChooseFile(this, KV_FILE_SAVE, tr("Select Output File"),
+                                     reg.readStringEntry("PRINTER", "file", "output.ps"),
+                                     tr("All Files (*)\nPostscript Files (*.ps,*.eps)"), 0);
+  if (name.empty()) return 1;
+  reg.writeStringEntry("PRINTER", "file", name.text());
+  if (printer.flags & PRINT_DEST_FILE) printer.name = name;
   return 1;
 }

@@ -18,6 +18,7 @@ public:
   cPrintDialog(FXWindow* owner, const FXString& title, FXuint opts = 0, FXint x = 0, FXint y = 0, FXint w = 0,
                FXint h = 0);
   long onUpdate(FXObject* sender, FXSelector sel, void* ptr);
+  long onCmdBrowse(FXObject*, FXSelector, void*);
 
   void setPrinter(const FXPrinter& pr);
   void getPrinter(FXPrinter& pr);

@@ -20,7 +20,13 @@ void cMDISingle::create() {
 
 void cMDISingle::update() {}
 
+void cMDISingle::noteCameFrom() {
+  FXMDIChild* active = mdiClient ? mdiClient->getActiveChild() : nullptr;
+  if (active != this) cameFrom = active;
+}
+
 void cMDISingle::bringForward() {
+  noteCameFrom();
   if (!shown()) show();
   setFocus();
   if (mdiClient) mdiClient->setActiveChild(this, true);
@@ -38,8 +44,12 @@ void cMDISingle::hideKept() {
   if (!mdiClient || mdiClient->getActiveChild() != this) return;
   FXMDIChild* next = nullptr;
   for (FXWindow* w = mdiClient->getFirst(); w && !next; w = w->getNext())
+    if (w == cameFrom && w->shown()) next = cameFrom;
+  for (FXWindow* w = mdiClient->getFirst(); w && !next; w = w->getNext())
     if (w != this && w->shown()) next = dynamic_cast<FXMDIChild*>(w);
   mdiClient->setActiveChild(next, true);
+  // The hidden window took the focus with it; the keys go to the one shown.
+  if (next) next->setFocus();
 }
 
 FXIcon* cMDISingle::picture(const unsigned char* gif) { return keep(new FXGIFIcon(getApp(), gif)); }

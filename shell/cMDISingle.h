@@ -31,7 +31,10 @@ public:
   // minimised, laid out again.
   void bringForward();
   // Hides the window instead of closing it. The document area does not keep
-  // a hidden window active: the next shown window becomes active, or none.
+  // a hidden window active: the window that was active when this one was
+  // built or brought forward becomes active again when it is still shown
+  // (the editor the case browser was opened for), else the next shown
+  // window, or none.
   void hideKept();
   // Whether the window is the only one of its document area.
   bool isOnlyWindow() const;
@@ -45,6 +48,7 @@ public:
       return global;
     }
     global = build();
+    global->noteCameFrom();
     global->create();
     global->setFocus();
     return global;
@@ -61,5 +65,10 @@ protected:
   FXIcon* keep(FXIcon* icon);
 
 private:
+  // Remembers the document area's active window, unless it is this one.
+  void noteCameFrom();
+
   std::vector<FXIcon*> pictures;
+  // Compared with the area's windows only, never followed: it may be gone.
+  FXMDIChild* cameFrom = nullptr;
 };

@@ -13,6 +13,7 @@
 #include "cDataLink.h"
 #include "cLanguage.h"
 #include "core.h"
+#include "kvFileDialog.h"
 #include "kvMessage.h"
 #include "kvPlatform.h"
 #include "kvSchema.h"
@@ -47,8 +48,7 @@ static FXString runDialog(kvExchangeMode mode, const FXString& start, const FXSt
   FXWindow* owner = kvMessage::defaultOwner;
   if (!owner) return FXString::null;
   const FXString list = kvExchangeFile::patterns(species());
-  return mode == KV_EXCHANGE_SAVE ? FXFileDialog::getSaveFilename(owner, caption, start, list, 1)
-                                  : FXFileDialog::getOpenFilename(owner, caption, start, list, 1);
+  return kvChooseFile(owner, mode == KV_EXCHANGE_SAVE ? KV_FILE_SAVE : KV_FILE_OPEN, caption, start, list, 1);
 }
 
 FXString kvExchangeFile::choose(kvExchangeMode mode, const char* captionKey, const char* confirmKey) {

@@ -151,6 +151,7 @@ TEST_F(EnglishPackage, HelpPagesNameControlsByTheirLabels) {
         "str_tplmdi_save", "str_tplmdi_read", "str_tplmdi_fill"}},
       {"t4_2_", {"str_minput_5", "str_asymdi_cala", "str_asymdi_calb"}},
       {"t4_3_", {"str_asymdi_direction", "str_asymdi_titerscheck"}},
+      {"t4_4_", {"str_asyman_duplicate", "str_asymdi_save"}},
       {"t5_1_",
        {"str_mfile_1", "str_csmdi_quick", "str_csmdi_detailed", "str_csmdi_from", "str_csmdi_to", "str_csmdi_select",
         "str_csmdi_list", "str_csmdi_proceed", "str_cseman_open", "str_cseman_remove"}},

@@ -3,6 +3,8 @@
 #include <string>
 #include <vector>
 
+#include "cDLGDatabase.h"
+#include "cLanguage.h"
 #include "kvMessage.h"
 #include "kvTest.h"
 #include "kvTestLooks.h"
@@ -128,6 +130,60 @@ TEST_F(MessageBoxes, AreWideEnoughForTheirWholeCaption) {
     EXPECT_GE(width, font->getTextWidth(row.caption) + 100);
     // Drawn by the window manager in its own title font.
     EXPECT_EQ(faults, std::vector<std::string>());
+  }
+}
+
+// The boxes and the dialog whose texts run over several lines, in the
+// English package: each on a 1024 x 768 screen whole, its text in full.
+TEST_F(MessageBoxes, LongerTextsFitTheirBoxesOnTheSmallScreen) {
+  FXMainWindow owner(app, "Owner", nullptr, nullptr, DECOR_ALL, 0, 0, 640, 480);
+  owner.create();
+  owner.show(PLACEMENT_SCREEN);
+  const struct {
+    FXuint (*show)(FXWindow*, FXuint, const FXString&, const FXString&, FXuint);
+    FXuint opts;
+    FXSelector answer;
+    const char* key;
+  } rows[] = {
+      {kvMessage::warning, MBOX_OK, FXMessageBox::ID_CLICKED_OK, "str_eraseasysolid"},
+      {kvMessage::error, MBOX_OK, FXMessageBox::ID_CLICKED_OK, "str_langchange"},
+      {kvMessage::question, MBOX_YES_NO_CANCEL, FXMessageBox::ID_CLICKED_CANCEL, "str_qsave"},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.key);
+    kvAutoAnswer answer(app);
+    std::string text;
+    std::vector<std::string> faults;
+    FXint w = 0, h = 0;
+    answer.push(row.answer, [&](FXTopWindow* box) {
+      text = kvWindowText(box);
+      faults = kvLookFaults(box);
+      w = box->getWidth();
+      h = box->getHeight();
+      kvScreenGrab(box, std::string("screenshots/box-") + row.key + ".png");
+    });
+    row.show(&owner, row.opts, kvText("str_warning"), kvText(row.key), 0);
+    ASSERT_EQ(answer.titles.size(), 1u);
+    // Each line of the text shown.
+    for (const FXString& line : {kvText(row.key).section('\n', 0), kvText(row.key).section('\n', 1)})
+      EXPECT_NE(text.find(line.text()), std::string::npos) << line.text();
+    EXPECT_TRUE(faults.empty()) << faults.front();
+    EXPECT_LE(w, 1000);
+    EXPECT_LE(h, 740);
+  }
+  // The database dialog, as New (with the species) and as Edit (without).
+  for (int species : {0, -1}) {
+    SCOPED_TRACE(species);
+    cDLGDatabase dialog(&owner, kvText(species < 0 ? "str_dbman_edit" : "str_dlg_newdb"), species);
+    dialog.create();
+    dialog.show(PLACEMENT_OWNER);
+    kvPump();
+    EXPECT_NE(kvWindowText(&dialog).find(kvText("str_dlg_newdb_explain").section('\n', 1).text()), std::string::npos);
+    const std::vector<std::string> faults = kvLookFaults(&dialog);
+    EXPECT_TRUE(faults.empty()) << faults.front();
+    EXPECT_GE(dialog.getWidth(), app->getNormalFont()->getTextWidth(kvText("str_dlg_newdb_explain").section('\n', 1)));
+    kvScreenGrab(&dialog, species < 0 ? "screenshots/dialog-editdb.png" : "screenshots/dialog-newdb.png");
+    dialog.hide();
   }
 }
 

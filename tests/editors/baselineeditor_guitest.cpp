@@ -551,6 +551,36 @@ TEST_F(BaselineComputed, ProceedAndOkWriteTheRowsOfTheChosenCases) {
   shot(e, "screenshots/baseline_computed.png", false);
 }
 
+// Opened from the Baselines list, as a user does: once the rows are
+// computed (or the options cancelled) the browser goes and the editor, not
+// the list opened before it, is the active window with the keyboard.
+TEST_F(BaselineComputed, TheEditorComesBackForwardOverTheList) {
+  for (FXSelector answerId : {(FXSelector)cDLGBslCases::ID_APPLY, (FXSelector)FXDialogBox::ID_CANCEL}) {
+    SCOPED_TRACE(answerId == FXDialogBox::ID_CANCEL ? "cancelled" : "computed");
+    kvCommand(win, 82);
+    ASSERT_NE(oMDIBaselineManager, nullptr);
+    cMDIBaseline* e = bound();
+    kvAutoAnswer answer(oApplicationManager);
+    answer.push(answerId);
+    kvCommand(oMDICaseManager, cMDICaseManager::ID_PROCEED);
+    kvPump();
+    EXPECT_FALSE(oMDICaseManager->shown());
+    EXPECT_EQ(win->getMdiClient()->getActiveChild(), e);
+    // The main window's focus path ends in the editor: keys go there.
+    FXWindow* focus = win;
+    while (focus->getFocus()) focus = focus->getFocus();
+    EXPECT_TRUE(focus == e || focus->isChildOf(e)) << focus->getClassName();
+    if (answerId == cDLGBslCases::ID_APPLY) {
+      EXPECT_EQ(titers(e, 0), "100/200/150");
+      kvWaitFor([] { return false; }, 300);
+      EXPECT_TRUE(kvScreenGrab(win, "screenshots/baseline_computed_forward.png"));
+    }
+    e->close(false);
+    kvPump();
+    db->exec("DELETE FROM t_gncases; DELETE FROM t_baselines;");
+  }
+}
+
 TEST_F(BaselineComputed, CancelLeavesTheTableAndTheSavedFlag) {
   cMDIBaseline* e = bound();
   kvAutoAnswer answer(oApplicationManager);

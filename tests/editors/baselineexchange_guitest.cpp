@@ -10,6 +10,8 @@
 #include "cMDIDefinitionLists.h"
 #include "editorTestSupport.h"
 #include "kvExchangeFile.h"
+#include "kvXInput.h"
+#include "kvXTypist.h"
 
 namespace {
 
@@ -246,6 +248,32 @@ TEST_F(BaselineExchange, AFailedExportNamesTheChosenFile) {
 }
 
 // Baselines moved to another database: Export, the database switch, Import.
+// The real dialogs, a path typed the moment each shows and Enter pressed,
+// though each starts in another folder.
+TEST_F(BaselineExchange, PathsTypedIntoTheRealDialogs) {
+  if (!kvXInputAvailable()) GTEST_SKIP() << "the display has no XTEST";
+  kvExchangeFile::dialog = nullptr;
+  kvTempDir start;
+  oApplicationManager->reg().writeStringEntry("settings", "exportdir", start.path().c_str());
+  oApplicationManager->reg().writeStringEntry("settings", "importdir", start.path().c_str());
+  select({"A"});
+  {
+    kvXTypist typist(dir.file("Typed"));
+    kvMessage::answers = {MBOX_CLICKED_OK};
+    kvCommand(list, cMDIRecordList::ID_BASELINE_EXPORT);
+    EXPECT_FALSE(typist.cancelled);
+  }
+  EXPECT_EQ(rowsIn(dir.file("Typed.kvpoultry"), "SELECT id FROM t_baselines;"), std::vector<std::string>{"A"});
+  const std::string file = exchange("C.kvpoultry", "INSERT INTO t_baselines VALUES('C','0','9','typed');");
+  {
+    kvXTypist typist(file);
+    kvMessage::answers = {MBOX_CLICKED_YES, MBOX_CLICKED_OK};
+    kvCommand(list, cMDIRecordList::ID_BASELINE_IMPORT);
+    EXPECT_FALSE(typist.cancelled);
+  }
+  EXPECT_EQ(db->rows("SELECT id FROM t_baselines WHERE comments='typed';"), std::vector<std::string>{"C"});
+}
+
 TEST_F(BaselineExchange, BaselinesMoveToAnotherDatabase) {
   select({"A", "Built"});
   exportTo(dir.file("Moved"), {MBOX_CLICKED_OK});

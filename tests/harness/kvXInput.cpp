@@ -1,5 +1,6 @@
 #include "kvXInput.h"
 
+#include <X11/XKBlib.h>
 #include <X11/Xlib.h>
 #include <X11/keysym.h>
 #include <X11/extensions/XTest.h>
@@ -37,10 +38,17 @@ static void press(KeySym sym, bool shift) { pressHolding(sym, shift ? XK_Shift_L
 void kvXType(const std::string& text) {
   for (char c : text) {
     const unsigned char u = static_cast<unsigned char>(c);
-    if (c == ' ')
+    if (c == ' ') {
       press(XK_space, false);
-    else
+    } else if (std::isalnum(u)) {
       press(XStringToKeysym(std::string(1, static_cast<char>(std::tolower(u))).c_str()), std::isupper(u) != 0);
+    } else {
+      // Other printable ASCII: its keysym is its code; Shift where the key
+      // gives something else unshifted ("_" on the "-" key).
+      const KeySym sym = static_cast<KeySym>(u);
+      const KeyCode code = XKeysymToKeycode(display(), sym);
+      press(sym, code && XkbKeycodeToKeysym(display(), code, 0, 0) != sym);
+    }
   }
 }
 

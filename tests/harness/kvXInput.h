@@ -11,7 +11,8 @@
 bool kvXInputAvailable();
 // Whether the window system shows the window (mapped and viewable).
 bool kvXViewable(FXWindow* window);
-// Types the text key by key (letters, digits and blanks; capitals with Shift).
+// Types the text key by key (printable ASCII; capitals and shifted signs with
+// Shift).
 void kvXType(const std::string& text);
 // Presses and releases one key (a KEY_... symbol of the toolkit).
 void kvXKey(FXuint keysym);

@@ -4,6 +4,8 @@
 #include <string>
 
 #include "cReadersManager.h"
+#include "cSerialLink.h"
+#include "kvTestProgram.h"
 #include "dReadersEMAX.h"
 #include "readersTestSupport.h"
 
@@ -202,6 +204,22 @@ TEST_F(Acquisition, PromptAndProgressTextsInTheChosenLanguage) {
   oLanguage = english;
   PACKAGES_PATH = packages;
   oApplicationManager->reg().writeStringEntry("settings", "language", "English");
+}
+
+// The help pages quote what the reading shows and which device a port
+// opens: the prompt of a later plate, and the devices of COM1 and COM4 with
+// no map in the settings.
+TEST_F(Acquisition, TheHelpQuotesTheLaterPlatePromptAndThePortDevices) {
+  cLanguage* english = kvLoadEnglish();
+  ASSERT_NE(english, nullptr);
+  const std::string reading = english->helpSettings.readStringEntry("TEXT", "t3_2_", "");
+  const std::string ports = english->helpSettings.readStringEntry("TEXT", "t3_1_", "");
+  EXPECT_NE(reading.find(cReadersManager::promptText(1, 3).text()), std::string::npos) << reading;
+  for (const char* port : {"COM1", "COM4"}) {
+    EXPECT_NE(ports.find(port), std::string::npos) << port;
+    EXPECT_NE(ports.find(cSerialLink::devicePath(port).text()), std::string::npos) << port;
+  }
+  EXPECT_NE(ports.find("[serialports]"), std::string::npos);
 }
 
 TEST_F(Acquisition, ScriptedPlatesNeedNoReader) {

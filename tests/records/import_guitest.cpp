@@ -3,12 +3,15 @@
 #include <string>
 #include <vector>
 
+#include "cCaseExport.h"
 #include "cDataLink.h"
 #include "cMDICaseManager.h"
 #include "cMDIDefinitionLists.h"
 #include "cMDIRecordLists.h"
 #include "cSortList.h"
 #include "kvTestSupport.h"
+#include "kvXInput.h"
+#include "kvXTypist.h"
 #include "recordsTestSupport.h"
 
 namespace {
@@ -25,6 +28,21 @@ bool holds(const std::vector<std::string>& rows, const std::string& start) {
   return false;
 }
 
+// An exchange file of one owner, assay, population and case.
+void writeShipped(const std::string& file) {
+  cDataLink link;
+  ASSERT_TRUE(link.open(file.c_str(), true, nullptr, true));
+  ASSERT_TRUE(link.query(
+      "INSERT INTO t_assays (id,title,solid) VALUES('Imported assay','From far','0');"
+      "INSERT INTO t_owners (id,ctperson,solid) VALUES('Far Farm','Eve','0');"
+      "INSERT INTO t_gnpopulations (id,owner_oid,vaccine_oid) VALUES('FP1','Far Farm','---');"
+      "INSERT INTO t_gncases (id,reading_oid,assay_oid,population_oid,readingDate,count,alelisa,orientation) "
+      "VALUES('Far case','R1','Imported assay','FP1','2026-01-02','3','1','1');",
+      false));
+  link.setProperty("database_species", "poultry");
+  link.close();
+}
+
 class CaseImportWindow : public RecordWindowTest {};
 
 // The Database menu's import through the real open dialog: the list windows
@@ -32,19 +50,7 @@ class CaseImportWindow : public RecordWindowTest {};
 TEST_F(CaseImportWindow, TheDatabaseMenuImportsIntoTheOpenWindows) {
   kvTempDir dir;
   const std::string file = dir.file("Shipped.kvpoultry");
-  {
-    cDataLink link;
-    ASSERT_TRUE(link.open(file.c_str(), true, nullptr, true));
-    ASSERT_TRUE(link.query(
-        "INSERT INTO t_assays (id,title,solid) VALUES('Imported assay','From far','0');"
-        "INSERT INTO t_owners (id,ctperson,solid) VALUES('Far Farm','Eve','0');"
-        "INSERT INTO t_gnpopulations (id,owner_oid,vaccine_oid) VALUES('FP1','Far Farm','---');"
-        "INSERT INTO t_gncases (id,reading_oid,assay_oid,population_oid,readingDate,count,alelisa,orientation) "
-        "VALUES('Far case','R1','Imported assay','FP1','2026-01-02','3','1','1');",
-        false));
-    link.setProperty("database_species", "poultry");
-    link.close();
-  }
+  writeShipped(file);
   ASSERT_TRUE(db->exec("INSERT INTO t_gncases (id,assay_oid,readingDate) VALUES('Home case','IBV','2026-01-01');"));
   kvCommand(win, 79);  // owners
   kvCommand(win, 83);  // assays
@@ -70,6 +76,33 @@ TEST_F(CaseImportWindow, TheDatabaseMenuImportsIntoTheOpenWindows) {
   EXPECT_TRUE(holds(rowsOf(oMDIOwnerManager->getList()), "Far Farm\t"));
   EXPECT_TRUE(holds(rowsOf(oMDIAssayManager->getList()), "Imported assay\t"));
   EXPECT_EQ(oMDICaseManager->getCaseList()->getNumItems(), 2);
+  EXPECT_EQ(db->cell("SELECT count(*) FROM t_gncases WHERE id='Far case' AND reading_oid='R1';"), "1");
+}
+
+// A user who types the path the moment the dialog shows and presses Enter:
+// the export takes the name typed (its extension added), the import the file
+// typed, though each dialog starts in another folder.
+TEST_F(CaseImportWindow, APathTypedAtOnceIsTheFileExportedOrImported) {
+  if (!kvXInputAvailable()) GTEST_SKIP() << "the display has no XTEST";
+  kvTempDir start, dir;
+  oApplicationManager->reg().writeStringEntry("settings", "exportdir", start.path().c_str());
+  oApplicationManager->reg().writeStringEntry("settings", "importdir", start.path().c_str());
+  {
+    kvXTypist typist(dir.file("Typed export"), [](FXTopWindow* w) {
+      EXPECT_TRUE(kvScreenshotTree(w, "screenshots/export-dialog-typed.png"));
+    });
+    EXPECT_EQ(std::string(cCaseExport::getFileName().text()), dir.file("Typed export.kvpoultry"));
+    EXPECT_FALSE(typist.cancelled);
+  }
+  const std::string file = dir.file("Shipped.kvpoultry");
+  writeShipped(file);
+  kvMessage::answers = {MBOX_CLICKED_YES, MBOX_CLICKED_OK};
+  {
+    kvXTypist typist(file);
+    kvCommand(win, cWinMain::ID_MDATABASE_IMPORT);
+    EXPECT_FALSE(typist.cancelled);
+  }
+  EXPECT_EQ(boxes(), texts({"str_import_confirm", "str_success"}));
   EXPECT_EQ(db->cell("SELECT count(*) FROM t_gncases WHERE id='Far case' AND reading_oid='R1';"), "1");
 }
 

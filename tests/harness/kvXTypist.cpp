@@ -1,0 +1,58 @@
+#include "kvXTypist.h"
+
+#include <X11/Xlib.h>
+#include <X11/extensions/XTest.h>
+
+#include "kvXInput.h"
+
+// Moves the pointer off the window and back onto it (a point above its
+// middle): a window mapped under a resting pointer sees no entering.
+static void pointAt(FXWindow* window) {
+  Display* d = static_cast<Display*>(FXApp::instance()->getDisplay());
+  FXint x = 0, y = 0;
+  window->translateCoordinatesTo(x, y, window->getRoot(), window->getWidth() / 2, window->getHeight() / 3);
+  XTestFakeMotionEvent(d, -1, 0, 0, CurrentTime);
+  XTestFakeMotionEvent(d, -1, x, y, CurrentTime);
+  XFlush(d);
+}
+
+FXDEFMAP(kvXTypist) kvXTypistMap[] = {FXMAPFUNC(SEL_TIMEOUT, kvXTypist::ID_TICK, kvXTypist::onTick)};
+FXIMPLEMENT(kvXTypist, FXObject, kvXTypistMap, ARRAYNUMBER(kvXTypistMap))
+
+kvXTypist::kvXTypist(const std::string& text, std::function<void(FXTopWindow*)> typed)
+    : text(text), typed(std::move(typed)) {
+  FXApp::instance()->addTimeout(this, ID_TICK, 5);
+}
+
+kvXTypist::~kvXTypist() { FXApp::instance()->removeTimeout(this, ID_TICK); }
+
+long kvXTypist::onTick(FXObject*, FXSelector, void*) {
+  FXApp* app = FXApp::instance();
+  FXTopWindow* modal = dynamic_cast<FXTopWindow*>(app->getModalWindow());
+  if (!window) {
+    // Shown and given the keyboard by the window manager (typed anyway, to
+    // fail rather than hang, when it never gets it). Where the focus follows
+    // the pointer, a window mapped under a resting pointer may stay without
+    // it: the pointer moves onto it, as a hand would.
+    if (modal && kvXViewable(modal) && !modal->hasFocus() && ++waited % 20 == 0) pointAt(modal);
+    if (modal && kvXViewable(modal) && (modal->hasFocus() || waited >= 300)) {
+      window = modal;
+      kvXType(text);
+      kvXSync();
+    }
+  } else if (!modal || (returned && modal != window)) {
+    return 1;  // done: the window went, or answered with a window of its own
+  } else if (++step == 30) {
+    // The keys have been dispatched by now.
+    focused = app->getFocusWindow();
+    if (typed) typed(window);
+    kvXKey(KEY_Return);
+    returned = true;
+  } else if (step == 300) {
+    cancelled = true;
+    modal->handle(this, FXSEL(SEL_COMMAND, FXDialogBox::ID_CANCEL), nullptr);
+    return 1;
+  }
+  app->addTimeout(this, ID_TICK, 10);
+  return 1;
+}
