@@ -142,7 +142,15 @@ int kvOtherProcess::wait() {
 int kvOtherProcess::stop() {
   if (pid <= 0) return -1;
   // A byte, not the end of the pipe: processes forked later hold its end too.
-  if (toOther >= 0) writeAllTo(toOther, "x");
+  // Work that has already ended has closed its end: the byte is not to kill
+  // the test with SIGPIPE then.
+  if (toOther >= 0) {
+    struct sigaction ignore = {}, before = {};
+    ignore.sa_handler = SIG_IGN;
+    sigaction(SIGPIPE, &ignore, &before);
+    writeAllTo(toOther, "x");
+    sigaction(SIGPIPE, &before, nullptr);
+  }
   return wait();
 }
 
