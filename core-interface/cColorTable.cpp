@@ -321,6 +321,23 @@ long cColorTable::onCmdQueryTip(FXObject* sender, FXSelector sel, void* ptr) {
   return 0;
 }
 
+// The toolkit draws the grid before the cells, each cell's background beside
+// its one-pixel rules. On paper a rule can round onto the same line as that
+// background and vanish under it: there the cell draws its rules once more.
+void cColorTableItem::drawRulesOnPaper(const FXTable* table, FXDC& dc, FXint x, FXint y, FXint w, FXint h) {
+  if (dynamic_cast<FXDCWindow*>(&dc)) return;
+  const FXColor background = dc.getForeground();
+  dc.setForeground(table->getGridColor());
+  if (table->isHorzGridShown()) dc.fillRectangle(x, y, w, 1);
+  if (table->isVertGridShown()) dc.fillRectangle(x, y, 1, h);
+  dc.setForeground(background);
+}
+
+void cColorTableItem::drawBackground(const FXTable* table, FXDC& dc, FXint x, FXint y, FXint w, FXint h) const {
+  FXTableItem::drawBackground(table, dc, x, y, w, h);
+  drawRulesOnPaper(table, dc, x, y, w, h);
+}
+
 void cColorTable::drawCell(FXDC& dc, FXint sr, FXint er, FXint sc, FXint ec) {
   FXint yt = rowHeader->getY() + rowHeader->getItemOffset(sr);
   FXint yb = rowHeader->getY() + rowHeader->getItemOffset(er) + rowHeader->getItemSize(er);
@@ -342,8 +359,10 @@ void cColorTable::drawCell(FXDC& dc, FXint sr, FXint er, FXint sc, FXint ec) {
   cColorTableItem* own = getItem(sr, sc);
   if (own)
     own->draw(this, dc, xl, yt, xr - xl, yb - yt);
-  else
+  else {
     dc.fillRectangle(xl + vgrid, yt + hgrid, xr - xl - vgrid, yb - yt - hgrid);
+    cColorTableItem::drawRulesOnPaper(this, dc, xl, yt, xr - xl, yb - yt);
+  }
 
   if (hasFocus() && sr <= current.row && current.row <= er && sc <= current.col && current.col <= ec) {
     dc.drawFocusRectangle(xl + 2, yt + 2, xr + vgrid - xl - 4, yb + hgrid - yt - 4);

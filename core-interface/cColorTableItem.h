@@ -13,6 +13,9 @@ protected:
   cColorTableItem() {}
   // Text in the item's own colour when asked for; selection wins.
   virtual void drawContent(const FXTable* table, FXDC& dc, FXint x, FXint y, FXint w, FXint h) const;
+  virtual void drawBackground(const FXTable* table, FXDC& dc, FXint x, FXint y, FXint w, FXint h) const;
+  // On paper: the cell's rules (top and left) again, over its background.
+  static void drawRulesOnPaper(const FXTable* table, FXDC& dc, FXint x, FXint y, FXint w, FXint h);
 
 public:
   cColorTableItem(const FXString& text, FXIcon* icon = NULL, void* ptr = NULL) : FXTableItem(text, icon, ptr) {}

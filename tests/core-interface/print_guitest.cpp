@@ -518,6 +518,32 @@ TEST_F(PrintTest, ReportLinesKeepTheirLeftEdgeHyphensAndTouchingCells) {
     const int x = cellLeft + grid->getColumnHeader()->getItemOffset(c) + widths[c] - 3;
     EXPECT_EQ(firstWhite(at.px(x), y0, 0, 1, at.py(cellTop + down) - y0), -1) << "white between rows of column " << c;
   }
+
+  // Every rule between rows and between columns reaches paper, none hidden
+  // under the background of the cell beside it.
+  const FXColor rule = grid->getGridColor();
+  auto ruleNear = [&](int x, int y, int dx, int dy) {
+    for (int d = -1; d <= 1; d++) {
+      const FXColor c = paper.at(x + d * dx, y + d * dy);
+      if (abs((int)FXREDVAL(c) - (int)FXREDVAL(rule)) <= 12 && abs((int)FXGREENVAL(c) - (int)FXGREENVAL(rule)) <= 12 &&
+          abs((int)FXBLUEVAL(c) - (int)FXBLUEVAL(rule)) <= 12)
+        return true;
+    }
+    return false;
+  };
+  FXHeader* rowHeads = grid->getRowHeader();
+  FXHeader* columnHeads = grid->getColumnHeader();
+  for (int r = 1; r < rows; r++)
+    for (int c = 0; c < columns; c++) {
+      const int x = cellLeft + columnHeads->getItemOffset(c) + widths[c] / 2, y = cellTop + rowHeads->getItemOffset(r);
+      EXPECT_TRUE(ruleNear(at.px(x), at.py(y), 0, 1)) << "no rule above row " << r << " in column " << c;
+    }
+  for (int c = 1; c < columns; c++)
+    for (int r = 0; r < rows; r++) {
+      const int x = cellLeft + columnHeads->getItemOffset(c);
+      const int y = cellTop + rowHeads->getItemOffset(r) + rowHeads->getItemSize(r) / 2;
+      EXPECT_TRUE(ruleNear(at.px(x), at.py(y), 1, 0)) << "no rule left of column " << c << " in row " << r;
+    }
 }
 
 class PrintContext : public kvWindowTest {};
