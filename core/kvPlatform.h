@@ -16,6 +16,9 @@ int kvRand();
 // false when either does not exist.
 bool kvSameFile(const FXString& a, const FXString& b);
 
+// Writes all `size` bytes, going on after interruptions and short writes;
+// false on any failure.
+bool kvWriteAll(int fd, const void* data, size_t size);
 // Copies what is left to read of `from` into `to` and syncs it; false on any
 // failure.
 bool kvCopyBytes(int from, int to);

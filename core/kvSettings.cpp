@@ -16,6 +16,7 @@
 #include <utility>
 
 #include "core.h"
+#include "kvPlatform.h"
 
 namespace {
 
@@ -69,22 +70,12 @@ std::string settingsTextInToolkitForm(const std::string& raw) {
   return text;
 }
 
-bool writeWholeSettingsText(int fd, const std::string& text) {
-  for (size_t done = 0; done < text.size();) {
-    ssize_t n = ::write(fd, text.data() + done, text.size() - done);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) return false;
-    done += static_cast<size_t>(n);
-  }
-  return true;
-}
-
 // Lets the toolkit's own parser read text held in memory (it reads only
 // from a file name): through a memory file, else a private temporary file.
 bool parseSettingsText(const std::string& text, FXSettings* into) {
   int fd = memfd_create("kavrel-settings", MFD_CLOEXEC);
   if (fd >= 0) {
-    bool ok = writeWholeSettingsText(fd, text) &&
+    bool ok = kvWriteAll(fd, text.data(), text.size()) &&
               into->parseFile(FXString("/proc/self/fd/") + FXStringVal(static_cast<FXint>(fd)), true);
     close(fd);
     if (ok) return true;
@@ -92,7 +83,7 @@ bool parseSettingsText(const std::string& text, FXSettings* into) {
   std::string name = (FXSystem::getTempDirectory() + PATHSEPSTRING "kavrel-settings-XXXXXX").text();
   fd = mkostemp(&name[0], O_CLOEXEC);
   if (fd < 0) return false;
-  bool ok = writeWholeSettingsText(fd, text) && into->parseFile(name.c_str(), true);
+  bool ok = kvWriteAll(fd, text.data(), text.size()) && into->parseFile(name.c_str(), true);
   close(fd);
   unlink(name.c_str());
   return ok;

@@ -199,28 +199,27 @@ TEST_F(SettingsFile, FilesSavedByOtherEditorsAreReadWholeAndKept) {
       {"CRLF", "[serialports]\r\nCOM1=/dev/ttyUSB0\r\n\r\n[settings]\r\nlanguage=English\r\n"},
       {"CR", "[serialports]\rCOM1=/dev/ttyUSB0\r\r[settings]\rlanguage=English\r"},
   };
+  // The map is read, a key of ours is written, and the lab's keys stay.
+  auto writeKeepsTheLabsKeys = [&](const char* port) {
+    EXPECT_STREQ(reg().readStringEntry("serialports", "COM1", ""), "/dev/ttyUSB0");
+    reg().writeStringEntry("readercomm", "port", port);
+    ASSERT_TRUE(kvSettings::write());
+    EXPECT_EQ(onDisk("serialports", "COM1"), "/dev/ttyUSB0");
+    EXPECT_EQ(onDisk("settings", "language"), "English");
+    EXPECT_EQ(onDisk("readercomm", "port"), port);
+  };
   for (const auto& f : files) {
     SCOPED_TRACE(f.name);
-    // The program starts on the file and changes a key.
+    // The program starts on the file.
     kvWriteFile(kvSettingsFile(), f.text);
     reg().clear();
     reg().read();
     kvSettings::remember();
-    EXPECT_STREQ(reg().readStringEntry("serialports", "COM1", ""), "/dev/ttyUSB0");
-    reg().writeStringEntry("readercomm", "port", "COM2");
-    ASSERT_TRUE(kvSettings::write());
-    EXPECT_EQ(onDisk("serialports", "COM1"), "/dev/ttyUSB0");
-    EXPECT_EQ(onDisk("settings", "language"), "English");
-    EXPECT_EQ(onDisk("readercomm", "port"), "COM2");
+    writeKeepsTheLabsKeys("COM2");
     // Saved so again by the lab while the program runs.
     kvWriteFile(kvSettingsFile(), f.text);
     kvSettings::refresh();
-    EXPECT_STREQ(reg().readStringEntry("serialports", "COM1", ""), "/dev/ttyUSB0");
-    reg().writeStringEntry("readercomm", "port", "COM3");
-    ASSERT_TRUE(kvSettings::write());
-    EXPECT_EQ(onDisk("serialports", "COM1"), "/dev/ttyUSB0");
-    EXPECT_EQ(onDisk("settings", "language"), "English");
-    EXPECT_EQ(onDisk("readercomm", "port"), "COM3");
+    writeKeepsTheLabsKeys("COM3");
   }
 }
 
