@@ -61,12 +61,19 @@ void ensureAppCreated() {
   }
 }
 
+bool saveSettingsAtQuit() {
+  if (!oApplicationManager || kvSettings::writeAtQuit()) return true;
+  // The session's settings are lost with the program: the user hears of it.
+  kvMessage::error(nullptr, MBOX_OK, kvText("str_error"), kvText("str_settings_notsaved") + "\n" + kvSettings::file());
+  return false;
+}
+
 void fatalError(const FXString& text) {
   ensureAppCreated();
   kvMessage::appError(MBOX_OK, "Fatal Error Occured", text);
   // The toolkit's exit writes its whole copy of the settings: ours first,
   // merged, leaves it nothing to write.
-  if (oApplicationManager) kvSettings::write();
+  if (oApplicationManager) kvSettings::writeAtQuit();
   if (oApplicationManager) oApplicationManager->exit(0);
   std::exit(0);
 }
@@ -82,7 +89,7 @@ void mainSaveSettings() {
 }
 
 void quitProgram() {
-  if (oApplicationManager) kvSettings::write();
+  saveSettingsAtQuit();
   if (oApplicationManager) oApplicationManager->exit(0);
   std::exit(0);
 }

@@ -34,4 +34,7 @@ void ensureAppCreated();
 [[noreturn]] void fatalError(const FXString& text);
 bool mainCanQuit();
 void mainSaveSettings();
+// Writes the settings a last time; when they cannot be saved, says so in a
+// box naming the file. False then.
+bool saveSettingsAtQuit();
 [[noreturn]] void quitProgram();

@@ -3,15 +3,24 @@
 #include <gtest/gtest.h>
 #include <sched.h>
 #include <sys/stat.h>
+#include <fcntl.h>
+#include <sys/file.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <functional>
+#include <map>
+#include <memory>
+#include <random>
 #include <string>
 #include <vector>
 
 #include "core.h"
 #include "kvSettings.h"
+#include "kvSettingsText.h"
+#include "kvMessage.h"
+#include "kvOtherProcess.h"
 #include "kvTest.h"
 #include "kvTestSupport.h"
 
@@ -34,9 +43,11 @@ protected:
   }
   static FXRegistry& reg() { return oApplicationManager->reg(); }
   static std::string onDisk(const char* section, const char* key) {
-    FXSettings disk;
-    disk.parseFile(kvSettingsFile().c_str(), true);
-    return disk.readStringEntry(section, key, "<missing>");
+    const kvSettingsText::Entries disk = kvSettingsText::parse(kvReadFile(kvSettingsFile()));
+    const auto s = disk.find(section);
+    if (s == disk.end()) return "<missing>";
+    const auto k = s->second.find(key);
+    return k == s->second.end() ? "<missing>" : k->second;
   }
 };
 
@@ -161,7 +172,7 @@ TEST_F(SettingsFile, CopiesWritingAtOnceKeepEveryKeyAndTheLabsEdit) {
   }
   std::string text = kvReadFile(kvSettingsFile());
   const size_t language = text.find("language=English");
-  ASSERT_NE(language, std::string::npos);
+  ASSERT_NE(language, std::string::npos) << text.substr(0, 400);
   text.replace(language, 16, "language=Spanish");
   text += "\n[serialports]\nCOM1=/dev/ttyUSB0\n";
   ASSERT_TRUE(waitForSettingsMarker(paused + 'a') && waitForSettingsMarker(paused + 'b'));
@@ -295,26 +306,25 @@ TEST_F(SettingsFile, FileThatCannotBeReadIsNeverWrittenOver) {
   }
 }
 
-// The names in the settings folder that have the shape of the toolkit's
-// temporary files ("<application>_<pid>").
-std::vector<std::string> settingsTemporaries() {
+// The names in the settings folder other than the settings file itself.
+std::vector<std::string> besideTheSettings() {
   const std::string folder = FXPath::directory(kvSettingsFile().c_str()).text();
-  const std::string prefix = std::string(FXPath::name(kvSettingsFile().c_str()).text()) + "_";
+  const std::string app = FXPath::name(kvSettingsFile().c_str()).text();
   std::vector<std::string> found;
   DIR* dir = opendir(folder.c_str());
   if (!dir) return found;
   while (struct dirent* entry = readdir(dir)) {
     const std::string name = entry->d_name;
-    if (name.size() > prefix.size() && name.compare(0, prefix.size(), prefix) == 0 &&
-        name.find_first_not_of("0123456789", prefix.size()) == std::string::npos)
-      found.push_back(name);
+    if (name != "." && name != ".." && name != app) found.push_back(name);
   }
   closedir(dir);
+  std::sort(found.begin(), found.end());
   return found;
 }
 
-// Copies killed while they write leave the toolkit's temporary files beside
-// the settings; the next write removes them, and nothing else.
+// Copies killed while they write leave their temporaries beside the
+// settings; the next write removes them, and never a file of the lab's, its
+// backups among them.
 TEST_F(SettingsFile, KilledWritersLeaveNoTemporaryBehind) {
   kvWriteFile(kvSettingsFile(), "[serialports]\nCOM1=/dev/ttyUSB0\n\n[settings]\nlanguage=English\n");
   reg().clear();
@@ -322,12 +332,14 @@ TEST_F(SettingsFile, KilledWritersLeaveNoTemporaryBehind) {
   kvSettings::remember();
   const std::string folder = FXPath::directory(kvSettingsFile().c_str()).text();
   const std::string app = FXPath::name(kvSettingsFile().c_str()).text();
-  // One left by a copy killed earlier (in whatever pid namespace), and the
-  // lab's files of similar names.
-  kvWriteFile(folder + "/" + app + "_4000001", "[settings]\nwinMa");
-  const std::vector<std::string> labs = {app + "_123.bak", app + "_notes", app + "_", app + "_2024-01-05"};
+  std::vector<std::string> labs = {app + "_20240105", app + "_1", app + "_0", app + "_4000001", app + "_123.bak",
+                                   app + "_notes", app + "_", "." + app + ".bak", "." + app + ".notes.kvsettings"};
+  // And one a writer killed earlier (in whatever pid namespace) left.
+  kvWriteFile(folder + "/." + app + ".4000001-Ab12Cd.kvsettings", "[settings]\nwinMa");
   for (const std::string& name : labs) kvWriteFile(folder + "/" + name, "lab");
   ASSERT_EQ(mkdir((folder + "/" + app + "_77").c_str(), 0700), 0);
+  labs.push_back(app + "_77");
+  std::sort(labs.begin(), labs.end());
 
   for (int i = 0; i < 60; i++) {
     kvKilledChildProcess(200 + (i * 397) % 3000, [&] {
@@ -342,11 +354,281 @@ TEST_F(SettingsFile, KilledWritersLeaveNoTemporaryBehind) {
   }
   reg().writeStringEntry("readercomm", "port", "COM2");
   ASSERT_TRUE(kvSettings::write());
-  EXPECT_EQ(settingsTemporaries(), std::vector<std::string>{app + "_77"});
-  for (const std::string& name : labs) EXPECT_EQ(kvReadFile(folder + "/" + name), "lab") << name;
+  EXPECT_EQ(besideTheSettings(), labs);
+  for (const std::string& name : labs) {
+    if (name == app + "_77") continue;
+    EXPECT_EQ(kvReadFile(folder + "/" + name), "lab") << name;
+  }
   EXPECT_EQ(onDisk("serialports", "COM1"), "/dev/ttyUSB0");
   EXPECT_EQ(onDisk("settings", "language"), "English");
   EXPECT_EQ(onDisk("readercomm", "port"), "COM2");
+}
+
+// Lines the toolkit cannot hold (no key, no section name), typed as a lab
+// types them and saved as any editor saves them: the program reads the rest,
+// at start-up and while it runs, looks up its ports, writes, and leaves the
+// lab's lines as they were.
+TEST_F(SettingsFile, TyposInTheFileNeitherStopTheProgramNorHideTheRest) {
+  const char* const typos[] = {"=/dev/ttyUSB1", "   =x", "[]\n=y", " = ", "[]"};
+  const struct {
+    const char* name;
+    const char* bom;
+    const char* end;
+  } styles[] = {{"LF", "", "\n"},
+                {"CRLF", "", "\r\n"},
+                {"CR", "", "\r"},
+                {"byte-order mark, LF", "\xEF\xBB\xBF", "\n"},
+                {"byte-order mark, CRLF", "\xEF\xBB\xBF", "\r\n"},
+                {"byte-order mark, CR", "\xEF\xBB\xBF", "\r"}};
+  auto file = [](const char* typo, const char* bom, const std::string& end) {
+    std::string text = std::string(bom) + "[lab]\n" + typo + "\n[serialports]\nCOM1=/dev/ttyUSB0\n" + typo +
+                       "\n\n[settings]\nlanguage=English\n";
+    std::string out;
+    for (char c : text) out += c == '\n' ? end : std::string(1, c);
+    return out;
+  };
+  for (const char* typo : typos)
+    for (const auto& style : styles) {
+      SCOPED_TRACE(std::string(style.name) + ": " + typo);
+      const std::string text = file(typo, style.bom, style.end);
+      for (bool whileRunning : {false, true}) {
+        SCOPED_TRACE(whileRunning ? "saved while running" : "at start-up");
+        kvWriteFile(kvSettingsFile(), whileRunning ? "[settings]\nlanguage=English\n" : text);
+        reg().clear();
+        reg().read();
+        kvSettings::remember();
+        if (whileRunning) {
+          kvWriteFile(kvSettingsFile(), text);
+          kvSettings::refresh();  // as a port is looked up
+        }
+        EXPECT_STREQ(reg().readStringEntry("serialports", "COM1", ""), "/dev/ttyUSB0");
+        EXPECT_STREQ(reg().readStringEntry("settings", "language", ""), "English");
+        reg().writeStringEntry("readercomm", "port", "COM2");
+        ASSERT_TRUE(kvSettings::write());
+        kvSettings::refresh();
+        EXPECT_STREQ(reg().readStringEntry("serialports", "COM1", ""), "/dev/ttyUSB0");
+        EXPECT_EQ(onDisk("readercomm", "port"), "COM2");
+        EXPECT_EQ(onDisk("serialports", "COM1"), "/dev/ttyUSB0");
+        EXPECT_EQ(onDisk("settings", "language"), "English");
+        // Only the program's new key was added.
+        const std::string now = kvReadFile(kvSettingsFile());
+        EXPECT_EQ(now.substr(0, text.size()), text);
+      }
+    }
+}
+
+// A settings file kept elsewhere through a link, and one the lab wrote
+// notes in: after the program's writes the link is still a link, the notes
+// stand where they stood, and the lab's later edits are seen.
+TEST_F(SettingsFile, ALinkStaysALinkAndTheLabsNotesStay) {
+  const std::string home = getenv("HOME");
+  const std::string managed = home + "/managed/kavrel.ini";
+  const std::string notes =
+      "# COM1 is the USB adapter of the plate reader\n[serialports]\nCOM1=/dev/ttyUSB0\n\n"
+      "; window places: the program's\n[settings]\nlanguage=English\nwinMainW=700\n";
+  for (bool linked : {true, false}) {
+    SCOPED_TRACE(linked ? "a link" : "a plain file");
+    unlink(kvSettingsFile().c_str());
+    if (linked) {
+      kvWriteFile(managed, notes);
+      ASSERT_EQ(symlink("../../managed/kavrel.ini", kvSettingsFile().c_str()), 0);
+    } else {
+      kvWriteFile(kvSettingsFile(), notes);
+    }
+    const std::string real = linked ? managed : kvSettingsFile();
+    reg().clear();
+    reg().read();
+    kvSettings::remember();
+    reg().writeStringEntry("settings", "winMainW", "800");
+    reg().writeStringEntry("readercomm", "port", "COM2");
+    ASSERT_TRUE(kvSettings::write());
+    reg().writeStringEntry("settings", "winMainH", "600");
+    ASSERT_TRUE(kvSettings::write());
+    struct stat st;
+    ASSERT_EQ(lstat(kvSettingsFile().c_str(), &st), 0);
+    EXPECT_EQ(S_ISLNK(st.st_mode), linked);
+    EXPECT_EQ(kvReadFile(real),
+              "# COM1 is the USB adapter of the plate reader\n[serialports]\nCOM1=/dev/ttyUSB0\n\n"
+              "; window places: the program's\n[settings]\nlanguage=English\nwinMainW=800\nwinMainH=600\n\n"
+              "[readercomm]\nport=COM2\n");
+    // The lab maps another port in the file it keeps.
+    kvWriteFile(real, kvReadFile(real) + "\n[serialports]\nCOM2=/dev/ttyUSB1\n");
+    kvSettings::refresh();
+    EXPECT_STREQ(reg().readStringEntry("serialports", "COM2", ""), "/dev/ttyUSB1");
+    reg().writeStringEntry("readercomm", "port", "COM3");
+    ASSERT_TRUE(kvSettings::write());
+    EXPECT_EQ(onDisk("serialports", "COM2"), "/dev/ttyUSB1");
+    EXPECT_EQ(onDisk("readercomm", "port"), "COM3");
+    ASSERT_EQ(lstat(kvSettingsFile().c_str(), &st), 0);
+    EXPECT_EQ(S_ISLNK(st.st_mode), linked);
+  }
+}
+
+// Two copies writing at once, whatever a run as root, a dangling link or a
+// FIFO left in the settings folder where an older version kept its lock:
+// none stops a write, none lets two writes overlap.
+TEST_F(SettingsFile, NothingLeftInTheFolderStopsOrSkipsTheLock) {
+  const std::string home = getenv("HOME");
+  const std::string folder = FXPath::directory(kvSettingsFile().c_str()).text();
+  const std::string lock = kvSettingsFile() + ".lock";
+  const uid_t user = geteuid() == 0 ? 65534 : 0;
+  const struct {
+    const char* name;
+    std::function<void()> leave;
+  } states[] = {
+      {"a lock file of root's that no one may open",
+       [&] {
+         kvWriteFile(lock, "");
+         chmod(lock.c_str(), 0);
+       }},
+      {"a link to nothing", [&] { symlink((home + "/gone").c_str(), lock.c_str()); }},
+      {"a FIFO the user may not write", [&] { mkfifo(lock.c_str(), 0600); }},
+  };
+  const int count = 100;
+  for (const auto& state : states) {
+    SCOPED_TRACE(state.name);
+    kvWriteFile(kvSettingsFile(), "[serialports]\nCOM1=/dev/ttyUSB0\n");
+    reg().clear();
+    reg().read();
+    kvSettings::remember();
+    unlink(lock.c_str());
+    state.leave();
+    for (const std::string& path : {home, home + "/.foxrc", folder, kvSettingsFile()})
+      ASSERT_TRUE(user == 0 || chown(path.c_str(), user, user) == 0) << path;
+    std::vector<std::unique_ptr<kvOtherProcess>> copies;
+    for (char copy : {'a', 'b'}) {
+      copies.push_back(std::make_unique<kvOtherProcess>(
+          copy == 'a' ? kvOtherProcess::SAME_NAMESPACE : kvOtherProcess::OWN_PID_NAMESPACE, user,
+          [&, copy](kvOtherProcess&) {
+            FXRegistry& reg = oApplicationManager->reg();
+            for (int i = 0; i < count; i++) {
+              reg.writeStringEntry("recents", settingsCopyKey(copy, i).c_str(), "x");
+              if (!kvSettings::write()) return 10;
+            }
+            return 0;
+          }));
+      if (!copies.back()->started()) GTEST_SKIP() << copies.back()->why();
+    }
+    for (auto& copy : copies) EXPECT_EQ(copy->stop(), 0) << "10: a write failed";
+    std::string missing;
+    for (char copy : {'a', 'b'})
+      for (int i = 0; i < count; i++)
+        if (onDisk("recents", settingsCopyKey(copy, i).c_str()) != "x") missing += " " + settingsCopyKey(copy, i);
+    EXPECT_EQ(missing, "") << "keys missing from the file";
+    EXPECT_EQ(onDisk("serialports", "COM1"), "/dev/ttyUSB0");
+  }
+}
+
+// A copy stopped while it holds the lock (in a debugger, say): the program
+// waits for it only a moment, keeps its changes, tells the user once at
+// quit that they could not be saved, and saves them once it can.
+TEST_F(SettingsFile, ALockThatCannotBeHadKeepsTheChangesAndQuitTellsOfThem) {
+  const std::string folder = FXPath::directory(kvSettingsFile().c_str()).text();
+  kvWriteFile(kvSettingsFile(), "[serialports]\nCOM1=/dev/ttyUSB0\n");
+  reg().clear();
+  reg().read();
+  kvSettings::remember();
+  auto stoppedCopy = std::make_unique<kvOtherProcess>(kvOtherProcess::SAME_NAMESPACE, 0, [&](kvOtherProcess& self) {
+    const int fd = open(folder.c_str(), O_RDONLY | O_DIRECTORY);
+    if (fd < 0 || flock(fd, LOCK_EX) != 0) return 1;
+    self.tell("holding");
+    while (!self.stopAsked()) usleep(1000);
+    return 0;
+  });
+  ASSERT_EQ(stoppedCopy->heard(), "holding");
+  reg().writeStringEntry("recents", "technicians", "anna\tben");
+  reg().writeStringEntry("readercomm", "port", "COM2");
+  EXPECT_FALSE(kvSettings::write());
+  reg().writeStringEntry("settings", "winMainX", "40");
+  EXPECT_FALSE(kvSettings::write());
+  kvMessage::answers.assign(1, MBOX_CLICKED_OK);
+  EXPECT_FALSE(saveSettingsAtQuit());
+  ASSERT_EQ(kvMessage::shown.size(), 1u);
+  EXPECT_EQ(kvMessage::shown[0].kind, kvMessage::ERROR);
+  EXPECT_NE(std::string(kvMessage::shown[0].text.text()).find(kvSettingsFile()), std::string::npos)
+      << kvMessage::shown[0].text.text();
+  EXPECT_EQ(kvReadFile(kvSettingsFile()), "[serialports]\nCOM1=/dev/ttyUSB0\n");
+
+  EXPECT_EQ(stoppedCopy->stop(), 0);
+  ASSERT_TRUE(saveSettingsAtQuit());
+  EXPECT_EQ(kvMessage::shown.size(), 1u);
+  EXPECT_EQ(onDisk("recents", "technicians"), "anna\tben");
+  EXPECT_EQ(onDisk("readercomm", "port"), "COM2");
+  EXPECT_EQ(onDisk("settings", "winMainX"), "40");
+  EXPECT_EQ(onDisk("serialports", "COM1"), "/dev/ttyUSB0");
+}
+
+// A lab's editor saves the file while two copies write theirs, in place
+// (truncated, then written) or through a new file renamed over it: no key
+// that stood before and no edit the lab saved is lost, from the file or from
+// the copies' memory.
+TEST_F(SettingsFile, EditorsSavingWhileCopiesWriteLoseNothing) {
+  const int saves = 40;
+  auto labKey = [](int i) { return "lab" + std::to_string(i); };
+  for (bool inPlace : {true, false}) {
+    SCOPED_TRACE(inPlace ? "saved in place" : "saved through a renamed file");
+    kvWriteFile(kvSettingsFile(), "[serialports]\nCOM1=/dev/ttyUSB0\n\n[settings]\nlanguage=English\n");
+    reg().clear();
+    reg().read();
+    kvSettings::remember();
+    std::vector<std::unique_ptr<kvOtherProcess>> copies;
+    for (char copy : {'a', 'b'}) {
+      copies.push_back(std::make_unique<kvOtherProcess>(
+          copy == 'a' ? kvOtherProcess::SAME_NAMESPACE : kvOtherProcess::OWN_PID_NAMESPACE, 0,
+          [&, copy](kvOtherProcess& self) {
+            FXRegistry& reg = oApplicationManager->reg();
+            int written = 0;
+            self.tell("writing");
+            while (!self.stopAsked()) {
+              reg.writeStringEntry("recents", settingsCopyKey(copy, written++).c_str(), "x");
+              kvSettings::write();  // may wait for a save under way, or give up for now
+              usleep(1000);
+            }
+            kvSettings::refresh();
+            if (!kvSettings::write()) return 10;
+            for (int i = 0; i < written; i++)
+              if (!reg.existingEntry("recents", settingsCopyKey(copy, i).c_str())) return 13;
+            if (FXString(reg.readStringEntry("serialports", "COM1", "")) != "/dev/ttyUSB0") return 14;
+            for (int i = 0; i < saves; i++)
+              if (!reg.existingEntry("serialports", labKey(i).c_str())) return 15;
+            self.tell(std::to_string(written));
+            return 0;
+          }));
+      if (!copies.back()->started()) GTEST_SKIP() << copies.back()->why();
+      ASSERT_EQ(copies.back()->heard(), "writing");
+    }
+    // The lab opens the file, adds a port, saves, and again.
+    std::mt19937 random(inPlace ? 7 : 11);
+    for (int i = 0; i < saves; i++) {
+      const std::string text = kvReadFile(kvSettingsFile()) + "[serialports]\n" + labKey(i) + "=/dev/ttyUSB9\n";
+      if (inPlace) {
+        const int fd = open(kvSettingsFile().c_str(), O_WRONLY | O_TRUNC);
+        ASSERT_GE(fd, 0);
+        usleep(random() % 4000);
+        ASSERT_EQ(write(fd, text.data(), text.size()), static_cast<ssize_t>(text.size()));
+        close(fd);
+      } else {
+        kvWriteFile(kvSettingsFile() + ".swp", text);
+        ASSERT_EQ(rename((kvSettingsFile() + ".swp").c_str(), kvSettingsFile().c_str()), 0);
+      }
+      usleep(5000 + random() % 10000);
+    }
+    for (size_t c = 0; c < copies.size(); c++) {
+      const char copy = c == 0 ? 'a' : 'b';
+      SCOPED_TRACE(std::string("copy ") + copy);
+      // Each ends by writing once more and checking what it holds.
+      ASSERT_EQ(copies[c]->stop(), 0) << "10: its last write failed, 13: a key of its own lost, 14: COM1 lost, "
+                                         "15: an edit of the lab's lost";
+      const int count = std::stoi(copies[c]->heard());
+      std::string missing;
+      for (int i = 0; i < count; i++)
+        if (onDisk("recents", settingsCopyKey(copy, i).c_str()) != "x") missing += " " + settingsCopyKey(copy, i);
+      EXPECT_EQ(missing, "") << "keys missing from the file";
+    }
+    EXPECT_EQ(onDisk("serialports", "COM1"), "/dev/ttyUSB0");
+    EXPECT_EQ(onDisk("settings", "language"), "English");
+    for (int i = 0; i < saves; i++) EXPECT_EQ(onDisk("serialports", labKey(i).c_str()), "/dev/ttyUSB9") << labKey(i);
+  }
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include "cMDIReaderManager.h"
 #include "cSerialLink.h"
 #include "kvConnect.h"
+#include "kvSettings.h"
 #include "kvSimReader.h"
 #include "kvWaitCursor.h"
 #include "readingsWindowSupport.h"
@@ -31,7 +32,7 @@ protected:
   static void clearSettings() {
     oApplicationManager->reg().deleteSection("readercomm");
     oApplicationManager->reg().deleteSection("serialports");
-    oApplicationManager->reg().write();
+    kvSettings::write();
   }
   // Positive ODs, three decimals, as the Emax prints them.
   static std::string field(int well) {
@@ -59,7 +60,7 @@ TEST_F(ReaderRoad, TheReaderChosenInTheSettingsReadsThePlateThatIsSaved) {
   oApplicationManager->reg().writeStringEntry("readercomm", "port", "COM2");
   oApplicationManager->reg().writeStringEntry("readercomm", "reader", "(Bio-Tek Instruments) ELx800");
   oApplicationManager->reg().writeStringEntry("readercomm", "baud", "2400 bps");
-  oApplicationManager->reg().write();
+  kvSettings::write();
 
   // The Settings command, COM1 and the Emax chosen, Done.
   win->handle(win, FXSEL(SEL_COMMAND, cWinMain::ID_MSETTINGS_READER), nullptr);

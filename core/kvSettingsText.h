@@ -1,0 +1,33 @@
+#pragma once
+// The text of the settings file, as the toolkit's format has it: "[section]"
+// lines, "key=value" lines below them, comment lines ('#', ';') and blank
+// lines. The lab edits it by hand, so any text at all is taken: what the
+// toolkit could not hold (no key, no section name) is passed over, and the
+// program's writes change only the lines of the entries that changed.
+#include <map>
+#include <string>
+
+namespace kvSettingsText {
+
+using Entries = std::map<std::string, std::map<std::string, std::string>>;
+
+// The entries the text holds, read as the toolkit reads them (the last of a
+// key that stands twice counts), after a UTF-8 byte-order mark, with CRLF,
+// LF or a lone CR ending a line.
+Entries parse(const std::string& text);
+
+// Whether an entry of that section and key can stand in the file and be
+// read back as the same entry.
+bool writable(const std::string& section, const std::string& key);
+
+// `text` changed so that it holds `wanted` (less the entries that are not
+// writable): changed values on their own lines, removed keys' lines gone,
+// new keys below the last line of their section or in a new section at the
+// end. Comments, blank lines, lines the toolkit cannot read, the byte-order
+// mark and the line ends stay as they are.
+std::string rewrite(const std::string& text, const Entries& wanted);
+
+// A value as the toolkit writes it (quoted and escaped where needed).
+std::string quoted(const std::string& value);
+
+}  // namespace kvSettingsText

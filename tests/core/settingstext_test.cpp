@@ -1,0 +1,108 @@
+#include <gtest/gtest.h>
+
+#include <random>
+#include <string>
+
+#include "kvSettingsText.h"
+#include "kvTest.h"
+
+namespace {
+
+using kvSettingsText::Entries;
+
+class SettingsText : public kvTest {};
+
+// Whatever the lab typed, the entries are those the toolkit can hold; lines
+// it cannot read are passed over.
+TEST_F(SettingsText, ReadsWhatTheToolkitCanHoldAndPassesOverTheRest) {
+  static const char nul[] = "[a]\nk=v\0w\nm=\xC3\xBC\n[b\0]\nn=1\n";
+  const std::string withNul(nul, sizeof nul - 1);
+  const struct {
+    const char* name;
+    std::string text;
+    Entries entries;
+  } cases[] = {
+      {"no key", "[serialports]\n=/dev/ttyUSB1\n   =x\nCOM1=/dev/ttyUSB0\n", {{"serialports", {{"COM1", "/dev/ttyUSB0"}}}}},
+      {"empty section", "[]\nCOM1=/dev/ttyUSB1\n[a]\nk=v\n", {{"a", {{"k", "v"}}}}},
+      {"byte-order mark, CR, no key", std::string("\xEF\xBB\xBF[lab]\r=x\r\nk=v"), {{"lab", {{"k", "v"}}}}},
+      {"CR line ends", "[a]\rk=1\r[b]\rm=2\r", {{"a", {{"k", "1"}}}, {"b", {{"m", "2"}}}}},
+      {"before any section, comments", "x=1\n# c=2\n; d=3\n[a]\n  k =  v w  \n", {{"a", {{"k", "v w"}}}}},
+      {"unclosed section keeps the one before", "[a]\n[b\nk=1\n[c]x\nm=2\n", {{"a", {{"k", "1"}}}, {"c", {{"m", "2"}}}}},
+      {"the last of a key counts", "[a]\nk=1\n[b]\n[a]\nk=2\n", {{"a", {{"k", "2"}}}}},
+      {"a tab ends a key or a value", "[a]\nk\tx=1\nm=2\t3\n", {{"a", {{"m", "2"}}}}},
+      {"quoted", "[a]\nk=\"a\\tb\\x41\\101\\\"\"rest\nm=\"cut\\\nn=\"\\400after\"\n",
+       {{"a", {{"k", "a\tbAA\""}, {"m", "cut"}, {"n", ""}}}}},
+      {"NUL and high bytes", withNul, {{"a", {{"k", "v"}, {"m", "\xC3\xBC"}, {"n", "1"}}}}},
+      {"empty", "", {}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(kvSettingsText::parse(c.text), c.entries);
+  }
+}
+
+// The program's writes change only the lines of the entries that changed;
+// the lab's comments, blank lines, unreadable lines and line ends stay.
+TEST_F(SettingsText, RewriteKeepsWhatTheLabWrote) {
+  const struct {
+    const char* name;
+    std::string text;
+    Entries wanted;
+    std::string expected;
+  } cases[] = {
+      {"comments and blank lines",
+       "# COM1 is the USB adapter of the plate reader\n[serialports]\nCOM1=/dev/ttyUSB0\n\n; the program's own\n"
+       "[settings]\n  winMainW = 700\nlanguage=English\n=typo\n",
+       {{"serialports", {{"COM1", "/dev/ttyUSB0"}, {"COM2", "/dev/ttyUSB1"}}},
+        {"settings", {{"winMainW", "800"}, {"tech", "2"}}},
+        {"recents", {{"technicians", "anna"}}}},
+       "# COM1 is the USB adapter of the plate reader\n[serialports]\nCOM1=/dev/ttyUSB0\nCOM2=/dev/ttyUSB1\n\n"
+       "; the program's own\n[settings]\n  winMainW=800\n=typo\ntech=2\n\n[recents]\ntechnicians=anna\n"},
+      {"Windows editor", "\xEF\xBB\xBF[settings]\r\nwinMainW=700\r\nold=1\r\n",
+       {{"settings", {{"winMainW", "700"}, {"new", "a b "}}}},
+       "\xEF\xBB\xBF[settings]\r\nwinMainW=700\r\nnew=\"a b \"\r\n"},
+      {"no end on the last line", "[a]\nk=1", {{"a", {{"k", "1"}, {"m", "2"}}}, {"b", {{"n", "3"}}}},
+       "[a]\nk=1\nm=2\n\n[b]\nn=3\n"},
+      {"a removed key goes wherever it stands", "[a]\nk=1\n[b]\nx=0\n[a]\nk=2\n", {{"b", {{"x", "0"}}}},
+       "[a]\n[b]\nx=0\n[a]\n"},
+      {"new file", "", {{"settings", {{"language", "English"}}}, {"PAPER", {{"0", "[A4] 595"}}}},
+       "[PAPER]\n0=[A4] 595\n\n[settings]\nlanguage=English\n"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string out = kvSettingsText::rewrite(c.text, c.wanted);
+    EXPECT_EQ(out, c.expected);
+    EXPECT_EQ(kvSettingsText::parse(out), c.wanted);
+  }
+}
+
+// Random texts of the characters that matter, rewritten to hold random
+// entries: read back, they hold exactly those that can be written, and every
+// comment line stays.
+TEST_F(SettingsText, AnyTextRewrittenHoldsExactlyTheEntriesWanted) {
+  std::mt19937 random(20261215);
+  const std::string pieces[] = {"[", "]", "=", "\"", "\\", "\r", "\n", "\r\n", " ", "\t", "#", ";", "a", "b", "k",
+                                "x1", "\xC3\xBC", std::string(1, '\0'), "\x7f", "\xEF\xBB\xBF", "[a]\n", "[b]\n", "k=v\n"};
+  const std::string names[] = {"a", "b", "k", "x1", " a", "a b", "#c", "[d", "e]", "=f", "", "\t", "\xC3\xBC"};
+  const std::string values[] = {"", "v", " v", "v ", "\"q\"", "a\\b", "\n", "\xC3\xBC", "\x7f", "x=y", "[s]"};
+  for (int round = 0; round < 3000; round++) {
+    std::string text;
+    for (int n = random() % 40; n > 0; n--) text += pieces[random() % (sizeof pieces / sizeof pieces[0])];
+    Entries wanted = round % 3 ? kvSettingsText::parse(text) : Entries();
+    for (int n = random() % 6; n > 0; n--) {
+      const std::string& s = names[random() % (sizeof names / sizeof names[0])];
+      const std::string& k = names[random() % (sizeof names / sizeof names[0])];
+      if (random() % 3 == 0 && wanted.count(s)) wanted[s].erase(k);
+      else wanted[s][k] = values[random() % (sizeof values / sizeof values[0])];
+    }
+    Entries expected;
+    for (const auto& s : wanted)
+      for (const auto& k : s.second)
+        if (kvSettingsText::writable(s.first, k.first)) expected[s.first][k.first] = k.second;
+    const std::string out = kvSettingsText::rewrite(text, wanted);
+    ASSERT_EQ(kvSettingsText::parse(out), expected) << "round " << round;
+    ASSERT_EQ(kvSettingsText::rewrite(out, wanted), out) << "round " << round;
+  }
+}
+
+}  // namespace
