@@ -78,14 +78,18 @@ TEST_F(SerialLink, PortMappedInTheFileWhileRunningIsOpened) {
     const char* name;
     const char* before;  // put before the map
     const char* lineEnd;
-  } forms[] = {{"appended", nullptr, "\n"}, {"first, byte-order mark, CRLF", "\xEF\xBB\xBF", "\r\n"}};
+  } forms[] = {{"appended", nullptr, "\n"},
+               {"first, byte-order mark, CRLF", "\xEF\xBB\xBF", "\r\n"},
+               {"first, byte-order mark, CR", "\xEF\xBB\xBF", "\r"}};
   for (const auto& f : forms) {
     SCOPED_TRACE(f.name);
     kvSimReader sim;
     sim.expect("ok").send("yes");
     sim.start();
     oApplicationManager->reg().deleteSection("serialports");
-    const std::string map = std::string("[serialports]") + f.lineEnd + "COM3=" + sim.port() + f.lineEnd + f.lineEnd;
+    // With a typo the program cannot hold (no key) beside it.
+    const std::string map = std::string("[serialports]") + f.lineEnd + "=/dev/ttyUSB1" + f.lineEnd + "COM3=" +
+                            sim.port() + f.lineEnd + "[]" + f.lineEnd + f.lineEnd;
     std::string rest;
     for (char c : kvReadFile(kvSettingsFile())) rest += c == '\n' ? std::string(f.lineEnd) : std::string(1, c);
     kvWriteFile(kvSettingsFile(), f.before ? f.before + map + rest : rest + f.lineEnd + map);
