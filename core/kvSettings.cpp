@@ -174,12 +174,18 @@ bool settled(const FileRead& file, long long* age) {
   return *age >= SETTLE_MS || *age < -60000;
 }
 
-// Reads the file once it holds still.
+// Reads the file once it holds still. A file gone that held keys is looked
+// for again a moment later (an editor may save by removing and making it).
 FileRead readSettled(const std::string& path) {
-  const long long until = settingsSteadyMs() + SETTLE_WAIT_MS;
+  const long long start = settingsSteadyMs();
+  const long long until = start + SETTLE_WAIT_MS;
   for (;;) {
     FileRead file = readSettingsFile(path);
     long long age = 0;
+    if (file.state == FileState::absent && !baseline.empty() && settingsSteadyMs() < start + SETTLE_MS) {
+      usleep(50000);
+      continue;
+    }
     if (settled(file, &age)) return file;
     if (settingsSteadyMs() >= until) {
       file.state = FileState::unsettled;
