@@ -14,7 +14,9 @@
 
 class cWinMain;
 
-// Lets pending events and repaints run.
+// Runs every pending event, repaint, chore and GUI update, leaving nothing
+// queued; `rounds` times, each ending with a refresh and a round trip to the
+// display.
 void kvPump(int rounds = 3);
 
 // The main window as start-up leaves it once the splash is gone: created,
