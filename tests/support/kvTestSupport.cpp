@@ -271,7 +271,7 @@ static void bringUp(FXWindow* window) {
   FXWindow* top = window->getShell();
   if (!top->shown()) top->show();
   for (FXWindow* w = window; w && w->getParent(); w = w->getParent()) w->raise();
-  kvWaitFor([&] { return viewable(window); }, 3000);
+  kvWaitFor([&] { return viewable(window); });
   auto* shell = dynamic_cast<FXTopWindow*>(top);
   if (shell && shell != window && !shell->isMaximized() && cutOff(window)) {
     shell->maximize();
