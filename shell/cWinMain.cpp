@@ -106,7 +106,7 @@ cWinMain::cWinMain(FXApp* app, const FXString& title)
   setTarget(this);
   setSelector(ID_CLOSEMAIN);
 
-  new FXToolTip(app);
+  tooltip = new FXToolTip(app);
 
   menuBar = new FXMenuBar(this, LAYOUT_SIDE_TOP | LAYOUT_FILL_X, 0, 0, 0, 0, 3, 3, 2, 2, 4, 0);
   FXMenuPane* fileMenu = pane();
@@ -341,9 +341,10 @@ cWinMain::~cWinMain() {
   delete windowRegistry;
   delete readingsWindows;
   delete vaccineWindows;
-  // Widgets go with the base window; the splash, menus, pictures and fonts
-  // live outside it and are ours.
+  // Widgets go with the base window; the splash, tooltip, menus, pictures and
+  // fonts live outside it and are ours.
   if (!splashGone) delete splash;
+  delete tooltip;
   for (FXMenuPane* p : panes) delete p;
   delete mdiMenu;
   for (FXIcon* ic : icons) delete ic;

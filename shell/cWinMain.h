@@ -178,6 +178,7 @@ private:
   FXSplitter* helpSplitter = nullptr;
   FXFont* titleFont = nullptr;
   FXFont* buttonFont = nullptr;
+  FXToolTip* tooltip = nullptr;
   std::vector<FXIcon*> icons;
   std::vector<FXMenuPane*> panes;
   std::deque<FXString> helpPages;  // texts of the help tree's items

@@ -430,8 +430,10 @@ TEST_F(ColorTableTest, RepaintsOnlyWhenAColourChanges) {
 
 TEST_F(ColorTableTest, PaintsEachCellInItsOwnColours) {
   build();
+  // On a table already painted, as the readings window sets a result's colour.
   table->getItem(0, 0)->textColor = FXRGB(0, 160, 0);
   table->getItem(0, 0)->useTextColor = true;
+  table->updateItem(0, 0);
   table->selectRange(2, 2, 1, 1);
   FXint w = 0;
   std::vector<FXColor> px;

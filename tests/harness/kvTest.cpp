@@ -20,10 +20,10 @@ void kvTest::SetUp() {
   app = kvTestApp(windows);
   // The program starts without a main window: one an earlier test left open
   // would stand over this test's windows and take their events.
-  if (oWinMain) {
-    delete oWinMain;
-    if (windows) kvPump();
-  }
+  delete oWinMain;
+  // What an earlier test left to run (events of its windows, repaints) runs
+  // now, not inside this test's waits.
+  if (windows) kvPump();
   kvResetProgramState();
 }
 

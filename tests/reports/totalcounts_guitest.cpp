@@ -48,12 +48,11 @@ TEST_F(TotalCounts, ARunShowsItsWindowOrLeavesNone) {
   answer.reset(new kvAutoAnswer(oApplicationManager));
 
   cMDIReport* first = run({{"AEV.qmv", "A"}});
-  cTotalCountsReport* firstRun = oTotalCountsReport;
   cMDIReport* second = run({{"AEV.qmv", "A"}});
   ASSERT_NE(first, nullptr);
   ASSERT_NE(second, nullptr);
   EXPECT_NE(first, second);
-  EXPECT_NE(oTotalCountsReport, firstRun);
+  // The second run's report (a new one may take the first one's freed address).
   EXPECT_EQ(oTotalCountsReport->window, second);
   for (cMDIReport* r : {first, second}) {
     EXPECT_EQ(r->getTitle(), kvText("str_report_tc"));

@@ -32,7 +32,7 @@ protected:
     d = new cDLGReportVD(main);
     d->create();
     d->show(PLACEMENT_OWNER);
-    ASSERT_TRUE(kvWaitFor([this] { return d->hasFocus(); }, 3000)) << "the dialog never took the focus";
+    ASSERT_TRUE(kvWaitFor([this] { return d->hasFocus(); })) << "the dialog never took the focus";
   }
   void TearDown() override {
     delete d;

@@ -95,7 +95,7 @@ TEST_F(DocumentWindow, DraggedSmallerSnapsBackOnTheConfigureNotice) {
   cTestChild* child = open("Dragged", 300, 200);
   kvPump();
   child->position(child->getX(), child->getY(), 150, 90);
-  EXPECT_TRUE(kvWaitFor([&] { return child->getWidth() == 300 && child->getHeight() == 200; }, 2000))
+  EXPECT_TRUE(kvWaitFor([&] { return child->getWidth() == 300 && child->getHeight() == 200; }))
       << child->getWidth() << "x" << child->getHeight();
 }
 
@@ -331,12 +331,12 @@ TEST_F(DocumentWindow, ClosedWindowLeavesTheMenusHotKeys) {
   win->raise();
   win->setFocus();
   if (!kvWaitFor([&] { return win->hasFocus(); }, 1000)) kvXClick(blank);
-  ASSERT_TRUE(kvWaitFor([&] { return win->hasFocus(); }, 3000)) << "the main window has no keyboard focus";
+  ASSERT_TRUE(kvWaitFor([&] { return win->hasFocus(); })) << "the main window has no keyboard focus";
 
   auto typed = [&](FXuint key) {
     const int pressed = counter.presses;
     kvXAltKey(key);
-    kvWaitFor([&] { return !openMenu(win).empty() || counter.presses > pressed; }, 1500);
+    kvWaitFor([&] { return !openMenu(win).empty() || counter.presses > pressed; });
     kvPump();
   };
   save->setFocus();
@@ -353,7 +353,7 @@ TEST_F(DocumentWindow, ClosedWindowLeavesTheMenusHotKeys) {
     typed(menu.first);
     EXPECT_EQ(openMenu(win), menuTitle(menu.second));
     kvXKey(KEY_Escape);
-    kvWaitFor([&] { return openMenu(win).empty(); }, 1500);
+    kvWaitFor([&] { return openMenu(win).empty(); });
   }
   EXPECT_EQ(counter.presses, 1);
 }
@@ -447,7 +447,7 @@ TEST_F(Splash, HidesAtOnceOnAKeyOrAClick) {
 TEST_F(Splash, HidesAfterItsDelay) {
   show(150);
   EXPECT_FALSE(gone);
-  EXPECT_TRUE(kvWaitFor([&] { return gone; }, 5000));
+  EXPECT_TRUE(kvWaitFor([&] { return gone; }));
   EXPECT_FALSE(splashExists());
 }
 

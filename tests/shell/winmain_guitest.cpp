@@ -296,7 +296,7 @@ TEST_F(MainWindowMenus, QuickButtonsCarryTheMenuTextWithoutHotKeyMarks) {
   FXString file = oLanguage->getText("str_mfile_0");
   file.substitute("&", "");
   EXPECT_EQ(dynamic_cast<FXButton*>(quick->getContent()->getFirst())->getText(), file);
-  kvWaitFor([&] { return win->isMaximized(); }, 3000);
+  kvWaitFor([&] { return win->isMaximized(); });
   kvCommand(win, cWinMain::ID_MHELP_QA);
   kvWaitFor([] { return false; }, 1000);
   EXPECT_TRUE(kvScreenGrab(win->getToolPanel(), "quick-panel.png"));
@@ -424,10 +424,11 @@ TEST_F(MainWindowFirstRun, SplashStandsInTheMiddleOfTheWindow) {
   kvMessage::defaultOwner = win;
   win->create();
   ASSERT_NE(win->getSplash(), nullptr);
+  // Up until the window manager's size has come, however long that takes.
+  oApplicationManager->removeTimeout(win->getSplash(), FXWindow::ID_DELETE);
   // The maximised state is known before the new size arrives (the design
-  // width is 630); after many windows of earlier tests the size can take
-  // seconds.
-  kvWaitFor([&] { return win->isMaximized() && win->getWidth() > 630; }, 10000);
+  // width is 630).
+  kvWaitFor([&] { return win->isMaximized() && win->getWidth() > 630; });
   kvPump();
   cSplashWindow* splash = win->getSplash();
   ASSERT_NE(splash, nullptr);
@@ -726,7 +727,7 @@ TEST_F(MainWindowClock, ShowsLocalTimeFromTheClock) {
   win->handle(nullptr, FXSEL(SEL_TIMEOUT, cWinMain::ID_STATUSTIMER), nullptr);
   EXPECT_EQ(win->getClockLabel()->getText(), "2026-01-02, 03:04:05");
   cWinMain::clockSource = [] { return time_t(1767323045 + 3600 * 24 * 300 + 59); };
-  EXPECT_TRUE(kvWaitFor([&] { return win->getClockLabel()->getText() == "2026-10-29, 03:05:04"; }, 3000));
+  EXPECT_TRUE(kvWaitFor([&] { return win->getClockLabel()->getText() == "2026-10-29, 03:05:04"; }));
   EXPECT_EQ(cWinMain::clockText(0), "1970-01-01, 00:00:00");
 }
 

@@ -1,6 +1,7 @@
 #include "kvTestSupport.h"
 
 #include <FXPNGImage.h>
+#include <poll.h>
 
 #include "cLanguage.h"
 #include "cWinMain.h"
@@ -11,9 +12,21 @@
 // After the toolkit's headers: Xlib defines short macro names.
 #include <X11/Xlib.h>
 
+// Runs all the toolkit has to do now. runWhileEvents() alone stops at the
+// first expose event it puts aside for later, so the events behind it stayed
+// in the client's queue, thousands after a few tests, and every later wait
+// worked through them first. Stops when the code under test quits the
+// application, and when the work never runs out (a guard against a timer
+// that keeps coming due).
+static void runPending(FXApp* app) {
+  const FXlong guard = FXThread::time() + 10 * 1000000000LL;
+  while (app->runWhileEvents() && app->peekEvent() && FXThread::time() < guard) {
+  }
+}
+
 void kvPump(int rounds) {
   for (int i = 0; i < rounds; i++) {
-    oApplicationManager->runWhileEvents();
+    runPending(oApplicationManager);
     oApplicationManager->forceRefresh();
     oApplicationManager->flush(true);
   }
@@ -192,10 +205,21 @@ void kvPressRelease(FXWindow* window, FXint x, FXint y, FXint clicks) {
 }
 
 bool kvWaitFor(const std::function<bool()>& done, int ms) {
-  FXlong end = FXThread::time() + static_cast<FXlong>(ms) * 1000000;
+  FXApp* app = oApplicationManager;
+  const FXlong end = FXThread::time() + static_cast<FXlong>(ms) * 1000000;
   while (!done()) {
     if (FXThread::time() > end) return false;
-    if (!oApplicationManager->runOneEvent(false)) FXThread::sleep(2000000);
+    // An expose put aside, a chore or a step of the GUI update also answer
+    // false: go on at once while there is more to do.
+    if (app->runOneEvent(false) || app->peekEvent()) continue;
+    // Idle: until the display sends something, or a little while for the
+    // timers.
+    if (Display* display = static_cast<Display*>(app->getDisplay())) {
+      pollfd input = {ConnectionNumber(display), POLLIN, 0};
+      poll(&input, 1, 2);
+    } else {
+      FXThread::sleep(2000000);
+    }
   }
   return true;
 }
@@ -247,7 +271,7 @@ static void bringUp(FXWindow* window) {
   FXWindow* top = window->getShell();
   if (!top->shown()) top->show();
   for (FXWindow* w = window; w && w->getParent(); w = w->getParent()) w->raise();
-  kvWaitFor([&] { return viewable(window); }, 3000);
+  kvWaitFor([&] { return viewable(window); });
   auto* shell = dynamic_cast<FXTopWindow*>(top);
   if (shell && shell != window && !shell->isMaximized() && cutOff(window)) {
     shell->maximize();

@@ -14,7 +14,9 @@
 
 class cWinMain;
 
-// Lets pending events and repaints run.
+// Runs every pending event, repaint, chore and GUI update, leaving nothing
+// queued; `rounds` times, each ending with a refresh and a round trip to the
+// display.
 void kvPump(int rounds = 3);
 
 // The main window as start-up leaves it once the splash is gone: created,
@@ -94,8 +96,10 @@ long kvClick(FXWindow* window, FXint x = 1, FXint y = 1);
 // A left click at (x, y) inside a window as the mouse gives it: the press,
 // then the release (clicks: 2 for the second click of a double click).
 void kvPressRelease(FXWindow* window, FXint x = 2, FXint y = 2, FXint clicks = 1);
-// Runs events until `done` answers true or `ms` milliseconds have passed.
-bool kvWaitFor(const std::function<bool()>& done, int ms = 5000);
+// Runs events until `done` answers true or `ms` milliseconds have passed. The
+// default only guards against a hang: on a busy machine an event may take
+// seconds.
+bool kvWaitFor(const std::function<bool()>& done, int ms = 30000);
 
 // Every Alt hot key (Alt with a Latin-1 character) a window's own accelerator
 // table holds, with the object it reaches.
