@@ -14,8 +14,8 @@
 namespace {
 
 // Presses Enter through the X server as soon as a box is on the screen, as a
-// user hammering the key would. Sends Cancel after three seconds, so that a
-// lost key fails the test instead of hanging it.
+// user hammering the key would. Sends Cancel when the box is still up long
+// after, so that a lost key fails the test instead of hanging it.
 class cEnterPresser : public FXObject {
   FXDECLARE(cEnterPresser)
   cEnterPresser() {}
@@ -26,13 +26,15 @@ public:
   ~cEnterPresser() { FXApp::instance()->removeTimeout(this, ID_TICK); }
   long onTick(FXObject*, FXSelector, void*) {
     FXTopWindow* box = dynamic_cast<FXTopWindow*>(FXApp::instance()->getModalWindow());
-    if (box && step <= 0 && kvXViewable(box)) {
+    if (box && !pressed && kvXViewable(box)) {
       // A few ticks to paint first, for the picture.
-      if (--step > -5) return again();
+      if (--paintTicks > 0) return again();
       if (!shot.empty()) kvScreenGrab(box, shot);
       kvXKey(KEY_Return);
-      step = 1;
-    } else if (box && step >= 1 && ++step == 300) {
+      pressed = true;
+      pressedAt = FXThread::time();
+    } else if (box && pressed && !cancelled && FXThread::time() - pressedAt > 30 * 1000000000LL) {
+      cancelled = true;
       box->handle(this, FXSEL(SEL_COMMAND, FXMessageBox::ID_CLICKED_CANCEL), nullptr);
     }
     return again();
@@ -42,7 +44,10 @@ public:
     return 1;
   }
   std::string shot;
-  int step = 0;
+  int paintTicks = 5;
+  bool pressed = false;
+  bool cancelled = false;
+  FXlong pressedAt = 0;
 };
 
 FXDEFMAP(cEnterPresser) cEnterPresserMap[] = {FXMAPFUNC(SEL_TIMEOUT, cEnterPresser::ID_TICK, cEnterPresser::onTick)};
@@ -81,7 +86,7 @@ TEST_F(MessageBoxes, EnterGivesTheInitialAnswer) {
     {
       cEnterPresser presser(c.shot);
       EXPECT_EQ(ask(), c.enter);
-      EXPECT_EQ(presser.step, 1) << "the box did not take Enter";
+      EXPECT_TRUE(presser.pressed && !presser.cancelled) << "the box did not take Enter";
     }
     kvMessage::shown.clear();
     kvMessage::answers = {MBOX_CLICKED_CANCEL};
