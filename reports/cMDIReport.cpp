@@ -814,6 +814,11 @@ bool cMDIReport::print(FXPrinter& job, FXString* why) {
     return false;
   };
   if (!dc.beginPrint(job)) return failed();
+  // Placed now as the screen will show them: a text changed a moment ago (the
+  // page numbers of a page just added) is laid out only when the program is
+  // idle, and its old place would be printed.
+  for (int i = 0; i < pageCount; i++)
+    if (sReportPage* p = page(i)) p->pageFrame->layout();
   const sPrintUnits units = kvPrintUnits(job.mediawidth, job.mediaheight);
   dc.setHorzUnitsInch(units.horizontal);
   dc.setVertUnitsInch(units.vertical);

@@ -174,6 +174,36 @@ protected:
   std::function<sPrinterList()> keepPrinters;
 };
 
+// A page added a moment before printing, before the program was idle once:
+// every page number is printed in its new place, inside the paper.
+TEST_F(ReportPrint, PagesAddedJustBeforePrintingKeepTheirInkOnThePaper) {
+  const std::string ps = tmp.file("added.ps");
+  r->nextPage();
+  r->nextPage();
+  FXPrinter job;
+  {
+    cPrintDialog dialog(r, "Print Report");  // the paper it offers first
+    dialog.getPrinter(job);
+  }
+  toFile(ps)(job);
+  job.firstpage = job.frompage = 1;
+  job.lastpage = job.topage = 5;
+  ASSERT_TRUE(r->print(job));
+  std::vector<Page> pages = render(ps, tmp);
+  ASSERT_EQ(pages.size(), 5u);
+  const Frame f;
+  for (size_t n = 0; n < pages.size(); n++) {
+    int outside = 0;
+    for (int y = 0; y < pages[n].h; y++)
+      for (int x = 0; x < pages[n].w; x++)
+        if (!white(pages[n].at(x, y)) &&
+            (x < f.left() - 1 || x > f.right() + 1 || y < f.top() - 1 || y > f.bottom() + 1))
+          outside++;
+    EXPECT_EQ(outside, 0) << "page " << n + 1 << ": ink outside the printed page";
+  }
+  EXPECT_NE(kvGsText(ps).find("Page 5/5"), std::string::npos);
+}
+
 TEST_F(ReportPrint, ThreePagesToAPostScriptFileLandInsideThePaper) {
   const std::string ps = tmp.file("report.ps");
   // Text selected in the title prints without its highlight.
