@@ -14,6 +14,7 @@
 #include <set>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "core.h"
 #include "kvPlatform.h"
@@ -30,6 +31,17 @@ std::string baselineText;
 // since). One found missing was dropped by a writer that read the file
 // before we wrote, not removed by hand: it is written again.
 std::set<std::pair<std::string, std::string>> written;
+// Files our writes swapped out, watched for a moment: an editor saving in
+// place may have opened one just before the swap and write into it after.
+struct SwappedOut {
+  int fd;
+  std::string text;   // what it held when swapped out
+  long long sinceMs;  // steady clock of the swap
+};
+std::vector<SwappedOut> swappedOut;
+// More would only be a flood of writes in one moment; the oldest go.
+const size_t SWAPPED_OUT_MAX = 128;
+
 // The last write found another writer holding the lock for long (a copy
 // stopped in a debugger, say): the next ones do not wait for it again.
 bool lockLastBusy = false;
@@ -52,6 +64,8 @@ struct FileRead {
   FileState state = FileState::absent;
   std::string text;
   mode_t mode = 0600;
+  dev_t device = 0;
+  ino_t inode = 0;
   long long changedMs = 0;  // wall clock of its last change
 };
 
@@ -146,6 +160,8 @@ FileRead readSettingsFile(const std::string& path) {
   file.state = ok ? FileState::read : FileState::unreadable;
   if (ok) {
     file.mode = st.st_mode & 07777;
+    file.device = st.st_dev;
+    file.inode = st.st_ino;
     file.changedMs = std::max(statMs(st.st_mtim), statMs(st.st_ctim));
   }
   return file;
@@ -155,10 +171,10 @@ FileRead readSettingsFile(const std::string& path) {
 // this process did not write (its own it writes again), or a last line cut
 // short. An editor saving in place shows that between its truncation and its
 // write.
-bool looksCutShort(const std::string& text) {
+bool looksCutShort(const std::string& text, const Entries& held = baseline) {
   if (!text.empty() && text.back() != '\n' && text.back() != '\r') return true;
   const Entries entries = kvSettingsText::parse(text);
-  for (const auto& s : baseline)
+  for (const auto& s : held)
     for (const auto& k : s.second)
       if (!find(entries, s.first, k.first) && !written.count({s.first, k.first})) return true;
   return false;
@@ -267,8 +283,35 @@ bool sameInode(int fd, const std::string& path) {
   return fstat(fd, &a) == 0 && lstat(path.c_str(), &b) == 0 && a.st_dev == b.st_dev && a.st_ino == b.st_ino;
 }
 
+// Whether `path` is still the very file that was read as `file` and holds
+// what it held then.
+bool stillAsRead(const std::string& path, const FileRead& file) {
+  struct stat st;
+  if (lstat(path.c_str(), &st) != 0 || st.st_dev != file.device || st.st_ino != file.inode) return false;
+  const FileRead now = readSettingsFile(path);
+  return now.state == FileState::read && now.text == file.text;
+}
+
 int exchange(const std::string& a, const std::string& b) {
   return renameat2(AT_FDCWD, a.c_str(), AT_FDCWD, b.c_str(), RENAME_EXCHANGE);
+}
+
+void forgetSwappedOut() {
+  for (const SwappedOut& s : swappedOut) close(s.fd);
+  swappedOut.clear();
+}
+
+void watchSwappedOut(const std::string& path, const std::string& text) {
+  SwappedOut s;
+  s.fd = open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
+  if (s.fd < 0) return;
+  s.text = text;
+  s.sinceMs = settingsSteadyMs();
+  if (swappedOut.size() >= SWAPPED_OUT_MAX) {
+    close(swappedOut.front().fd);
+    swappedOut.erase(swappedOut.begin());
+  }
+  swappedOut.push_back(std::move(s));
 }
 
 enum class Replaced { done, changed, failed };
@@ -301,17 +344,22 @@ Replaced replaceSettingsFile(const std::string& target, const FileRead& before, 
     return Replaced::done;
   }
 
+  // A save of the lab's since we read is mostly seen here, before our file
+  // stands in place even for a moment: a reader then would take it for the
+  // lab's file and an editor opening it would save it without their edit.
+  if (!stillAsRead(target, before)) return Replaced::changed;
   if (exchange(made, target) != 0) {
     if (errno == ENOENT) return Replaced::changed;
     if (errno != EINVAL && errno != ENOSYS) return Replaced::failed;
     // A file system without the swap: checked a moment before, and renamed.
-    if (readSettingsFile(target).text != before.text) return Replaced::changed;
     if (rename(made.c_str(), target.c_str()) != 0) return Replaced::failed;
     temporary.release();
     return Replaced::done;
   }
-  const FileRead out = readSettingsFile(made);
-  if (out.state == FileState::read && out.text == before.text) {
+  // Checked again after the swap, that one step: another file than ours
+  // read goes back at once, before its content is looked at.
+  if (stillAsRead(made, before)) {
+    watchSwappedOut(made, before.text);
     unlink(made.c_str());
     temporary.release();
     return Replaced::done;
@@ -357,6 +405,53 @@ void takeInSettings(const Entries& disk, const std::string& text) {
   baselineText = text;
 }
 
+// A save of the lab's that went into a file after our write had swapped it
+// out (an editor that opened it a moment before) is taken in as their edit of
+// what that file held; it goes into the file with our next write.
+void takeInLateSaves() {
+  FXRegistry& reg = oApplicationManager->reg();
+  const bool modified = reg.isModified();
+  for (auto it = swappedOut.begin(); it != swappedOut.end();) {
+    std::string text;
+    char buffer[16384];
+    ssize_t n;
+    for (off_t at = 0; (n = pread(it->fd, buffer, sizeof buffer, at)) > 0; at += n)
+      text.append(buffer, static_cast<size_t>(n));
+    struct stat st;
+    bool watch = settingsSteadyMs() - it->sinceMs < SETTLE_MS;
+    if (n == 0 && text != it->text && fstat(it->fd, &st) == 0) {
+      const Entries before = kvSettingsText::parse(it->text);
+      const long long age = settingsWallMs() - statMs(st.st_mtim);
+      // Truncated and not written yet: looked at again.
+      watch = looksCutShort(text, before) && age < SETTLE_MS && age > -60000;
+      if (!watch) {
+        const Entries after = kvSettingsText::parse(text);
+        Entries keys = after;
+        for (const auto& s : before)
+          for (const auto& k : s.second) keys[s.first][k.first];
+        for (const auto& s : keys)
+          for (const auto& k : s.second) {
+            const std::string* was = find(before, s.first, k.first);
+            const std::string* now = find(after, s.first, k.first);
+            if (same(was, now)) continue;
+            if (now)
+              reg.writeStringEntry(s.first.c_str(), k.first.c_str(), now->c_str());
+            else if (!written.count({s.first, k.first}))
+              removeEntry(reg, s.first, k.first);
+          }
+      }
+    }
+    if (watch) {
+      ++it;
+    } else {
+      close(it->fd);
+      it = swappedOut.erase(it);
+    }
+  }
+  // Written by our next write, measured from the baseline, as any change.
+  reg.setModified(modified);
+}
+
 bool writeSettings(int lockWaitMs) {
   if (!oApplicationManager) return false;
   FXRegistry& reg = oApplicationManager->reg();
@@ -364,6 +459,7 @@ bool writeSettings(int lockWaitMs) {
   // the file unordered: the changes stay in memory, measured from the
   // baseline, for the next write.
   reg.setModified(false);
+  takeInLateSaves();
   const std::string path = kvSettings::file().text();
   // A few rounds: each one that finds a save of the lab's in between merges
   // that save too.
@@ -418,6 +514,7 @@ void kvSettings::remember() {
   baseline.clear();
   baselineText.clear();
   written.clear();
+  forgetSwappedOut();
   lockLastBusy = false;
   if (!oApplicationManager) return;
   FXRegistry& reg = oApplicationManager->reg();
@@ -458,6 +555,7 @@ void kvSettings::remember() {
 
 void kvSettings::refresh() {
   if (!oApplicationManager) return;
+  takeInLateSaves();
   const std::string path = file().text();
   const FileRead read = readSettled(path);
   // A file we cannot read, or one in the middle of a save, says nothing
@@ -478,6 +576,7 @@ bool kvSettings::wipe() {
   baseline.clear();
   baselineText.clear();
   written.clear();
+  forgetSwappedOut();
   SettingsWriteLock lock(LOCK_WAIT_AT_QUIT_MS);
   if (lock.state == SettingsWriteLock::busy) return false;
   const std::string path = file().text();

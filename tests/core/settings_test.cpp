@@ -558,6 +558,40 @@ TEST_F(SettingsFile, ALockThatCannotBeHadKeepsTheChangesAndQuitTellsOfThem) {
   EXPECT_EQ(onDisk("serialports", "COM1"), "/dev/ttyUSB0");
 }
 
+// An editor saving in place that opened the file a moment before the
+// program's write put a new one in its place writes into the file swapped
+// out: its save is still taken in, also when it truncated first and wrote
+// only after the program had looked.
+TEST_F(SettingsFile, AnEditorsSaveIntoTheFileJustReplacedIsTakenIn) {
+  for (bool pausedAfterTruncating : {false, true}) {
+    SCOPED_TRACE(pausedAfterTruncating ? "truncated, then written later" : "written at once");
+    const std::string before = "# the reader's adapter\n[serialports]\nCOM1=/dev/ttyUSB0\n";
+    kvWriteFile(kvSettingsFile(), before);
+    reg().clear();
+    reg().read();
+    kvSettings::remember();
+    const int editor = open(kvSettingsFile().c_str(), O_WRONLY);
+    ASSERT_GE(editor, 0);
+    reg().writeStringEntry("readercomm", "port", "COM2");
+    ASSERT_TRUE(kvSettings::write());
+    const std::string saved = "[serialports]\nCOM1=/dev/ttyUSB3\nCOM2=/dev/ttyUSB1\n";
+    ASSERT_EQ(ftruncate(editor, 0), 0);
+    if (pausedAfterTruncating) {
+      kvSettings::refresh();
+      EXPECT_STREQ(reg().readStringEntry("serialports", "COM1", ""), "/dev/ttyUSB0");
+    }
+    ASSERT_EQ(pwrite(editor, saved.data(), saved.size(), 0), static_cast<ssize_t>(saved.size()));
+    close(editor);
+    kvSettings::refresh();
+    EXPECT_STREQ(reg().readStringEntry("serialports", "COM1", ""), "/dev/ttyUSB3");
+    EXPECT_STREQ(reg().readStringEntry("serialports", "COM2", ""), "/dev/ttyUSB1");
+    ASSERT_TRUE(kvSettings::write());
+    EXPECT_EQ(onDisk("serialports", "COM1"), "/dev/ttyUSB3");
+    EXPECT_EQ(onDisk("serialports", "COM2"), "/dev/ttyUSB1");
+    EXPECT_EQ(onDisk("readercomm", "port"), "COM2");
+  }
+}
+
 // A lab's editor saves the file while two copies write theirs, in place
 // (truncated, then written) or through a new file renamed over it: no key
 // that stood before and no edit the lab saved is lost, from the file or from
