@@ -108,6 +108,19 @@ TEST_F(SettingsFile, RefreshKeepsUnwrittenChanges) {
 
 // Copies of the program running at once under one account, each writing
 // keys of its own as fast as it can; meanwhile the lab edits the file.
+
+// A copy's write while another holds the lock long (its disk slow to flush
+// on a busy machine) gives up for now and keeps the changes: written by a
+// later write, as the program's next one would. False only if none succeeds
+// for 30 s (a hang guard, never reached when the lock is usable).
+bool writeSettingsOnceFree() {
+  for (int tries = 0; tries < 3000; tries++) {
+    if (kvSettings::write()) return true;
+    usleep(10000);
+  }
+  return false;
+}
+
 std::string settingsCopyValue(char copy, int i) { return std::string("value-") + copy + std::to_string(i); }
 std::string settingsCopyKey(char copy, int i) { return std::string(1, copy) + std::to_string(i); }
 
@@ -130,7 +143,7 @@ int runSettingsCopy(char copy, int count, const std::string& paused, const std::
       if (!waitForSettingsMarker(edited)) return 11;
     }
     reg.writeStringEntry("recents", settingsCopyKey(copy, i).c_str(), settingsCopyValue(copy, i).c_str());
-    if (!kvSettings::write()) return 10;
+    if (!writeSettingsOnceFree()) return 10;
   }
   for (int i = 0; i < count; i++)
     if (FXString(reg.readStringEntry("recents", settingsCopyKey(copy, i).c_str(), "")) !=
@@ -184,7 +197,7 @@ TEST_F(SettingsFile, CopiesWritingAtOnceKeepEveryKeyAndTheLabsEdit) {
     int status = -1;
     ASSERT_EQ(waitpid(child, &status, 0), child);
     ASSERT_TRUE(WIFEXITED(status));
-    EXPECT_EQ(WEXITSTATUS(status), 0) << "10: a write failed, 13: a key of its own lost, 14/15: the edit not seen";
+    EXPECT_EQ(WEXITSTATUS(status), 0) << "10: writes kept failing, 13: a key of its own lost, 14/15: the edit not seen";
   }
   std::string missing;
   for (char copy : {'a', 'b'})
@@ -503,13 +516,13 @@ TEST_F(SettingsFile, NothingLeftInTheFolderStopsOrSkipsTheLock) {
             FXRegistry& reg = oApplicationManager->reg();
             for (int i = 0; i < count; i++) {
               reg.writeStringEntry("recents", settingsCopyKey(copy, i).c_str(), "x");
-              if (!kvSettings::write()) return 10;
+              if (!writeSettingsOnceFree()) return 10;
             }
             return 0;
           }));
       if (!copies.back()->started()) GTEST_SKIP() << copies.back()->why();
     }
-    for (auto& copy : copies) EXPECT_EQ(copy->stop(), 0) << "10: a write failed";
+    for (auto& copy : copies) EXPECT_EQ(copy->stop(), 0) << "10: writes kept failing";
     std::string missing;
     for (char copy : {'a', 'b'})
       for (int i = 0; i < count; i++)
@@ -619,7 +632,7 @@ TEST_F(SettingsFile, EditorsSavingWhileCopiesWriteLoseNothing) {
               usleep(1000);
             }
             kvSettings::refresh();
-            if (!kvSettings::write()) return 10;
+            if (!writeSettingsOnceFree()) return 10;
             for (int i = 0; i < written; i++)
               if (!reg.existingEntry("recents", settingsCopyKey(copy, i).c_str())) return 13;
             if (FXString(reg.readStringEntry("serialports", "COM1", "")) != "/dev/ttyUSB0") return 14;
@@ -651,7 +664,7 @@ TEST_F(SettingsFile, EditorsSavingWhileCopiesWriteLoseNothing) {
       const char copy = c == 0 ? 'a' : 'b';
       SCOPED_TRACE(std::string("copy ") + copy);
       // Each ends by writing once more and checking what it holds.
-      ASSERT_EQ(copies[c]->stop(), 0) << "10: its last write failed, 13: a key of its own lost, 14: COM1 lost, "
+      ASSERT_EQ(copies[c]->stop(), 0) << "10: its last writes kept failing, 13: a key of its own lost, 14: COM1 lost, "
                                          "15: an edit of the lab's lost";
       const int count = std::stoi(copies[c]->heard());
       std::string missing;
