@@ -376,13 +376,14 @@ TEST_F(BaselineEditor, ClicksQueuedBeforeTheLoadingAreNotDispatchedDuringIt) {
           y < box->getY() + box->getHeight())
         covered = true;
     }
-    kvXClick(proceed);
-    kvXClick(proceed);
-    kvXClick(e->getCloseButton());
-    kvXSync();
+    // Waiting in the program's queue as the box runs its events, as clicks
+    // made just before the loading are.
+    kvXQueueClicks({proceed, proceed, e->getCloseButton()});
   }, 0);
   kvAutoAnswer answer(oApplicationManager);
-  answer.push(FXDialogBox::ID_CANCEL);
+  // One for the options; the others only answer what a click let through, so
+  // that it fails the test instead of waiting for ever.
+  for (int i = 0; i < 3; i++) answer.push(FXDialogBox::ID_CANCEL);
   kvCommand(browser, cMDICaseManager::ID_PROCEED);
   EXPECT_TRUE(later.ran);
   EXPECT_EQ(answer.titles.size(), 1u);

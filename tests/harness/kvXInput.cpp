@@ -66,20 +66,44 @@ void kvXClick(FXWindow* window) {
   XFlush(d);
 }
 
+void kvXQueueClicks(const std::vector<FXWindow*>& windows) {
+  Display* d = display();
+  std::vector<XEvent> events;
+  for (FXWindow* window : windows) {
+    XEvent e = {};
+    e.xbutton.display = d;
+    e.xbutton.window = static_cast<Window>(window->id());
+    e.xbutton.root = static_cast<Window>(window->getRoot()->id());
+    e.xbutton.x = window->getWidth() / 2;
+    e.xbutton.y = window->getHeight() / 2;
+    window->translateCoordinatesTo(e.xbutton.x_root, e.xbutton.y_root, window->getRoot(), e.xbutton.x, e.xbutton.y);
+    e.xbutton.time = CurrentTime;
+    e.xbutton.button = Button1;
+    e.xbutton.same_screen = True;
+    e.type = ButtonPress;
+    events.push_back(e);
+    e.type = ButtonRelease;
+    e.xbutton.state = Button1Mask;
+    events.push_back(e);
+  }
+  // Each goes to the front of the queue: the last first.
+  for (auto e = events.rbegin(); e != events.rend(); ++e) XPutBackEvent(d, &*e);
+}
+
 void kvXSync() { XSync(display(), False); }
 
-static Bool noteRelease(Display*, XEvent* event, XPointer seen) {
-  if (event->type == ButtonRelease) *reinterpret_cast<bool*>(seen) = true;
+static Bool countRelease(Display*, XEvent* event, XPointer seen) {
+  if (event->type == ButtonRelease) ++*reinterpret_cast<int*>(seen);
   return False;  // look only, take nothing out of the queue
 }
 
-bool kvXReleaseQueued(int waitMs) {
+bool kvXReleaseQueued(int waitMs, int count) {
   for (int waited = 0;; waited += 5) {
     XSync(display(), False);
-    bool seen = false;
+    int seen = 0;
     XEvent unused;
-    XCheckIfEvent(display(), &unused, noteRelease, reinterpret_cast<XPointer>(&seen));
-    if (seen || waited >= waitMs) return seen;
+    XCheckIfEvent(display(), &unused, countRelease, reinterpret_cast<XPointer>(&seen));
+    if (seen >= count || waited >= waitMs) return seen >= count;
     FXThread::sleep(5000000);
   }
 }

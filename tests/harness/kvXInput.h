@@ -6,6 +6,7 @@
 #include <fxkeys.h>
 
 #include <string>
+#include <vector>
 
 // Whether the display offers the extension.
 bool kvXInputAvailable();
@@ -20,8 +21,14 @@ void kvXKey(FXuint keysym);
 void kvXAltKey(FXuint keysym);
 // Moves the pointer to the middle of the window and clicks the left button.
 void kvXClick(FXWindow* window);
+// Clicks on the middle of each window, in order, put straight into the
+// program's event queue as if they had come before anything else waiting
+// there: input the program has not read yet, with no window manager or
+// server timing between.
+void kvXQueueClicks(const std::vector<FXWindow*>& windows);
 // Waits until the display has taken every request sent so far.
 void kvXSync();
-// Waits until a button release has reached the program's event queue,
-// leaving it there for the event loop; false after waitMs without one.
-bool kvXReleaseQueued(int waitMs);
+// Waits until `count` button releases have reached the program's event
+// queue, leaving them there for the event loop; false after waitMs without.
+// The server turns fake input into events a moment after it took it.
+bool kvXReleaseQueued(int waitMs, int count = 1);

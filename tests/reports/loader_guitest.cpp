@@ -113,7 +113,7 @@ TEST_F(ReportLoadBox, TheWaitBoxTakesNoInputForOtherWindowsAndTheListIsReadFirst
     kvXClick(button);
     // The server can deliver the fake click later than the sync; wait until
     // it is queued, so the box's own loop, not a later one, meets it.
-    clicked = kvXReleaseQueued(2000);
+    clicked = kvXReleaseQueued(30000);
   }, 0);
   sReportReadings out;
   cSortList* held = list;
