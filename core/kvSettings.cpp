@@ -11,6 +11,7 @@
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
+#include <initializer_list>
 #include <set>
 #include <string>
 #include <utility>
@@ -112,6 +113,15 @@ const std::string* find(const Entries& entries, const std::string& section, cons
   return k == s->second.end() ? nullptr : &k->second;
 }
 
+// Every key any of them holds (values empty).
+Entries keysOf(std::initializer_list<const Entries*> all) {
+  Entries keys;
+  for (const Entries* e : all)
+    for (const auto& s : *e)
+      for (const auto& k : s.second) keys[s.first][k.first];
+  return keys;
+}
+
 bool same(const std::string* a, const std::string* b) { return a == b || (a && b && *a == *b); }
 
 // The toolkit's own removal stops the program on an empty name.
@@ -131,6 +141,20 @@ std::string writeTarget(const std::string& path) {
   return target;
 }
 
+// Reads what `fd` holds from its start; false on a failed read.
+bool readWhole(int fd, std::string& text) {
+  text.clear();
+  char buffer[16384];
+  for (off_t at = 0;;) {
+    const ssize_t n = pread(fd, buffer, sizeof buffer, at);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) return false;
+    if (n == 0) return true;
+    text.append(buffer, static_cast<size_t>(n));
+    at += n;
+  }
+}
+
 // The one reader of the settings file. Not a regular file, a failed read or
 // a link to nothing counts as unreadable: such a file is the lab's, and is
 // never written over.
@@ -145,15 +169,7 @@ FileRead readSettingsFile(const std::string& path) {
     return file;
   }
   struct stat st;
-  bool ok = fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
-  char buffer[16384];
-  while (ok) {
-    ssize_t n = read(fd, buffer, sizeof buffer);
-    if (n < 0 && errno == EINTR) continue;
-    if (n < 0) ok = false;
-    if (n <= 0) break;
-    file.text.append(buffer, static_cast<size_t>(n));
-  }
+  bool ok = fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && readWhole(fd, file.text);
   // Its times after the read: a change that came while we read shows.
   ok = ok && fstat(fd, &st) == 0;
   close(fd);
@@ -381,10 +397,7 @@ void takeInSettings(const Entries& disk, const std::string& text) {
   const Entries mine = entriesOf(reg);
   const bool modified = reg.isModified();
   // Every key that the file or we hold, or held before.
-  Entries keys = disk;
-  for (const Entries* e : {&mine, static_cast<const Entries*>(&baseline)})
-    for (const auto& s : *e)
-      for (const auto& k : s.second) keys[s.first][k.first];
+  const Entries keys = keysOf({&disk, &mine, &baseline});
   for (const auto& s : keys) {
     for (const auto& k : s.second) {
       const std::string* before = find(baseline, s.first, k.first);
@@ -413,23 +426,16 @@ void takeInLateSaves() {
   const bool modified = reg.isModified();
   for (auto it = swappedOut.begin(); it != swappedOut.end();) {
     std::string text;
-    char buffer[16384];
-    ssize_t n;
-    for (off_t at = 0; (n = pread(it->fd, buffer, sizeof buffer, at)) > 0; at += n)
-      text.append(buffer, static_cast<size_t>(n));
     struct stat st;
     bool watch = settingsSteadyMs() - it->sinceMs < SETTLE_MS;
-    if (n == 0 && text != it->text && fstat(it->fd, &st) == 0) {
+    if (readWhole(it->fd, text) && text != it->text && fstat(it->fd, &st) == 0) {
       const Entries before = kvSettingsText::parse(it->text);
       const long long age = settingsWallMs() - statMs(st.st_mtim);
       // Truncated and not written yet: looked at again.
       watch = looksCutShort(text, before) && age < SETTLE_MS && age > -60000;
       if (!watch) {
         const Entries after = kvSettingsText::parse(text);
-        Entries keys = after;
-        for (const auto& s : before)
-          for (const auto& k : s.second) keys[s.first][k.first];
-        for (const auto& s : keys)
+        for (const auto& s : keysOf({&before, &after}))
           for (const auto& k : s.second) {
             const std::string* was = find(before, s.first, k.first);
             const std::string* now = find(after, s.first, k.first);
