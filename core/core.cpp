@@ -62,7 +62,7 @@ void ensureAppCreated() {
 }
 
 bool saveSettingsAtQuit() {
-  if (!oApplicationManager || kvSettings::writeAtQuit()) return true;
+  if (!oApplicationManager || kvSettings::write()) return true;
   // The session's settings are lost with the program: the user hears of it.
   kvMessage::error(nullptr, MBOX_OK, kvText("str_error"), kvText("str_settings_notsaved") + "\n" + kvSettings::file());
   return false;
@@ -73,7 +73,7 @@ void fatalError(const FXString& text) {
   kvMessage::appError(MBOX_OK, "Fatal Error Occured", text);
   // The toolkit's exit writes its whole copy of the settings: ours first,
   // merged, leaves it nothing to write.
-  if (oApplicationManager) kvSettings::writeAtQuit();
+  if (oApplicationManager) kvSettings::write();
   if (oApplicationManager) oApplicationManager->exit(0);
   std::exit(0);
 }

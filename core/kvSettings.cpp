@@ -1,3 +1,38 @@
+// The settings file, shared with a lab that edits it by hand while the
+// program runs and with other copies of the program. What each part guards
+// against:
+// - One reader (kvSettingsText): any text the lab saved is read, as UTF-8,
+//   8-bit or UTF-16 text; the toolkit's own reading is replaced by ours at
+//   start-up, so none of its limits (cut long lines, a first section lost
+//   behind a byte-order mark) reach the program.
+// - One rule for a save of the lab's (takeIn), whichever way it reaches us:
+//   in the file, in a file our write took out of place, at start-up. The
+//   program's changes not written yet stay; a key is the program's own only
+//   when the program set its value, and one the lab's save drops is written
+//   again (the save was made from a file older than our write); any other
+//   removal of the lab's stands.
+// - A write rewrites only the lines of the program's changes, through a
+//   temporary beside the file that takes its place in one step (so the file
+//   is never half written), with the file's mode, owner and group. What the
+//   step took out is checked to be the file that was read; a save of the
+//   lab's that came between goes back in place, to be merged.
+// - A read that would lose keys is looked at again until the file holds
+//   still: an editor saving in place empties the file before it writes.
+// - Files our writes took out of place stay open and are looked at until
+//   they hold still: an editor that opened the file a moment before may
+//   save into one of them.
+// - A lock on the settings folder makes copies of the program take turns:
+//   two copies never swap at once, where one could take out and put back
+//   the other's file. A holder that keeps it more than a moment (a copy
+//   stopped in a debugger, another account) is passed by: the check of what
+//   the swap took out keeps every save without it.
+// Windows that stay open: an editor that waits longer than a moment between
+// emptying the file and writing it (its empty file is taken as its save, and
+// its write comes in as the next one); a save into a file taken out of place
+// after that file held still for a moment; a copy killed in the instant
+// between taking out a lab's save and putting it back (the save is left
+// under the copy's temporary name, which the next write removes); and, while
+// the lock is passed by, two copies swapping in the same instant.
 #include "kvSettings.h"
 
 #include <fcntl.h>
@@ -7,11 +42,11 @@
 #include <time.h>
 #include <unistd.h>
 
-#include <algorithm>
 #include <cerrno>
-#include <climits>
 #include <cstdlib>
 #include <initializer_list>
+#include <map>
+#include <optional>
 #include <set>
 #include <string>
 #include <utility>
@@ -21,68 +56,83 @@
 #include "kvPlatform.h"
 #include "kvSettingsText.h"
 
+kvSettings::sHooks kvSettings::hooks;
+
 namespace {
 
+using kvSettingsText::Encoding;
 using kvSettingsText::Entries;
+using Key = std::pair<std::string, std::string>;
 
-// What the file held when we last read or wrote it, and its text then.
-Entries baseline;
-std::string baselineText;
-// Keys whose value this process put into the file (and has not removed
-// since). One found missing was dropped by a writer that read the file
-// before we wrote, not removed by hand: it is written again.
-std::set<std::pair<std::string, std::string>> written;
-// Files our writes swapped out, watched for a moment: an editor saving in
-// place may have opened one just before the swap and write into it after.
-struct SwappedOut {
-  int fd;
-  std::string text;   // what it held when swapped out
-  long long sinceMs;  // steady clock of the swap
-};
-std::vector<SwappedOut> swappedOut;
-// More would only be a flood of writes in one moment; the oldest go.
-const size_t SWAPPED_OUT_MAX = 128;
-
-// The last write found another writer holding the lock for long (a copy
-// stopped in a debugger, say): the next ones do not wait for it again.
-bool lockLastBusy = false;
-
-// How long a write waits for another writer: one holds the lock only for the
-// moment of its write. At quit, the last chance to save, longer.
+// How a write waits for another copy's: one holds the lock only for the
+// moment of its write.
 const int LOCK_WAIT_MS = 200;
-const int LOCK_WAIT_AT_QUIT_MS = 2000;
-// At most, while other writers go on writing one after another.
-const int LOCK_WAIT_BUSY_MS = 5000;
-// A file changed less than this ago may be in the middle of an editor's save
-// (truncated, not yet written again).
+// A file that changed less than this ago may be in the middle of a save.
 const int SETTLE_MS = 300;
 // How long a read waits for a file that keeps changing.
 const int SETTLE_WAIT_MS = 1500;
+// Files taken out of place watched at once; more would only be a flood of
+// writes in one moment, and the oldest go.
+const size_t WATCHED_MAX = 128;
 
-enum class FileState { absent, read, unreadable, unsettled };
-
-struct FileRead {
-  FileState state = FileState::absent;
-  std::string text;
-  mode_t mode = 0600;
-  dev_t device = 0;
-  ino_t inode = 0;
-  long long changedMs = 0;  // wall clock of its last change
-};
-
-long long settingsWallMs() {
-  struct timespec ts;
-  clock_gettime(CLOCK_REALTIME, &ts);
-  return static_cast<long long>(ts.tv_sec) * 1000 + ts.tv_nsec / 1000000;
-}
-
-long long settingsSteadyMs() {
+long long steadyMs() {
   struct timespec ts;
   clock_gettime(CLOCK_MONOTONIC, &ts);
   return static_cast<long long>(ts.tv_sec) * 1000 + ts.tv_nsec / 1000000;
 }
 
-long long statMs(const struct timespec& t) { return static_cast<long long>(t.tv_sec) * 1000 + t.tv_nsec / 1000000; }
+// Enough of a file's state to see that it changed.
+struct Stamp {
+  dev_t device = 0;
+  ino_t inode = 0;
+  off_t size = 0;
+  long long modified = 0, changed = 0;
+  bool operator==(const Stamp& o) const {
+    return device == o.device && inode == o.inode && size == o.size && modified == o.modified && changed == o.changed;
+  }
+};
+
+Stamp stampOf(const struct stat& st) {
+  Stamp s;
+  s.device = st.st_dev;
+  s.inode = st.st_ino;
+  s.size = st.st_size;
+  s.modified = static_cast<long long>(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec;
+  s.changed = static_cast<long long>(st.st_ctim.tv_sec) * 1000000000 + st.st_ctim.tv_nsec;
+  return s;
+}
+
+enum class FileState { absent, read, unreadable, unsettled };
+
+struct FileRead {
+  FileState state = FileState::absent;
+  std::string text;  // as UTF-8 or the file's 8-bit text
+  Encoding encoding = Encoding::bytes;
+  mode_t mode = 0600;
+  uid_t owner = 0;
+  gid_t group = 0;
+  Stamp stamp;
+};
+
+// What the file held when we last read or wrote it.
+Entries baseline;
+std::string baselineText;
+// Saves of the lab's that reached us outside the file (in a file our write
+// took out of place) and are not in it yet: a value, or none for a removal.
+std::map<Key, std::optional<std::string>> owed;
+// Keys whose value the program set and wrote.
+std::set<Key> own;
+// Files our writes took out of place, with what we took of them.
+struct Watched {
+  int fd;
+  std::string text;  // what we have taken in of it
+  std::string seen;  // its text when last looked at
+  Stamp stamp;
+  long long changedMs;  // steady clock of the last change seen
+};
+std::vector<Watched> watched;
+// The last write passed by a lock held long: the next do not wait for it.
+bool lockPassedBy = false;
 
 // The entries of a settings store that belong in the user's file (the
 // toolkit marks them; entries of system-wide files are not written).
@@ -106,27 +156,85 @@ Entries writableEntriesOf(const FXSettings& settings) {
   return all;
 }
 
-const std::string* find(const Entries& entries, const std::string& section, const std::string& key) {
-  auto s = entries.find(section);
+const std::string* find(const Entries& entries, const Key& key) {
+  auto s = entries.find(key.first);
   if (s == entries.end()) return nullptr;
-  auto k = s->second.find(key);
+  auto k = s->second.find(key.second);
   return k == s->second.end() ? nullptr : &k->second;
 }
 
-// Every key any of them holds (values empty).
-Entries keysOf(std::initializer_list<const Entries*> all) {
-  Entries keys;
+// Every key any of them holds.
+std::set<Key> keysOf(std::initializer_list<const Entries*> all) {
+  std::set<Key> keys;
   for (const Entries* e : all)
     for (const auto& s : *e)
-      for (const auto& k : s.second) keys[s.first][k.first];
+      for (const auto& k : s.second) keys.insert({s.first, k.first});
   return keys;
 }
 
 bool same(const std::string* a, const std::string* b) { return a == b || (a && b && *a == *b); }
 
 // The toolkit's own removal stops the program on an empty name.
-void removeEntry(FXSettings& settings, const std::string& section, const std::string& key) {
-  if (FXStringDict* group = settings.find(section.c_str())) group->remove(key.c_str());
+void removeEntry(FXSettings& settings, const Key& key) {
+  if (FXStringDict* group = settings.find(key.first.c_str())) group->remove(key.second.c_str());
+}
+
+// What the settings hold but for the program's own changes: the file as
+// last read or written, with the lab's saves owed to it.
+const std::string* expected(const Key& key) {
+  const auto o = owed.find(key);
+  if (o == owed.end()) return find(baseline, key);
+  return o->second ? &*o->second : nullptr;
+}
+
+// The one rule for a save of the lab's that changed `before` into `after`.
+// `inTheFile`: the save stands in the file (which is then our new picture
+// of it); otherwise it is owed to the file.
+void takeIn(const Entries& before, const Entries& after, bool inTheFile) {
+  FXRegistry& reg = oApplicationManager->reg();
+  const bool modified = reg.isModified();
+  const Entries mine = entriesOf(reg);
+  for (const Key& key : keysOf({&before, &after})) {
+    const std::string* was = find(before, key);
+    const std::string* now = find(after, key);
+    if (same(was, now)) continue;
+    const std::string* ours = find(mine, key);
+    const bool changedHere = !same(ours, expected(key));
+    if (inTheFile) owed.erase(key);
+    // The program's change not written yet stays.
+    if (changedHere) continue;
+    // A key of ours the save dropped: made from a file older than our write.
+    if (!now && own.count(key)) continue;
+    if (now) {
+      reg.writeStringEntry(key.first.c_str(), key.second.c_str(), now->c_str());
+      // Its value is the lab's now.
+      own.erase(key);
+    } else {
+      removeEntry(reg, key);
+    }
+    if (!inTheFile) owed[key] = now ? std::optional<std::string>(*now) : std::nullopt;
+  }
+  if (inTheFile) baseline = after;
+  // What was taken in is no change of the program's.
+  reg.setModified(modified);
+}
+
+// The file now holds `written` (`text`): the program's changes in it are
+// its own keys, and nothing is owed any more.
+void committed(const Entries& written, const std::string& text) {
+  std::set<Key> keys = keysOf({&written, &baseline});
+  for (const auto& o : owed) keys.insert(o.first);
+  for (const Key& key : keys) {
+    const std::string* value = find(written, key);
+    if (same(value, expected(key))) continue;
+    if (value)
+      own.insert(key);
+    else
+      own.erase(key);
+  }
+  baseline = written;
+  baselineText = text;
+  owed.clear();
 }
 
 // The file the settings are written to: the target of a link to it, so that
@@ -155,9 +263,9 @@ bool readWhole(int fd, std::string& text) {
   }
 }
 
-// The one reader of the settings file. Not a regular file, a failed read or
-// a link to nothing counts as unreadable: such a file is the lab's, and is
-// never written over.
+// The one reader of the settings file. Not a regular file, a failed read, a
+// link to nothing, or bytes that are no text we can write back as they were
+// count as unreadable: such a file is the lab's, and is never written over.
 FileRead readSettingsFile(const std::string& path) {
   FileRead file;
   // Non-blocking: a FIFO in its place must not stop the program.
@@ -169,100 +277,82 @@ FileRead readSettingsFile(const std::string& path) {
     return file;
   }
   struct stat st;
-  bool ok = fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && readWhole(fd, file.text);
-  // Its times after the read: a change that came while we read shows.
-  ok = ok && fstat(fd, &st) == 0;
+  std::string bytes;
+  bool ok = fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && readWhole(fd, bytes);
+  // Its state after the read: a change that came while we read shows.
+  ok = ok && fstat(fd, &st) == 0 && kvSettingsText::decode(bytes, file.text, file.encoding);
   close(fd);
   file.state = ok ? FileState::read : FileState::unreadable;
   if (ok) {
     file.mode = st.st_mode & 07777;
-    file.device = st.st_dev;
-    file.inode = st.st_ino;
-    file.changedMs = std::max(statMs(st.st_mtim), statMs(st.st_ctim));
+    file.owner = st.st_uid;
+    file.group = st.st_gid;
+    file.stamp = stampOf(st);
   }
   return file;
 }
 
-// Whether taking in `text` would lose what the file held: keys gone that
-// this process did not write (its own it writes again), or a last line cut
-// short. An editor saving in place shows that between its truncation and its
-// write.
-bool looksCutShort(const std::string& text, const Entries& held = baseline) {
+// Whether taking in `text` as a save of `held` would lose what it held: keys
+// gone that are not the program's own (those it writes again), or a last
+// line cut short. An editor saving in place shows that between emptying the
+// file and writing it.
+bool looksCutShort(const std::string& text, const Entries& held) {
   if (!text.empty() && text.back() != '\n' && text.back() != '\r') return true;
   const Entries entries = kvSettingsText::parse(text);
   for (const auto& s : held)
     for (const auto& k : s.second)
-      if (!find(entries, s.first, k.first) && !written.count({s.first, k.first})) return true;
+      if (!find(entries, {s.first, k.first}) && !own.count({s.first, k.first})) return true;
   return false;
 }
 
-// Whether a read can be taken as what the file holds: nothing would be lost
-// by it, or the file has not changed for a moment.
-bool settled(const FileRead& file, long long* age) {
-  *age = 0;
-  if (file.state != FileState::read || file.text == baselineText || !looksCutShort(file.text)) return true;
-  *age = settingsWallMs() - file.changedMs;
-  // A time far ahead is a clock set apart, not a save under way.
-  return *age >= SETTLE_MS || *age < -60000;
-}
-
-// Reads the file once it holds still. A file gone that held keys is looked
-// for again a moment later (an editor may save by removing and making it).
+// Reads the file; one that would lose keys is read again until it holds
+// still (on the steady clock: the file's times may come from a clock set
+// apart). A file gone that held keys is looked for again a moment later (an
+// editor may save by removing and making it).
 FileRead readSettled(const std::string& path) {
-  const long long start = settingsSteadyMs();
-  const long long until = start + SETTLE_WAIT_MS;
+  const long long start = steadyMs();
+  long long stillSince = start;
+  FileRead file = readSettingsFile(path);
   for (;;) {
-    FileRead file = readSettingsFile(path);
-    long long age = 0;
-    if (file.state == FileState::absent && !baseline.empty() && settingsSteadyMs() < start + SETTLE_MS) {
-      usleep(50000);
-      continue;
-    }
-    if (settled(file, &age)) return file;
-    if (settingsSteadyMs() >= until) {
+    const bool gone = file.state == FileState::absent && !baseline.empty();
+    if (!gone && (file.state != FileState::read || file.text == baselineText || !looksCutShort(file.text, baseline)))
+      return file;
+    const long long now = steadyMs();
+    if (now - stillSince >= SETTLE_MS) return file;
+    if (now - start >= SETTLE_WAIT_MS) {
       file.state = FileState::unsettled;
       return file;
     }
-    usleep(static_cast<useconds_t>(std::min<long long>(SETTLE_MS - age, 50) * 1000));
+    usleep(20000);
+    FileRead next = readSettingsFile(path);
+    if (next.state != file.state || !(next.stamp == file.stamp) || next.text != file.text) stillSince = steadyMs();
+    file = std::move(next);
   }
 }
 
-// Held by every writer of the program from reading the file to putting the
-// new one in place: a lock on the settings folder itself, which no file
-// left in it (a lock file of another user, a FIFO, a link) can make
-// unusable. Works across processes and pid namespaces on a local file
-// system.
+// Held by a write of the program from reading the file to putting the new
+// one in place: a lock on the settings folder itself, which no file left in
+// it (a lock file of another user, a FIFO, a link) can make unusable. Works
+// across processes and pid namespaces on a local file system.
 class SettingsWriteLock {
 public:
-  enum State { held, busy, unsupported };
-
-  // Waits up to `waitMs` for a holder that does nothing; one that goes on
-  // writing the file is waited for longer (copies writing in turn).
-  explicit SettingsWriteLock(int waitMs) {
-    const FXString file = kvSettings::file();
-    const FXString folder = FXPath::directory(file);
-    makeFolders(folder);
-    fd = open(folder.text(), O_RDONLY | O_DIRECTORY | O_CLOEXEC | O_NOCTTY);
+  // Waits up to `waitMs` for another holder, then goes on without the lock.
+  SettingsWriteLock(const std::string& folder, int waitMs) {
+    fd = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC | O_NOCTTY);
     if (fd < 0) return;
-    const long long start = settingsSteadyMs();
-    long long until = start + waitMs;
-    long long seen = lastChange(file);
-    for (;;) {
+    const long long until = steadyMs() + waitMs;
+    for (bool told = false;;) {
       if (flock(fd, LOCK_EX | LOCK_NB) == 0) {
-        state = held;
+        held = true;
         return;
       }
       if (errno != EWOULDBLOCK && errno != EINTR) return;
-      const long long now = settingsSteadyMs();
-      const long long change = lastChange(file);
-      if (change != seen) {
-        seen = change;
-        until = std::min(std::max(until, now + waitMs), start + LOCK_WAIT_BUSY_MS);
-      }
-      if (now >= until) {
-        state = busy;
+      if (steadyMs() >= until) {
+        passedBy = true;
         return;
       }
+      if (!told && kvSettings::hooks.lockBusy) kvSettings::hooks.lockBusy();
+      told = true;
       usleep(2000);
     }
   }
@@ -272,20 +362,17 @@ public:
   SettingsWriteLock(const SettingsWriteLock&) = delete;
   SettingsWriteLock& operator=(const SettingsWriteLock&) = delete;
 
-  State state = unsupported;
+  bool held = false;
+  bool passedBy = false;
 
 private:
-  static long long lastChange(const FXString& file) {
-    struct stat st;
-    if (stat(file.text(), &st) != 0) return 0;
-    return std::max(statMs(st.st_mtim), statMs(st.st_ctim)) ^ static_cast<long long>(st.st_ino);
-  }
-  static void makeFolders(const FXString& folder) {
-    for (FXint i = 1; i <= folder.length(); i++)
-      if (i == folder.length() || folder[i] == PATHSEP) mkdir(folder.left(i).text(), 0777);
-  }
   int fd = -1;
 };
+
+void makeFolders(const std::string& folder) {
+  for (size_t i = 1; i <= folder.size(); i++)
+    if (i == folder.size() || folder[i] == PATHSEP) mkdir(folder.substr(0, i).c_str(), 0777);
+}
 
 // The program's temporaries beside the file: a name only it makes, held
 // while they exist (so that only a dead writer's are removed).
@@ -294,16 +381,11 @@ std::string temporaryPrefix(const std::string& target) {
 }
 const char* const TEMPORARY_EXTENSION = "kvsettings";
 
-bool sameInode(int fd, const std::string& path) {
-  struct stat a, b;
-  return fstat(fd, &a) == 0 && lstat(path.c_str(), &b) == 0 && a.st_dev == b.st_dev && a.st_ino == b.st_ino;
-}
-
-// Whether `path` is still the very file that was read as `file` and holds
-// what it held then.
+// Whether `path` is the very file that was read as `file` and holds what it
+// held then.
 bool stillAsRead(const std::string& path, const FileRead& file) {
   struct stat st;
-  if (lstat(path.c_str(), &st) != 0 || st.st_dev != file.device || st.st_ino != file.inode) return false;
+  if (lstat(path.c_str(), &st) != 0 || st.st_dev != file.stamp.device || st.st_ino != file.stamp.inode) return false;
   const FileRead now = readSettingsFile(path);
   return now.state == FileState::read && now.text == file.text;
 }
@@ -312,158 +394,157 @@ int exchange(const std::string& a, const std::string& b) {
   return renameat2(AT_FDCWD, a.c_str(), AT_FDCWD, b.c_str(), RENAME_EXCHANGE);
 }
 
-void forgetSwappedOut() {
-  for (const SwappedOut& s : swappedOut) close(s.fd);
-  swappedOut.clear();
+void forgetWatched() {
+  for (const Watched& w : watched) close(w.fd);
+  watched.clear();
 }
 
-void watchSwappedOut(const std::string& path, const std::string& text) {
-  SwappedOut s;
-  s.fd = open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
-  if (s.fd < 0) return;
-  s.text = text;
-  s.sinceMs = settingsSteadyMs();
-  if (swappedOut.size() >= SWAPPED_OUT_MAX) {
-    close(swappedOut.front().fd);
-    swappedOut.erase(swappedOut.begin());
+// Watches the file open as `fd` (or named `path`), taken out of place while
+// it held `text`, which is taken in of it already.
+void watch(int fd, const std::string& path, const std::string& text) {
+  Watched w;
+  w.fd = fd >= 0 ? fcntl(fd, F_DUPFD_CLOEXEC, 0) : open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
+  struct stat st;
+  if (w.fd < 0) return;
+  if (fstat(w.fd, &st) != 0 || !readWhole(w.fd, w.seen)) {
+    close(w.fd);
+    return;
   }
-  swappedOut.push_back(std::move(s));
+  w.text = text;
+  w.stamp = stampOf(st);
+  w.changedMs = steadyMs();
+  if (watched.size() >= WATCHED_MAX) {
+    close(watched.front().fd);
+    watched.erase(watched.begin());
+  }
+  watched.push_back(std::move(w));
+}
+
+// A save into a file taken out of place, measured from what we took of it.
+void takeInWatched(Watched& w, const std::string& bytes) {
+  std::string text;
+  Encoding encoding;
+  if (!kvSettingsText::decode(bytes, text, encoding) || text == w.text) return;
+  takeIn(kvSettingsText::parse(w.text), kvSettingsText::parse(text), false);
+  w.text = text;
+}
+
+// Saves into files our writes took out of place: each is taken in once it
+// no longer looks cut short, or once it holds still; a file is watched until
+// it holds still.
+void takeInLateSaves() {
+  for (auto it = watched.begin(); it != watched.end();) {
+    std::string bytes;
+    struct stat st;
+    const long long now = steadyMs();
+    if (!readWhole(it->fd, bytes) || fstat(it->fd, &st) != 0) {
+      close(it->fd);
+      it = watched.erase(it);
+      continue;
+    }
+    if (bytes != it->seen || !(stampOf(st) == it->stamp)) {
+      it->seen = bytes;
+      it->stamp = stampOf(st);
+      it->changedMs = now;
+      std::string text;
+      Encoding encoding;
+      if (kvSettingsText::decode(bytes, text, encoding) &&
+          !looksCutShort(text, kvSettingsText::parse(it->text)))
+        takeInWatched(*it, bytes);
+      ++it;
+    } else if (now - it->changedMs >= SETTLE_MS) {
+      takeInWatched(*it, bytes);
+      close(it->fd);
+      it = watched.erase(it);
+    } else {
+      ++it;
+    }
+  }
 }
 
 enum class Replaced { done, changed, failed };
 
-// Puts `text` in place of `target`, which held `before` when we merged.
-// The check that it still does and the replacement are one step: the new
-// file is swapped in, and what came out is compared with what was merged;
-// a save of the lab's that came between is swapped back, to merge again.
+// Puts `text` in place of `target`, which was read as `before`. Checking
+// that it still holds that and the replacement are one step: the new file is
+// swapped in, and what came out is compared with what was read; a save of
+// the lab's that came between is swapped back, to be merged.
 Replaced replaceSettingsFile(const std::string& target, const FileRead& before, const std::string& text) {
+  std::string bytes;
+  if (!kvSettingsText::encode(text, before.encoding, bytes)) return Replaced::failed;
   const std::string prefix = temporaryPrefix(target);
   kvHeldTemporary temporary;
   if (!temporary.create(FXPath::directory(target.c_str()), prefix.c_str(), KV_TEMP_RANDOM, TEMPORARY_EXTENSION, 0600))
     return Replaced::failed;
-  if (!kvWriteAll(temporary.fd(), text.data(), text.size()) || fchmod(temporary.fd(), before.mode) != 0 ||
-      fsync(temporary.fd()) != 0)
+  struct stat made;
+  if (!kvWriteAll(temporary.fd(), bytes.data(), bytes.size()) || fstat(temporary.fd(), &made) != 0)
     return Replaced::failed;
-  const std::string made = temporary.path().text();
+  // Its owner and group as before: a file other accounts read (a lab's group)
+  // is not replaced by one they cannot.
+  if (before.state == FileState::read && (made.st_uid != before.owner || made.st_gid != before.group) &&
+      fchown(temporary.fd(), before.owner, before.group) != 0)
+    return Replaced::failed;
+  if (fchmod(temporary.fd(), before.mode) != 0 || fsync(temporary.fd()) != 0) return Replaced::failed;
+  const std::string path = temporary.path().text();
 
   if (before.state == FileState::absent) {
     // No file yet: made only where still none is.
-    if (renameat2(AT_FDCWD, made.c_str(), AT_FDCWD, target.c_str(), RENAME_NOREPLACE) == 0) {
+    if (renameat2(AT_FDCWD, path.c_str(), AT_FDCWD, target.c_str(), RENAME_NOREPLACE) == 0) {
       temporary.release();
       return Replaced::done;
     }
     if (errno == EEXIST) return Replaced::changed;
     if (errno != EINVAL && errno != ENOSYS) return Replaced::failed;
-    if (link(made.c_str(), target.c_str()) != 0) return errno == EEXIST ? Replaced::changed : Replaced::failed;
-    unlink(made.c_str());
+    if (link(path.c_str(), target.c_str()) != 0) return errno == EEXIST ? Replaced::changed : Replaced::failed;
+    unlink(path.c_str());
     temporary.release();
     return Replaced::done;
   }
 
   // A save of the lab's since we read is mostly seen here, before our file
-  // stands in place even for a moment: a reader then would take it for the
-  // lab's file and an editor opening it would save it without their edit.
+  // stands in place even for a moment.
   if (!stillAsRead(target, before)) return Replaced::changed;
-  if (exchange(made, target) != 0) {
+  if (kvSettings::hooks.beforeSwap) kvSettings::hooks.beforeSwap();
+  if (exchange(path, target) != 0) {
     if (errno == ENOENT) return Replaced::changed;
     if (errno != EINVAL && errno != ENOSYS) return Replaced::failed;
     // A file system without the swap: checked a moment before, and renamed.
-    if (rename(made.c_str(), target.c_str()) != 0) return Replaced::failed;
+    if (rename(path.c_str(), target.c_str()) != 0) return Replaced::failed;
     temporary.release();
     return Replaced::done;
   }
-  // Checked again after the swap, that one step: another file than ours
-  // read goes back at once, before its content is looked at.
-  if (stillAsRead(made, before)) {
-    watchSwappedOut(made, before.text);
-    unlink(made.c_str());
+  if (kvSettings::hooks.afterSwap) kvSettings::hooks.afterSwap();
+  if (stillAsRead(path, before)) {
+    // An editor may have opened it a moment before, and save into it.
+    watch(-1, path, before.text);
+    unlink(path.c_str());
     temporary.release();
     return Replaced::done;
   }
-  // Saved by the lab since we read it: theirs goes back in place.
-  exchange(made, target);
-  if (!sameInode(temporary.fd(), made)) {
-    // Replaced again meanwhile: the newest stays, the one between goes.
-    exchange(made, target);
-    unlink(made.c_str());
-    temporary.release();
+  // Saved by the lab since we read it: theirs goes back in place. Ours, out
+  // again, is watched as any file taken out of place: an editor may have
+  // opened it in the moment it stood there.
+  exchange(path, target);
+  watch(temporary.fd(), path, text);
+  struct stat out;
+  if (lstat(path.c_str(), &out) == 0 && (out.st_dev != made.st_dev || out.st_ino != made.st_ino)) {
+    // Saved again meanwhile, through a file renamed over ours: the newest
+    // stays in place, and the one between is taken in as a save of what we
+    // read.
+    exchange(path, target);
+    watch(-1, path, before.text);
+    if (!watched.empty()) takeInWatched(watched.back(), watched.back().seen);
   }
+  unlink(path.c_str());
+  temporary.release();
   return Replaced::changed;
 }
 
-// Takes in what changed in the file (`disk`) since `baseline`.
-void takeInSettings(const Entries& disk, const std::string& text) {
-  FXRegistry& reg = oApplicationManager->reg();
-  const Entries mine = entriesOf(reg);
-  const bool modified = reg.isModified();
-  // Every key that the file or we hold, or held before.
-  const Entries keys = keysOf({&disk, &mine, &baseline});
-  for (const auto& s : keys) {
-    for (const auto& k : s.second) {
-      const std::string* before = find(baseline, s.first, k.first);
-      const std::string* now = find(disk, s.first, k.first);
-      const std::string* ours = find(mine, s.first, k.first);
-      // Changed here and not written yet: ours stays.
-      if (!same(ours, before) || same(ours, now)) continue;
-      if (now) {
-        reg.writeStringEntry(s.first.c_str(), k.first.c_str(), now->c_str());
-      } else if (!written.count({s.first, k.first})) {
-        removeEntry(reg, s.first, k.first);
-      }
-    }
-  }
-  // What was taken from the file is no change of ours.
-  reg.setModified(modified);
-  baseline = disk;
-  baselineText = text;
-}
-
-// A save of the lab's that went into a file after our write had swapped it
-// out (an editor that opened it a moment before) is taken in as their edit of
-// what that file held; it goes into the file with our next write.
-void takeInLateSaves() {
-  FXRegistry& reg = oApplicationManager->reg();
-  const bool modified = reg.isModified();
-  for (auto it = swappedOut.begin(); it != swappedOut.end();) {
-    std::string text;
-    struct stat st;
-    bool watch = settingsSteadyMs() - it->sinceMs < SETTLE_MS;
-    if (readWhole(it->fd, text) && text != it->text && fstat(it->fd, &st) == 0) {
-      const Entries before = kvSettingsText::parse(it->text);
-      const long long age = settingsWallMs() - statMs(st.st_mtim);
-      // Truncated and not written yet: looked at again.
-      watch = looksCutShort(text, before) && age < SETTLE_MS && age > -60000;
-      if (!watch) {
-        const Entries after = kvSettingsText::parse(text);
-        for (const auto& s : keysOf({&before, &after}))
-          for (const auto& k : s.second) {
-            const std::string* was = find(before, s.first, k.first);
-            const std::string* now = find(after, s.first, k.first);
-            if (same(was, now)) continue;
-            if (now)
-              reg.writeStringEntry(s.first.c_str(), k.first.c_str(), now->c_str());
-            else if (!written.count({s.first, k.first}))
-              removeEntry(reg, s.first, k.first);
-          }
-      }
-    }
-    if (watch) {
-      ++it;
-    } else {
-      close(it->fd);
-      it = swappedOut.erase(it);
-    }
-  }
-  // Written by our next write, measured from the baseline, as any change.
-  reg.setModified(modified);
-}
-
-bool writeSettings(int lockWaitMs) {
+bool writeSettings() {
   if (!oApplicationManager) return false;
   FXRegistry& reg = oApplicationManager->reg();
   // Whatever happens below, the toolkit's exit must not write its copy over
-  // the file unordered: the changes stay in memory, measured from the
-  // baseline, for the next write.
+  // the file: the changes stay in memory, measured from the baseline, for
+  // the next write.
   reg.setModified(false);
   takeInLateSaves();
   const std::string path = kvSettings::file().text();
@@ -472,37 +553,32 @@ bool writeSettings(int lockWaitMs) {
   for (int round = 0; round < 8; round++) {
     const std::string target = writeTarget(path);
     if (target.empty()) return false;
+    const std::string folder = FXPath::directory(target.c_str()).text();
+    makeFolders(folder);
     // A save under way is waited for without the lock, which other writers
     // wait for only a moment.
     const FileRead early = readSettled(target);
     if (early.state == FileState::unreadable || early.state == FileState::unsettled) return false;
-    SettingsWriteLock lock(lockWaitMs);
-    lockLastBusy = lock.state == SettingsWriteLock::busy;
-    if (lockLastBusy) return false;
-    if (lock.state == SettingsWriteLock::held)
-      kvRemoveDeadTemporaries(FXPath::directory(target.c_str()), temporaryPrefix(target).c_str(), KV_TEMP_RANDOM);
+    SettingsWriteLock lock(folder, lockPassedBy ? 0 : LOCK_WAIT_MS);
+    lockPassedBy = lock.passedBy;
+    kvRemoveDeadTemporaries(folder.c_str(), temporaryPrefix(target).c_str(), KV_TEMP_RANDOM);
     const FileRead file = readSettingsFile(target);
     if (file.state == FileState::unreadable) return false;
-    long long age = 0;
-    if (!settled(file, &age)) continue;
+    // Changed again since: looked at again, unless nothing would be lost.
+    if (file.text != early.text && looksCutShort(file.text, baseline)) continue;
     const Entries disk = kvSettingsText::parse(file.text);
-    takeInSettings(disk, file.text);
+    takeIn(baseline, disk, true);
+    baselineText = file.text;
     const Entries mine = writableEntriesOf(reg);
     // Nothing of ours differs from the file: nothing to write.
     if (mine == disk) return true;
     const std::string text = kvSettingsText::rewrite(file.text, mine);
     const Replaced replaced = replaceSettingsFile(target, file, text);
     if (replaced == Replaced::failed) return false;
-    if (replaced == Replaced::changed) continue;
-    for (const auto& s : mine)
-      for (const auto& k : s.second)
-        if (!same(&k.second, find(disk, s.first, k.first))) written.insert({s.first, k.first});
-    for (const auto& s : disk)
-      for (const auto& k : s.second)
-        if (!find(mine, s.first, k.first)) written.erase({s.first, k.first});
-    baseline = mine;
-    baselineText = text;
-    return true;
+    if (replaced == Replaced::done) {
+      committed(mine, text);
+      return true;
+    }
   }
   return false;
 }
@@ -519,60 +595,47 @@ FXString kvSettings::file() {
 void kvSettings::remember() {
   baseline.clear();
   baselineText.clear();
-  written.clear();
-  forgetSwappedOut();
-  lockLastBusy = false;
+  owed.clear();
+  own.clear();
+  forgetWatched();
+  lockPassedBy = false;
   if (!oApplicationManager) return;
   FXRegistry& reg = oApplicationManager->reg();
-  // Entries without a name that the toolkit's parser took in: any later
-  // call on them would stop the program.
+  // What the toolkit read of the user's file goes; entries without a name
+  // among them would stop the program at any later call.
+  std::vector<std::pair<FXStringDict*, std::string>> gone;
   for (FXint s = reg.first(); s < reg.size(); s = reg.next(s)) {
     FXStringDict* section = reg.data(s);
     if (!section) continue;
-    if (!reg.key(s)[0]) {
-      while (section->no() > 0) section->remove(section->key(section->first()));
-      continue;
-    }
-    if (section->find("")) section->remove("");
+    for (FXint e = section->first(); e < section->size(); e = section->next(e))
+      if (!reg.key(s)[0] || !section->key(e)[0] || section->mark(e)) gone.emplace_back(section, section->key(e));
   }
+  // Removed once found: a removal may reorder the dictionary.
+  for (const auto& g : gone) g.first->remove(g.second.c_str());
+  // Ours instead; one still changing after the wait is taken as it is.
   const FileRead read = readSettled(file().text());
-  // No file, or one we cannot read: all the program holds is its own.
-  if (read.state != FileState::read) {
-    reg.setModified(false);
-    return;
+  if (read.state == FileState::read || read.state == FileState::unsettled) {
+    const Entries disk = kvSettingsText::parse(read.text);
+    for (const auto& s : disk)
+      for (const auto& k : s.second) reg.writeStringEntry(s.first.c_str(), k.first.c_str(), k.second.c_str());
+    baseline = disk;
+    baselineText = read.text;
   }
-  // The file as we read it is what the program holds of it: what the
-  // toolkit's parser missed (a first section behind a byte-order mark, all
-  // past a lone CR) is taken in, and what it made of lines it could not
-  // read whole is dropped.
-  const Entries disk = kvSettingsText::parse(read.text);
-  const Entries mine = entriesOf(reg);
-  for (const auto& s : mine)
-    for (const auto& k : s.second)
-      if (!find(disk, s.first, k.first)) removeEntry(reg, s.first, k.first);
-  for (const auto& s : disk)
-    for (const auto& k : s.second)
-      if (!same(find(mine, s.first, k.first), &k.second))
-        reg.writeStringEntry(s.first.c_str(), k.first.c_str(), k.second.c_str());
   reg.setModified(false);
-  baseline = disk;
-  baselineText = read.text;
 }
 
 void kvSettings::refresh() {
   if (!oApplicationManager) return;
   takeInLateSaves();
-  const std::string path = file().text();
-  const FileRead read = readSettled(path);
+  const FileRead read = readSettled(file().text());
   // A file we cannot read, or one in the middle of a save, says nothing
   // about what changed in it.
   if (read.state == FileState::unreadable || read.state == FileState::unsettled) return;
-  takeInSettings(kvSettingsText::parse(read.text), read.text);
+  takeIn(baseline, kvSettingsText::parse(read.text), true);
+  baselineText = read.text;
 }
 
-bool kvSettings::write() { return writeSettings(lockLastBusy ? 0 : LOCK_WAIT_MS); }
-
-bool kvSettings::writeAtQuit() { return writeSettings(LOCK_WAIT_AT_QUIT_MS); }
+bool kvSettings::write() { return writeSettings(); }
 
 bool kvSettings::wipe() {
   if (!oApplicationManager) return false;
@@ -581,14 +644,16 @@ bool kvSettings::wipe() {
   reg.setModified(false);
   baseline.clear();
   baselineText.clear();
-  written.clear();
-  forgetSwappedOut();
-  SettingsWriteLock lock(LOCK_WAIT_AT_QUIT_MS);
-  if (lock.state == SettingsWriteLock::busy) return false;
+  owed.clear();
+  own.clear();
+  forgetWatched();
   const std::string path = file().text();
   for (int round = 0; round < 5; round++) {
     const std::string target = writeTarget(path);
     if (target.empty()) return false;
+    const std::string folder = FXPath::directory(target.c_str()).text();
+    makeFolders(folder);
+    SettingsWriteLock lock(folder, LOCK_WAIT_MS);
     const FileRead read = readSettingsFile(target);
     if (read.state == FileState::unreadable) return false;
     if (read.state == FileState::read && read.text.empty()) return true;

@@ -1,37 +1,42 @@
 #pragma once
-// Writes of the settings file that keep what others put there. A lab edits the
-// file by hand (the serial port map) while the program runs; the toolkit's own
-// write would replace the file with the copy read at start-up. Here a write
-// reads the file again and puts only the program's own changes over it. The
-// file is read as Windows editors save it too (byte-order mark, CR line ends),
-// and no text in it stops the program.
+// Reads and writes of the settings file that keep what others put there. A
+// lab edits the file by hand (the serial port map) while the program runs,
+// other copies of the program write it too, and the toolkit's own write
+// would replace it with the copy read at start-up. Here every read is the
+// program's own, and a write reads the file again and puts only the
+// program's own changes over it.
 #include <fx.h>
+
+#include <functional>
 
 namespace kvSettings {
 
 // The settings file of this user.
 FXString file();
-// Takes what the file holds now as the state our changes are measured from;
-// called once the toolkit has read the file, and takes in what the toolkit's
-// parser missed of it (a first section behind a byte-order mark).
-// Whatever the program holds that differs from it counts as its own change.
+// Takes what the file holds now as the program's settings (at start-up): the
+// entries the toolkit read from the user's file are replaced by our reading
+// of it.
 void remember();
-// Takes in what was changed in the file since we last read or wrote it; the
+// Takes in what was saved into the file since we last read or wrote it; the
 // program's own changes that are not written yet stay as they are. A file
 // that cannot be read changes nothing.
 void refresh();
 // Writes the program's changes over what the file holds now; keys, sections,
 // comments and blank lines the program did not change stay as the file has
-// them, and a link to the file stays a link. One writer at a time, across
-// running copies of the program; a write waits only a moment for another.
-// False when the file could not be written, exists and could not be read
-// (it is then left alone), or was being saved by another program: the
-// changes stay in memory for the next write.
+// them, as do its encoding, mode, owner and group, and a link to the file
+// stays a link. False when the file could not be written, exists and could
+// not be read (it is then left alone), kept changing, or could not be given
+// its owner and group again: the changes stay in memory for the next write.
 bool write();
-// The same at quit, the last chance: waits a little longer for another
-// writer.
-bool writeAtQuit();
 // Leaves an empty settings file (the settings wipe).
 bool wipe();
+
+// Moments of a write, for tests that must force what happens in them.
+struct sHooks {
+  std::function<void()> lockBusy;    // another holds the lock: called once as the write starts to wait
+  std::function<void()> beforeSwap;  // the file in place was checked; ours takes its place next
+  std::function<void()> afterSwap;   // ours is in place; what came out is looked at next
+};
+extern sHooks hooks;
 
 }  // namespace kvSettings

@@ -6,12 +6,12 @@
 
 namespace {
 
-// The toolkit's classes of characters: blanks end nothing, control
-// characters end a key, a section name or a value.
+// Blanks (spaces and tabs alike, as people align a table by hand) end
+// nothing; other control characters end a key, a section name or a value.
 bool settingsBlank(char c) { return c == ' ' || c == '\t'; }
 bool settingsControl(char c) {
   const unsigned char u = static_cast<unsigned char>(c);
-  return u < 0x20 || u == 0x7f;
+  return (u < 0x20 && c != '\t') || u == 0x7f;
 }
 
 enum class LineKind { other, header, entry };
@@ -238,6 +238,15 @@ std::string kvSettingsText::rewrite(const std::string& text, const Entries& want
 
   std::string out = text.substr(0, settingsTextStart(text));
   const size_t bom = out.size();
+  // A line put after one that ends in a lone CR: an empty one ending in LF
+  // would make that CR and its LF one line end, and the blank line would be
+  // gone. The CR line then ends in CRLF.
+  auto put = [&](const std::string& lineText, const std::string& lineEnding) {
+    if (lineText.empty() && !lineEnding.empty() && lineEnding[0] == '\n' && out.size() > bom && out.back() == '\r')
+      out += '\n';
+    out += lineText;
+    out += lineEnding;
+  };
   auto breakLine = [&] {
     if (out.size() > bom && out.back() != '\n' && out.back() != '\r') out += ending;
   };
@@ -246,24 +255,104 @@ std::string kvSettingsText::rewrite(const std::string& text, const Entries& want
     const SettingsLine& line = lines[i];
     if (!dropped[i]) {
       const auto r = replaced.find(i);
-      out += r != replaced.end() ? r->second : text.substr(line.start, line.end - line.start);
-      out += line.ending;
+      put(r != replaced.end() ? r->second : text.substr(line.start, line.end - line.start), line.ending);
       lastBlank = line.indent == line.end - line.start;
     }
     const auto a = added.find(i);
     if (a == added.end()) continue;
     for (const std::string& entry : a->second) {
       breakLine();
-      out += entry + ending;
+      put(entry, ending);
       lastBlank = false;
     }
   }
   for (const auto& s : newSections) {
     breakLine();
-    if (out.size() > bom && !lastBlank) out += ending;
-    out += "[" + s.first + "]" + ending;
-    for (const std::string& entry : s.second) out += entry + ending;
+    if (out.size() > bom && !lastBlank) put("", ending);
+    put("[" + s.first + "]", ending);
+    for (const std::string& entry : s.second) put(entry, ending);
     lastBlank = false;
   }
   return out;
+}
+
+bool kvSettingsText::decode(const std::string& bytes, std::string& text, Encoding& encoding) {
+  text.clear();
+  encoding = Encoding::bytes;
+  const bool little = bytes.compare(0, 2, "\xFF\xFE") == 0, big = bytes.compare(0, 2, "\xFE\xFF") == 0;
+  if (!little && !big) {
+    text = bytes;
+    return text.find('\0') == std::string::npos;
+  }
+  encoding = little ? Encoding::utf16le : Encoding::utf16be;
+  if (bytes.size() % 2) return false;
+  auto unit = [&](size_t at) {
+    const unsigned a = static_cast<unsigned char>(bytes[at]), b = static_cast<unsigned char>(bytes[at + 1]);
+    return little ? a | b << 8 : a << 8 | b;
+  };
+  for (size_t at = 2; at < bytes.size(); at += 2) {
+    unsigned c = unit(at);
+    if (c >= 0xDC00 && c < 0xE000) return false;
+    if (c >= 0xD800 && c < 0xDC00) {
+      if (at + 2 >= bytes.size()) return false;
+      const unsigned low = unit(at + 2);
+      if (low < 0xDC00 || low >= 0xE000) return false;
+      c = 0x10000 + ((c - 0xD800) << 10) + (low - 0xDC00);
+      at += 2;
+    }
+    if (c == 0) return false;
+    if (c < 0x80) {
+      text += static_cast<char>(c);
+    } else if (c < 0x800) {
+      text += static_cast<char>(0xC0 | c >> 6);
+      text += static_cast<char>(0x80 | (c & 0x3F));
+    } else if (c < 0x10000) {
+      text += static_cast<char>(0xE0 | c >> 12);
+      text += static_cast<char>(0x80 | (c >> 6 & 0x3F));
+      text += static_cast<char>(0x80 | (c & 0x3F));
+    } else {
+      text += static_cast<char>(0xF0 | c >> 18);
+      text += static_cast<char>(0x80 | (c >> 12 & 0x3F));
+      text += static_cast<char>(0x80 | (c >> 6 & 0x3F));
+      text += static_cast<char>(0x80 | (c & 0x3F));
+    }
+  }
+  return true;
+}
+
+bool kvSettingsText::encode(const std::string& text, Encoding encoding, std::string& bytes) {
+  bytes.clear();
+  if (encoding == Encoding::bytes) {
+    bytes = text;
+    return true;
+  }
+  const bool little = encoding == Encoding::utf16le;
+  bytes = little ? "\xFF\xFE" : "\xFE\xFF";
+  auto put = [&](unsigned u) {
+    const char a = static_cast<char>(u & 0xFF), b = static_cast<char>(u >> 8);
+    bytes += little ? a : b;
+    bytes += little ? b : a;
+  };
+  for (size_t at = 0; at < text.size();) {
+    const unsigned char lead = static_cast<unsigned char>(text[at]);
+    const int more = lead < 0x80 ? 0 : lead >= 0xF0 && lead < 0xF5 ? 3 : lead >= 0xE0 ? 2 : lead >= 0xC2 ? 1 : -1;
+    if (more < 0 || at + static_cast<size_t>(more) >= text.size()) return false;
+    unsigned c = more == 0 ? lead : more == 1 ? lead & 0x1F : more == 2 ? lead & 0x0F : lead & 0x07;
+    for (int i = 1; i <= more; i++) {
+      const unsigned char next = static_cast<unsigned char>(text[at + static_cast<size_t>(i)]);
+      if ((next & 0xC0) != 0x80) return false;
+      c = c << 6 | (next & 0x3F);
+    }
+    // Only the shortest form of a character that UTF-16 can hold.
+    if ((more == 2 && (c < 0x800 || (c >= 0xD800 && c < 0xE000))) || (more == 3 && (c < 0x10000 || c > 0x10FFFF)))
+      return false;
+    at += static_cast<size_t>(more) + 1;
+    if (c >= 0x10000) {
+      put(0xD800 + ((c - 0x10000) >> 10));
+      put(0xDC00 + ((c - 0x10000) & 0x3FF));
+    } else {
+      put(c);
+    }
+  }
+  return true;
 }

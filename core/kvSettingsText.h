@@ -30,4 +30,14 @@ std::string rewrite(const std::string& text, const Entries& wanted);
 // A value as the toolkit writes it (quoted and escaped where needed).
 std::string quoted(const std::string& value);
 
+// How a file's text is stored: bytes as they are (UTF-8, Latin-1...), or
+// UTF-16 after its byte-order mark, as a Windows editor saves "Unicode".
+enum class Encoding { bytes, utf16le, utf16be };
+// The file's text (UTF-16 turned into UTF-8) and how it is stored. False for
+// bytes that are no text the program can read and write back as they were:
+// NUL bytes, UTF-16 without a byte-order mark, broken UTF-16.
+bool decode(const std::string& bytes, std::string& text, Encoding& encoding);
+// The text stored so; false when it cannot be (not UTF-8, for UTF-16).
+bool encode(const std::string& text, Encoding encoding, std::string& bytes);
+
 }  // namespace kvSettingsText

@@ -68,20 +68,31 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
   // The program on that file: started on it, reading it again as a port is
   // looked up, writing a change.
-  // (Ended by a line end: a last line cut short, in a file changed a moment
-  // ago, is waited for as an editor's save under way.)
+  // (Ended by a line end: a last line cut short is looked at until it holds
+  // still, as an editor's save under way.)
   FXRegistry& reg = oApplicationManager->reg();
   const bool ended = !text.empty() && (text.back() == '\n' || text.back() == '\r');
-  writeFile(settingsPath, ended ? text : text + "\n");
+  const std::string saved = ended ? text : text + "\n";
+  writeFile(settingsPath, saved);
   reg.clear();
   reg.read();
   kvSettings::remember();
   kvSettings::refresh();
   reg.readStringEntry("serialports", "COM1", "");
   reg.writeStringEntry("readercomm", "port", "COM2");
+  std::string decoded;
+  kvSettingsText::Encoding encoding;
+  // Bytes that are no text the program can write back as they were are
+  // left as they are.
+  if (!kvSettingsText::decode(saved, decoded, encoding)) {
+    if (kvSettings::write() || readFile(settingsPath) != saved) std::abort();
+    return 0;
+  }
   if (!kvSettings::write()) std::abort();
-  const Entries before = kvSettingsText::parse(text);
-  Entries after = kvSettingsText::parse(readFile(settingsPath));
+  const Entries before = kvSettingsText::parse(decoded);
+  std::string writtenText;
+  if (!kvSettingsText::decode(readFile(settingsPath), writtenText, encoding)) std::abort();
+  Entries after = kvSettingsText::parse(writtenText);
   if (after["readercomm"]["port"] != "COM2") std::abort();
   after["readercomm"].erase("port");
   for (const auto& s : before)

@@ -26,6 +26,16 @@
 
 namespace {
 
+// A text (ASCII) as a Windows editor saves it as "Unicode".
+std::string utf16(bool little, const std::string& text) {
+  std::string out = little ? "\xFF\xFE" : "\xFE\xFF";
+  for (char c : text) {
+    out += little ? c : '\0';
+    out += little ? '\0' : c;
+  }
+  return out;
+}
+
 // The settings file edited by hand while the program runs, between two of
 // the program's writes.
 class SettingsFile : public kvTest {
@@ -43,7 +53,10 @@ protected:
   }
   static FXRegistry& reg() { return oApplicationManager->reg(); }
   static std::string onDisk(const char* section, const char* key) {
-    const kvSettingsText::Entries disk = kvSettingsText::parse(kvReadFile(kvSettingsFile()));
+    std::string text;
+    kvSettingsText::Encoding encoding;
+    if (!kvSettingsText::decode(kvReadFile(kvSettingsFile()), text, encoding)) return "<not text>";
+    const kvSettingsText::Entries disk = kvSettingsText::parse(text);
     const auto s = disk.find(section);
     if (s == disk.end()) return "<missing>";
     const auto k = s->second.find(key);
@@ -215,13 +228,16 @@ TEST_F(SettingsFile, CopiesWritingAtOnceKeepEveryKeyAndTheLabsEdit) {
 TEST_F(SettingsFile, FilesSavedByOtherEditorsAreReadWholeAndKept) {
   const struct {
     const char* name;
-    const char* text;
+    std::string text;
   } files[] = {
       {"byte-order mark, CRLF",
        "\xEF\xBB\xBF[serialports]\r\nCOM1=/dev/ttyUSB0\r\n\r\n[settings]\r\nlanguage=English\r\n"},
       {"byte-order mark, LF", "\xEF\xBB\xBF[serialports]\nCOM1=/dev/ttyUSB0\n[settings]\nlanguage=English\n"},
       {"CRLF", "[serialports]\r\nCOM1=/dev/ttyUSB0\r\n\r\n[settings]\r\nlanguage=English\r\n"},
       {"CR", "[serialports]\rCOM1=/dev/ttyUSB0\r\r[settings]\rlanguage=English\r"},
+      {"UTF-16, CRLF", utf16(true, "[serialports]\r\nCOM1=/dev/ttyUSB0\r\n\r\n[settings]\r\nlanguage=English\r\n")},
+      {"UTF-16 big-endian, no end on the last line",
+       utf16(false, "[serialports]\nCOM1=/dev/ttyUSB0\n[settings]\nlanguage=English")},
   };
   // The map is read, a key of ours is written, and the lab's keys stay.
   auto writeKeepsTheLabsKeys = [&](const char* port) {
@@ -232,6 +248,15 @@ TEST_F(SettingsFile, FilesSavedByOtherEditorsAreReadWholeAndKept) {
     EXPECT_EQ(onDisk("settings", "language"), "English");
     EXPECT_EQ(onDisk("readercomm", "port"), port);
   };
+  // Stored as the lab's editor stored it, the lab's lines as they were.
+  auto keptAsSaved = [&](const std::string& saved) {
+    std::string was, now;
+    kvSettingsText::Encoding savedAs, storedAs;
+    ASSERT_TRUE(kvSettingsText::decode(saved, was, savedAs));
+    ASSERT_TRUE(kvSettingsText::decode(kvReadFile(kvSettingsFile()), now, storedAs));
+    EXPECT_EQ(storedAs, savedAs);
+    EXPECT_EQ(now.substr(0, was.size()), was);
+  };
   for (const auto& f : files) {
     SCOPED_TRACE(f.name);
     // The program starts on the file.
@@ -240,10 +265,12 @@ TEST_F(SettingsFile, FilesSavedByOtherEditorsAreReadWholeAndKept) {
     reg().read();
     kvSettings::remember();
     writeKeepsTheLabsKeys("COM2");
+    keptAsSaved(f.text);
     // Saved so again by the lab while the program runs.
     kvWriteFile(kvSettingsFile(), f.text);
     kvSettings::refresh();
     writeKeepsTheLabsKeys("COM3");
+    keptAsSaved(f.text);
   }
 }
 
@@ -268,6 +295,12 @@ TEST_F(SettingsFile, FileThatCannotBeReadIsNeverWrittenOver) {
          unlink(file.c_str());
          rename((home + "/kept").c_str(), file.c_str());
        }},
+      {"UTF-16 with a broken character", false,
+       [&] { kvWriteFile(file, utf16(true, "[serialports]\nCOM1=/dev/ttyUSB1\n") + std::string("\x00\xDC", 2)); },
+       [&] { kvWriteFile(file, kvReadFile(home + "/kept")); }},
+      {"UTF-16 without a byte-order mark", false,
+       [&] { kvWriteFile(file, utf16(true, "[serialports]\nCOM1=/dev/ttyUSB1\n").substr(2)); },
+       [&] { kvWriteFile(file, kvReadFile(home + "/kept")); }},
       {"a folder in its place", false,
        [&] {
          rename(file.c_str(), (home + "/kept").c_str());
@@ -295,15 +328,18 @@ TEST_F(SettingsFile, FileThatCannotBeReadIsNeverWrittenOver) {
       reg.read();
       kvSettings::remember();
       struct stat before;
+      kvWriteFile(home + "/kept", kvReadFile(file));
       c.spoil();
       if (lstat(file.c_str(), &before) != 0) return 21;
+      const std::string bytes = kvReadFile(file);
       reg.writeStringEntry("settings", "winMainW", "800");
       if (kvSettings::write()) return 1;
       kvSettings::refresh();
       // The toolkit's exit would write its copy over the file.
       if (reg.isModified()) return 2;
       struct stat after;
-      if (lstat(file.c_str(), &after) != 0 || after.st_ino != before.st_ino || after.st_mode != before.st_mode)
+      if (lstat(file.c_str(), &after) != 0 || after.st_ino != before.st_ino || after.st_mode != before.st_mode ||
+          kvReadFile(file) != bytes)
         return 3;
       if (FXString(reg.readStringEntry("settings", "winMainW", "")) != "800" ||
           FXString(reg.readStringEntry("serialports", "COM1", "")) != "/dev/ttyUSB0")
@@ -477,98 +513,173 @@ TEST_F(SettingsFile, ALinkStaysALinkAndTheLabsNotesStay) {
   }
 }
 
-// Two copies writing at once, whatever a run as root, a dangling link or a
-// FIFO left in the settings folder where an older version kept its lock:
-// none stops a write, none lets two writes overlap.
-TEST_F(SettingsFile, NothingLeftInTheFolderStopsOrSkipsTheLock) {
+// A copy of the program in the middle of its write holds the lock for that
+// moment: another copy's write waits for it, and reads what it wrote.
+TEST_F(SettingsFile, ACopyHoldingTheLockAMomentIsWaitedFor) {
+  const std::string folder = FXPath::directory(kvSettingsFile().c_str()).text();
+  auto copy = std::make_unique<kvOtherProcess>(kvOtherProcess::SAME_NAMESPACE, 0, [&](kvOtherProcess& self) {
+    const int fd = open(folder.c_str(), O_RDONLY | O_DIRECTORY);
+    if (fd < 0 || flock(fd, LOCK_EX) != 0) return 1;
+    self.tell("holding");
+    while (!self.stopAsked()) usleep(1000);
+    // Its write, then it lets go.
+    kvWriteFile(kvSettingsFile() + ".new", kvReadFile(kvSettingsFile()) + "\n[serialports]\nCOM2=/dev/ttyUSB1\n");
+    return rename((kvSettingsFile() + ".new").c_str(), kvSettingsFile().c_str()) == 0 ? 0 : 2;
+  });
+  ASSERT_EQ(copy->heard(), "holding");
+  int waits = 0;
+  kvSettings::hooks.lockBusy = [&] {
+    waits++;
+    EXPECT_EQ(copy->stop(), 0);
+  };
+  reg().writeStringEntry("readercomm", "port", "COM2");
+  ASSERT_TRUE(kvSettings::write());
+  EXPECT_EQ(waits, 1) << "the write did not wait for the copy";
+  EXPECT_EQ(onDisk("serialports", "COM2"), "/dev/ttyUSB1");
+  EXPECT_EQ(onDisk("readercomm", "port"), "COM2");
+  EXPECT_EQ(onDisk("recents", "technicians"), "anna");
+  EXPECT_STREQ(reg().readStringEntry("serialports", "COM2", ""), "/dev/ttyUSB1");
+}
+
+// Whoever holds the lock for long, a write goes on after a moment: another
+// account that can read the folder, a copy stopped in the middle of its
+// write (in a debugger, say), whatever an older version left in the folder.
+// The stopped copy's write, when it goes on, keeps ours and its own.
+TEST_F(SettingsFile, NoOneHoldingTheLockStopsAWrite) {
   const std::string home = getenv("HOME");
   const std::string folder = FXPath::directory(kvSettingsFile().c_str()).text();
   const std::string lock = kvSettingsFile() + ".lock";
-  const uid_t user = geteuid() == 0 ? 65534 : 0;
   const struct {
     const char* name;
+    bool copyOfTheProgram;  // else another account holding the lock
     std::function<void()> leave;
-  } states[] = {
-      {"a lock file of root's that no one may open",
+  } cases[] = {
+      {"another account", false, [] {}},
+      {"another account, a lock file of root's no one may open", false,
        [&] {
          kvWriteFile(lock, "");
          chmod(lock.c_str(), 0);
        }},
-      {"a link to nothing", [&] { symlink((home + "/gone").c_str(), lock.c_str()); }},
-      {"a FIFO the user may not write", [&] { mkfifo(lock.c_str(), 0600); }},
+      {"another account, a link to nothing", false, [&] { symlink((home + "/gone").c_str(), lock.c_str()); }},
+      {"another account, a FIFO", false, [&] { mkfifo(lock.c_str(), 0600); }},
+      {"a copy stopped in its write", true, [] {}},
   };
-  const int count = 100;
-  for (const auto& state : states) {
-    SCOPED_TRACE(state.name);
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
     kvWriteFile(kvSettingsFile(), "[serialports]\nCOM1=/dev/ttyUSB0\n");
     reg().clear();
     reg().read();
     kvSettings::remember();
     unlink(lock.c_str());
-    state.leave();
-    for (const std::string& path : {home, home + "/.foxrc", folder, kvSettingsFile()})
-      ASSERT_TRUE(user == 0 || chown(path.c_str(), user, user) == 0) << path;
-    std::vector<std::unique_ptr<kvOtherProcess>> copies;
-    for (char copy : {'a', 'b'}) {
-      copies.push_back(std::make_unique<kvOtherProcess>(
-          copy == 'a' ? kvOtherProcess::SAME_NAMESPACE : kvOtherProcess::OWN_PID_NAMESPACE, user,
-          [&, copy](kvOtherProcess&) {
-            FXRegistry& reg = oApplicationManager->reg();
-            for (int i = 0; i < count; i++) {
-              reg.writeStringEntry("recents", settingsCopyKey(copy, i).c_str(), "x");
-              if (!writeSettingsOnceFree()) return 10;
-            }
-            return 0;
-          }));
-      if (!copies.back()->started()) GTEST_SKIP() << copies.back()->why();
+    c.leave();
+    for (const std::string& path : {home, home + "/.foxrc"}) chmod(path.c_str(), 0755);
+    std::unique_ptr<kvOtherProcess> holder;
+    if (c.copyOfTheProgram) {
+      holder = std::make_unique<kvOtherProcess>(kvOtherProcess::OWN_PID_NAMESPACE, 0, [&](kvOtherProcess& self) {
+        kvSettings::hooks.beforeSwap = [&] {
+          self.tell("stopped");
+          while (!self.stopAsked()) usleep(1000);
+        };
+        oApplicationManager->reg().writeStringEntry("recents", "copy", "b");
+        if (!kvSettings::write()) return 10;
+        const kvSettingsText::Entries disk = kvSettingsText::parse(kvReadFile(kvSettingsFile()));
+        return disk.count("recents") && disk.at("recents").count("copy") && disk.at("recents").count("this") ? 0 : 11;
+      });
+    } else {
+      holder = std::make_unique<kvOtherProcess>(kvOtherProcess::SAME_NAMESPACE, 65534, [&](kvOtherProcess& self) {
+        const int fd = open(folder.c_str(), O_RDONLY | O_DIRECTORY);
+        if (fd < 0 || flock(fd, LOCK_EX) != 0) return 1;
+        self.tell("stopped");
+        while (!self.stopAsked()) usleep(1000);
+        return 0;
+      });
     }
-    for (auto& copy : copies) EXPECT_EQ(copy->stop(), 0) << "10: writes kept failing";
-    std::string missing;
-    for (char copy : {'a', 'b'})
-      for (int i = 0; i < count; i++)
-        if (onDisk("recents", settingsCopyKey(copy, i).c_str()) != "x") missing += " " + settingsCopyKey(copy, i);
-    EXPECT_EQ(missing, "") << "keys missing from the file";
+    if (!holder->started()) GTEST_SKIP() << holder->why();
+    ASSERT_EQ(holder->heard(), "stopped");
+    reg().writeStringEntry("recents", "this", "a");
+    EXPECT_TRUE(kvSettings::write());
+    EXPECT_EQ(onDisk("recents", "this"), "a");
+    reg().writeStringEntry("readercomm", "port", "COM2");
+    EXPECT_TRUE(saveSettingsAtQuit());
+    EXPECT_TRUE(kvMessage::shown.empty());
+    EXPECT_EQ(onDisk("readercomm", "port"), "COM2");
+    EXPECT_EQ(holder->stop(), 0) << "10: the copy's write failed, 11: a key lost from the file";
+    kvSettings::refresh();
+    EXPECT_EQ(onDisk("recents", "this"), "a");
     EXPECT_EQ(onDisk("serialports", "COM1"), "/dev/ttyUSB0");
+    if (c.copyOfTheProgram) {
+      EXPECT_EQ(onDisk("recents", "copy"), "b");
+      EXPECT_STREQ(reg().readStringEntry("recents", "copy", ""), "b");
+    }
+    unlink(lock.c_str());
   }
 }
 
-// A copy stopped while it holds the lock (in a debugger, say): the program
-// waits for it only a moment, keeps its changes, tells the user once at
-// quit that they could not be saved, and saves them once it can.
-TEST_F(SettingsFile, ALockThatCannotBeHadKeepsTheChangesAndQuitTellsOfThem) {
+// A shared settings file (a lab's group may read it) keeps its mode, owner
+// and group through a write. Where the writer cannot give the new file the
+// old one's owner and group, the file is left as it is: the changes stay in
+// memory and quit tells of them.
+TEST_F(SettingsFile, AWriteKeepsTheFilesModeOwnerAndGroup) {
+  if (geteuid() != 0) GTEST_SKIP() << "needs to give files to other users";
+  const std::string home = getenv("HOME");
   const std::string folder = FXPath::directory(kvSettingsFile().c_str()).text();
-  kvWriteFile(kvSettingsFile(), "[serialports]\nCOM1=/dev/ttyUSB0\n");
-  reg().clear();
-  reg().read();
-  kvSettings::remember();
-  auto stoppedCopy = std::make_unique<kvOtherProcess>(kvOtherProcess::SAME_NAMESPACE, 0, [&](kvOtherProcess& self) {
-    const int fd = open(folder.c_str(), O_RDONLY | O_DIRECTORY);
-    if (fd < 0 || flock(fd, LOCK_EX) != 0) return 1;
-    self.tell("holding");
-    while (!self.stopAsked()) usleep(1000);
-    return 0;
-  });
-  ASSERT_EQ(stoppedCopy->heard(), "holding");
-  reg().writeStringEntry("recents", "technicians", "anna\tben");
-  reg().writeStringEntry("readercomm", "port", "COM2");
-  EXPECT_FALSE(kvSettings::write());
-  reg().writeStringEntry("settings", "winMainX", "40");
-  EXPECT_FALSE(kvSettings::write());
-  kvMessage::answers.assign(1, MBOX_CLICKED_OK);
-  EXPECT_FALSE(saveSettingsAtQuit());
-  ASSERT_EQ(kvMessage::shown.size(), 1u);
-  EXPECT_EQ(kvMessage::shown[0].kind, kvMessage::ERROR);
-  EXPECT_NE(std::string(kvMessage::shown[0].text.text()).find(kvSettingsFile()), std::string::npos)
-      << kvMessage::shown[0].text.text();
-  EXPECT_EQ(kvReadFile(kvSettingsFile()), "[serialports]\nCOM1=/dev/ttyUSB0\n");
-
-  EXPECT_EQ(stoppedCopy->stop(), 0);
-  ASSERT_TRUE(saveSettingsAtQuit());
-  EXPECT_EQ(kvMessage::shown.size(), 1u);
-  EXPECT_EQ(onDisk("recents", "technicians"), "anna\tben");
-  EXPECT_EQ(onDisk("readercomm", "port"), "COM2");
-  EXPECT_EQ(onDisk("settings", "winMainX"), "40");
-  EXPECT_EQ(onDisk("serialports", "COM1"), "/dev/ttyUSB0");
+  const std::string before = "[serialports]\nCOM1=/dev/ttyUSB0\n";
+  const uid_t owner = 2001, other = 2002;
+  const gid_t ownGroup = 2001, labGroup = 20;
+  const struct {
+    const char* name;
+    uid_t writer;  // 0: root
+    std::vector<gid_t> groups;
+    mode_t mode;
+    bool kept;  // written, with mode, owner and group as before
+  } cases[] = {
+      {"root writes a user's file", 0, {}, 0660, true},
+      {"the owner, in the lab's group", owner, {ownGroup, labGroup}, 0640, true},
+      {"the owner, not in the lab's group", owner, {ownGroup}, 0660, false},
+      {"another account of the lab's group", other, {labGroup}, 0660, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    kvWriteFile(kvSettingsFile(), before);
+    for (const std::string& path : {home, home + "/.foxrc"}) ASSERT_EQ(chmod(path.c_str(), 0755), 0);
+    // The folder the lab's group may write, the file theirs.
+    ASSERT_EQ(chown(folder.c_str(), owner, labGroup), 0);
+    ASSERT_EQ(chmod(folder.c_str(), 0770), 0);
+    ASSERT_EQ(chown(kvSettingsFile().c_str(), owner, labGroup), 0);
+    ASSERT_EQ(chmod(kvSettingsFile().c_str(), c.mode), 0);
+    const int result = kvInChildProcess(0, [&] {
+      if (c.writer != 0 && (setgroups(c.groups.size(), c.groups.data()) != 0 || setgid(c.groups[0]) != 0 ||
+                            setuid(c.writer) != 0))
+        return 20;
+      FXRegistry& reg = oApplicationManager->reg();
+      reg.clear();
+      reg.read();
+      kvSettings::remember();
+      reg.writeStringEntry("readercomm", "port", "COM2");
+      kvMessage::answers.assign(1, MBOX_CLICKED_OK);
+      const bool saved = saveSettingsAtQuit();
+      if (saved != c.kept) return 1;
+      if (saved) return kvMessage::shown.empty() ? 0 : 2;
+      // Told, naming the file; kept in memory.
+      if (kvMessage::shown.size() != 1 ||
+          std::string(kvMessage::shown[0].text.text()).find(kvSettingsFile()) == std::string::npos)
+        return 3;
+      return FXString(reg.readStringEntry("readercomm", "port", "")) == "COM2" ? 0 : 4;
+    });
+    EXPECT_EQ(result, 0) << "1: written or not against the rule, 2/3: told wrongly, 4: the change lost";
+    struct stat st;
+    ASSERT_EQ(stat(kvSettingsFile().c_str(), &st), 0);
+    EXPECT_EQ(st.st_uid, owner);
+    EXPECT_EQ(st.st_gid, labGroup);
+    EXPECT_EQ(st.st_mode & 07777, c.mode);
+    if (c.kept) {
+      EXPECT_EQ(onDisk("readercomm", "port"), "COM2");
+    } else {
+      EXPECT_EQ(kvReadFile(kvSettingsFile()), before);
+    }
+    EXPECT_EQ(onDisk("serialports", "COM1"), "/dev/ttyUSB0");
+    chown(folder.c_str(), 0, 0);
+  }
 }
 
 // An editor saving in place that opened the file a moment before the
@@ -675,6 +786,167 @@ TEST_F(SettingsFile, EditorsSavingWhileCopiesWriteLoseNothing) {
     EXPECT_EQ(onDisk("serialports", "COM1"), "/dev/ttyUSB0");
     EXPECT_EQ(onDisk("settings", "language"), "English");
     for (int i = 0; i < saves; i++) EXPECT_EQ(onDisk("serialports", labKey(i).c_str()), "/dev/ttyUSB9") << labKey(i);
+  }
+}
+
+// Saves of the lab's that reach the program through a file its write took
+// out of place (an editor that had opened the file a moment before) follow
+// the rule of saves into the file: the lab's keys stay the lab's, the
+// program's change not written yet stays, and nothing saved is lost.
+class LateSave : public SettingsFile {
+protected:
+  // An editor that has the file open, as it stands now, to save into it.
+  struct Editor {
+    int fd = -1;
+    std::string text;  // what it read
+    ~Editor() {
+      if (fd >= 0) close(fd);
+    }
+    void save(const std::string& saved, size_t at = 0) const {
+      if (at == 0) {
+        ASSERT_EQ(ftruncate(fd, 0), 0);
+      }
+      ASSERT_EQ(pwrite(fd, saved.data(), saved.size(), static_cast<off_t>(at)), static_cast<ssize_t>(saved.size()));
+    }
+  };
+  static void open(Editor& editor) {
+    editor.fd = ::open(kvSettingsFile().c_str(), O_WRONLY);
+    editor.text = kvReadFile(kvSettingsFile());
+    ASSERT_GE(editor.fd, 0);
+  }
+  void start(const std::string& text) {
+    kvWriteFile(kvSettingsFile(), text);
+    reg().clear();
+    reg().read();
+    kvSettings::remember();
+  }
+};
+
+TEST_F(LateSave, APortMappedThereIsTheLabsAndItsRemovalStands) {
+  start("[serialports]\nCOM1=/dev/ttyUSB0\n");
+  Editor editor;
+  open(editor);
+  reg().writeStringEntry("readercomm", "port", "COM2");
+  ASSERT_TRUE(kvSettings::write());
+  editor.save(editor.text + "COM3=/dev/ttyUSB3\n");
+  kvSettings::refresh();
+  EXPECT_STREQ(reg().readStringEntry("serialports", "COM3", ""), "/dev/ttyUSB3");
+  ASSERT_TRUE(kvSettings::write());
+  EXPECT_EQ(onDisk("serialports", "COM3"), "/dev/ttyUSB3");
+  // The lab takes the adapter away again, by hand.
+  std::string text = kvReadFile(kvSettingsFile());
+  text.erase(text.find("COM3=/dev/ttyUSB3\n"), 18);
+  kvWriteFile(kvSettingsFile(), text);
+  reg().writeStringEntry("readercomm", "port", "COM4");
+  ASSERT_TRUE(kvSettings::write());
+  EXPECT_EQ(onDisk("serialports", "COM3"), "<missing>");
+  EXPECT_STREQ(reg().readStringEntry("serialports", "COM3", "<missing>"), "<missing>");
+  EXPECT_EQ(onDisk("serialports", "COM1"), "/dev/ttyUSB0");
+  EXPECT_EQ(onDisk("readercomm", "port"), "COM4");
+}
+
+TEST_F(LateSave, TheProgramsChangeNotWrittenYetStays) {
+  start("[readercomm]\nport=COM1\nbaud=9600 bps\n");
+  Editor editor;
+  open(editor);
+  reg().writeStringEntry("readercomm", "baud", "1200 bps");
+  ASSERT_TRUE(kvSettings::write());
+  reg().writeStringEntry("readercomm", "port", "COM4");
+  editor.save("[readercomm]\nport=COM3\nbaud=9600 bps\n[serialports]\nCOM1=/dev/ttyUSB0\n");
+  kvSettings::refresh();
+  EXPECT_STREQ(reg().readStringEntry("readercomm", "port", ""), "COM4");
+  EXPECT_STREQ(reg().readStringEntry("serialports", "COM1", ""), "/dev/ttyUSB0");
+  ASSERT_TRUE(kvSettings::write());
+  EXPECT_EQ(onDisk("readercomm", "port"), "COM4");
+  EXPECT_EQ(onDisk("readercomm", "baud"), "1200 bps");
+  EXPECT_EQ(onDisk("serialports", "COM1"), "/dev/ttyUSB0");
+}
+
+TEST_F(LateSave, ASaveWrittenInTwoPartsIsTakenWhole) {
+  start("[serialports]\nCOM1=/dev/ttyUSB0\n");
+  Editor editor;
+  open(editor);
+  reg().writeStringEntry("readercomm", "port", "COM2");
+  ASSERT_TRUE(kvSettings::write());
+  const std::string first = editor.text + "COM2=/dev/ttyUSB1\n";
+  editor.save(first);
+  kvSettings::refresh();
+  editor.save("COM3=/dev/ttyUSB2\n", first.size());
+  kvSettings::refresh();
+  EXPECT_STREQ(reg().readStringEntry("serialports", "COM2", ""), "/dev/ttyUSB1");
+  EXPECT_STREQ(reg().readStringEntry("serialports", "COM3", ""), "/dev/ttyUSB2");
+  ASSERT_TRUE(kvSettings::write());
+  EXPECT_EQ(onDisk("serialports", "COM2"), "/dev/ttyUSB1");
+  EXPECT_EQ(onDisk("serialports", "COM3"), "/dev/ttyUSB2");
+  EXPECT_EQ(onDisk("readercomm", "port"), "COM2");
+}
+
+// A save of the lab's renamed in just before our swap: ours goes back out,
+// and an editor that opened the file in that moment saves into ours.
+TEST_F(LateSave, AnEditorThatOpenedOurFileInTheMomentItStoodThere) {
+  start("[serialports]\nCOM1=/dev/ttyUSB0\n");
+  const std::string saved = "[serialports]\nCOM1=/dev/ttyUSB5\n";
+  Editor editor;
+  kvSettings::hooks.beforeSwap = [&] {
+    kvSettings::hooks.beforeSwap = nullptr;
+    kvWriteFile(kvSettingsFile() + ".swp", saved);
+    ASSERT_EQ(rename((kvSettingsFile() + ".swp").c_str(), kvSettingsFile().c_str()), 0);
+  };
+  kvSettings::hooks.afterSwap = [&] {
+    kvSettings::hooks.afterSwap = nullptr;
+    open(editor);
+  };
+  reg().writeStringEntry("readercomm", "port", "COM2");
+  ASSERT_TRUE(kvSettings::write());
+  ASSERT_GE(editor.fd, 0);
+  EXPECT_EQ(onDisk("serialports", "COM1"), "/dev/ttyUSB5");
+  EXPECT_EQ(onDisk("readercomm", "port"), "COM2");
+  editor.save(editor.text + "[serialports]\nCOM2=/dev/ttyUSB1\n");
+  kvSettings::refresh();
+  EXPECT_STREQ(reg().readStringEntry("serialports", "COM2", ""), "/dev/ttyUSB1");
+  ASSERT_TRUE(kvSettings::write());
+  EXPECT_EQ(onDisk("serialports", "COM2"), "/dev/ttyUSB1");
+  EXPECT_EQ(onDisk("serialports", "COM1"), "/dev/ttyUSB5");
+  EXPECT_EQ(onDisk("readercomm", "port"), "COM2");
+}
+
+// A file saved on a machine whose clock is ahead (or a share's), its last
+// line without a line end, as some Windows editors save: read whole at
+// start-up, however long a value, and written at once.
+TEST_F(SettingsFile, AFileDatedAheadOfTheClockIsReadAsWritten) {
+  const std::string note(2010, 'n');
+  const std::string text = "[serialports]\nCOM1=/dev/ttyUSB0\n[recents]\nnote=" + note + "\nlast=1";
+  auto saveAhead = [](const std::string& saved, int ahead) {
+    kvWriteFile(kvSettingsFile(), saved);
+    struct timespec times[2];
+    clock_gettime(CLOCK_REALTIME, &times[0]);
+    times[0].tv_sec += ahead;
+    times[1] = times[0];
+    ASSERT_EQ(utimensat(AT_FDCWD, kvSettingsFile().c_str(), times, 0), 0);
+  };
+  for (int ahead : {1, 30}) {
+    SCOPED_TRACE(std::to_string(ahead) + " s ahead");
+    saveAhead(text, ahead);
+    reg().clear();
+    reg().read();
+    kvSettings::remember();
+    EXPECT_EQ(std::string(reg().readStringEntry("recents", "note", "")), note);
+    EXPECT_STREQ(reg().readStringEntry("recents", "last", ""), "1");
+    reg().writeStringEntry("readercomm", "port", "COM2");
+    ASSERT_TRUE(kvSettings::write());
+    const std::string now = kvReadFile(kvSettingsFile());
+    EXPECT_EQ(now.substr(0, text.size()), text);
+    EXPECT_EQ(kvSettingsText::parse(now),
+              (kvSettingsText::Entries{{"serialports", {{"COM1", "/dev/ttyUSB0"}}},
+                                       {"recents", {{"note", note}, {"last", "1"}}},
+                                       {"readercomm", {{"port", "COM2"}}}}));
+    // Saved so again while the program runs, a port mapped.
+    saveAhead("[serialports]\nCOM1=/dev/ttyUSB1\n[recents]\nnote=" + note, ahead);
+    reg().writeStringEntry("readercomm", "port", "COM3");
+    ASSERT_TRUE(kvSettings::write());
+    EXPECT_STREQ(reg().readStringEntry("serialports", "COM1", ""), "/dev/ttyUSB1");
+    EXPECT_EQ(onDisk("recents", "note"), note);
+    EXPECT_EQ(onDisk("readercomm", "port"), "COM3");
   }
 }
 

@@ -12,6 +12,22 @@ using kvSettingsText::Entries;
 
 class SettingsText : public kvTest {};
 
+// The lines of a text that hold nothing but blanks, as an editor shows them.
+int blankLines(const std::string& text) {
+  int count = 0;
+  bool blank = true;
+  for (size_t i = 0; i < text.size(); i++) {
+    if (text[i] == '\r' || text[i] == '\n') {
+      count += blank;
+      blank = true;
+      if (text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n') i++;
+    } else if (text[i] != ' ' && text[i] != '\t') {
+      blank = false;
+    }
+  }
+  return count;
+}
+
 // Whatever the lab typed, the entries are those the toolkit can hold; lines
 // it cannot read are passed over.
 TEST_F(SettingsText, ReadsWhatTheToolkitCanHoldAndPassesOverTheRest) {
@@ -29,7 +45,8 @@ TEST_F(SettingsText, ReadsWhatTheToolkitCanHoldAndPassesOverTheRest) {
       {"before any section, comments", "x=1\n# c=2\n; d=3\n[a]\n  k =  v w  \n", {{"a", {{"k", "v w"}}}}},
       {"unclosed section keeps the one before", "[a]\n[b\nk=1\n[c]x\nm=2\n", {{"a", {{"k", "1"}}}, {"c", {{"m", "2"}}}}},
       {"the last of a key counts", "[a]\nk=1\n[b]\n[a]\nk=2\n", {{"a", {{"k", "2"}}}}},
-      {"a tab ends a key or a value", "[a]\nk\tx=1\nm=2\t3\n", {{"a", {{"m", "2"}}}}},
+      {"tabs are blanks", "[a]\nCOM1\t=/dev/ttyUSB0\n\tk\tx\t=\t1\t\nm=2\t3\n",
+       {{"a", {{"COM1", "/dev/ttyUSB0"}, {"k\tx", "1"}, {"m", "2\t3"}}}}},
       {"quoted", "[a]\nk=\"a\\tb\\x41\\101\\\"\"rest\nm=\"cut\\\nn=\"\\400after\"\n",
        {{"a", {{"k", "a\tbAA\""}, {"m", "cut"}, {"n", ""}}}}},
       {"NUL and high bytes", withNul, {{"a", {{"k", "v"}, {"m", "\xC3\xBC"}, {"n", "1"}}}}},
@@ -65,6 +82,10 @@ TEST_F(SettingsText, RewriteKeepsWhatTheLabWrote) {
        "[a]\nk=1\nm=2\n\n[b]\nn=3\n"},
       {"a removed key goes wherever it stands", "[a]\nk=1\n[b]\nx=0\n[a]\nk=2\n", {{"b", {{"x", "0"}}}},
        "[a]\n[b]\nx=0\n[a]\n"},
+      {"mixed line ends, a key gone before a blank line", "[a]\nk=1\rgone=1\n\nz=2\n", {{"a", {{"k", "1"}, {"z", "2"}}}},
+       "[a]\nk=1\r\n\nz=2\n"},
+      {"mixed line ends, a key added before a blank line", "[a]\rk=1\n\n[b]\n", {{"a", {{"k", "1"}, {"m", "2"}}}},
+       "[a]\rk=1\nm=2\r\n\n[b]\n"},
       {"new file", "", {{"settings", {{"language", "English"}}}, {"PAPER", {{"0", "[A4] 595"}}}},
        "[PAPER]\n0=[A4] 595\n\n[settings]\nlanguage=English\n"},
   };
@@ -101,6 +122,7 @@ TEST_F(SettingsText, AnyTextRewrittenHoldsExactlyTheEntriesWanted) {
         if (kvSettingsText::writable(s.first, k.first)) expected[s.first][k.first] = k.second;
     const std::string out = kvSettingsText::rewrite(text, wanted);
     ASSERT_EQ(kvSettingsText::parse(out), expected) << "round " << round;
+    ASSERT_GE(blankLines(out), blankLines(text)) << "round " << round;
     ASSERT_EQ(kvSettingsText::rewrite(out, wanted), out) << "round " << round;
   }
 }

@@ -75,6 +75,7 @@ void kvResetProgramState() {
   kvPrintSystem::submit = kvPrintSystem::cupsSubmit;
   kvPrintSystem::printers = kvPrintSystem::cupsPrinters;
   cWinMain::clockSource = [] { return time(nullptr); };
+  kvSettings::hooks = kvSettings::sHooks();
   // Settings start empty, as under a new HOME (ours alone unless kept).
   if (oApplicationManager && !getenv("KV_KEEP_HOME")) {
     FXFile::remove(kvSettingsFile().c_str());
