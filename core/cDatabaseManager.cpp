@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <new>
 #include <vector>
 
@@ -119,6 +120,25 @@ static std::vector<FXString> databaseFiles(const FXString& species) {
   return files;
 }
 
+bool cDatabaseManager::makeFolder() {
+  const FXString folder = DATABASES_PATH.left(DATABASES_PATH.length() - 1);
+  struct stat st;
+  if (stat(folder.text(), &st) == 0 && S_ISDIR(st.st_mode)) return true;
+  int error = 0;
+  if (mkdir(folder.text(), 0777) != 0) {
+    error = errno;
+    // Another copy of the program may have made it meanwhile.
+    if (error == EEXIST && stat(folder.text(), &st) == 0) {
+      if (S_ISDIR(st.st_mode)) return true;
+      error = ENOTDIR;
+    }
+  }
+  if (!error) return true;
+  kvMessage::error(nullptr, MBOX_OK, kvText("str_error"),
+                   kvText("str_dbfoldererror") + "\n" + folder + "\n" + strerror(error));
+  return false;
+}
+
 int cDatabaseManager::getDatabaseCount(const FXString& species) {
   return static_cast<int>(databaseFiles(species).size());
 }
@@ -184,7 +204,7 @@ FXString cDatabaseManager::databasePath(const FXString& name, const FXString& sp
 
 FXString cDatabaseManager::createDatabase(const FXString& name, const FXString& species, const FXString& owner,
                                           const FXString& comments) {
-  if (lettersAndDigits(name).empty()) return FXString::null;
+  if (lettersAndDigits(name).empty() || !makeFolder()) return FXString::null;
   const FXString path = databasePath(name, species);
   cDataLink link;
   // The tables, the properties and the built-in kits reach the file together.
@@ -292,12 +312,16 @@ FXString cDatabaseManager::storeDatabase(cDataLink* link, const FXString& name, 
   if (!link->close()) return FXString::null;
 
   const FXString target = databasePath(name, species, current);
-  if (target != current && !kvSameFile(target, current) && !moveNoReplace(current, target)) {
-    kvMessage::warning(nullptr, MBOX_OK, kvText("str_error"), kvText("str_dbfileerror"));
-    // Open windows still show this database: it must stay the open one, or
-    // the next database opened would receive their saves.
-    if (program) oDataLink->open(current, false, nullptr, false);
-    return FXString::null;
+  if (target != current && !kvSameFile(target, current)) {
+    bool moved = makeFolder();
+    if (moved && !(moved = moveNoReplace(current, target)))
+      kvMessage::warning(nullptr, MBOX_OK, kvText("str_error"), kvText("str_dbfileerror"));
+    if (!moved) {
+      // Open windows still show this database: it must stay the open one, or
+      // the next database opened would receive their saves.
+      if (program) oDataLink->open(current, false, nullptr, false);
+      return FXString::null;
+    }
   }
   if (program) {
     if (!oDataLink->open(target, true, nullptr, false)) return FXString::null;
@@ -313,6 +337,7 @@ FXString cDatabaseManager::duplicateDatabase(const FXString& path) {
   const FXString species = kvLowerAscii(link.getProperty("database_species"));
   link.close();
 
+  if (!makeFolder()) return FXString::null;
   FXString copyName;
   for (int n = 1;; n++) {
     copyName.format("%s (%d)", name.text(), n);

@@ -16,6 +16,9 @@ struct sDatabaseObject {
 
 class cDatabaseManager {
 public:
+  // Makes the databases folder when it is missing. False, after a box naming
+  // the folder and the reason, when it is not there and cannot be made.
+  static bool makeFolder();
   // Files of a species ("*": every species), sorted by file name.
   static int getDatabaseCount(const FXString& species);
   static int getDatabaseCount();

@@ -5,6 +5,7 @@
 
 #include "cLanguage.h"
 #include "cDataLink.h"
+#include "cDatabaseManager.h"
 #include "kvHooks.h"
 #include "kvMessage.h"
 #include "kvPlatform.h"
@@ -114,6 +115,8 @@ int initiateCore(int argc, char** argv) {
   if (kvHooks.buildMainWindow) kvHooks.buildMainWindow();
   if (kvHooks.routeInterrupt) kvHooks.routeInterrupt();
   oDataLink = new cDataLink;
+  // Listing, creating and copying databases all take place in the folder.
+  cDatabaseManager::makeFolder();
   oDataLink->openDesignated();
   if (kvHooks.inputTechnician) kvHooks.inputTechnician();
 

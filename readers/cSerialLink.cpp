@@ -94,7 +94,8 @@ bool cSerialLink::connect(const FXString& port, int baud, int dataBits, int pari
     struct stat after;
     bool same = fstat(fd, &after) == 0 && S_ISCHR(after.st_mode) && after.st_rdev == before.st_rdev && isatty(fd);
     // Exclusive: another link (or program using the same lock) holds it.
-    if (!same || flock(fd, LOCK_EX | LOCK_NB) != 0) {
+    // While held, other opens of the port fail too (except by root).
+    if (!same || flock(fd, LOCK_EX | LOCK_NB) != 0 || ioctl(fd, TIOCEXCL) != 0) {
       close(fd);
       fd = -1;
     }
@@ -160,6 +161,9 @@ bool cSerialLink::configure(int baud, int dataBits, int parity, int stopBits, in
 
 bool cSerialLink::disconnect() {
   if (connected != 1) return false;
+  // The exclusive flag belongs to the terminal, not to this descriptor: a
+  // pseudo-terminal would keep refusing others after the close.
+  ioctl(handle, TIOCNXCL);
   close(handle);  // also drops the lock
   handle = -1;
   connected = 0;

@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cstring>
 #include <functional>
 #include <optional>
 #include <set>
@@ -53,6 +54,14 @@ protected:
     kvTest::TearDown();
   }
   FXString at(const char* name) { return DATABASES_PATH + name; }
+  // A databases folder that stands but takes no new file, not even from root.
+  static void folderTakesNoFile() { DATABASES_PATH = "/proc/self" PATHSEPSTRING; }
+  // A database of that name in `folder`, outside the databases folder.
+  FXString outside(const kvTempDir& folder, const char* name) {
+    const FXString made = make(name, "poultry");
+    const FXString there = FXString(folder.file(FXPath::name(made).text()).c_str());
+    return rename(made.text(), there.text()) == 0 ? there : FXString("");
+  }
   FXString make(const char* name, const char* species, const char* owner = "", const char* comments = "") {
     return cDatabaseManager::createDatabase(name, species, owner, comments);
   }
@@ -262,12 +271,10 @@ TEST_F(Databases, DuplicatesTakeTheNextFreeNumber) {
 }
 
 TEST_F(Databases, FailedCopyLeavesNothingAndWarns) {
-  const FXString lab = make("Lab", "poultry");
-  // The databases folder is gone: the copy cannot be written.
   kvTempDir other;
-  const FXString source = FXString(other.path().c_str()) + "/Lab.kvpoultry";
-  ASSERT_EQ(rename(lab.text(), source.text()), 0);
-  FXDir::remove(DATABASES_PATH.left(DATABASES_PATH.length() - 1));
+  const FXString source = outside(other, "Lab");
+  ASSERT_FALSE(source.empty());
+  folderTakesNoFile();
   kvMessage::answers = {MBOX_CLICKED_OK};
   EXPECT_EQ(cDatabaseManager::duplicateDatabase(source), FXString(""));
   ASSERT_EQ(kvMessage::shown.size(), 1u);
@@ -279,13 +286,92 @@ TEST_F(Databases, FailedCopyLeavesNothingAndWarns) {
 }
 
 TEST_F(Databases, NewDatabaseThatCannotBeMadeGivesNoPath) {
-  // The folder is missing, so the file cannot be created.
-  DATABASES_PATH = FXString(dir->path().c_str()) + "/missing" + PATHSEPSTRING;
+  folderTakesNoFile();
   kvMessage::answers = {MBOX_CLICKED_OK};
   EXPECT_EQ(make("Lab", "poultry"), FXString(""));
   ASSERT_EQ(kvMessage::shown.size(), 1u);
   EXPECT_NE(kvMessage::shown[0].text.find(T("str_newdberror")), -1);
   EXPECT_FALSE(FXStat::exists(DATABASES_PATH + "Lab.kvpoultry"));
+}
+
+// A fresh copy of the program, or a lab that removed the folder: each step
+// that writes a database into the folder makes it first.
+TEST_F(Databases, EachStepWritingIntoAMissingFolderMakesIt) {
+  kvTempDir other;
+  const struct {
+    const char* what;
+    std::function<FXString(const FXString& source)> step;
+    const char* file;
+  } cases[] = {
+      {"new", [this](const FXString&) { return make("Lab", "poultry"); }, "Lab.kvpoultry"},
+      {"duplicate", [](const FXString& source) { return cDatabaseManager::duplicateDatabase(source); },
+       "Source1.kvpoultry"},
+      // The program's database, opened from elsewhere, moves into the folder.
+      {"edit",
+       [](const FXString& source) {
+         if (!oDataLink->openDesignated(source, false, nullptr)) return FXString("(not opened)");
+         return cDatabaseManager::storeDatabase(oDataLink, "Moved", "", "");
+       },
+       "Moved.kvpoultry"},
+  };
+  int n = 0;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    DATABASES_PATH = dir->path().c_str() + FXString(PATHSEPSTRING);
+    const FXString source = outside(other, "Source");
+    ASSERT_FALSE(source.empty());
+    const FXString folder = FXString(other.file("data-databases-" + std::to_string(++n)).c_str());
+    DATABASES_PATH = folder + PATHSEPSTRING;
+    // A box there should not be is answered, and fails the test below.
+    kvMessage::shown.clear();
+    kvMessage::answers = {MBOX_CLICKED_OK, MBOX_CLICKED_OK};
+    EXPECT_STREQ(c.step(source).text(), at(c.file).text());
+    kvMessage::answers.clear();
+    EXPECT_TRUE(FXStat::isDirectory(folder));
+    EXPECT_EQ(cell(at(c.file), "SELECT value FROM t_properties WHERE property='database_species';"), "poultry");
+    EXPECT_TRUE(kvMessage::shown.empty()) << kvMessage::shown[0].text.text();
+    oDataLink->closeDesignated();
+    FXFile::remove(source);
+  }
+}
+
+// A folder that cannot be made (a file stands in its place) is told, naming
+// it and why, and no step writes anything.
+TEST_F(Databases, AFolderThatCannotBeMadeIsToldAndNothingIsWritten) {
+  kvTempDir other;
+  const FXString source = outside(other, "Source");
+  ASSERT_FALSE(source.empty());
+  const std::string inPlace = other.file("data-databases");
+  kvWriteFile(inPlace, "a file, not a folder");
+  DATABASES_PATH = FXString(inPlace.c_str()) + PATHSEPSTRING;
+  const struct {
+    const char* what;
+    std::function<FXString()> step;
+  } cases[] = {
+      {"start-up", [] { return FXString(cDatabaseManager::makeFolder() ? "made" : ""); }},
+      {"new", [this] { return make("Lab", "poultry"); }},
+      {"duplicate", [&source] { return cDatabaseManager::duplicateDatabase(source); }},
+      {"edit", [] { return cDatabaseManager::storeDatabase(oDataLink, "Moved", "", ""); }},
+  };
+  ASSERT_TRUE(oDataLink->openDesignated(source, false, nullptr));
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    kvMessage::shown.clear();
+    kvMessage::answers = {MBOX_CLICKED_OK};
+    EXPECT_STREQ(c.step().text(), "");
+    ASSERT_EQ(kvMessage::shown.size(), 1u);
+    EXPECT_EQ(kvMessage::shown[0].kind, kvMessage::ERROR);
+    EXPECT_EQ(kvMessage::shown[0].text,
+              T("str_dbfoldererror") + "\n" + inPlace.c_str() + "\n" + strerror(ENOTDIR));
+    EXPECT_EQ(kvReadFile(inPlace), "a file, not a folder");
+    // The database edited stays the open one, where it was.
+    EXPECT_TRUE(oDataLink->isOpened());
+    EXPECT_STREQ(oDataLink->getFilename().text(), source.text());
+  }
+  oDataLink->closeDesignated();
+  FXString* left = nullptr;
+  EXPECT_EQ(FXDir::listFiles(left, other.path().c_str(), "*", FXDir::HiddenFiles | FXDir::NoDirs), 2);
+  delete[] left;
 }
 
 TEST_F(Databases, EditingTheProgramsDatabaseMovesAndReopensIt) {
@@ -313,7 +399,7 @@ TEST_F(Databases, EditingTheProgramsDatabaseMovesAndReopensIt) {
 TEST_F(Databases, FailedMoveReopensTheProgramsDatabase) {
   const FXString lab = make("Lab", "poultry");
   ASSERT_TRUE(oDataLink->openDesignated(lab, false, nullptr));
-  DATABASES_PATH = FXString(dir->path().c_str()) + "/missing" + PATHSEPSTRING;
+  folderTakesNoFile();
   kvMessage::answers = {MBOX_CLICKED_OK};
   EXPECT_EQ(cDatabaseManager::storeDatabase(oDataLink, "Lab Two", "", ""), FXString(""));
   ASSERT_EQ(kvMessage::shown.size(), 1u);

@@ -24,6 +24,7 @@ struct WorkingDir {
     if (oApplicationManager) oApplicationManager->reg().clear();
     EXPECT_EQ(chdir(dir.path().c_str()), 0);
     PACKAGES_PATH = FXString(dir.file("core-packages").c_str()) + PATHSEPSTRING;
+    DATABASES_PATH = FXString(dir.file("data-databases").c_str()) + PATHSEPSTRING;
   }
   // A start-up test's answerer would take the next test's box.
   ~WorkingDir() { kvMessage::beforeModal = nullptr; }
@@ -121,10 +122,14 @@ TEST_F(LanguageStartup, StartsWithTheEnglishPackage) {
   ASSERT_EQ(symlink((kvSourceDir() + "/core-packages/lEnglish").c_str(), wd.dir.file("core-packages/lEnglish").c_str()),
             0);
   // The sign-in is the last step before the event loop: report and leave there.
+  // Started where there was none, the program has made its databases folder.
   kvHooks.inputTechnician = [] {
-    std::fprintf(stderr, "LANG[%s|%s]\n", oLanguage->getLanguage().text(), oLanguage->getText("str_error").text());
+    std::fprintf(stderr, "LANG[%s|%s] DATABASES[%d]\n", oLanguage->getLanguage().text(),
+                 oLanguage->getText("str_error").text(), FXStat::isDirectory(DATABASES_PATH) ? 1 : 0);
     quitProgram();
   };
-  EXPECT_EXIT(std::exit(runMain({"kavrel"}) + 3), ::testing::ExitedWithCode(0), "LANG\\[English\\|Error\\]");
+  ASSERT_FALSE(FXStat::exists(DATABASES_PATH));
+  EXPECT_EXIT(std::exit(runMain({"kavrel"}) + 3), ::testing::ExitedWithCode(0),
+              "LANG\\[English\\|Error\\] DATABASES\\[1\\]");
   EXPECT_NE(wd.settings().find("language=English"), std::string::npos);
 }

@@ -3,8 +3,11 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstring>
+#include <string>
 
+#include "kvOtherProcess.h"
 #include "kvSettings.h"
 #include "readersTestSupport.h"
 
@@ -24,6 +27,29 @@ protected:
     char reply[3];
     EXPECT_EQ(link.input(reply, 3), 1);
     EXPECT_EQ(std::string(reply, 3), "yes");
+  }
+  // What another program's plain open of the port meets: 0 when it opens,
+  // else the error number. Root passes a port's exclusive hold, so as root the
+  // open is made by `otherUser`, who must be able to open the port.
+  static int otherProgramOpens(const std::string& port, uid_t otherUser) {
+    auto tryOpen = [&port] {
+      const int fd = ::open(port.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK);
+      if (fd < 0) return errno;
+      close(fd);
+      return 0;
+    };
+    if (geteuid() != 0) return tryOpen();
+    kvOtherProcess other(kvOtherProcess::SAME_NAMESPACE, otherUser, [&tryOpen](kvOtherProcess& self) {
+      self.tell(std::to_string(tryOpen()));
+      return 0;
+    });
+    if (!other.started()) {
+      ADD_FAILURE() << "no other process: " << other.why();
+      return -1;
+    }
+    const std::string said = other.heard();
+    other.stop();
+    return said.empty() ? -1 : std::stoi(said);
   }
   static std::string all256() {
     std::string bytes;
@@ -165,6 +191,33 @@ TEST_F(SerialLink, ReleasedPortsCanBeOpenedAgain) {
   EXPECT_TRUE(link.disconnect());
   EXPECT_FALSE(link.disconnect());
   EXPECT_TRUE(open(link, sim));
+  EXPECT_TRUE(kvMessage::shown.empty()) << boxes();
+}
+
+// Not only another link: no other program opens the port while a plate is
+// read. A pseudo-terminal keeps refusing after the close unless the hold is
+// lifted, so the port opening again afterwards is checked on one.
+TEST_F(SerialLink, OtherProgramsCannotOpenAHeldPortAndCanOnceItIsLetGo) {
+  kvSimReader sim;
+  sim.expect("A").send("B");
+  sim.start();
+  const uid_t otherUser = 65534;
+  // The test's own pseudo-terminal, given to the other user who tries it.
+  if (geteuid() == 0) {
+    ASSERT_EQ(chown(sim.port().c_str(), otherUser, otherUser), 0);
+  }
+  ASSERT_EQ(otherProgramOpens(sim.port(), otherUser), 0);
+
+  cSerialLink link;
+  ASSERT_TRUE(open(link, sim));
+  EXPECT_EQ(link.output("A", 1, 0), 1);
+  EXPECT_EQ(otherProgramOpens(sim.port(), otherUser), EBUSY);
+  char reply = 0;
+  EXPECT_EQ(link.input(&reply, 1), 1);
+  EXPECT_EQ(reply, 'B');
+  EXPECT_TRUE(link.disconnect());
+  EXPECT_EQ(otherProgramOpens(sim.port(), otherUser), 0);
+  sim.finish();
   EXPECT_TRUE(kvMessage::shown.empty()) << boxes();
 }
 

@@ -13,6 +13,7 @@
 #include "kvHooks.h"
 #include "kvMessage.h"
 #include "kvTest.h"
+#include "kvTestDatabase.h"
 #include "kvTestSupport.h"
 #include <fxkeys.h>
 
@@ -88,6 +89,7 @@ TEST_F(StartUp, SplashThenSignInThenMainWindow) {
   kvFreshHome();
   kvWriteFile(kvSettingsFile(), "[settings]\nlanguage=English\n");
   PACKAGES_PATH = FXString((kvSourceDir() + "/core-packages").c_str()) + PATHSEPSTRING;
+  kvDatabasesFolder databases;
   const std::string folder = pictureFolder();
   const std::string shot = folder + "/startup-main-window.png";
   std::remove(shot.c_str());
