@@ -731,7 +731,18 @@ TEST_F(MainWindowClock, ShowsLocalTimeFromTheClock) {
   EXPECT_EQ(cWinMain::clockText(0), "1970-01-01, 00:00:00");
 }
 
-class MainWindowBar : public kvWindowTest {};
+class MainWindowBar : public kvWindowTest {
+protected:
+  // The test database of poultry opened again under a display name, which is
+  // read when the file opens.
+  static bool reopenAs(kvTestDatabase& db, const char* name) {
+    if (!db.opened() || !oDataLink->setProperty("database_name", name) ||
+        !oDataLink->setProperty("database_species", "poultry"))
+      return false;
+    oDataLink->close();
+    return oDataLink->open(db.file().c_str(), false, nullptr, true);
+  }
+};
 
 // The Windows menu of the main window.
 FXMenuPane* windowsMenu(cWinMain* win) {
@@ -767,12 +778,7 @@ TEST_F(MainWindowBar, NamesTheOpenDatabaseAndTheActiveWindow) {
   }
   {
     kvTestDatabase db("poultry", "farm");
-    ASSERT_TRUE(db.opened());
-    // The display name is read when the file opens.
-    ASSERT_TRUE(oDataLink->setProperty("database_name", "Farm A"));
-    ASSERT_TRUE(oDataLink->setProperty("database_species", "poultry"));
-    oDataLink->close();
-    ASSERT_TRUE(oDataLink->open(db.file().c_str(), false, nullptr, true));
+    ASSERT_TRUE(reopenAs(db, "Farm A"));
     activate("Plate Templates");
     EXPECT_EQ(win->getDatabaseLabel()->getText(), "[Poultry] Farm A");
     EXPECT_EQ(win->getDatabaseLabel()->getTextColor(), FXRGB(0, 40, 200));
@@ -792,11 +798,7 @@ TEST_F(MainWindowBar, ShowsNamesWithAnAmpersandAsTheyAre) {
   kvPump();
   const auto keys = kvHotKeys(win);
   kvTestDatabase db("poultry", "smith");
-  ASSERT_TRUE(db.opened());
-  ASSERT_TRUE(oDataLink->setProperty("database_name", "Smith & Co"));
-  ASSERT_TRUE(oDataLink->setProperty("database_species", "poultry"));
-  oDataLink->close();
-  ASSERT_TRUE(oDataLink->open(db.file().c_str(), false, nullptr, true));
+  ASSERT_TRUE(reopenAs(db, "Smith & Co"));
   {
     kvAutoAnswer signIn(oApplicationManager);
     signIn.push(FXDialogBox::ID_ACCEPT, [](FXTopWindow* d) { kvFindChild<FXComboBox>(d)->setText("Tess & Co"); });
