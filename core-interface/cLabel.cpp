@@ -1,6 +1,7 @@
 #include "cLabel.h"
 
 #include "kvDraw.h"
+#include "kvLiteral.h"
 
 FXDEFMAP(cLabel) cLabelMap[] = {
     FXMAPFUNC(SEL_PAINT, 0, cLabel::onPaint),
@@ -10,7 +11,9 @@ FXIMPLEMENT(cLabel, FXLabel, cLabelMap, ARRAYNUMBER(cLabelMap))
 
 cLabel::cLabel(FXComposite* p, const FXString& text, FXIcon* ic, FXuint opts, FXint x, FXint y, FXint w, FXint h,
                FXint pl, FXint pr, FXint pt, FXint pb)
-    : FXLabel(p, text, ic, opts, x, y, w, h, pl, pr, pt, pb) {}
+    : FXLabel(p, kvLiteral(text), ic, opts, x, y, w, h, pl, pr, pt, pb) {}
+
+void cLabel::setText(const FXString& text) { FXLabel::setText(kvLiteral(text)); }
 
 long cLabel::onPaint(FXObject* sender, FXSelector sel, void* ptr) {
   if (kvDraw::printerPaint(sender, sel, ptr, [this](FXDC& dc) { paint(dc); })) return 1;

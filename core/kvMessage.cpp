@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "core.h"
+#include "kvLiteral.h"
 #include "kvWaitCursor.h"
 
 // The toolkit's own box pictures, as its message boxes show them.
@@ -110,11 +111,12 @@ FXuint kvMessage::show(Kind kind, FXWindow* owner, bool appOwned, FXuint opts, c
   const FXuint style = opts | DECOR_TITLE | DECOR_BORDER;
   // Only a box that starts elsewhere than the toolkit's first button is changed.
   if (initial == enterAnswer(opts, 0)) initial = 0;
+  // A box's text never marks a hot key: a path or a name with '&' shows whole.
   if (owner) {
-    FXMessageBox box(owner, caption, text, &icon, style);
+    FXMessageBox box(owner, caption, kvLiteral(text), &icon, style);
     return runBox(box, caption, initial);
   }
-  FXMessageBox box(app, caption, text, &icon, style);
+  FXMessageBox box(app, caption, kvLiteral(text), &icon, style);
   return runBox(box, caption, initial);
 }
 
@@ -147,8 +149,8 @@ FXint kvMessage::choice(FXWindow* owner, const FXString& caption, const FXString
   }
   ensureAppCreated();
   if (beforeModal) beforeModal(oApplicationManager);
-  if (owner) return FXChoiceBox::ask(owner, 0, caption, text, icon, items);
-  return FXChoiceBox::ask(oApplicationManager, 0, caption, text, icon, items);
+  if (owner) return FXChoiceBox::ask(owner, 0, caption, kvLiteral(text), icon, items);
+  return FXChoiceBox::ask(oApplicationManager, 0, caption, kvLiteral(text), icon, items);
 }
 
 bool kvMessage::getInteger(FXWindow* owner, const FXString& caption, const FXString& label, FXint& value, FXint lo,
@@ -165,6 +167,6 @@ bool kvMessage::getInteger(FXWindow* owner, const FXString& caption, const FXStr
   ensureAppCreated();
   if (!owner) owner = defaultOwner;
   if (beforeModal) beforeModal(oApplicationManager);
-  if (owner) return FXInputDialog::getInteger(value, owner, caption, label, nullptr, lo, hi);
-  return FXInputDialog::getInteger(value, oApplicationManager, caption, label, nullptr, lo, hi);
+  if (owner) return FXInputDialog::getInteger(value, owner, caption, kvLiteral(label), nullptr, lo, hi);
+  return FXInputDialog::getInteger(value, oApplicationManager, caption, kvLiteral(label), nullptr, lo, hi);
 }

@@ -7,6 +7,7 @@
 #include "cColorTable.h"
 #include "cDataLink.h"
 #include "cLanguage.h"
+#include "cListBox.h"
 #include "cMDIDefinitionLists.h"
 #include "cMDIRecordForm.h"
 #include "cSpeciesManager.h"
@@ -76,7 +77,7 @@ void cMDIVaccine::build() {
   new FXLabel(main, kvText("str_vacmdi_assays"), nullptr, LABEL_NORMAL, 0, 0, 0, 0, DEFAULT_PAD, DEFAULT_PAD, 0, 0);
   FXHorizontalFrame* area = new FXHorizontalFrame(main, LAYOUT_FILL_X | LAYOUT_FILL_Y, 0, 0, 0, 0, 0, 0, 0, 0);
   FXVerticalFrame* left = new FXVerticalFrame(area, LAYOUT_FILL_X | LAYOUT_FILL_Y, 0, 0, 0, 0, 0, 0, 0, 0, 0, 2);
-  assayList = new FXListBox(left, this, ID_LB_ASSAYS, FRAME_SUNKEN | FRAME_THICK | LAYOUT_FILL_X);
+  assayList = new cListBox(left, this, ID_LB_ASSAYS, FRAME_SUNKEN | FRAME_THICK | LAYOUT_FILL_X);
   assayList->setTextColor(FXRGB(200, 0, 0));
   assayList->setNumVisible(5);
   detailsBox = new FXGroupBox(left, kvText("str_vacmdi_details"), FRAME_GROOVE | LAYOUT_FILL_X | LAYOUT_FILL_Y, 0, 0,

@@ -1,6 +1,7 @@
 #include "cMDIReaderManager.h"
 
 #include "cLanguage.h"
+#include "cListBox.h"
 #include "cReadersManager.h"
 #include "cSerialLink.h"
 #include "core.h"
@@ -70,7 +71,7 @@ int cMDIReaderManager::entryOf(FXListBox* box, const FXString& wanted) {
 
 static FXListBox* listBox(FXComposite* parent, FXObject* target, FXSelector id, const char* const* items, int count,
                           int visible) {
-  FXListBox* box = new FXListBox(parent, target, id, LISTBOX_NORMAL | FRAME_SUNKEN | FRAME_THICK | LAYOUT_FILL_X);
+  FXListBox* box = new cListBox(parent, target, id, LISTBOX_NORMAL | FRAME_SUNKEN | FRAME_THICK | LAYOUT_FILL_X);
   for (int i = 0; i < count; i++) box->appendItem(items[i]);
   box->setNumVisible(visible);
   return box;

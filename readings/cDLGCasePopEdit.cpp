@@ -11,6 +11,7 @@
 #include "cDateChooser.h"
 #include "cGrowerManager.h"
 #include "cLanguage.h"
+#include "cListBox.h"
 #include "cMDIReadings.h"
 #include "cOwnerManager.h"
 #include "cPopulationManager.h"
@@ -57,9 +58,9 @@ static FXTextField* field(FXComposite* p, int columns, FXObject* tgt = nullptr, 
 }
 
 static FXListBox* listBox(FXComposite* p, int width) {
-  return new FXListBox(p, nullptr, 0,
-                       FRAME_SUNKEN | FRAME_THICK | LAYOUT_CENTER_Y | (width > 0 ? LAYOUT_FIX_WIDTH : LAYOUT_FILL_X),
-                       0, 0, width, 0);
+  return new cListBox(p, nullptr, 0,
+                      FRAME_SUNKEN | FRAME_THICK | LAYOUT_CENTER_Y | (width > 0 ? LAYOUT_FIX_WIDTH : LAYOUT_FILL_X), 0,
+                      0, width, 0);
 }
 
 static FXText* comments(FXComposite* p) {

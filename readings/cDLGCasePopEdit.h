@@ -55,6 +55,8 @@ public:
   FXTextField* getBleedField() const { return bleedField; }
   FXTextField* getBirthField() const { return birthField; }
   FXListBox* getVetList() const { return vetList; }
+  FXListBox* getOwnerList() const { return ownerList; }
+  FXListBox* getGrowerList() const { return growerList; }
   FXListBox* getBreedList(int i) const { return i == 0 ? breed1List : breed2List; }
   FXComboBox* getReasonCombo() const { return reasonCombo; }
   FXComboBox* getSpTypeCombo() const { return spTypeCombo; }

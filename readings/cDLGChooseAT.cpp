@@ -5,6 +5,7 @@
 #include "cLanguage.h"
 #include "cSortList.h"
 #include "cTemplateManager.h"
+#include "kvLiteral.h"
 #include "kvResources.h"
 
 FXDEFMAP(cDLGChooseAT) cDLGChooseATMap[] = {
@@ -104,11 +105,12 @@ long cDLGChooseAT::onUpdWindow(FXObject*, FXSelector, void*) {
   if (step == 0) {
     pages->setCurrent(0);
     statusLabel->setText(choices == CHOOSE_ASSAY && !templ.empty()
-                             ? kvText("str_dlg_chooseat_step2stt") + " " + templ + ", " + none
+                             ? kvLiteral(kvText("str_dlg_chooseat_step2stt") + " " + templ + ", " + none)
                              : none);
   } else if (step == 1) {
     pages->setCurrent(1);
-    statusLabel->setText(!assay.empty() ? kvText("str_dlg_chooseat_step1stt") + " " + assay + ", " + none : none);
+    statusLabel->setText(!assay.empty() ? kvLiteral(kvText("str_dlg_chooseat_step1stt") + " " + assay + ", " + none)
+                                        : none);
   }
   const int n = step == 0 ? 1 : 2;
   const FXString key = FXStringFormat("str_dlg_chooseat_step%d", n);

@@ -20,6 +20,7 @@
 #include "cVChart.h"
 #include "cWinMain.h"
 #include "core.h"
+#include "kvLiteral.h"
 #include "kvMessage.h"
 #include "kvReadingsView.h"
 #include "kvResources.h"
@@ -532,10 +533,10 @@ void cMDIReadings::selectCase(int row, int plate) {
     caseList2->selectRow(row, FALSE);
     const FXString id = caseList1->getItemText(row, 1);
     setTitle(kvText("str_reading") + " (" + id + ")");
-    infoLabels[0]->setText(kvCaseLine(id, ref->factor, caseList1->getItemText(row, 3), ref->bleedDate));
+    infoLabels[0]->setText(kvLiteral(kvCaseLine(id, ref->factor, caseList1->getItemText(row, 3), ref->bleedDate)));
   }
-  infoLabels[1]->setText(kvTemplateLine(*reading, *ref));
-  infoLabels[2]->setText(oWinMain ? oWinMain->getTechnician() : FXString());
+  infoLabels[1]->setText(kvLiteral(kvTemplateLine(*reading, *ref)));
+  infoLabels[2]->setText(kvLiteral(oWinMain ? oWinMain->getTechnician() : FXString()));
 }
 
 void cMDIReadings::locateCaseLists(int row) {

@@ -2,6 +2,7 @@
 
 #include "cBaselineManager.h"
 #include "cLanguage.h"
+#include "cListBox.h"
 
 const FXColor kvBaselineTextColor = FXRGB(0, 120, 0);
 
@@ -60,7 +61,7 @@ void cBaselineChoice::build(FXComposite* parent, FXObject* meanTarget, FXSelecto
   label = new FXLabel(parent, kvText("str_report_bsl"));
   label->setTextColor(kvBaselineTextColor);
   FXVerticalFrame* listFrame = new FXVerticalFrame(parent, LAYOUT_FILL_X, 0, 0, 0, 0, 19, 4, 4, 4, 4, 4);
-  list = new FXListBox(listFrame, nullptr, 0, FRAME_SUNKEN | FRAME_THICK | LAYOUT_FILL_X);
+  list = new cListBox(listFrame, nullptr, 0, FRAME_SUNKEN | FRAME_THICK | LAYOUT_FILL_X);
   list->setTextColor(kvBaselineTextColor);
   list->appendItem(kvText("str_report_bslno"));
   const int count = cBaselineManager::getBaselineCount();

@@ -13,12 +13,44 @@
 #include "cTemplateManager.h"
 #include "core.h"
 #include "kvHooks.h"
+#include "kvLiteral.h"
 #include "kvMessage.h"
 #include "kvPlacement.h"
 #include "kvResources.h"
 #include "kvSettings.h"
 #include "kvTechnicians.h"
 #include "kvWiring.h"
+
+namespace {
+// The document area. Its Windows menu entries ("1 Smith & Sons") name the
+// windows by their titles, which the toolkit puts into the entries as
+// hot-key texts: a title's own '&' would vanish there.
+class cDocumentArea : public FXMDIClient {
+  FXDECLARE(cDocumentArea)
+  cDocumentArea() {}
+
+public:
+  cDocumentArea(FXComposite* p, FXuint opts) : FXMDIClient(p, opts) {}
+  long onUpdWindowSelect(FXObject* sender, FXSelector sel, void* ptr) {
+    FXMDIClient::onUpdWindowSelect(sender, sel, ptr);
+    const FXint which = FXSELID(sel) - ID_MDI_1;
+    FXWindow* child = getFirst();
+    for (FXint i = 0; child && i < which; i++) child = child->getNext();
+    FXMDIChild* window = dynamic_cast<FXMDIChild*>(child);
+    if (!window) return 1;
+    // The toolkit's entry texts, with its hot keys 1 to 9 and 0.
+    FXString entry = which < 9 ? FXStringFormat("&%d ", which + 1) : FXString("1&0 ");
+    entry += kvLiteral(window->getTitle());
+    sender->handle(this, FXSEL(SEL_COMMAND, ID_SETSTRINGVALUE), &entry);
+    return 1;
+  }
+};
+
+FXDEFMAP(cDocumentArea) cDocumentAreaMap[] = {
+    FXMAPFUNCS(SEL_UPDATE, FXMDIClient::ID_MDI_1, FXMDIClient::ID_MDI_10, cDocumentArea::onUpdWindowSelect),
+};
+FXIMPLEMENT(cDocumentArea, FXMDIClient, cDocumentAreaMap, ARRAYNUMBER(cDocumentAreaMap))
+}  // namespace
 
 FXDEFMAP(cWinMain) cWinMainMap[] = {
     FXMAPFUNC(SEL_UPDATE, 0, cWinMain::onRszWindow),
@@ -239,7 +271,7 @@ cWinMain::cWinMain(FXApp* app, const FXString& title)
   toolToggle->setState(settings().readIntEntry("settings", "showInstrumentToolkit", 1) != 0);
   FXHorizontalFrame* clientFrame =
       new FXHorizontalFrame(documentArea, FRAME_SUNKEN | LAYOUT_FILL_X | LAYOUT_FILL_Y, 0, 0, 0, 0, 0, 0, 0, 0, 4, 4);
-  mdiClient = new FXMDIClient(clientFrame, LAYOUT_FILL_X | LAYOUT_FILL_Y);
+  mdiClient = new cDocumentArea(clientFrame, LAYOUT_FILL_X | LAYOUT_FILL_Y);
   mdiClient->setTarget(this);
   mdiClient->setSelector(ID_MDITITLE);
   mdiMenu = new FXMDIMenu(this, mdiClient);
@@ -572,13 +604,13 @@ long cWinMain::onUpdMdiTitle(FXObject*, FXSelector, void*) {
   if (!name.empty()) {
     FXString species = oDataLink->getSpecies();
     FXString shown = "[" + species.left(1).upper() + species.mid(1, species.length()).lower() + "] " + name;
-    databaseLabel->setText(shown);
+    databaseLabel->setText(kvLiteral(shown));
     databaseLabel->setTextColor(FXRGB(0, 40, 200));
   } else {
     databaseLabel->setText(text("str_nodb"));
     databaseLabel->setTextColor(FXRGB(120, 120, 120));
   }
-  windowLabel->setText(title.empty() ? title : ": " + title);
+  windowLabel->setText(title.empty() ? title : kvLiteral(": " + title));
   return 1;
 }
 
@@ -677,7 +709,7 @@ void cWinMain::inputTechnician() {
     std::vector<FXString> names;
     for (FXint i = 0; i < combo->getNumItems(); i++) names.push_back(combo->getItemText(i));
     const sTechnicianList list = kvTechnicianList(names, name);
-    technicianLabel->setText(name);
+    technicianLabel->setText(kvLiteral(name));
     reg.writeIntEntry("settings", "tech", list.index);
     reg.writeStringEntry("recents", "technicians", list.text.text());
     kvSettings::write();

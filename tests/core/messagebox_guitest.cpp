@@ -1,10 +1,14 @@
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <unistd.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
 #include "cDLGDatabase.h"
 #include "cLanguage.h"
+#include "core.h"
 #include "kvMessage.h"
 #include "kvTest.h"
 #include "kvTestLooks.h"
@@ -190,6 +194,67 @@ TEST_F(MessageBoxes, LongerTextsFitTheirBoxesOnTheSmallScreen) {
     kvScreenGrab(&dialog, species < 0 ? "screenshots/dialog-editdb.png" : "screenshots/dialog-newdb.png");
     dialog.hide();
   }
+}
+
+// A box shows its text as given. The settings folder's name holds an '&'
+// ("Vardok & Sons"), which the toolkit's labels read as a hot-key mark: the
+// box that the settings could not be saved named a folder that does not
+// exist, with the blank after the '&' underlined.
+TEST_F(MessageBoxes, ShowTheirTextAsGiven) {
+  FXMainWindow owner(app, "Owner", nullptr, nullptr, DECOR_ALL, 0, 0, 640, 480);
+  owner.create();
+  owner.show(PLACEMENT_SCREEN);
+  // The settings cannot be saved at quit: a folder stands where the file
+  // was.
+  const std::string file = kvSettingsFile();
+  kvWriteFile(file, "[settings]\nwinMainX=10\n");
+  ASSERT_EQ(unlink(file.c_str()), 0);
+  ASSERT_EQ(mkdir(file.c_str(), 0700), 0);
+  const FXString notSaved = kvText("str_settings_notsaved") + "\n" + file.c_str();
+  ASSERT_GE(notSaved.find("Vardok & Sons"), 0);
+  const struct {
+    const char* name;
+    std::function<void()> show;
+    FXint queued;           // the answer through the test queue
+    FXSelector answer;      // the button of the real box
+    FXString text;          // shown
+    const char* shot;
+  } rows[] = {
+      {"settings not saved at quit", [] { EXPECT_FALSE(saveSettingsAtQuit()); }, MBOX_CLICKED_OK,
+       FXMessageBox::ID_CLICKED_OK, notSaved, "screenshots/box-settings-not-saved.png"},
+      {"choice", [&] { kvMessage::choice(&owner, "Question", "Populations of Smith & Co:", nullptr, "P1\nP2"); }, -1,
+       FXDialogBox::ID_CANCEL, "Populations of Smith & Co:", nullptr},
+      {"number",
+       [&] {
+         FXint value = 1;
+         kvMessage::getInteger(&owner, "Question", "Filter of R&D 405 && 492", value, 1, 8);
+       },
+       kvMessage::CANCELLED, FXDialogBox::ID_CANCEL, "Filter of R&D 405 && 492", nullptr},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.name);
+    kvMessage::shown.clear();
+    kvMessage::answers = {row.queued};
+    row.show();
+    ASSERT_EQ(kvMessage::shown.size(), 1u);
+    EXPECT_EQ(kvMessage::shown[0].text, row.text);
+
+    kvAutoAnswer answer(app);
+    std::string text;
+    std::vector<FXHotKey> textKeys;
+    answer.push(row.answer, [&](FXTopWindow* box) {
+      text = kvWindowText(box);
+      // Only the buttons have keys: no letter of the text becomes one.
+      for (const auto& key : kvHotKeys(box))
+        if (!dynamic_cast<FXButton*>(key.second)) textKeys.push_back(key.first);
+      if (row.shot) kvScreenGrab(box, row.shot);
+    });
+    row.show();
+    ASSERT_EQ(answer.titles.size(), 1u);
+    EXPECT_EQ(text, row.text.text());
+    EXPECT_EQ(textKeys, std::vector<FXHotKey>());
+  }
+  rmdir(file.c_str());
 }
 
 }  // namespace

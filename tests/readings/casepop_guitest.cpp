@@ -2,6 +2,8 @@
 // readings window's case edit command.
 #include "cBreedManager.h"
 #include "cDLGCasePopEdit.h"
+#include "cGrowerManager.h"
+#include "cOwnerManager.h"
 #include "cVeterinarianManager.h"
 #include "kvHooks.h"
 #include "readingsWindowSupport.h"
@@ -397,6 +399,53 @@ TEST_F(CasePopEdit, TheReadingsWindowsCaseEditCommand) {
   w->updateData();
   EXPECT_TRUE(w->saveData());
   EXPECT_EQ(db->cell("SELECT COUNT(*) FROM t_gncases WHERE id='K1' AND assay_oid='X';"), "0");
+}
+
+// The lists show the chosen owner, grower, veterinarian and breeds as they
+// are named, "Smith & Sons" with its '&', as their drop-down lists do.
+TEST_F(CasePopEdit, NamesWithAnAmpersandShowAsTheyAre) {
+  ASSERT_TRUE(cOwnerManager::addOwner("Smith & Sons", "", "", "", "", "", "", "", "", ""));
+  ASSERT_TRUE(cGrowerManager::addGrower("Farm & Co", "", "", "", "", "", "", "", "", ""));
+  ASSERT_TRUE(cVeterinarianManager::addVeterinarian("Dr O'Brien && Partners", "", "", "", "", "", "", "", "", ""));
+  ASSERT_TRUE(cBreedManager::addBreed("Ross & Cobb", "", ""));
+  ASSERT_TRUE(cPopulationManager::addPopulation("PS", "", "2026-01-01", "Ross & Cobb", "Cobb", "Smith & Sons",
+                                                "Farm & Co", "---", "", "", "", ""));
+  store("KS", "X", "PS");
+  db->exec("UPDATE t_gncases SET veterinarian_oid='Dr OBrien && Partners' WHERE id='KS';");
+  // The text a list box shows of its chosen item.
+  const auto shown = [](FXListBox* list) { return str(static_cast<FXLabel*>(list->getFirst())->getText()); };
+  run("KS", "X",
+      {{cDLGCasePopEdit::ID_UPDATE,
+        [&](cDLGCasePopEdit* d) {
+          const struct {
+            FXListBox* list;
+            const char* name;
+          } lists[] = {{d->getOwnerList(), "Smith & Sons"},
+                       {d->getGrowerList(), "Farm & Co"},
+                       {d->getVetList(), "Dr OBrien && Partners"},
+                       {d->getBreedList(0), "Ross & Cobb"}};
+          for (const auto& l : lists) {
+            EXPECT_EQ(listed(l.list), l.name);
+            EXPECT_EQ(shown(l.list), l.name);
+          }
+          // Chosen anew in the drop-down list, as a click there does.
+          FXListBox* breed = d->getBreedList(1);
+          FXList* dropDown = dynamic_cast<FXList*>(
+              static_cast<FXMenuButton*>(breed->getFirst()->getNext())->getMenu()->getFirst());
+          ASSERT_NE(dropDown, nullptr);
+          const FXint ross = dropDown->findItem("Ross & Cobb");
+          ASSERT_GE(ross, 0);
+          dropDown->setCurrentItem(ross);
+          dropDown->getTarget()->handle(dropDown, FXSEL(SEL_COMMAND, dropDown->getSelector()), (void*)(FXival)ross);
+          EXPECT_EQ(listed(breed), "Ross & Cobb");
+          EXPECT_EQ(shown(breed), "Ross & Cobb");
+          d->getTabBook()->setCurrent(1, TRUE);
+        }},
+       {FXDialogBox::ID_CANCEL, [&](cDLGCasePopEdit* d) {
+          kvWaitFor([] { return false; }, 300);
+          EXPECT_TRUE(kvScreenGrab(d, "casepop-population-ampersand.png"));
+        }}});
+  EXPECT_TRUE(kvMessage::shown.empty());
 }
 
 TEST_F(CasePopEdit, ScreenshotsOfBothTabs) {

@@ -89,6 +89,13 @@ TEST_F(ReadingStart, ChooserStepsForEachChoice) {
         {1, lang("str_dlg_chooseat_step1stt") + " AEV.qmv, " + none, lang("str_dlg_chooseat_step2") + ": " + step2,
          read}},
        "AEV.qmv", "T40"},
+      // Names shown as they are, not as hot-key texts.
+      {cDLGChooseAT::CHOOSE_ASSAY, "Farm & Co 40", nullptr,
+       {{0, lang("str_dlg_chooseat_step2stt") + " Farm & Co 40, " + none, step1, read}},
+       "AEV.qmv", "Farm & Co 40"},
+      {cDLGChooseAT::CHOOSE_TEMPLATE, nullptr, "R&D.tbr",
+       {{1, lang("str_dlg_chooseat_step1stt") + " R&D.tbr, " + none, step2, read}},
+       "R&D.tbr", "T40"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.choices);

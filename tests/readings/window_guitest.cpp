@@ -169,6 +169,30 @@ TEST_F(ReadingsWindow, NoSelectionAndChoosingARowOfTheSecondList) {
   EXPECT_NE(w->getCaseList2()->getItemBorders(0, 3), 0u);
 }
 
+// Names with an '&' (a template, a case, the technician) show as they are
+// in the information lines, as they do in the case lists and the title.
+TEST_F(ReadingsWindow, NamesWithAnAmpersandShowAsTheyAre) {
+  addTemplate("Farm & Co", 1, 1, kFourControls, {{"C&1", 40, "P1", "2026-11-20", "3-2", 0, 1}});
+  {
+    kvAutoAnswer signIn(oApplicationManager);
+    signIn.push(FXDialogBox::ID_ACCEPT, [](FXTopWindow* d) { kvFindChild<FXComboBox>(d)->setText("Tess & Co"); });
+    win->inputTechnician();
+  }
+  cMDIReadings* w = openNew("AEV.qmv", "Farm & Co");
+  w->selectCase(0, -1);
+  const std::string lines[3] = {
+      lang("str_rdgmdi_caseid") + " \"C&1\", " + lang("str_rdgmdi_factor") + " 1,\n" + lang("str_rdgmdi_popid") +
+          " \"P1\", " + lang("str_rdgmdi_bldate") + " 2026-11-20",
+      lang("str_tplmdi_title") + " \"Farm & Co\", " + lang("str_tplmdi_vert") + "\n" + lang("str_rdgmdi_usedagainst") +
+          " \"AEV.qmv\", kit lot \"L1\", kit expiry \"2027-06-30\"",
+      "Tess & Co"};
+  for (int i = 0; i < 3; i++) EXPECT_EQ(str(w->getInfoLabel(i)->getText()), lines[i]) << i;
+  EXPECT_EQ(str(w->getCaseList1()->getItemText(0, 1)), "C&1");
+  EXPECT_EQ(str(w->getTitle()), lang("str_reading") + " (C&1)");
+  for (const auto& key : kvHotKeys(w))
+    for (int i = 0; i < 3; i++) EXPECT_NE(key.second, w->getInfoLabel(i)) << "a name took a key: " << std::hex << key.first;
+}
+
 TEST_F(ReadingsWindow, ResizeSpreadsPlateColumnsAndFillsTheLastCaseColumn) {
   cMDIReadings* w = openNew("AEV.qmv", "T40");
   cColorTable* t = w->getPlateTable1();

@@ -331,3 +331,19 @@ TEST_P(DirectoryEditor, Picture) {
   file[0] = static_cast<char>(tolower(file[0]));
   picture(e, file);
 }
+
+// A record named with an '&' shows its name as it is in its fields, in the
+// window's own title and in the main window's bar, where it lost the '&'
+// and underlined the blank after it.
+TEST_P(DirectoryEditor, NameWithAnAmpersandShowsAsItIs) {
+  store("Smith & Sons");
+  cMDIRecordForm* e = openStored("Smith & Sons");
+  ASSERT_TRUE(e);
+  win->getMdiClient()->setActiveChild(e, true);
+  kvPump();
+  EXPECT_STREQ(e->getTitle().text(), "Smith & Sons");
+  EXPECT_STREQ(e->getIdField()->getText().text(), "Smith & Sons");
+  EXPECT_EQ(std::string(e->fieldText(1).text()), "Smith & Sons-" + std::string(dir().columns[1]));
+  EXPECT_STREQ(win->getWindowLabel()->getText().text(), ": Smith & Sons");
+  if (std::string(dir().name) == "Owners") picture(e, "owner-editor-ampersand.png");
+}

@@ -204,6 +204,48 @@ TEST_F(ReportPrint, PagesAddedJustBeforePrintingKeepTheirInkOnThePaper) {
   EXPECT_NE(kvGsText(ps).find("Page 5/5"), std::string::npos);
 }
 
+// Names print as they are: a text block printed "O'Brien & Sons" as
+// "OBrien  Sons". Every kind of report line, a continued title, the signature
+// of a technician and the chart's title, which always kept its '&'.
+TEST_F(ReportPrint, NamesWithAnAmpersandPrintAsTheyAre) {
+  {
+    kvAutoAnswer signIn(oApplicationManager);
+    signIn.push(FXDialogBox::ID_ACCEPT, [](FXTopWindow* d) { kvFindChild<FXComboBox>(d)->setText("Tess & Co"); });
+    main->inputTechnician();
+  }
+  chart->setTitle("Chart O'Brien & Sons");
+  r->nextPage();  // signed by the technician
+  r->addTitle("Title O'Brien & Sons", JUSTIFY_LEFT, false);
+  r->addSubTitle("Subtitle O'Brien & Sons", 0);
+  r->addText("Owner: O'Brien & Sons\nGrower: Smith && Co", JUSTIFY_LEFT, true);
+  r->addTextBold("Bold O'Brien & Sons", JUSTIFY_LEFT, false);
+  r->addTextMono("Mono O'Brien & Sons", JUSTIFY_LEFT, false, false);
+  r->addError("Error O'Brien & Sons", 0);
+  r->addSuccess("Success O'Brien & Sons", 0);
+  r->addTitle("Kept O'Brien & Sons", JUSTIFY_LEFT, true);
+  r->nextPage();
+  const std::string ps = tmp.file("names.ps");
+  FXPrinter job;
+  {
+    cPrintDialog dialog(r, "Print Report");
+    dialog.getPrinter(job);
+  }
+  toFile(ps)(job);
+  job.firstpage = job.frompage = 1;
+  job.lastpage = job.topage = r->pageCount;
+  ASSERT_TRUE(r->print(job));
+  const std::string words = kvGsText(ps);
+  for (const char* printed :
+       {"Chart O'Brien & Sons", "Title O'Brien & Sons", "Subtitle O'Brien & Sons", "Owner: O'Brien & Sons",
+        "Grower: Smith && Co", "Bold O'Brien & Sons", "Mono O'Brien & Sons", "Error O'Brien & Sons",
+        "Success O'Brien & Sons", "Continued: Kept O'Brien & Sons", "Tess & Co - "})
+    EXPECT_NE(words.find(printed), std::string::npos) << printed << " not printed";
+  auto args = kvGs("png16m");
+  args.insert(args.end(), {"-r72", "-sPAPERSIZE=a4", "-dFIXEDMEDIA", "-dFirstPage=4", "-dLastPage=4",
+                           "-sOutputFile=" + kvPicturePath("screenshots/report-printed-ampersand.png"), ps});
+  EXPECT_EQ(kvRunProgram(args), 0);
+}
+
 TEST_F(ReportPrint, ThreePagesToAPostScriptFileLandInsideThePaper) {
   const std::string ps = tmp.file("report.ps");
   // Text selected in the title prints without its highlight.

@@ -731,7 +731,26 @@ TEST_F(MainWindowClock, ShowsLocalTimeFromTheClock) {
   EXPECT_EQ(cWinMain::clockText(0), "1970-01-01, 00:00:00");
 }
 
-class MainWindowBar : public kvWindowTest {};
+class MainWindowBar : public kvWindowTest {
+protected:
+  // The test database of poultry opened again under a display name, which is
+  // read when the file opens.
+  static bool reopenAs(kvTestDatabase& db, const char* name) {
+    if (!db.opened() || !oDataLink->setProperty("database_name", name) ||
+        !oDataLink->setProperty("database_species", "poultry"))
+      return false;
+    oDataLink->close();
+    return oDataLink->open(db.file().c_str(), false, nullptr, true);
+  }
+};
+
+// The Windows menu of the main window.
+FXMenuPane* windowsMenu(cWinMain* win) {
+  for (FXWindow* w = win->getMenuBar()->getFirst(); w; w = w->getNext())
+    if (FXMenuTitle* t = dynamic_cast<FXMenuTitle*>(w))
+      if (t->getText() == plain(oLanguage->getText("str_mwindows"))) return dynamic_cast<FXMenuPane*>(t->getMenu());
+  return nullptr;
+}
 
 TEST_F(MainWindowBar, NamesTheOpenDatabaseAndTheActiveWindow) {
   kvLoadEnglish();
@@ -759,12 +778,7 @@ TEST_F(MainWindowBar, NamesTheOpenDatabaseAndTheActiveWindow) {
   }
   {
     kvTestDatabase db("poultry", "farm");
-    ASSERT_TRUE(db.opened());
-    // The display name is read when the file opens.
-    ASSERT_TRUE(oDataLink->setProperty("database_name", "Farm A"));
-    ASSERT_TRUE(oDataLink->setProperty("database_species", "poultry"));
-    oDataLink->close();
-    ASSERT_TRUE(oDataLink->open(db.file().c_str(), false, nullptr, true));
+    ASSERT_TRUE(reopenAs(db, "Farm A"));
     activate("Plate Templates");
     EXPECT_EQ(win->getDatabaseLabel()->getText(), "[Poultry] Farm A");
     EXPECT_EQ(win->getDatabaseLabel()->getTextColor(), FXRGB(0, 40, 200));
@@ -772,6 +786,48 @@ TEST_F(MainWindowBar, NamesTheOpenDatabaseAndTheActiveWindow) {
     EXPECT_TRUE(win->raiseWindow("Plate Templates"));
     EXPECT_FALSE(win->raiseWindow("Nothing"));
   }
+}
+
+// Names with an '&' (a database "Smith & Co", a record "Smith & Sons", a
+// technician) show as they are wherever the bar, the status bar and the
+// Windows menu name them, and take none of the main window's keys; the
+// window's own title takes the '&' as it is.
+TEST_F(MainWindowBar, ShowsNamesWithAnAmpersandAsTheyAre) {
+  kvLoadEnglish();
+  cWinMain* win = makeMain();
+  kvPump();
+  const auto keys = kvHotKeys(win);
+  kvTestDatabase db("poultry", "smith");
+  ASSERT_TRUE(reopenAs(db, "Smith & Co"));
+  {
+    kvAutoAnswer signIn(oApplicationManager);
+    signIn.push(FXDialogBox::ID_ACCEPT, [](FXTopWindow* d) { kvFindChild<FXComboBox>(d)->setText("Tess & Co"); });
+    win->inputTechnician();
+  }
+  cTestChild* child = new cTestChild("Smith & Sons");
+  child->create();
+  child->show();
+  win->getMdiClient()->setActiveChild(child, true);
+  kvPump();
+  FXMenuPane* windows = windowsMenu(win);
+  ASSERT_NE(windows, nullptr);
+  FXMenuCaption* entry = nullptr;
+  for (FXWindow* w = windows->getFirst(); w; w = w->getNext())
+    if (w->getSelector() == FXMDIClient::ID_MDI_1) entry = dynamic_cast<FXMenuCaption*>(w);
+  ASSERT_NE(entry, nullptr);
+  const struct {
+    const char* where;
+    FXString shown, expected;
+  } places[] = {
+      {"database label", win->getDatabaseLabel()->getText(), "[Poultry] Smith & Co"},
+      {"window label", win->getWindowLabel()->getText(), ": Smith & Sons"},
+      {"technician", win->getTechnicianLabel()->getText(), "Tess & Co"},
+      {"Windows menu", entry->getText(), "1 Smith & Sons"},
+      {"window title", child->getTitle(), "Smith & Sons"},
+  };
+  for (const auto& p : places) EXPECT_STREQ(p.shown.text(), p.expected.text()) << p.where;
+  EXPECT_EQ(kvHotKeys(win), keys) << "a name took a key of the main window";
+  EXPECT_TRUE(kvScreenGrab(win, "screenshots/window-bar-names-with-ampersand.png"));
 }
 
 class WindowKeys : public kvWindowTest {};
@@ -817,10 +873,7 @@ TEST_F(MainWindowPanel, ToggleAndHelpCommandsShowThePanel) {
 TEST_F(MainWindowMenus, WindowsMenuListsTenWindowsThenOffersTheRest) {
   kvLoadEnglish();
   cWinMain* win = makeMain();
-  FXMenuPane* windows = nullptr;
-  for (FXWindow* w = win->getMenuBar()->getFirst(); w; w = w->getNext())
-    if (FXMenuTitle* t = dynamic_cast<FXMenuTitle*>(w))
-      if (t->getText() == plain(oLanguage->getText("str_mwindows"))) windows = dynamic_cast<FXMenuPane*>(t->getMenu());
+  FXMenuPane* windows = windowsMenu(win);
   ASSERT_NE(windows, nullptr);
   auto shownEntries = [&] {
     kvPump();

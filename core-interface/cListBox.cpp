@@ -1,0 +1,37 @@
+#include "cListBox.h"
+
+#include "kvLiteral.h"
+
+FXDEFMAP(cListBox) cListBoxMap[] = {
+    FXMAPFUNC(SEL_UPDATE, 0, cListBox::onUpdate),
+    FXMAPFUNC(SEL_COMMAND, FXListBox::ID_LIST, cListBox::onListClicked),
+};
+
+FXIMPLEMENT(cListBox, FXListBox, cListBoxMap, ARRAYNUMBER(cListBoxMap))
+
+cListBox::cListBox(FXComposite* p, FXObject* tgt, FXSelector sel, FXuint opts, FXint x, FXint y, FXint w, FXint h,
+                   FXint pl, FXint pr, FXint pt, FXint pb)
+    : FXListBox(p, tgt, sel, opts, x, y, w, h, pl, pr, pt, pb) {}
+
+void cListBox::showItem(FXint index) {
+  if (index < 0 || index >= getNumItems()) return;
+  const FXString item = getItemText(index);
+  if (field->getText() != item) field->setText(kvLiteral(item));
+}
+
+void cListBox::setCurrentItem(FXint index, FXbool notify) {
+  FXListBox::setCurrentItem(index, notify);
+  showItem(getCurrentItem());
+}
+
+long cListBox::onListClicked(FXObject* sender, FXSelector sel, void* ptr) {
+  const long handled = FXListBox::onListClicked(sender, sel, ptr);
+  showItem(static_cast<FXint>(reinterpret_cast<FXival>(ptr)));
+  return handled;
+}
+
+long cListBox::onUpdate(FXObject* sender, FXSelector sel, void* ptr) {
+  const long handled = FXListBox::onUpdate(sender, sel, ptr);
+  showItem(getCurrentItem());
+  return handled;
+}
