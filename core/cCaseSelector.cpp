@@ -7,6 +7,7 @@
 #include "cRecordFamily.h"
 #include "kvPlatform.h"
 #include "kvSql.h"
+#include "kvUnicode.h"
 
 namespace {
 
@@ -48,17 +49,22 @@ const sCriterionDef criteriaDefs[] = {
 };
 const int criteriaCount = sizeof(criteriaDefs) / sizeof(criteriaDefs[0]);
 
-// A value as it meets a lower-cased column.
-FXString lowered(const FXString& value) { return kvLowerAscii(kvClean(value)); }
+// A typed value as it meets a folded column.
+FXString folded(const FXString& value) { return kvFold(kvClean(value)); }
+
+// The column holds the value anywhere, the value's %, _ and \ as themselves.
+FXString contains(const FXString& column, const FXString& value) {
+  return column + " LIKE '%" + kvLikeText(value) + "%' ESCAPE '" + kvLikeEscape + "'";
+}
 
 // The condition of one quick search field pair; from and to are cleaned.
 FXString quickRange(const FXString& column, FXString from, const FXString& to, bool fold) {
   if (from.empty()) from = to;
   if (from.empty()) return FXString::null;
-  const FXString c = fold ? "lower(" + column + ")" : column;
-  const FXString f = fold ? kvLowerAscii(from) : from;
-  if (to.empty()) return c + " LIKE '%" + f + "%'";
-  const FXString t = fold ? kvLowerAscii(to) : to;
+  const FXString c = fold ? kvFolded(column) : column;
+  const FXString f = fold ? kvFold(from) : from;
+  if (to.empty()) return contains(c, f);
+  const FXString t = fold ? kvFold(to) : to;
   return c + ">='" + f + "' AND " + c + "<='" + t + "'";
 }
 
@@ -67,14 +73,14 @@ FXString integerText(const FXString& value) { return FXString().format("%d", kvP
 FXString valueCondition(const sCriteriaObject& c, size_t j) {
   const FXString& v = c.fromValues[j];
   if (c.type == sCriteriaObject::NUMBER) {
-    if (!c.isRange(j)) return "(" + c.column + "='" + lowered(v) + "')";
+    if (!c.isRange(j)) return "(" + c.column + "='" + folded(v) + "')";
     // Stored as text: compared as text, 12 would sort before 5.
     const FXString n = "CAST(" + c.column + " AS INTEGER)";
     return "(" + n + ">=" + integerText(v) + " AND " + n + "<=" + integerText(c.toValues[j]) + ")";
   }
-  const FXString col = "lower(" + c.column + ")";
-  if (!c.isRange(j)) return "(" + col + " LIKE '%" + lowered(v) + "%')";
-  return "(" + col + ">='" + lowered(v) + "' AND " + col + "<='" + lowered(c.toValues[j]) + "')";
+  const FXString col = kvFolded(c.column);
+  if (!c.isRange(j)) return "(" + contains(col, folded(v)) + ")";
+  return "(" + col + ">='" + folded(v) + "' AND " + col + "<='" + folded(c.toValues[j]) + "')";
 }
 
 FXString criterionGroup(const sCriteriaObject& c) {
@@ -84,7 +90,7 @@ FXString criterionGroup(const sCriteriaObject& c) {
     g += valueCondition(c, j);
   }
   if (c.table == sCriteriaObject::POPULATIONS)
-    g = "lower(population_oid) in (SELECT lower(id) FROM t_gnpopulations WHERE " + g + ")";
+    g = kvFolded("population_oid") + " in (SELECT " + kvFolded("id") + " FROM t_gnpopulations WHERE " + g + ")";
   return g;
 }
 

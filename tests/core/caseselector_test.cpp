@@ -252,6 +252,68 @@ TEST_F(CaseSelector, DetailedSearch) {
   EXPECT_TRUE(kvMessage::shown.empty());
 }
 
+// Typed %, _ and \ are matched as themselves; letters beyond ASCII fold on
+// both sides, also in ids an older file holds as Latin-1 bytes.
+TEST_F(CaseSelector, TypedTextIsMatchedAsItselfInAnyCase) {
+  kvTestDatabase db;
+  // Population ids with their owners.
+  for (const auto& p : {std::make_pair("P1", "O1"), std::make_pair("Ærø", "ærø Farm"), std::make_pair("PÆ", "łódź")})
+    ASSERT_TRUE(cPopulationManager::addPopulation(p.first, "", "2008-01-01", "B1", "---", p.second, "G1", "VP1", "",
+                                                  "", "", ""));
+  const struct {
+    const char* id;
+    const char* population;
+  } stored[] = {
+      {"10%", "P1"}, {"10%;", "P1"}, {"1050;", "P1"}, {"a_b", "P1"},          {"axb", "P1"},
+      {"c\\d", "P1"}, {"cd", "P1"},   {"Müller (Ærø)", "Ærø"}, {"Z\xDCrich", "pÆ"},
+  };
+  for (const auto& c : stored) {
+    sCaseRow row = fixtureCases[0];
+    row.id = c.id;
+    row.population = c.population;
+    ASSERT_TRUE(addCase(row));
+  }
+  const struct {
+    const char* what;
+    const char *caseFrom, *caseTo, *populationFrom;
+    Ids expected;
+  } quick[] = {
+      {"percent", "%", "", "", {"10%", "10%;"}},
+      {"percent inside", "0%;", "", "", {"10%;"}},
+      {"underscore", "_", "", "", {"a_b"}},
+      {"underscore inside", "a_b", "", "", {"a_b"}},
+      {"the escape character", "c\\d", "", "", {"c\\d"}},
+      {"capitals beyond ASCII", "MÜLLER (ÆRØ)", "", "", {"Müller (Ærø)"}},
+      {"small letters beyond ASCII", "müller (ærø)", "", "", {"Müller (Ærø)"}},
+      {"a range beyond ASCII", "MÜLLER", "MÜLLER (ÆRØ)", "", {"Müller (Ærø)"}},
+      {"an id of Latin-1 bytes", "zürich", "", "", {"Z\xDCrich"}},
+      {"population beyond ASCII", "", "", "ÆRØ", {"Müller (Ærø)"}},
+      {"population of a Latin-1 case", "", "", "pæ", {"Z\xDCrich"}},
+  };
+  for (const auto& q : quick) {
+    SCOPED_TRACE(q.what);
+    EXPECT_EQ(idsOf(cCaseSelector::makeQuickSelection(q.caseFrom, q.caseTo, q.populationFrom, "", "", "", nullptr)),
+              q.expected);
+  }
+  const struct {
+    const char* what;
+    std::vector<sRows> given;
+    Ids expected;
+  } detailed[] = {
+      {"percent", {{"id", {{"%", ""}}}}, {"10%", "10%;"}},
+      {"underscore", {{"id", {{"_", ""}}}}, {"a_b"}},
+      {"owner beyond ASCII", {{"owner_oid", {{"ÆRØ FARM", ""}}}}, {"Müller (Ærø)"}},
+      // The case names its population in other capitals than the population.
+      {"owner of a population named in other capitals", {{"owner_oid", {{"ŁÓDŹ", ""}}}}, {"Z\xDCrich"}},
+  };
+  for (const auto& q : detailed) {
+    SCOPED_TRACE(q.what);
+    resetCriteria();
+    EXPECT_EQ(idsOf(cCaseSelector::makeSelection(criteria(q.given))), q.expected);
+  }
+  EXPECT_TRUE(kvMessage::shown.empty());
+}
+
 TEST_F(CaseSelector, AgeFilterKeepsEveryMatchInQueryOrder) {
   kvTestDatabase db;
   // More matches than a small fixed buffer would hold, mixed with misses.
