@@ -165,6 +165,14 @@ void BM_QuickSearch(benchmark::State& state) {
   });
 }
 
+// Typed texts that every case meets, in any case: the id and the population
+// of each of the 100,000 rows folded and matched.
+void BM_QuickSearchTypedText(benchmark::State& state) {
+  besidePlain(state, [] {
+    return static_cast<int>(cCaseSelector::makeQuickSelection("c0", "", "p", "", "", "", nullptr).size());
+  });
+}
+
 // (b) A case criterion and a population criterion that every case meets:
 // two extra cells on each of the 100,000 rows.
 void BM_DetailedSearchTwoColumns(benchmark::State& state) {
@@ -190,5 +198,6 @@ void BM_DetailedSearchTwoColumns(benchmark::State& state) {
 
 BENCHMARK(BM_QuickSearchSql)->Unit(benchmark::kMillisecond)->Repetitions(5);
 BENCHMARK(BM_QuickSearch)->Unit(benchmark::kMillisecond)->Repetitions(5);
+BENCHMARK(BM_QuickSearchTypedText)->Unit(benchmark::kMillisecond)->Repetitions(5);
 BENCHMARK(BM_ListEveryCase)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_DetailedSearchTwoColumns)->Unit(benchmark::kMillisecond);

@@ -11,34 +11,14 @@
 #include <string>
 #include <vector>
 
+#include "kvUnicode.h"
+
 namespace {
 
 FILE* fileOf(void* p) { return static_cast<FILE*>(p); }
 
 // One channel as a PostScript colour component.
 double channel(FXuint v) { return v / 255.0; }
-
-// The next character of a UTF-8 text; a byte that starts no valid sequence is
-// taken as a Latin-1 character of its own (texts from old files).
-FXuint nextChar(const unsigned char* s, FXuint n, FXuint& i) {
-  const unsigned char c = s[i];
-  const FXuint extra = (c >= 0xF0 && c <= 0xF4) ? 3 : (c >= 0xE0 && c < 0xF0) ? 2 : (c >= 0xC2 && c < 0xE0) ? 1 : 0;
-  if (extra == 0 || i + extra >= n) {
-    i++;
-    return c;
-  }
-  FXuint code = c & (0x3F >> extra);
-  for (FXuint k = 1; k <= extra; k++) {
-    const unsigned char t = s[i + k];
-    if ((t & 0xC0) != 0x80) {
-      i++;
-      return c;
-    }
-    code = (code << 6) | (t & 0x3F);
-  }
-  i += extra + 1;
-  return code;
-}
 
 // Glyph names of the Latin-1 encoding the printed fonts are re-encoded with,
 // from 32 on: PostScript's ISOLatin1Encoding with the ASCII characters it
@@ -487,7 +467,7 @@ FXString cDCPrint::postScriptString(const FXchar* text, FXuint length) {
   const unsigned char* s = reinterpret_cast<const unsigned char*>(text);
   FXuint i = 0;
   while (i < length) {
-    FXuint c = nextChar(s, length, i);
+    FXuint c = kvNextChar(s, length, i);
     if (c > 0xFF) c = '?';
     if (c == '\\' || c == '(' || c == ')') {
       out += '\\';
@@ -529,7 +509,7 @@ double cDCPrint::textWidth(const FXFont* f, const FXchar* text, FXuint length) {
   FXuint i = 0;
   // The characters as postScriptString writes them.
   while (i < length) {
-    FXuint c = nextChar(s, length, i);
+    FXuint c = kvNextChar(s, length, i);
     if (c > 0xFF) c = '?';
     sum += widths[c];
   }

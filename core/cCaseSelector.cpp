@@ -5,8 +5,11 @@
 #include <vector>
 
 #include "cRecordFamily.h"
+#include "kvCalendar.h"
+#include "kvMessage.h"
 #include "kvPlatform.h"
 #include "kvSql.h"
+#include "kvUnicode.h"
 
 namespace {
 
@@ -48,18 +51,55 @@ const sCriterionDef criteriaDefs[] = {
 };
 const int criteriaCount = sizeof(criteriaDefs) / sizeof(criteriaDefs[0]);
 
-// A value as it meets a lower-cased column.
-FXString lowered(const FXString& value) { return kvLowerAscii(kvClean(value)); }
+// A typed value as it meets a folded column.
+FXString folded(const FXString& value) { return kvFold(kvClean(value)); }
+
+// The column holds the value anywhere, the value's %, _ and \ as themselves.
+FXString contains(const FXString& column, const FXString& value) {
+  return column + " LIKE '%" + kvLikeText(value) + "%' ESCAPE '" + kvLikeEscape + "'";
+}
+
+// A date value as stored dates write it ("2025-3-9" is 2025-03-09); one
+// that is no date stays as typed (the searches refuse it before).
+FXString dateValue(const FXString& value) {
+  const FXString v = kvClean(value);
+  FXString date;
+  return kvSearchDate(v, date) ? date : v;
+}
 
 // The condition of one quick search field pair; from and to are cleaned.
-FXString quickRange(const FXString& column, FXString from, const FXString& to, bool fold) {
+// Texts fold to compare in any case; dates are written as stored.
+enum { AS_TEXT, AS_DATE };
+FXString quickRange(const FXString& column, FXString from, FXString to, int kind) {
   if (from.empty()) from = to;
   if (from.empty()) return FXString::null;
-  const FXString c = fold ? "lower(" + column + ")" : column;
-  const FXString f = fold ? kvLowerAscii(from) : from;
-  if (to.empty()) return c + " LIKE '%" + f + "%'";
-  const FXString t = fold ? kvLowerAscii(to) : to;
+  const bool text = kind == AS_TEXT;
+  const FXString c = text ? kvFolded(column) : column;
+  const FXString f = text ? kvFold(from) : dateValue(from);
+  if (to.empty()) return contains(c, f);
+  const FXString t = text ? kvFold(to) : dateValue(to);
   return c + ">='" + f + "' AND " + c + "<='" + t + "'";
+}
+
+// A typed date that is none is refused with a box naming its field; true
+// when it was.
+bool refused(const FXString& field, const FXString& value) {
+  const FXString v = kvClean(value);
+  FXString date;
+  if (v.empty() || kvSearchDate(v, date)) return false;
+  kvMessage::warning(nullptr, MBOX_OK, cRecordFamily::text("str_warning"), kvDateRefusal(field, v));
+  return true;
+}
+
+// The first date value of the criteria that is none, refused.
+bool refusedDate(const std::vector<const sCriteriaObject*>& criteria) {
+  for (const sCriteriaObject* c : criteria) {
+    if (!c || c->type != sCriteriaObject::DATE) continue;
+    for (size_t j = 0; j < c->fromValues.size(); j++)
+      if (refused(c->title, c->fromValues[j]) || (j < c->toValues.size() && refused(c->title, c->toValues[j])))
+        return true;
+  }
+  return false;
 }
 
 FXString integerText(const FXString& value) { return FXString().format("%d", kvParseInt32(kvClean(value).text(), 10)); }
@@ -67,14 +107,18 @@ FXString integerText(const FXString& value) { return FXString().format("%d", kvP
 FXString valueCondition(const sCriteriaObject& c, size_t j) {
   const FXString& v = c.fromValues[j];
   if (c.type == sCriteriaObject::NUMBER) {
-    if (!c.isRange(j)) return "(" + c.column + "='" + lowered(v) + "')";
+    if (!c.isRange(j)) return "(" + c.column + "='" + folded(v) + "')";
     // Stored as text: compared as text, 12 would sort before 5.
     const FXString n = "CAST(" + c.column + " AS INTEGER)";
     return "(" + n + ">=" + integerText(v) + " AND " + n + "<=" + integerText(c.toValues[j]) + ")";
   }
-  const FXString col = "lower(" + c.column + ")";
-  if (!c.isRange(j)) return "(" + col + " LIKE '%" + lowered(v) + "%')";
-  return "(" + col + ">='" + lowered(v) + "' AND " + col + "<='" + lowered(c.toValues[j]) + "')";
+  if (c.type == sCriteriaObject::DATE) {
+    if (!c.isRange(j)) return "(" + contains(c.column, dateValue(v)) + ")";
+    return "(" + c.column + ">='" + dateValue(v) + "' AND " + c.column + "<='" + dateValue(c.toValues[j]) + "')";
+  }
+  const FXString col = kvFolded(c.column);
+  if (!c.isRange(j)) return "(" + contains(col, folded(v)) + ")";
+  return "(" + col + ">='" + folded(v) + "' AND " + col + "<='" + folded(c.toValues[j]) + "')";
 }
 
 FXString criterionGroup(const sCriteriaObject& c) {
@@ -84,7 +128,7 @@ FXString criterionGroup(const sCriteriaObject& c) {
     g += valueCondition(c, j);
   }
   if (c.table == sCriteriaObject::POPULATIONS)
-    g = "lower(population_oid) in (SELECT lower(id) FROM t_gnpopulations WHERE " + g + ")";
+    g = kvFolded("population_oid") + " in (SELECT " + kvFolded("id") + " FROM t_gnpopulations WHERE " + g + ")";
   return g;
 }
 
@@ -153,9 +197,9 @@ FXString cCaseSelector::quickCondition(FXString caseFrom, FXString caseTo, FXStr
                                        FXString populationTo, FXString dateFrom, FXString dateTo,
                                        const std::vector<FXString>& assays) {
   FXString parts[4] = {
-      quickRange("id", kvClean(caseFrom), kvClean(caseTo), true),
-      quickRange("population_oid", kvClean(populationFrom), kvClean(populationTo), true),
-      quickRange("readingDate", kvClean(dateFrom), kvClean(dateTo), false),
+      quickRange("id", kvClean(caseFrom), kvClean(caseTo), AS_TEXT),
+      quickRange("population_oid", kvClean(populationFrom), kvClean(populationTo), AS_TEXT),
+      quickRange("readingDate", kvClean(dateFrom), kvClean(dateTo), AS_DATE),
   };
   FXString chosen;
   for (const FXString& assay : assays)
@@ -170,6 +214,9 @@ FXString cCaseSelector::quickCondition(FXString caseFrom, FXString caseTo, FXStr
 cCaseList cCaseSelector::makeQuickSelection(FXString caseFrom, FXString caseTo, FXString populationFrom,
                                             FXString populationTo, FXString dateFrom, FXString dateTo,
                                             FXIconList* assays) {
+  if (!cRecordFamily::databaseOpen()) return cCaseList();
+  const FXString dateField = cRecordFamily::text("str_csmdi_date");
+  if (refused(dateField, dateFrom) || refused(dateField, dateTo)) return cCaseList();
   std::vector<FXString> chosen;
   for (FXint i = 0; assays && i < assays->getNumItems(); i++)
     if (assays->isItemSelected(i)) chosen.push_back(assays->getItemText(i).before('\t'));
@@ -189,6 +236,7 @@ FXString cCaseSelector::detailedCondition(const std::vector<const sCriteriaObjec
 }
 
 cCaseList cCaseSelector::select(const std::vector<const sCriteriaObject*>& criteria) {
+  if (!cRecordFamily::databaseOpen() || refusedDate(criteria)) return cCaseList();
   const sCriteriaObject* age = nullptr;
   for (const sCriteriaObject* c : criteria)
     if (c && c->hasValues() && c->column == "age") age = c;

@@ -15,6 +15,9 @@ public:
   // the array (delete[]). Null when memory ran out.
   static sCriteriaObject* listCriteria();
 
+  // Dates may be typed without leading zeros, or as a year and month or a
+  // year alone; a date that is none is refused with a box naming its field,
+  // and the search finds nothing.
   // assays: items begin with the assay id and a TAB; the selected ones count.
   static cCaseList makeQuickSelection(FXString caseFrom, FXString caseTo, FXString populationFrom,
                                       FXString populationTo, FXString dateFrom, FXString dateTo, FXIconList* assays);

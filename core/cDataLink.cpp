@@ -338,6 +338,7 @@ bool cDataLink::open(const FXString& file, bool create, FXObject* sender, bool q
 
   // A file another program holds for a moment is waited for before any box.
   sqlite3_busy_timeout(handle, busyTimeout);
+  kvAddSqlFunctions(handle);
   const FXString oldFilename = filename, oldSpecies = species;
   db = handle;
   opened = true;
@@ -527,6 +528,7 @@ bool cDataLink::openToRead(const FXString& file, bool quiet) {
     return false;
   }
   sqlite3_busy_timeout(handle, busyTimeout);
+  kvAddSqlFunctions(handle);
   // Far above any cell the program writes: a file that claims more is not
   // read into memory.
   sqlite3_limit(handle, SQLITE_LIMIT_LENGTH, kReadCellBytes);

@@ -2,6 +2,7 @@
 
 #include <cctype>
 
+#include "cLanguage.h"
 #include "kvPlatform.h"
 
 bool kvReadDate(const FXString& text, long long part[3]) {
@@ -54,4 +55,62 @@ FXString kvDateText(long long days) {
   long long y, m, d;
   kvCalendarDate(days, y, m, d);
   return FXString().format("%04lld-%02lld-%02lld", y, m, d);
+}
+
+namespace {
+
+// Up to three parts of digits between minus signs; how many, or 0 when the
+// text is not so. A part longer than any date's is refused, not clamped.
+int dateParts(const FXString& typed, long long part[3]) {
+  FXString t = typed;
+  t.trim();
+  const char* p = t.text();
+  int n = 0;
+  for (;;) {
+    if (n == 3) return 0;
+    int digits = 0;
+    long long v = 0;
+    for (; isdigit(static_cast<unsigned char>(*p)); p++)
+      if (++digits <= 9) v = v * 10 + (*p - '0');
+    if (digits == 0 || digits > 9) return 0;
+    part[n++] = v;
+    if (*p == '\0') return n;
+    if (*p++ != '-') return 0;
+  }
+}
+
+bool leapYear(long long y) { return (y % 4 == 0 && y % 100 != 0) || y % 400 == 0; }
+
+long long daysInMonth(long long y, long long m) {
+  static const int days[12] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+  return m == 2 && leapYear(y) ? 29 : days[m - 1];
+}
+
+// The parts as a date, as far as they go; false when one is out of range.
+bool dateOfParts(long long part[3], int n, FXString& date) {
+  long long& year = part[0];
+  if (year < 1900) year += 1900;
+  if (year > 9999) return false;
+  if (n >= 2 && (part[1] < 1 || part[1] > 12)) return false;
+  if (n == 3 && (part[2] < 1 || part[2] > daysInMonth(year, part[1]))) return false;
+  date.format("%04lld", year);
+  for (int i = 1; i < n; i++) date += FXString().format("-%02lld", part[i]);
+  return true;
+}
+
+}  // namespace
+
+bool kvTypedDate(const FXString& typed, FXString& date) {
+  long long part[3];
+  return dateParts(typed, part) == 3 && dateOfParts(part, 3, date);
+}
+
+bool kvSearchDate(const FXString& typed, FXString& date) {
+  long long part[3];
+  const int n = dateParts(typed, part);
+  return n > 0 && dateOfParts(part, n, date);
+}
+
+FXString kvDateRefusal(const FXString& field, const FXString& typed) {
+  return field + ": " + typed + "\n" + kvText("str_invalid_notdate") + "\n" + kvText("str_invalid_date");
 }

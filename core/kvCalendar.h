@@ -19,3 +19,19 @@ void kvCalendarDate(long long days, long long& year, long long& month, long long
 
 // "%Y-%m-%d" of a day number (the year at least four digits).
 FXString kvDateText(long long days);
+
+// A date as a lab types it: year-month-day, each part digits ("2025-3-9"),
+// blanks around the whole allowed; a year below 1900 counts from 1900
+// ("98-1-2" is 1998-01-02). True, with `date` its "%04d-%02d-%02d", only
+// for a day of the calendar up to the year 9999. Every field a date is typed
+// in reads it so.
+bool kvTypedDate(const FXString& typed, FXString& date);
+
+// A date typed in a search, which finds the dates that contain it: a whole
+// date as kvTypedDate reads it, or a year and month ("2025-3"), or a year
+// alone, each written as stored dates write it ("2025-03").
+bool kvSearchDate(const FXString& typed, FXString& date);
+
+// The words that refuse a typed date: the field, what was typed, and the
+// form a date takes.
+FXString kvDateRefusal(const FXString& field, const FXString& typed);

@@ -4,6 +4,7 @@
 #include <cctype>
 
 #include "cTemplateRecord.h"
+#include "kvCalendar.h"
 #include "kvPlatform.h"
 
 static bool onlyChars(const FXString& t, const char* allowed, bool letters) {
@@ -23,30 +24,6 @@ static bool isDigits(const FXString& t) { return onlyChars(t, "", false); }
 static FXString ageAt(const tCaseRow& r, const sCaseCellContext& c) {
   const FXString age = c.populationAge ? c.populationAge(r[KV_CELL_POPULATION], r[KV_CELL_BLEED]) : FXString();
   return age.empty() ? FXString("0-0") : age;
-}
-
-// One "%d" field of a date: blanks, a sign, digits; the rest is returned.
-static bool dateField(const char*& p, int& value) {
-  while (*p == ' ' || *p == '\t') p++;
-  const char* start = p;
-  if (*p == '+' || *p == '-') p++;
-  if (!std::isdigit(static_cast<unsigned char>(*p))) return false;
-  while (std::isdigit(static_cast<unsigned char>(*p))) p++;
-  value = kvParseInt32(FXString(start, static_cast<FXint>(p - start)));
-  return true;
-}
-
-bool cTemplateCases::dateText(const FXString& typed, FXString& out) {
-  const char* p = typed.text();
-  int v[3];
-  for (int i = 0; i < 3; i++) {
-    if (i && *p++ != '-') return false;
-    if (!dateField(p, v[i])) return false;
-  }
-  long long year = v[0];
-  if (year <= 1899) year += 1900;
-  out.format("%04lld-%02d-%02d", year, v[1], v[2]);
-  return true;
 }
 
 const char* cTemplateCases::checkCell(std::vector<tCaseRow>& rows, int row, int column,
@@ -101,7 +78,7 @@ const char* cTemplateCases::checkCell(std::vector<tCaseRow>& rows, int row, int 
         r[column] = context.templateDate;
       } else {
         FXString date;
-        if (!dateText(t, date)) {
+        if (!kvTypedDate(t, date)) {
           key = "str_invalid_date";
           break;
         }

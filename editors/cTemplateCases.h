@@ -44,10 +44,6 @@ public:
   // failure the caller empties the cell and lets the user type it again.
   static const char* checkCell(std::vector<tCaseRow>& rows, int row, int column, const sCaseCellContext& context);
 
-  // "%04d-%02d-%02d" of a typed "year-month-day", a year up to 1899 taken
-  // as years after 1900; false when the text is not three numbers so.
-  static bool dateText(const FXString& typed, FXString& out);
-
   // The letters of row i: a … z, aa, ab … zz, aaa …
   static FXString sampleKey(int i);
 

@@ -1,7 +1,5 @@
 #include "cDLGCasePopEdit.h"
 
-#include <climits>
-#include <cstdlib>
 #include <vector>
 
 #include "CaseChange.h"
@@ -20,6 +18,7 @@
 #include "cVeterinarianManager.h"
 #include "cWinMain.h"
 #include "core.h"
+#include "kvCalendar.h"
 #include "kvHooks.h"
 #include "kvMessage.h"
 #include "kvResources.h"
@@ -243,41 +242,22 @@ FXString cDLGCasePopEdit::getBlDate() const { return bleedField->getText(); }
 
 // ---------------------------------------------------------------- checks
 
-// Up to three numbers of "%d-%d-%d", as far as they can be read; the count read.
-static int readDate(const FXString& entry, long long part[3]) {
-  part[0] = part[1] = part[2] = 0;
-  const char* p = entry.text();
-  int n = 0;
-  for (; n < 3; n++) {
-    if (n > 0) {
-      if (*p != '-') break;
-      p++;
-    }
-    char* end = nullptr;
-    const long long v = std::strtoll(p, &end, 10);
-    if (end == p) break;
-    part[n] = v < INT_MIN ? INT_MIN : v > INT_MAX ? INT_MAX : v;
-    p = end;
+// A typed date: an empty field goes back to the stored date, a date is
+// written as dates are stored, and the stored text itself stays (dates
+// stored before are read as before). Anything else is refused with a box
+// naming the field, which keeps what was typed; false then.
+static bool checkDate(FXTextField* field, const FXString& stored, const char* labelKey) {
+  const FXString typed = field->getText();
+  FXString date;
+  if (typed.empty()) {
+    field->setText(stored);
+  } else if (kvTypedDate(typed, date)) {
+    field->setText(date);
+  } else if (typed != stored) {
+    kvMessage::warning(boxOwner(), MBOX_OK, kvText("str_warning"), kvDateRefusal(kvText(labelKey), typed));
+    return false;
   }
-  return n;
-}
-
-static FXString dateText(const long long part[3]) {
-  const long long year = part[0] < 1900 ? part[0] + 1900 : part[0];
-  return FXStringFormat("%04lld-%02lld-%02lld", year, part[1], part[2]);
-}
-
-FXString cDLGCasePopEdit::bleedDateText(const FXString& entry, const FXString& stored) {
-  if (entry.empty()) return stored;
-  long long part[3];
-  readDate(entry, part);
-  return dateText(part);
-}
-
-FXString cDLGCasePopEdit::birthDateText(const FXString& entry, const FXString& stored) {
-  long long part[3];
-  if (entry.empty() || readDate(entry, part) < 3) return stored;
-  return dateText(part);
+  return true;
 }
 
 bool cDLGCasePopEdit::runChecks() {
@@ -293,8 +273,8 @@ bool cDLGCasePopEdit::runChecks() {
     clean = false;
   }
   ageField->setText(cSpeciesManager::ageText(ageField->getText()));
-  bleedField->setText(bleedDateText(bleedField->getText(), storedBleed));
-  birthField->setText(birthDateText(birthField->getText(), storedBirth));
+  if (!checkDate(bleedField, storedBleed, "str_dlg_case_bldate")) clean = false;
+  if (!checkDate(birthField, storedBirth, "str_dlg_pop_brdate")) clean = false;
   return clean;
 }
 

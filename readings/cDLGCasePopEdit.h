@@ -42,12 +42,6 @@ public:
   // A population to add as predecessor, chosen by the user; empty for none.
   FXString selectPop();
 
-  // The rules of the date fields: "%d-%d-%d" (numbers not found count 0; a
-  // year below 1900 counts from 1900) written "%04d-%02d-%02d". An empty bleed
-  // date becomes the stored one; a birth date that is not three numbers too.
-  static FXString bleedDateText(const FXString& entry, const FXString& stored);
-  static FXString birthDateText(const FXString& entry, const FXString& stored);
-
   // What tests reach.
   FXTextField* getCaseField() const { return caseField; }
   FXTextField* getPopField() const { return popField; }
@@ -64,8 +58,8 @@ public:
   FXTabBook* getTabBook() const { return tabBook; }
 
 private:
-  // The five checks of the fields; false when one of them warned and put a
-  // field back.
+  // The five checks of the fields; false when one of them warned (and put
+  // an id back, or kept a date that is none).
   bool runChecks();
   bool store();
   static void fillList(FXListBox* list, const FXString& stored, FXString* ids, int count);

@@ -19,6 +19,7 @@
 #include "kvResources.h"
 #include "kvSettings.h"
 #include "kvTechnicians.h"
+#include "kvTicker.h"
 #include "kvWiring.h"
 
 namespace {
@@ -55,6 +56,7 @@ FXIMPLEMENT(cDocumentArea, FXMDIClient, cDocumentAreaMap, ARRAYNUMBER(cDocumentA
 FXDEFMAP(cWinMain) cWinMainMap[] = {
     FXMAPFUNC(SEL_UPDATE, 0, cWinMain::onRszWindow),
     FXMAPFUNC(SEL_TIMEOUT, cWinMain::ID_STATUSTIMER, cWinMain::onEvtStatusTimer),
+    FXMAPFUNC(SEL_IO_READ, cWinMain::ID_STATUSTIMER, cWinMain::onEvtStatusTimer),
     FXMAPFUNC(SEL_LEFTBUTTONPRESS, 0, cWinMain::onSplashHide),
     FXMAPFUNC(SEL_CLOSE, cWinMain::ID_CLOSEMAIN, cWinMain::onCmdQuitProgram),
     FXMAPFUNC(SEL_FOCUSIN, cWinMain::ID_SHUTTERSELECT, cWinMain::onCmdShutterSelect),
@@ -368,6 +370,7 @@ cWinMain::cWinMain(FXApp* app, const FXString& title)
 
 cWinMain::~cWinMain() {
   getApp()->removeTimeout(this, ID_STATUSTIMER);
+  delete clockTicker;
   if (oWinMain == this) oWinMain = nullptr;
   if (kvMessage::defaultOwner == this) kvMessage::defaultOwner = nullptr;
   delete windowRegistry;
@@ -431,6 +434,10 @@ void cWinMain::create() {
   splash->setFocus();
   splash->raise();
 
+  // The clock ticks by the monotonic clock, so that it goes on while the
+  // system clock is set back; the toolkit's timer only where there is none.
+  if (!clockTicker) clockTicker = new kvTicker;
+  clockTicker->start(getApp(), this, ID_STATUSTIMER, 1000);
   onEvtStatusTimer(nullptr, 0, nullptr);
 
   FXTreeItem* second = findHelpItem(helpTree->getFirstItem(), "2 ");
@@ -579,9 +586,12 @@ FXString cWinMain::clockText(time_t when) {
   return buffer;
 }
 
-long cWinMain::onEvtStatusTimer(FXObject*, FXSelector, void*) {
+long cWinMain::onEvtStatusTimer(FXObject*, FXSelector sel, void*) {
   clockLabel->setText(clockText(clockSource()));
-  getApp()->addTimeout(this, ID_STATUSTIMER, 1000);
+  if (FXSELTYPE(sel) == SEL_IO_READ && clockTicker)
+    clockTicker->take();
+  else if (!clockTicker || !clockTicker->running())
+    getApp()->addTimeout(this, ID_STATUSTIMER, 1000);
   return 1;
 }
 

@@ -13,6 +13,7 @@
 
 class cMDIChild;
 class cSplashWindow;
+class kvTicker;
 
 class cWinMain : public FXMainWindow {
   FXDECLARE(cWinMain)
@@ -162,6 +163,7 @@ private:
   FXMenuPane* windowsMenu = nullptr;
   FXStatusBar* statusBar = nullptr;
   FXLabel* clockLabel = nullptr;
+  kvTicker* clockTicker = nullptr;  // the clock's second, while the window is created
   FXLabel* technicianLabel = nullptr;
   FXSplitter* splitter = nullptr;
   FXVerticalFrame* toolPanel = nullptr;

@@ -83,6 +83,75 @@ TEST_P(Calendar, ReadsThreeIntegersAsScanfDoes) {
   }
 }
 
+// Where a lab types a date: only days of the calendar, written as stored;
+// a search also takes a year and month or a year alone.
+TEST_P(Calendar, TypedDatesAreDaysOfTheCalendar) {
+  struct Case {
+    const char* typed;
+    const char* date;    // as a field reads it, or null when refused
+    const char* search;  // as a search reads it, or null when refused
+  } cases[] = {
+      {"2025-03-29", "2025-03-29", "2025-03-29"},
+      {"2025-3-9", "2025-03-09", "2025-03-09"},
+      {" 2025-3-9 ", "2025-03-09", "2025-03-09"},
+      {"98-1-2", "1998-01-02", "1998-01-02"},
+      {"0-1-1", "1900-01-01", "1900-01-01"},
+      {"2024-2-29", "2024-02-29", "2024-02-29"},
+      {"2000-02-29", "2000-02-29", "2000-02-29"},
+      {"9999-12-31", "9999-12-31", "9999-12-31"},
+      {"2025-12-31", "2025-12-31", "2025-12-31"},
+      // Not a day of the calendar.
+      {"2023-02-29", nullptr, nullptr},
+      {"1900-02-29", nullptr, nullptr},
+      {"2025-02-31", nullptr, nullptr},
+      {"2025-04-31", nullptr, nullptr},
+      {"2025-13-01", nullptr, nullptr},
+      {"2025-00-10", nullptr, nullptr},
+      {"2025-01-00", nullptr, nullptr},
+      {"10000-1-1", nullptr, nullptr},
+      {"99999999999-1-1", nullptr, nullptr},
+      {"2025-1-0000000001", nullptr, nullptr},
+      // Not in the form year-month-day.
+      {"31.02.2025", nullptr, nullptr},
+      {"29.02.2023", nullptr, nullptr},
+      {"2025/3/29", nullptr, nullptr},
+      {"2025-3-29x", nullptr, nullptr},
+      {"2025 - 3 - 29", nullptr, nullptr},
+      {"+2025-3-29", nullptr, nullptr},
+      {"2025--3-29", nullptr, nullptr},
+      {"2025-3-29-1", nullptr, nullptr},
+      {"", nullptr, nullptr},
+      {"-", nullptr, nullptr},
+      // Parts of a date: a search only.
+      {"2025-3", nullptr, "2025-03"},
+      {"2025", nullptr, "2025"},
+      {"98-12", nullptr, "1998-12"},
+      {"2025-13", nullptr, nullptr},
+      {"03-29", nullptr, nullptr},
+      {"2025-", nullptr, nullptr},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.typed);
+    FXString date = "kept";
+    EXPECT_EQ(kvTypedDate(c.typed, date), c.date != nullptr);
+    if (c.date) {
+      EXPECT_EQ(date, c.date);
+    }
+    FXString search;
+    EXPECT_EQ(kvSearchDate(c.typed, search), c.search != nullptr);
+    if (c.search) {
+      EXPECT_EQ(search, c.search);
+    }
+  }
+}
+
+TEST_P(Calendar, ARefusedDateNamesTheFieldAndTheForm) {
+  kvLoadEnglish();
+  const std::string text = kvDateRefusal("Bleed date", "2025-02-31").text();
+  for (const char* part : {"Bleed date", "2025-02-31", "year-month-day"})
+    EXPECT_NE(text.find(part), std::string::npos) << part << " in " << text;
+}
+
 INSTANTIATE_TEST_SUITE_P(Zones, Calendar, kvZones(), kvZoneName);
 
 }  // namespace

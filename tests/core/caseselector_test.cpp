@@ -13,6 +13,7 @@
 #include "cLanguage.h"
 #include "cPopulationManager.h"
 #include "core.h"
+#include "kvCalendar.h"
 #include "kvHooks.h"
 #include "kvMessage.h"
 #include "kvTest.h"
@@ -250,6 +251,147 @@ TEST_F(CaseSelector, DetailedSearch) {
     EXPECT_EQ(idsOf(cCaseSelector::makeSelection(list)), q.expected);
   }
   EXPECT_TRUE(kvMessage::shown.empty());
+}
+
+// Typed %, _ and \ are matched as themselves; letters beyond ASCII fold on
+// both sides, also in ids an older file holds as Latin-1 bytes.
+TEST_F(CaseSelector, TypedTextIsMatchedAsItselfInAnyCase) {
+  kvTestDatabase db;
+  // Population ids with their owners.
+  for (const auto& p : {std::make_pair("P1", "O1"), std::make_pair("Ærø", "ærø Farm"), std::make_pair("PÆ", "łódź")})
+    ASSERT_TRUE(cPopulationManager::addPopulation(p.first, "", "2008-01-01", "B1", "---", p.second, "G1", "VP1", "",
+                                                  "", "", ""));
+  const struct {
+    const char* id;
+    const char* population;
+  } stored[] = {
+      {"10%", "P1"}, {"10%;", "P1"}, {"1050;", "P1"}, {"a_b", "P1"},          {"axb", "P1"},
+      {"c\\d", "P1"}, {"cd", "P1"},   {"Müller (Ærø)", "Ærø"}, {"Z\xDCrich", "pÆ"},
+  };
+  for (const auto& c : stored) {
+    sCaseRow row = fixtureCases[0];
+    row.id = c.id;
+    row.population = c.population;
+    ASSERT_TRUE(addCase(row));
+  }
+  const struct {
+    const char* what;
+    const char *caseFrom, *caseTo, *populationFrom;
+    Ids expected;
+  } quick[] = {
+      {"percent", "%", "", "", {"10%", "10%;"}},
+      {"percent inside", "0%;", "", "", {"10%;"}},
+      {"underscore", "_", "", "", {"a_b"}},
+      {"underscore inside", "a_b", "", "", {"a_b"}},
+      {"the escape character", "c\\d", "", "", {"c\\d"}},
+      {"capitals beyond ASCII", "MÜLLER (ÆRØ)", "", "", {"Müller (Ærø)"}},
+      {"small letters beyond ASCII", "müller (ærø)", "", "", {"Müller (Ærø)"}},
+      {"a range beyond ASCII", "MÜLLER", "MÜLLER (ÆRØ)", "", {"Müller (Ærø)"}},
+      {"an id of Latin-1 bytes", "zürich", "", "", {"Z\xDCrich"}},
+      {"population beyond ASCII", "", "", "ÆRØ", {"Müller (Ærø)"}},
+      {"population of a Latin-1 case", "", "", "pæ", {"Z\xDCrich"}},
+  };
+  for (const auto& q : quick) {
+    SCOPED_TRACE(q.what);
+    EXPECT_EQ(idsOf(cCaseSelector::makeQuickSelection(q.caseFrom, q.caseTo, q.populationFrom, "", "", "", nullptr)),
+              q.expected);
+  }
+  const struct {
+    const char* what;
+    std::vector<sRows> given;
+    Ids expected;
+  } detailed[] = {
+      {"percent", {{"id", {{"%", ""}}}}, {"10%", "10%;"}},
+      {"underscore", {{"id", {{"_", ""}}}}, {"a_b"}},
+      {"owner beyond ASCII", {{"owner_oid", {{"ÆRØ FARM", ""}}}}, {"Müller (Ærø)"}},
+      // The case names its population in other capitals than the population.
+      {"owner of a population named in other capitals", {{"owner_oid", {{"ŁÓDŹ", ""}}}}, {"Z\xDCrich"}},
+  };
+  for (const auto& q : detailed) {
+    SCOPED_TRACE(q.what);
+    resetCriteria();
+    EXPECT_EQ(idsOf(cCaseSelector::makeSelection(criteria(q.given))), q.expected);
+  }
+  EXPECT_TRUE(kvMessage::shown.empty());
+}
+
+// Dates typed without leading zeros find what the same dates with zeros find;
+// a date that is none is refused with a box naming its field, not matched.
+TEST_F(CaseSelector, TypedDatesAreReadOrRefused) {
+  kvLoadEnglish();
+  kvTestDatabase db;
+  fill();
+  const struct {
+    const char* what;
+    const char *dateFrom, *dateTo;
+    Ids expected;
+  } quick[] = {
+      {"a range without zeros", "2008-3-5", "2008-3-31", {"ab12", "xab", "ac1"}},
+      {"a day without zeros", "2008-3-5", "", {"ab12"}},
+      {"a month without zero", "2008-3", "", {"ab12", "xab", "ac1"}},
+      {"only a to", "", "2008-4-1", {"ab"}},
+  };
+  for (const auto& q : quick) {
+    SCOPED_TRACE(q.what);
+    EXPECT_EQ(idsOf(cCaseSelector::makeQuickSelection("", "", "", "", q.dateFrom, q.dateTo, nullptr)), q.expected);
+  }
+  const struct {
+    const char* what;
+    std::vector<sRows> given;
+    Ids expected;
+  } detailed[] = {
+      {"bleed dates without zeros", {{"bleedDate", {{"2008-1-1", "2008-3-31"}}}}, {"ab12", "xab", "ac"}},
+      {"reading date of a month without zero", {{"readingDate", {{"2008-3", ""}}}}, {"ab12", "xab", "ac1"}},
+      {"birth dates without zeros", {{"birthDate", {{"2007-10-1", "2007-12-31"}}}}, {"ab12", "xab", "ab7", "ac"}},
+  };
+  for (const auto& q : detailed) {
+    SCOPED_TRACE(q.what);
+    resetCriteria();
+    EXPECT_EQ(idsOf(cCaseSelector::makeSelection(criteria(q.given))), q.expected);
+  }
+  ASSERT_TRUE(kvMessage::shown.empty());
+
+  // Refused: one box naming the field and what was typed; nothing found.
+  const FXString readingDate = oLanguage->getText("str_csmdi_date");
+  const struct {
+    const char* what;
+    std::function<cCaseList()> search;
+    FXString field;
+    const char* typed;
+  } refused[] = {
+      {"quick from", [] { return cCaseSelector::makeQuickSelection("a", "", "", "", "2008-02-30", "", nullptr); },
+       readingDate, "2008-02-30"},
+      {"quick to", [] { return cCaseSelector::makeQuickSelection("", "", "", "", "2008-1-1", "31.03.2008", nullptr); },
+       readingDate, "31.03.2008"},
+      {"detailed bleed date",
+       [&] {
+         resetCriteria();
+         return cCaseSelector::makeSelection(criteria({{"bleedDate", {{"2008-01-01", "2008-13-01"}}}}));
+       },
+       oLanguage->getText("str_csmdi_c5"), "2008-13-01"},
+      {"detailed reading date",
+       [&] {
+         resetCriteria();
+         return cCaseSelector::makeSelection(criteria({{"lot", {{"L1", ""}}}, {"readingDate", {{"2008/03", ""}}}}));
+       },
+       oLanguage->getText("str_csmdi_c6"), "2008/03"},
+      {"detailed birth date, second row",
+       [&] {
+         resetCriteria();
+         return cCaseSelector::makeSelection(criteria({{"birthDate", {{"2007", ""}, {"2007-02-29", ""}}}}));
+       },
+       oLanguage->getText("str_csmdi_p0"), "2007-02-29"},
+  };
+  for (const auto& r : refused) {
+    SCOPED_TRACE(r.what);
+    kvMessage::shown.clear();
+    kvMessage::answers.assign({MBOX_CLICKED_OK});
+    EXPECT_TRUE(r.search().empty());
+    ASSERT_EQ(kvMessage::shown.size(), 1u);
+    EXPECT_EQ(kvMessage::shown[0].kind, kvMessage::WARNING);
+    EXPECT_EQ(kvMessage::shown[0].text, kvDateRefusal(r.field, r.typed));
+  }
+  kvMessage::answers.clear();
 }
 
 TEST_F(CaseSelector, AgeFilterKeepsEveryMatchInQueryOrder) {

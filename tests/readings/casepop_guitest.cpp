@@ -5,6 +5,7 @@
 #include "cGrowerManager.h"
 #include "cOwnerManager.h"
 #include "cVeterinarianManager.h"
+#include "kvCalendar.h"
 #include "kvHooks.h"
 #include "readingsWindowSupport.h"
 
@@ -142,7 +143,7 @@ TEST_F(CasePopEdit, EnterRunsTheFiveChecks) {
     int field;  // 0 case id, 1 population id, 2 age, 3 bleed date, 4 birth date
     const char* typed;
     const char* shows;
-    const char* box;  // warning key, or none
+    const char* box;  // warning key, or none; "date" refuses the typed date
   } cases[] = {
       {2, "2-9", "3-2", nullptr},
       {2, "12", "1-5", nullptr},
@@ -153,11 +154,20 @@ TEST_F(CasePopEdit, EnterRunsTheFiveChecks) {
       {3, "2008-3-5", "2008-03-05", nullptr},
       {3, "98-1-2", "1998-01-02", nullptr},
       {3, "", "2026-11-20", nullptr},
-      {3, "abc", "1900-00-00", nullptr},
+      {3, "2024-2-29", "2024-02-29", nullptr},
+      // Dates the calendar does not have stay as typed, with a box.
+      {3, "abc", "abc", "date"},
+      {3, "31.02.2025", "31.02.2025", "date"},
+      {3, "29.02.2023", "29.02.2023", "date"},
+      {3, "2025-13-01", "2025-13-01", "date"},
+      {3, "2025-02-31", "2025-02-31", "date"},
+      {3, "2023-02-29", "2023-02-29", "date"},
       {4, "2008-2-3", "2008-02-03", nullptr},
       {4, "98-1-2", "1998-01-02", nullptr},
       {4, "", "2026-01-01", nullptr},
-      {4, "abc", "2026-01-01", nullptr},
+      {4, "abc", "abc", "date"},
+      {4, "31.02.2025", "31.02.2025", "date"},
+      {4, "2025-02-31", "2025-02-31", "date"},
       {0, "K2", "K1", "str_cseman_dupl"},  // another case of the same assay
       {0, "KY", "KY", nullptr},            // a case of another assay only
       {1, "---", "P", "str_dlg_pop_dupl"},
@@ -173,12 +183,20 @@ TEST_F(CasePopEdit, EnterRunsTheFiveChecks) {
                        kvMessage::answers.assign({MBOX_CLICKED_OK});
                        enter(d, fields[c.field], c.typed);
                        EXPECT_EQ(str(fields[c.field]->getText()), c.shows);
-                       if (c.box) {
+                       const bool date = c.box && std::string(c.box) == "date";
+                       if (date) {
+                         ASSERT_EQ(kvMessage::shown.size(), 1u);
+                         const char* label = c.field == 3 ? "str_dlg_case_bldate" : "str_dlg_pop_brdate";
+                         EXPECT_EQ(kvMessage::shown[0].text, kvDateRefusal(lang(label).c_str(), c.typed));
+                       } else if (c.box) {
                          ASSERT_EQ(kvMessage::shown.size(), 1u);
                          EXPECT_EQ(str(kvMessage::shown[0].text), lang(c.box));
                        } else {
                          EXPECT_TRUE(kvMessage::shown.empty());
                        }
+                       // A refused date would be refused again at the next Enter.
+                       fields[3]->setText("2026-11-20");
+                       fields[4]->setText("2026-01-01");
                      }
                      kvMessage::answers.clear();
                    }}});
@@ -186,6 +204,48 @@ TEST_F(CasePopEdit, EnterRunsTheFiveChecks) {
   EXPECT_EQ(db->cell("SELECT id FROM t_gnpopulations WHERE id='P7';"), "");
   EXPECT_EQ(db->cell("SELECT bleedDate FROM t_gncases WHERE id='K1';"), "2026-11-20");
   EXPECT_TRUE(told.empty());
+}
+
+// OK stores no date that is none: the dialog stays with what was typed. A
+// date stored before that is none is left as it is.
+TEST_F(CasePopEdit, OkStoresNoDateThatIsNone) {
+  kvMessage::shown.clear();
+  const FXuint result =
+      run("K1", "X",
+          {{cDLGCasePopEdit::ID_APPLY,
+            [&](cDLGCasePopEdit* d) {
+              kvMessage::answers.assign({MBOX_CLICKED_OK});
+              d->getBleedField()->setText("2025-02-31");
+            }},
+           {cDLGCasePopEdit::ID_APPLY,
+            [&](cDLGCasePopEdit* d) {
+              EXPECT_EQ(str(d->getBleedField()->getText()), "2025-02-31");
+              d->getBleedField()->setText("2025-2-28");
+              kvMessage::answers.assign({MBOX_CLICKED_OK});
+              d->getBirthField()->setText("29.02.2023");
+            }},
+           {FXDialogBox::ID_CANCEL, [&](cDLGCasePopEdit* d) {
+              EXPECT_EQ(str(d->getBirthField()->getText()), "29.02.2023");
+              EXPECT_TRUE(d->shown());
+            }}});
+  EXPECT_EQ(result, 0u);
+  ASSERT_EQ(kvMessage::shown.size(), 2u);
+  EXPECT_EQ(kvMessage::shown[0].text, kvDateRefusal(lang("str_dlg_case_bldate").c_str(), "2025-02-31"));
+  EXPECT_EQ(kvMessage::shown[1].text, kvDateRefusal(lang("str_dlg_pop_brdate").c_str(), "29.02.2023"));
+  EXPECT_EQ(db->cell("SELECT bleedDate FROM t_gncases WHERE id='K1';"), "2026-11-20");
+  EXPECT_EQ(db->cell("SELECT birthDate FROM t_gnpopulations WHERE id='P';"), "2026-01-01");
+  EXPECT_TRUE(told.empty());
+
+  // What an older program stored is kept; the rest of the case is stored.
+  db->exec("UPDATE t_gncases SET bleedDate='1931-00-00' WHERE id='K1';"
+           "UPDATE t_gnpopulations SET birthDate='2025-13-01' WHERE id='P';");
+  kvMessage::shown.clear();
+  EXPECT_EQ(run("K1", "X",
+                {{cDLGCasePopEdit::ID_APPLY, [&](cDLGCasePopEdit* d) { d->getAgeField()->setText("4-0"); }}}),
+            1u);
+  EXPECT_TRUE(kvMessage::shown.empty());
+  EXPECT_EQ(db->cell("SELECT bleedDate||'|'||age FROM t_gncases WHERE id='K1';"), "1931-00-00|4-0");
+  EXPECT_EQ(db->cell("SELECT birthDate FROM t_gnpopulations WHERE id='P';"), "2025-13-01");
 }
 
 TEST_F(CasePopEdit, PredecessorsAreChosenFromTheOtherPopulations) {

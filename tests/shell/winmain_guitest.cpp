@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <csignal>
+#include <ctime>
 #include <map>
 #include <cstdio>
 #include <cstdlib>
@@ -22,6 +24,17 @@
 #include "kvTestLooks.h"
 #include "kvTestSupport.h"
 #include "kvXInput.h"
+
+// How far a test has set back the time the toolkit's timers read, in
+// nanoseconds. This program's own FXThread::time stands in for the
+// library's, which its timers call through the symbol table: the system
+// clock itself is never touched. 0 reads the system clock as the library does.
+static std::atomic<long long> foxClockBack{0};
+FXlong FX::FXThread::time() {
+  timespec now;
+  clock_gettime(CLOCK_REALTIME, &now);
+  return static_cast<FXlong>(now.tv_sec) * 1000000000LL + now.tv_nsec - foxClockBack.load();
+}
 
 namespace FX {
 FXAPI FXHotKey parseHotKey(const FXString& string);
@@ -729,6 +742,27 @@ TEST_F(MainWindowClock, ShowsLocalTimeFromTheClock) {
   cWinMain::clockSource = [] { return time_t(1767323045 + 3600 * 24 * 300 + 59); };
   EXPECT_TRUE(kvWaitFor([&] { return win->getClockLabel()->getText() == "2026-10-29, 03:05:04"; }));
   EXPECT_EQ(cWinMain::clockText(0), "1970-01-01, 00:00:00");
+}
+
+// The system clock set back an hour while the clock waits for its next
+// second: the clock still moves on, second by second.
+TEST_F(MainWindowClock, TicksWhileTheSystemClockIsSetBack) {
+  cWinMain* win = makeMain();
+  int shown = 0;
+  cWinMain::clockSource = [&shown] { return time_t(1767323045 + ++shown); };
+  // A toolkit timer due at once, armed before the clock goes back.
+  FXObject probe;
+  oApplicationManager->addTimeout(&probe, 1, 1);
+  foxClockBack = 3600LL * 1000000000LL;
+  const bool ticked = kvWaitFor([&] { return shown >= 2; });
+  const bool probeWaits = oApplicationManager->hasTimeout(&probe, 1);
+  foxClockBack = 0;
+  oApplicationManager->removeTimeout(&probe, 1);
+  EXPECT_TRUE(ticked) << "the clock stood still";
+  // The toolkit did see the clock go back: its own timer waits for it.
+  EXPECT_TRUE(probeWaits);
+  EXPECT_EQ(win->getClockLabel()->getText(), cWinMain::clockText(time_t(1767323045 + shown)));
+  cWinMain::clockSource = [] { return time(nullptr); };  // `shown` goes now
 }
 
 class MainWindowBar : public kvWindowTest {

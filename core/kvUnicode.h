@@ -1,0 +1,20 @@
+#pragma once
+// Texts as the program stores them: UTF-8, with bytes of older files that
+// are no UTF-8 taken as Latin-1 characters.
+#include <fx.h>
+
+#include <string>
+
+// The next character of s (n bytes long) at i, i moved past it; a byte that
+// starts no valid sequence is a Latin-1 character of its own.
+FXuint kvNextChar(const unsigned char* s, FXuint n, FXuint& i);
+
+// Appends the UTF-8 bytes of one character.
+void kvAppendChar(std::string& out, FXuint c);
+
+// The text with every letter in lower case, as the searches compare texts:
+// A-Z and the letters beyond ASCII the toolkit knows (Latin-1, the Latin
+// letters beyond it, Greek, Cyrillic), each by the toolkit's own table.
+// Written as UTF-8 (a Latin-1 byte of an older file too).
+std::string kvFold(const char* text, size_t length);
+FXString kvFold(const FXString& text);
