@@ -7,6 +7,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <functional>
 #include <optional>
@@ -108,9 +109,39 @@ TEST_F(Databases, FileNamesComeFromLettersAndDigitsWithANumberOnAClash) {
       {"Lab-North 2!", "poultry", "LabNorth2_1.kvpoultry"},
       {"Lab North (2)", "poultry", "LabNorth2_2.kvpoultry"},
       {"Lab North 2", "swine", "LabNorth2.kvswine"},
-      {"Äpfel & Öl 5", "ovine", "pfell5.kvovine"},
+      // Letters and digits of every script, as typed, marks with the letter
+      // they follow; other characters, and bytes that are no UTF-8, dropped.
+      {"Äpfel & Öl 5", "ovine", "ÄpfelÖl5.kvovine"},
+      {"Εργαστήριο Λάρισα", "poultry", "ΕργαστήριοΛάρισα.kvpoultry"},
+      {"Лаборатория №7", "swine", "Лаборатория7.kvswine"},
+      {"東京農場 12", "poultry", "東京農場12.kvpoultry"},
+      {"Łódź Škoda", "poultry", "ŁódźŠkoda.kvpoultry"},
+      {"مختبر ٣", "ovine", "مختبر٣.kvovine"},
+      {"Cafe\xCC\x81 Nord", "bovine", "Cafe\xCC\x81Nord.kvbovine"},
+      {"Lab \xE2\x91\xA1 \xFF\xFE\xC3 4 \xCC\x81\xED\xA0\x80", "equine", "Lab4.kvequine"},
   };
-  for (const Case& c : cases) EXPECT_EQ(make(c.name, c.species), at(c.file)) << c.name;
+  std::vector<std::string> listed;
+  for (const Case& c : cases) {
+    EXPECT_EQ(std::string(make(c.name, c.species).text()), at(c.file).text()) << c.name;
+    listed.push_back(std::string(c.file) + "=" + c.name);
+  }
+  std::vector<std::string> all = names("*");
+  std::sort(listed.begin(), listed.end());
+  std::sort(all.begin(), all.end());
+  EXPECT_EQ(all, listed);
+  // The program opens such a file, and again at its next start.
+  const FXString greek = at("ΕργαστήριοΛάρισα.kvpoultry");
+  ASSERT_TRUE(oDataLink->openDesignated(greek, false, nullptr));
+  EXPECT_EQ(oDataLink->getName(), FXString("Εργαστήριο Λάρισα"));
+  oDataLink->close();
+  oApplicationManager->reg().clear();
+  oApplicationManager->reg().read();
+  EXPECT_EQ(std::string(oApplicationManager->reg().readStringEntry("settings", "recent_db", "")),
+            "ΕργαστήριοΛάρισα.kvpoultry");
+  ASSERT_TRUE(oDataLink->openDesignated());
+  EXPECT_TRUE(oDataLink->isOpened());
+  EXPECT_EQ(oDataLink->getFilename(), greek);
+  oDataLink->close();
 
   const FXString first = at("LabNorth2.kvpoultry");
   EXPECT_EQ(cell(first, "SELECT value FROM t_properties WHERE property='database_species';"), "poultry");
@@ -191,6 +222,94 @@ TEST_F(Databases, NamesExistPerSpeciesIgnoringCase) {
   EXPECT_TRUE(cDatabaseManager::databaseExists("lAB"));
 }
 
+// Files an earlier version named after the name's A to Z and digits alone
+// are listed and opened as they are, and keep their names until renamed.
+TEST_F(Databases, FilesNamedByTheEarlierRuleKeepTheirNames) {
+  const struct {
+    const char* name;
+    const char* earlier;  // the file an earlier version made
+    const char* renamed;  // the name given later, and its file
+    const char* moved;
+  } cases[] = {
+      {"Łódź Škoda", "dkoda.kvpoultry", "Łódź Nord", "ŁódźNord.kvpoultry"},
+      {"東京農場 12", "12.kvpoultry", "東京農場 13", "東京農場13.kvpoultry"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const FXString made = make(c.name, "poultry");
+    const FXString earlier = at(c.earlier);
+    ASSERT_EQ(rename(made.text(), earlier.text()), 0);
+    EXPECT_EQ(names("poultry"), std::vector<std::string>{std::string(c.earlier) + "=" + c.name});
+    ASSERT_TRUE(oDataLink->openDesignated(earlier, false, nullptr));
+    // Only the owner changes: the file stays where it is.
+    EXPECT_EQ(std::string(cDatabaseManager::storeDatabase(oDataLink, c.name, "Owner B", "").text()), earlier.text());
+    EXPECT_EQ(oDataLink->getProperty("database_owner"), FXString("Owner B"));
+    // Renamed, it takes the file of its new name.
+    EXPECT_EQ(std::string(cDatabaseManager::storeDatabase(oDataLink, c.renamed, "Owner B", "").text()),
+              at(c.moved).text());
+    EXPECT_FALSE(FXStat::exists(earlier));
+    oDataLink->closeDesignated();
+    for (const std::string& f : folder()) FXFile::remove(DATABASES_PATH + f.c_str());
+  }
+  EXPECT_TRUE(kvMessage::shown.empty());
+}
+
+// The file of a long name is cut to whole letters so that SQLite can make its
+// journal (the name and "-journal") within the 255 bytes a name may have:
+// every save works, in the file, in its copies and under a new name.
+TEST_F(Databases, LongNamesLeaveRoomForTheJournal) {
+  std::string greek, cjk = "a", marked = "ab";
+  for (int i = 0; i < 125; i++) greek += "λ";
+  for (int i = 0; i < 90; i++) cjk += "東";
+  for (int i = 0; i < 130; i++) marked += "e\xCC\x81";
+  // ".kvpoultry" leaves 237 bytes of a 247-byte name for the stem.
+  const struct {
+    const char* what;
+    std::string name;
+    size_t stem;      // bytes of the name kept
+    size_t numbered;  // the same before "_1" and the like
+  } cases[] = {
+      {"letters A to Z", std::string(240, 'a'), 237, 235},
+      {"two-byte letters", greek, 236, 234},
+      {"three-byte letters after a one-byte one", cjk, 235, 235},
+      {"letters with their marks", marked, 236, 233},
+  };
+  const auto saves = [](const FXString& file) {
+    cDataLink link;
+    return link.open(file, false, nullptr, false) && link.query("INSERT INTO t_breeds VALUES('B','','0','');") &&
+           link.close();
+  };
+  kvMessage::answers.assign(50, MBOX_CLICKED_NO);
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const FXString name = c.name.c_str();
+    const FXString first = make(c.name.c_str(), "poultry");
+    ASSERT_EQ(std::string(FXPath::name(first).text()), c.name.substr(0, c.stem) + ".kvpoultry");
+    EXPECT_TRUE(saves(first));
+    EXPECT_EQ(cell(first, "SELECT value FROM t_properties WHERE property='database_name';"), c.name);
+    // The same letters again, a copy, and a database renamed to them: each
+    // file a new name that fits.
+    const FXString second = cDatabaseManager::createDatabase(name + "!", "poultry", "", "");
+    const FXString copy = cDatabaseManager::duplicateDatabase(first);
+    cDataLink link;
+    ASSERT_TRUE(link.open(make("Short", "poultry"), false, nullptr, false));
+    const FXString renamed = cDatabaseManager::storeDatabase(&link, name + "?", "", "");
+    const std::string cut = c.name.substr(0, c.numbered);
+    EXPECT_EQ(std::string(FXPath::name(second).text()), cut + "_1.kvpoultry");
+    EXPECT_EQ(std::string(FXPath::name(copy).text()), cut + "_2.kvpoultry");
+    EXPECT_EQ(std::string(FXPath::name(renamed).text()), cut + "_3.kvpoultry");
+    EXPECT_EQ(cell(copy, "SELECT value FROM t_properties WHERE property='database_name';"), c.name + " (1)");
+    EXPECT_EQ(cell(copy, "SELECT count(*) FROM t_breeds;"), "1");
+    for (const FXString& file : {second, copy, renamed}) {
+      EXPECT_LE(FXPath::name(file).length(), 247) << file.text();
+      EXPECT_TRUE(saves(file)) << file.text();
+    }
+    for (const std::string& f : folder()) FXFile::remove(DATABASES_PATH + f.c_str());
+  }
+  EXPECT_TRUE(kvMessage::shown.empty());
+  kvMessage::answers.clear();
+}
+
 class DatabaseNames : public kvTest {};
 
 // The checks of a typed display name, without a dialog: `taken` stands for the
@@ -215,6 +334,11 @@ TEST_F(DatabaseNames, EachNameMeetsItsCheck) {
       {"LAB", "", "str_dlg_newdb_exists", true},
       {"Lab North 2", "", nullptr, true},
       {"é2", "", nullptr, true},
+      {"Εργαστήριο Λάρισα", "", nullptr, true},
+      {"Лаборатория", "", nullptr, true},
+      {"東京農場", "", nullptr, true},
+      // Marks without a letter, symbols, a number that is no digit, no UTF-8.
+      {"\xCC\x81\xCC\x81 \xE2\x84\x96 \xE2\x91\xA1 \xFF\xC3", "", "str_dlg_newdb_noletter", false},
       // Editing: keeping the name is allowed, a change of case alone is not.
       {"Lab", "Lab", nullptr, false},
       {"lab", "Lab", "str_dlg_newdb_exists", true},
