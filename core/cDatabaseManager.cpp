@@ -127,8 +127,9 @@ static bool copyToHidden(const FXString& from, const FXString& to, kvHeldTempora
   // Written through the descriptor that holds the lock: it stays open until
   // the copy is in place or removed.
   const int out = hidden.fd();
+  // The copy is the user's to write, whatever the source allows.
   struct stat st;
-  if (fstat(in, &st) == 0) fchmod(out, st.st_mode & 0666);
+  if (fstat(in, &st) == 0) fchmod(out, (st.st_mode & 0666) | S_IRUSR | S_IWUSR);
   const bool ok = kvCopyBytes(in, out);
   close(in);
   if (!ok) hidden.discard();
@@ -196,7 +197,7 @@ sDatabaseObject* cDatabaseManager::listDatabases(const FXString& species, int* c
   cDataLink link;
   for (size_t i = 0; i < files.size(); i++) {
     list[i].path = files[i];
-    if (link.open(files[i], false, nullptr, true)) {
+    if (link.openAsIs(files[i], true)) {
       list[i].name = link.getProperty("database_name");
       list[i].species = link.getProperty("database_species");
       list[i].owner = link.getProperty("database_owner");
@@ -312,6 +313,10 @@ FXString cDatabaseManager::editDatabase(const FXString& path) {
   cDataLink* link = oDataLink;
   if (!isProgramDatabase(path)) {
     if (!local.open(path, false, nullptr, false)) return FXString::null;
+    if (local.refusedAsNewer()) {
+      local.close();
+      return FXString::null;
+    }
     link = &local;
   }
   const FXString current = link->getProperty("database_name");
@@ -372,7 +377,12 @@ FXString cDatabaseManager::storeDatabase(cDataLink* link, const FXString& name, 
 
 FXString cDatabaseManager::duplicateDatabase(const FXString& path) {
   cDataLink link;
-  if (!link.open(path, false, nullptr, false)) return FXString::null;
+  // Reading is all a copy needs.
+  if (!link.openAsIs(path, false)) return FXString::null;
+  if (link.refusedAsNewer()) {
+    link.close();
+    return FXString::null;
+  }
   const FXString name = link.getProperty("database_name");
   const FXString species = kvLowerAscii(link.getProperty("database_species"));
   link.close();

@@ -1,8 +1,10 @@
 #include <fcntl.h>
+#include <grp.h>
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sqlite3.h>
 #include <sys/file.h>
+#include <sys/stat.h>
 #include <sys/time.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -40,6 +42,22 @@ static std::string cell(const FXString& file, const std::string& sql) {
   }
   sqlite3_close(db);
   return out;
+}
+
+// SQL run on a file by another program.
+static bool execIn(const FXString& file, const std::string& sql) {
+  sqlite3* db = nullptr;
+  bool ok = sqlite3_open_v2(file.text(), &db, SQLITE_OPEN_READWRITE, nullptr) == SQLITE_OK &&
+            sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr) == SQLITE_OK;
+  sqlite3_close(db);
+  return ok;
+}
+
+// Another user, for what root may always do.
+static const uid_t kOtherUser = 65534;
+
+static bool becomeOtherUser() {
+  return setgroups(0, nullptr) == 0 && setgid(kOtherUser) == 0 && setuid(kOtherUser) == 0;
 }
 
 class Databases : public kvTest {
@@ -661,4 +679,89 @@ TEST_F(Databases, DuplicatesMadeWhileAnotherNamespaceListsTheFolderSucceed) {
   kvMessage::answers.clear();
   EXPECT_TRUE(kvMessage::shown.empty());
   EXPECT_EQ(folder().size(), 9u);
+}
+
+// A listing reads the files and writes none: not the indexes the program
+// adds to the files it opens, and nothing in a file of a newer version, which
+// Open and Duplicate then refuse, leaving it as it is.
+TEST_F(Databases, AListingWritesNothingAndANewerFileIsLeftAsItIs) {
+  const FXString current = make("Current", "poultry");
+  const FXString newer = make("Newer", "poultry");
+  // Files without the program's indexes (a newer version may keep others).
+  const std::string dropIndexes =
+      "DROP INDEX kv_cases_key; DROP INDEX kv_cases_assay; DROP INDEX kv_cases_reading; "
+      "DROP INDEX kv_cases_population; DROP INDEX kv_cases_date; DROP INDEX kv_populations_key;";
+  ASSERT_TRUE(execIn(current, dropIndexes));
+  ASSERT_TRUE(execIn(newer, dropIndexes + "UPDATE t_properties SET value='9.0' WHERE property='database_version';"));
+  const std::string currentBytes = kvReadFile(current.text()), newerBytes = kvReadFile(newer.text());
+
+  EXPECT_EQ(names("poultry"), (std::vector<std::string>{"Current.kvpoultry=Current", "Newer.kvpoultry=Newer"}));
+  EXPECT_TRUE(cDatabaseManager::databaseExists("newer", "poultry"));
+  EXPECT_TRUE(kvReadFile(current.text()) == currentBytes) << "the listing changed a file";
+  EXPECT_TRUE(kvReadFile(newer.text()) == newerBytes) << "the listing changed a file of a newer version";
+
+  const std::set<std::string> before = folder();
+  const struct {
+    const char* what;
+    std::function<bool()> refused;
+  } refusals[] = {
+      {"duplicate", [&] { return cDatabaseManager::duplicateDatabase(newer).empty(); }},
+      {"open", [&] { return !oDataLink->openDesignated(newer, false, nullptr); }},
+  };
+  for (const auto& r : refusals) {
+    SCOPED_TRACE(r.what);
+    kvMessage::shown.clear();
+    kvMessage::answers = {MBOX_CLICKED_OK};
+    EXPECT_TRUE(r.refused());
+    ASSERT_EQ(kvMessage::shown.size(), 1u);
+    EXPECT_EQ(kvMessage::shown[0].text, T("str_dbnew_version"));
+    EXPECT_TRUE(kvReadFile(newer.text()) == newerBytes) << "changed";
+    EXPECT_EQ(folder(), before);
+  }
+}
+
+// A database a writer left in the middle of a save is listed with its name:
+// SQLite puts the save back where it may write, as any opening does.
+TEST_F(Databases, ADatabaseLeftInTheMiddleOfASaveIsListedByName) {
+  const FXString lab = make("Lab", "poultry");
+  addBreeds(lab, "B", 300, 200);
+  leaveHotJournal(lab);
+  ASSERT_TRUE(FXStat::exists(lab + "-journal"));
+  kvMessage::answers.assign(5, MBOX_CLICKED_NO);
+  EXPECT_EQ(names("poultry"), std::vector<std::string>{"Lab.kvpoultry=Lab"});
+  EXPECT_TRUE(kvMessage::shown.empty());
+  kvMessage::answers.clear();
+  EXPECT_EQ(cell(lab, "PRAGMA integrity_check;"), "ok");
+}
+
+// A database file the user may only read is listed by its name, and its
+// copy is made and is the user's to write.
+TEST_F(Databases, AReadOnlyDatabaseIsListedAndCopiedIntoAWritableFile) {
+  if (geteuid() != 0) GTEST_SKIP() << "needs root to act as another user";
+  const FXString lab = make("Lab", "poultry");
+  addBreeds(lab, "B", 3, 10);
+  const std::string folderPath = dir->path();
+  for (const std::string& path : {folderPath, std::string(lab.text())})
+    ASSERT_EQ(chown(path.c_str(), kOtherUser, kOtherUser), 0);
+  ASSERT_EQ(chmod(lab.text(), 0444), 0);
+  const std::string bytes = kvReadFile(lab.text());
+  const FXString copy = at("Lab1.kvpoultry");
+  const int result = kvInChildProcess(0, [&] {
+    if (!becomeOtherUser()) return 20;
+    kvMessage::shown.clear();
+    kvMessage::answers.assign(5, MBOX_CLICKED_NO);
+    if (names("poultry") != std::vector<std::string>{"Lab.kvpoultry=Lab"}) return 1;
+    if (cDatabaseManager::duplicateDatabase(lab) != copy) return 2;
+    struct stat st;
+    if (stat(copy.text(), &st) != 0 || (st.st_mode & 0777) != 0644) return 3;
+    cDataLink link;
+    if (!link.open(copy, false, nullptr, false) || !link.query("INSERT INTO t_breeds VALUES('N','','0','');") ||
+        !link.close())
+      return 4;
+    return kvMessage::shown.empty() ? 0 : 5;
+  });
+  EXPECT_EQ(result, 0) << "1: not listed by name, 2: not copied, 3: copy not writable, 4: copy not saved, 5: a box";
+  EXPECT_EQ(cell(copy, "SELECT value FROM t_properties WHERE property='database_name';"), "Lab (1)");
+  EXPECT_EQ(cell(copy, "SELECT count(*) FROM t_breeds;"), "4");
+  EXPECT_TRUE(kvReadFile(lab.text()) == bytes);
 }
