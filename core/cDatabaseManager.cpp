@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <new>
 #include <vector>
 
@@ -426,7 +427,15 @@ bool cDatabaseManager::removeDatabase(const FXString& path, FXObject* sender) {
     if (kvHooks.closeAllWindows && !kvHooks.closeAllWindows(sender)) return false;
     if (!oDataLink->closeDesignated()) return false;
   }
-  if (!FXFile::remove(path)) return false;
+  if (unlink(path.text()) != 0) {
+    // A file already gone leaves nothing to tell.
+    if (errno != ENOENT) {
+      FXString text;
+      text.format("%s (%s)\n\n%s", strerror(errno), path.text(), kvText("str_dbremoveerror").text());
+      kvMessage::warning(nullptr, MBOX_OK, kvText("str_error"), text);
+    }
+    return false;
+  }
   // A journal a killed writer left would be played into the next file of
   // this name. Removed after the file: a file kept needs its journal.
   kvRemoveSideFiles(path);

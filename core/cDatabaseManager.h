@@ -36,6 +36,7 @@ public:
   // last one opened), by file identity: another spelling of it counts.
   static bool isLinkFile(const FXString& path);
   // sender: the window asking (it stays open while the others are closed).
+  // A file that cannot be deleted is told in a box.
   static bool removeDatabase(const FXString& path, FXObject* sender = nullptr);
 
   // Path in the databases folder for a display name and a lower-case species:

@@ -734,6 +734,43 @@ TEST_F(Databases, ADatabaseLeftInTheMiddleOfASaveIsListedByName) {
   EXPECT_EQ(cell(lab, "PRAGMA integrity_check;"), "ok");
 }
 
+// Root may delete anything: another user, in a child, meets the folders
+// that refuse it. The database stays, and the user is told why.
+TEST_F(Databases, ARemoveThatFailsSaysWhy) {
+  if (geteuid() != 0) GTEST_SKIP() << "needs root to act as another user";
+  const struct {
+    const char* folder;
+    uid_t owner;
+    mode_t mode;
+  } cases[] = {
+      {"a read-only folder of the user", kOtherUser, 0555},
+      {"a folder of another user", 0, 0755},
+  };
+  const FXString lab = make("Lab", "poultry");
+  const std::string folderPath = dir->path();
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.folder);
+    ASSERT_EQ(chown(folderPath.c_str(), c.owner, c.owner), 0);
+    ASSERT_EQ(chmod(folderPath.c_str(), c.mode), 0);
+    const int result = kvInChildProcess(0, [&] {
+      if (!becomeOtherUser()) return 20;
+      kvMessage::shown.clear();
+      kvMessage::answers.assign(3, MBOX_CLICKED_OK);
+      if (cDatabaseManager::removeDatabase(lab)) return 1;
+      if (kvMessage::shown.size() != 1) return 2;
+      const kvMessage::Shown& box = kvMessage::shown[0];
+      if (box.caption != T("str_error") || box.text.find(T("str_dbremoveerror")) < 0 || box.text.find(lab) < 0)
+        return 3;
+      return 0;
+    });
+    EXPECT_EQ(result, 0) << "1: removed, 2: not told, 3: told something else";
+    EXPECT_TRUE(FXStat::exists(lab));
+  }
+  ASSERT_EQ(chmod(folderPath.c_str(), 0700), 0);
+  ASSERT_EQ(chown(folderPath.c_str(), 0, 0), 0);
+  EXPECT_EQ(names("poultry"), std::vector<std::string>{"Lab.kvpoultry=Lab"});
+}
+
 // A database file the user may only read is listed by its name, and its
 // copy is made and is the user's to write.
 TEST_F(Databases, AReadOnlyDatabaseIsListedAndCopiedIntoAWritableFile) {
