@@ -319,7 +319,7 @@ bool cDataLink::open(const FXString& file, bool create, FXObject* sender, bool q
     return false;
   }
   const bool readOnly = !isNew && FXStat::isFile(file) && access(file.text(), W_OK) != 0;
-  if (readOnly && !asIs) {
+  if (readOnly && !(asIs && access(file.text(), R_OK) == 0)) {
     if (!quiet || sender) kvMessage::error(nullptr, MBOX_OK, kvText("str_error"), kvText("str_dbro"));
     return false;
   }

@@ -54,7 +54,8 @@ public:
   bool open(const FXString& file, bool create, FXObject* sender, bool quiet);
   // open(file, false, no sender, quiet) of a file only to be looked at:
   // nothing of the program's (no index) is written to it, and a file that
-  // cannot be written is opened read-only rather than refused. SQLite still
+  // may be read but not written is opened read-only rather than refused
+  // (one that may not be read is refused as open refuses it). SQLite still
   // puts back the unfinished save of a writer that died, where it may write.
   bool openAsIs(const FXString& file, bool quiet);
   // The file the boxes of open name instead of the one opened: the file the

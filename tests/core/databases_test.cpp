@@ -772,22 +772,28 @@ TEST_F(Databases, ARemoveThatFailsSaysWhy) {
 }
 
 // A database file the user may only read is listed by its name, and its
-// copy is made and is the user's to write.
+// copy is made and is the user's to write; one the user may not even read is
+// listed as inaccessible, without a word.
 TEST_F(Databases, AReadOnlyDatabaseIsListedAndCopiedIntoAWritableFile) {
   if (geteuid() != 0) GTEST_SKIP() << "needs root to act as another user";
   const FXString lab = make("Lab", "poultry");
+  const FXString closed = make("Closed", "poultry");
   addBreeds(lab, "B", 3, 10);
   const std::string folderPath = dir->path();
-  for (const std::string& path : {folderPath, std::string(lab.text())})
+  for (const std::string& path : {folderPath, std::string(lab.text()), std::string(closed.text())})
     ASSERT_EQ(chown(path.c_str(), kOtherUser, kOtherUser), 0);
   ASSERT_EQ(chmod(lab.text(), 0444), 0);
+  ASSERT_EQ(chmod(closed.text(), 0), 0);
   const std::string bytes = kvReadFile(lab.text());
   const FXString copy = at("Lab1.kvpoultry");
   const int result = kvInChildProcess(0, [&] {
     if (!becomeOtherUser()) return 20;
     kvMessage::shown.clear();
     kvMessage::answers.assign(5, MBOX_CLICKED_NO);
-    if (names("poultry") != std::vector<std::string>{"Lab.kvpoultry=Lab"}) return 1;
+    if (names("poultry") !=
+        std::vector<std::string>{"Closed.kvpoultry=(inaccessible database)", "Lab.kvpoultry=Lab"})
+      return 1;
+    if (!kvMessage::shown.empty()) return 5;
     if (cDatabaseManager::duplicateDatabase(lab) != copy) return 2;
     struct stat st;
     if (stat(copy.text(), &st) != 0 || (st.st_mode & 0777) != 0644) return 3;
