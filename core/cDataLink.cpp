@@ -26,7 +26,7 @@ static const int kBusyTimeoutMs = 5000;
 
 cDataLink::cDataLink()
     : opened(false), db(nullptr), lastErrorCode(0), busyTimeout(kBusyTimeoutMs), transaction(false),
-      transactionLost(false), beginOnCreate(false), madeEmpty(false), fullScanSteps(0) {}
+      transactionLost(false), beginOnCreate(false), madeEmpty(false), asIs(false), fullScanSteps(0) {}
 
 void cDataLink::countScans(sqlite3_stmt* st) {
   if (st) fullScanSteps += sqlite3_stmt_status(st, SQLITE_STMTSTATUS_FULLSCAN_STEP, 1);
@@ -318,7 +318,8 @@ bool cDataLink::open(const FXString& file, bool create, FXObject* sender, bool q
     kvMessage::error(nullptr, MBOX_OK, kvText("str_error"), kvText("str_opendberror"));
     return false;
   }
-  if (!isNew && FXStat::isFile(file) && access(file.text(), W_OK) != 0) {
+  const bool readOnly = !isNew && FXStat::isFile(file) && access(file.text(), W_OK) != 0;
+  if (readOnly && !(asIs && access(file.text(), R_OK) == 0)) {
     if (!quiet || sender) kvMessage::error(nullptr, MBOX_OK, kvText("str_error"), kvText("str_dbro"));
     return false;
   }
@@ -326,7 +327,8 @@ bool cDataLink::open(const FXString& file, bool create, FXObject* sender, bool q
   const FXString shown = shownFile.empty() ? file : shownFile;
   sqlite3* handle = nullptr;
   // One thread uses a link: no locking around each call.
-  const int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX | (isNew ? SQLITE_OPEN_CREATE : 0);
+  const int flags = (readOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE) | SQLITE_OPEN_NOMUTEX |
+                    (isNew ? SQLITE_OPEN_CREATE : 0);
   if (sqlite3_open_v2(file.text(), &handle, flags, nullptr) != SQLITE_OK) {
     FXString text;
     text.format("%s (%s)\n\n%s", handle ? sqlite3_errmsg(handle) : "out of memory", shown.text(),
@@ -370,8 +372,9 @@ bool cDataLink::open(const FXString& file, bool create, FXObject* sender, bool q
     kvMessage::warning(nullptr, MBOX_OK, kvText("str_error"), text);
     return false;
   }
-  // New files get their indexes with the tables, older ones when first opened.
-  query(kvIndexSql(), false);
+  // New files get their indexes with the tables, older ones when first
+  // opened; a file of a newer version is left as it is.
+  if (!asIs && !newerVersion()) query(kvIndexSql(), false);
 
   name = getProperty("database_name");
 
@@ -567,6 +570,13 @@ bool cDataLink::create(const FXString& file) {
   return made && transaction;
 }
 
+bool cDataLink::openAsIs(const FXString& file, bool quiet) {
+  asIs = true;
+  const bool made = open(file, false, nullptr, quiet);
+  asIs = false;
+  return made;
+}
+
 bool cDataLink::openMade(const FXString& file) {
   madeEmpty = true;
   const bool made = open(file, true, nullptr, false);
@@ -577,14 +587,12 @@ bool cDataLink::openMade(const FXString& file) {
 bool cDataLink::openDesignated(const FXString& file, bool create, FXObject* sender) {
   if (!open(file, create, sender, false)) return false;
 
-  const unsigned int version = installedVersionValue(getProperty("database_version"));
-  if (version > KV_DB_VERSION_VALUE) {
-    kvMessage::error(nullptr, MBOX_OK, kvText("str_error"), kvText("str_dbnew_version"));
+  if (refusedAsNewer()) {
     close();
     saveDesignated(FXString::null);
     return false;
   }
-  if (version < KV_DB_VERSION_VALUE) {
+  if (installedVersionValue(getProperty("database_version")) < KV_DB_VERSION_VALUE) {
     if (kvMessage::question(nullptr, MBOX_YES_NO, kvText("str_question"), kvText("str_upgrade_db")) != MBOX_CLICKED_YES) {
       close();
       saveDesignated(FXString::null);
@@ -670,6 +678,16 @@ bool cDataLink::setProperty(FXString key, FXString value) {
 bool cDataLink::tableExists(const FXString& table) {
   kvResult r = query("SELECT oid FROM sqlite_master WHERE type='table' AND name=" + kvQuote(table) + ";");
   return r && r->getRowCount() > 0;
+}
+
+bool cDataLink::newerVersion() {
+  return opened && installedVersionValue(getProperty("database_version")) > KV_DB_VERSION_VALUE;
+}
+
+bool cDataLink::refusedAsNewer() {
+  if (!newerVersion()) return false;
+  kvMessage::error(nullptr, MBOX_OK, kvText("str_error"), kvText("str_dbnew_version"));
+  return true;
 }
 
 bool cDataLink::ensureUpgrade() {

@@ -52,6 +52,12 @@ public:
     return queryBound(sql, params, showError).release();
   }
   bool open(const FXString& file, bool create, FXObject* sender, bool quiet);
+  // open(file, false, no sender, quiet) of a file only to be looked at:
+  // nothing of the program's (no index) is written to it, and a file that
+  // may be read but not written is opened read-only rather than refused
+  // (one that may not be read is refused as open refuses it). SQLite still
+  // puts back the unfinished save of a writer that died, where it may write.
+  bool openAsIs(const FXString& file, bool quiet);
   // The file the boxes of open name instead of the one opened: the file the
   // user chose, when a temporary file is written in its place.
   void showAs(const FXString& file) { shownFile = file; }
@@ -101,6 +107,10 @@ public:
   bool setProperty(FXString key, FXString value);
   bool tableExists(const FXString& name);
   bool ensureUpgrade();
+  // Whether the open file was made by a newer version of the program, which
+  // changes nothing in it; refusedAsNewer also says so, as Open does.
+  bool newerVersion();
+  bool refusedAsNewer();
   void vacuumDatabase();
   // Adds the missing built-in assay kits of the species; silent: no question.
   void ensureKitUpgrade(bool silent);
@@ -122,6 +132,7 @@ private:
   bool transactionLost;  // SQLite ended it after a failed text: nothing more is written
   bool beginOnCreate;    // open of a new file begins a transaction (create)
   bool madeEmpty;        // open takes an empty file as new (openMade)
+  bool asIs;             // open writes nothing of its own (openAsIs)
   FXString readCopy;     // a private folder holding the copy openToRead reads
   long long fullScanSteps;
 

@@ -27,11 +27,69 @@ static bool isLetterOrDigit(FXchar c) {
   return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9');
 }
 
-static FXString lettersAndDigits(const FXString& name) {
-  FXString out;
+// The character of UTF-8 text starting at byte `i`, with its length in
+// bytes; -1 (length 1) for a byte that starts no valid sequence.
+static FXint characterAt(const FXString& text, FXint i, FXint& length) {
+  const unsigned char c = static_cast<unsigned char>(text[i]);
+  length = 1;
+  if (c < 0x80) return c;
+  const FXint extra = c >= 0xC2 && c <= 0xDF ? 1 : c >= 0xE0 && c <= 0xEF ? 2 : c >= 0xF0 && c <= 0xF4 ? 3 : 0;
+  if (extra == 0 || i + extra >= text.length()) return -1;
+  FXint code = c & (0x3F >> extra);
+  for (FXint k = 1; k <= extra; k++) {
+    const unsigned char t = static_cast<unsigned char>(text[i + k]);
+    if ((t & 0xC0) != 0x80) return -1;
+    code = (code << 6) | (t & 0x3F);
+  }
+  // Overlong forms, surrogates and numbers past Unicode are no characters.
+  static const FXint least[] = {0, 0x80, 0x800, 0x10000};
+  if (code < least[extra] || (code >= 0xD800 && code <= 0xDFFF) || code > 0x10FFFF) return -1;
+  length = extra + 1;
+  return code;
+}
+
+// What of a display name its file name keeps: its letters and digits of
+// every script, in their order, each with the combining marks written after
+// it (an accent typed apart from its letter), one entry per letter or digit.
+// Every other character, and any byte that is no UTF-8, is dropped.
+static std::vector<FXString> fileCharacters(const FXString& name) {
+  std::vector<FXString> kept;
+  bool afterKept = false;
+  for (FXint i = 0, length = 1; i < name.length(); i += length) {
+    const FXint c = characterAt(name, i, length);
+    if (c >= 0 && (Unicode::isLetter(c) || Unicode::isDigit(c))) {
+      kept.push_back(name.mid(i, length));
+      afterKept = true;
+    } else if (c >= 0 && afterKept && Unicode::isMark(c)) {
+      kept.back().append(name.mid(i, length));
+    } else {
+      afterKept = false;
+    }
+  }
+  return kept;
+}
+
+// The same by the rule of earlier versions, which kept A to Z, a to z and 0
+// to 9 alone: files they named keep their names.
+static std::vector<FXString> asciiFileCharacters(const FXString& name) {
+  std::vector<FXString> kept;
   for (FXint i = 0; i < name.length(); i++)
-    if (isLetterOrDigit(name[i])) out.append(name[i]);
-  return out;
+    if (isLetterOrDigit(name[i])) kept.push_back(FXString(name[i], 1));
+  return kept;
+}
+
+// The path of a database file: as many whole characters as fit before the
+// suffix and the species extension, so that SQLite can always make the
+// file's journal beside it. A cut never parts a letter from its marks.
+static FXString fittedPath(const std::vector<FXString>& characters, const FXString& suffix, const FXString& species) {
+  const FXString extension = ".kv" + species;
+  const FXint room = kvDatabaseNameBytes() - suffix.length() - extension.length();
+  FXString stem;
+  for (const FXString& c : characters) {
+    if (stem.length() + c.length() > room) break;
+    stem += c;
+  }
+  return DATABASES_PATH + stem + suffix + extension;
 }
 
 static bool isProgramDatabase(const FXString& path) { return oDataLink && oDataLink->holdsFile(path); }
@@ -70,8 +128,9 @@ static bool copyToHidden(const FXString& from, const FXString& to, kvHeldTempora
   // Written through the descriptor that holds the lock: it stays open until
   // the copy is in place or removed.
   const int out = hidden.fd();
+  // The copy is the user's to write, whatever the source allows.
   struct stat st;
-  if (fstat(in, &st) == 0) fchmod(out, st.st_mode & 0666);
+  if (fstat(in, &st) == 0) fchmod(out, (st.st_mode & 0666) | S_IRUSR | S_IWUSR);
   const bool ok = kvCopyBytes(in, out);
   close(in);
   if (!ok) hidden.discard();
@@ -158,7 +217,7 @@ sDatabaseObject* cDatabaseManager::listDatabases(const FXString& species, int* c
   cDataLink link;
   for (size_t i = 0; i < files.size(); i++) {
     list[i].path = files[i];
-    if (link.open(files[i], false, nullptr, true)) {
+    if (link.openAsIs(files[i], true)) {
       list[i].name = link.getProperty("database_name");
       list[i].species = link.getProperty("database_species");
       list[i].owner = link.getProperty("database_owner");
@@ -187,24 +246,26 @@ bool cDatabaseManager::databaseExists(const FXString& name, const FXString& spec
 
 bool cDatabaseManager::databaseExists(const FXString& name) { return databaseExists(name, "*"); }
 
-FXString cDatabaseManager::databasePath(const FXString& name, const FXString& species, const FXString& own) {
-  const FXString base = DATABASES_PATH + lettersAndDigits(name);
-  FXString path = base + ".kv" + species;
+static bool isOwnFile(const FXString& path, const FXString& own) {
+  return own.length() && (path == own || kvSameFile(path, own));
+}
+
+static FXString freePath(const std::vector<FXString>& characters, const FXString& species, const FXString& own) {
+  FXString path = fittedPath(characters, FXString::null, species);
   // A journal left beside a name would be played into the file that next
   // takes it: such a name counts as taken too.
-  for (int n = 1;
-       (FXStat::exists(path) || kvHasSideFiles(path)) && !(own.length() && (path == own || kvSameFile(path, own)));
-       n++) {
-    FXString suffix;
-    suffix.format("_%d.kv", n);
-    path = base + suffix + species;
-  }
+  for (int n = 1; (FXStat::exists(path) || kvHasSideFiles(path)) && !isOwnFile(path, own); n++)
+    path = fittedPath(characters, FXString().format("_%d", n), species);
   return path;
+}
+
+FXString cDatabaseManager::databasePath(const FXString& name, const FXString& species, const FXString& own) {
+  return freePath(fileCharacters(name), species, own);
 }
 
 FXString cDatabaseManager::createDatabase(const FXString& name, const FXString& species, const FXString& owner,
                                           const FXString& comments) {
-  if (lettersAndDigits(name).empty() || !makeFolder()) return FXString::null;
+  if (fileCharacters(name).empty() || !makeFolder()) return FXString::null;
   const FXString path = databasePath(name, species);
   cDataLink link;
   // The tables, the properties and the built-in kits reach the file together.
@@ -240,7 +301,7 @@ const char* cDatabaseManager::nameProblem(const FXString& name, const FXString& 
                                           const std::function<bool(const FXString&)>& taken) {
   if (name.empty()) return "str_dlg_newdb_incomplete";
   // It would make a file name starting with a point: hidden and never listed.
-  if (lettersAndDigits(name).empty()) return "str_dlg_newdb_noletter";
+  if (fileCharacters(name).empty()) return "str_dlg_newdb_noletter";
   // The test ignores case, so a change of case alone finds the database itself.
   if (name != current && taken(name)) return "str_dlg_newdb_exists";
   return nullptr;
@@ -272,6 +333,10 @@ FXString cDatabaseManager::editDatabase(const FXString& path) {
   cDataLink* link = oDataLink;
   if (!isProgramDatabase(path)) {
     if (!local.open(path, false, nullptr, false)) return FXString::null;
+    if (local.refusedAsNewer()) {
+      local.close();
+      return FXString::null;
+    }
     link = &local;
   }
   const FXString current = link->getProperty("database_name");
@@ -311,7 +376,11 @@ FXString cDatabaseManager::storeDatabase(cDataLink* link, const FXString& name, 
   const FXString current = link->getFilename();
   if (!link->close()) return FXString::null;
 
-  const FXString target = databasePath(name, species, current);
+  FXString target = databasePath(name, species, current);
+  // A file an earlier version named after the name's A to Z and digits alone
+  // keeps that name while it fits it.
+  if (!isOwnFile(target, current) && isOwnFile(freePath(asciiFileCharacters(name), species, current), current))
+    target = current;
   if (target != current && !kvSameFile(target, current)) {
     bool moved = makeFolder();
     if (moved && !(moved = moveNoReplace(current, target)))
@@ -332,7 +401,12 @@ FXString cDatabaseManager::storeDatabase(cDataLink* link, const FXString& name, 
 
 FXString cDatabaseManager::duplicateDatabase(const FXString& path) {
   cDataLink link;
-  if (!link.open(path, false, nullptr, false)) return FXString::null;
+  // Reading is all a copy needs.
+  if (!link.openAsIs(path, false)) return FXString::null;
+  if (link.refusedAsNewer()) {
+    link.close();
+    return FXString::null;
+  }
   const FXString name = link.getProperty("database_name");
   const FXString species = kvLowerAscii(link.getProperty("database_species"));
   link.close();
@@ -377,7 +451,15 @@ bool cDatabaseManager::removeDatabase(const FXString& path, FXObject* sender) {
     if (kvHooks.closeAllWindows && !kvHooks.closeAllWindows(sender)) return false;
     if (!oDataLink->closeDesignated()) return false;
   }
-  if (!FXFile::remove(path)) return false;
+  if (unlink(path.text()) != 0) {
+    // A file already gone leaves nothing to tell.
+    if (errno != ENOENT) {
+      FXString text;
+      text.format("%s (%s)\n\n%s", strerror(errno), path.text(), kvText("str_dbremoveerror").text());
+      kvMessage::warning(nullptr, MBOX_OK, kvText("str_error"), text);
+    }
+    return false;
+  }
   // A journal a killed writer left would be played into the next file of
   // this name. Removed after the file: a file kept needs its journal.
   kvRemoveSideFiles(path);

@@ -39,11 +39,13 @@ public:
   // last one opened), by file identity: another spelling of it counts.
   static bool isLinkFile(const FXString& path);
   // sender: the window asking (it stays open while the others are closed).
+  // A file that cannot be deleted is told in a box.
   static bool removeDatabase(const FXString& path, FXObject* sender = nullptr);
 
   // Path in the databases folder for a display name and a lower-case species:
-  // its letters and digits, "_N" on a clash; `own` (a file being renamed)
-  // does not count as taken.
+  // its letters and digits of any script, cut to whole characters where the
+  // name would leave no room for its journal, "_N" on a clash; `own` (a file
+  // being renamed) does not count as taken.
   static FXString databasePath(const FXString& name, const FXString& species, const FXString& own = FXString::null);
   // What stands against a display name typed in the New or Edit dialog: the
   // key of the error text, or null when the name can be used. `current` is

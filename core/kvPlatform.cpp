@@ -122,6 +122,12 @@ void kvRemoveWithSideFiles(const FXString& file) {
   kvRemoveSideFiles(file);
 }
 
+int kvDatabaseNameBytes() {
+  size_t longest = 0;
+  for (const char* side : kvSideFileNames) longest = std::max(longest, strlen(side));
+  return 255 - static_cast<int>(longest);
+}
+
 namespace {
 
 // The files this process holds: a clean-up here must not open and close one

@@ -31,6 +31,10 @@ bool kvHasSideFiles(const FXString& file);
 bool kvRemoveSideFiles(const FXString& file);
 // Removes a database file that is given up, and its side files.
 void kvRemoveWithSideFiles(const FXString& file);
+// The longest name in bytes a database file may have so that each of its
+// side files can still be made beside it (the file system takes names of at
+// most 255 bytes).
+int kvDatabaseNameBytes();
 
 // Temporary files written beside their target under a hidden name: a
 // prefix, the writing process's id, "-", a part of their own (six random

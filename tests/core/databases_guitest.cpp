@@ -148,3 +148,26 @@ TEST_F(DatabaseDialogs, EditDialogRenamesTheProgramsDatabaseAndFollowsTheMove) {
   EXPECT_EQ(cDatabaseManager::editDatabase(moved), moved);
   EXPECT_EQ(property(moved, "database_comments"), "second");
 }
+
+// A database of a newer version is refused before its dialog, with the words
+// of Open, and its file stays as it is.
+TEST_F(DatabaseDialogs, EditRefusesADatabaseOfANewerVersionUnchanged) {
+  const FXString newer = cDatabaseManager::createDatabase("Newer", "poultry", "", "");
+  {
+    cDataLink link;
+    ASSERT_TRUE(link.open(newer, false, nullptr, false));
+    ASSERT_TRUE(link.setProperty("database_version", "9.0"));
+    link.query("DROP INDEX kv_cases_key;");
+    link.close();
+  }
+  const std::string bytes = kvReadFile(newer.text());
+  kvAutoAnswer answer(app);
+  answer.push(FXDialogBox::ID_ACCEPT, [](FXTopWindow* w) { dialog(w)->setName("Renamed"); });
+  kvMessage::answers = {MBOX_CLICKED_OK};
+  EXPECT_EQ(cDatabaseManager::editDatabase(newer), FXString(""));
+  EXPECT_TRUE(answer.titles.empty());
+  ASSERT_EQ(kvMessage::shown.size(), 1u);
+  EXPECT_EQ(kvMessage::shown[0].text, oLanguage->getText("str_dbnew_version"));
+  EXPECT_TRUE(kvReadFile(newer.text()) == bytes) << "changed";
+  EXPECT_TRUE(FXStat::exists(newer));
+}

@@ -1,12 +1,15 @@
 #include <fcntl.h>
+#include <grp.h>
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sqlite3.h>
 #include <sys/file.h>
+#include <sys/stat.h>
 #include <sys/time.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstring>
 #include <functional>
@@ -40,6 +43,22 @@ static std::string cell(const FXString& file, const std::string& sql) {
   }
   sqlite3_close(db);
   return out;
+}
+
+// SQL run on a file by another program.
+static bool execIn(const FXString& file, const std::string& sql) {
+  sqlite3* db = nullptr;
+  bool ok = sqlite3_open_v2(file.text(), &db, SQLITE_OPEN_READWRITE, nullptr) == SQLITE_OK &&
+            sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr) == SQLITE_OK;
+  sqlite3_close(db);
+  return ok;
+}
+
+// Another user, for what root may always do.
+static const uid_t kOtherUser = 65534;
+
+static bool becomeOtherUser() {
+  return setgroups(0, nullptr) == 0 && setgid(kOtherUser) == 0 && setuid(kOtherUser) == 0;
 }
 
 class Databases : public kvTest {
@@ -117,9 +136,39 @@ TEST_F(Databases, FileNamesComeFromLettersAndDigitsWithANumberOnAClash) {
       {"Lab-North 2!", "poultry", "LabNorth2_1.kvpoultry"},
       {"Lab North (2)", "poultry", "LabNorth2_2.kvpoultry"},
       {"Lab North 2", "swine", "LabNorth2.kvswine"},
-      {"Äpfel & Öl 5", "ovine", "pfell5.kvovine"},
+      // Letters and digits of every script, as typed, marks with the letter
+      // they follow; other characters, and bytes that are no UTF-8, dropped.
+      {"Äpfel & Öl 5", "ovine", "ÄpfelÖl5.kvovine"},
+      {"Εργαστήριο Λάρισα", "poultry", "ΕργαστήριοΛάρισα.kvpoultry"},
+      {"Лаборатория №7", "swine", "Лаборатория7.kvswine"},
+      {"東京農場 12", "poultry", "東京農場12.kvpoultry"},
+      {"Łódź Škoda", "poultry", "ŁódźŠkoda.kvpoultry"},
+      {"مختبر ٣", "ovine", "مختبر٣.kvovine"},
+      {"Cafe\xCC\x81 Nord", "bovine", "Cafe\xCC\x81Nord.kvbovine"},
+      {"Lab \xE2\x91\xA1 \xFF\xFE\xC3 4 \xCC\x81\xED\xA0\x80", "equine", "Lab4.kvequine"},
   };
-  for (const Case& c : cases) EXPECT_EQ(make(c.name, c.species), at(c.file)) << c.name;
+  std::vector<std::string> listed;
+  for (const Case& c : cases) {
+    EXPECT_EQ(std::string(make(c.name, c.species).text()), at(c.file).text()) << c.name;
+    listed.push_back(std::string(c.file) + "=" + c.name);
+  }
+  std::vector<std::string> all = names("*");
+  std::sort(listed.begin(), listed.end());
+  std::sort(all.begin(), all.end());
+  EXPECT_EQ(all, listed);
+  // The program opens such a file, and again at its next start.
+  const FXString greek = at("ΕργαστήριοΛάρισα.kvpoultry");
+  ASSERT_TRUE(oDataLink->openDesignated(greek, false, nullptr));
+  EXPECT_EQ(oDataLink->getName(), FXString("Εργαστήριο Λάρισα"));
+  oDataLink->close();
+  oApplicationManager->reg().clear();
+  oApplicationManager->reg().read();
+  EXPECT_EQ(std::string(oApplicationManager->reg().readStringEntry("settings", "recent_db", "")),
+            "ΕργαστήριοΛάρισα.kvpoultry");
+  ASSERT_TRUE(oDataLink->openDesignated());
+  EXPECT_TRUE(oDataLink->isOpened());
+  EXPECT_EQ(oDataLink->getFilename(), greek);
+  oDataLink->close();
 
   const FXString first = at("LabNorth2.kvpoultry");
   EXPECT_EQ(cell(first, "SELECT value FROM t_properties WHERE property='database_species';"), "poultry");
@@ -200,6 +249,94 @@ TEST_F(Databases, NamesExistPerSpeciesIgnoringCase) {
   EXPECT_TRUE(cDatabaseManager::databaseExists("lAB"));
 }
 
+// Files an earlier version named after the name's A to Z and digits alone
+// are listed and opened as they are, and keep their names until renamed.
+TEST_F(Databases, FilesNamedByTheEarlierRuleKeepTheirNames) {
+  const struct {
+    const char* name;
+    const char* earlier;  // the file an earlier version made
+    const char* renamed;  // the name given later, and its file
+    const char* moved;
+  } cases[] = {
+      {"Łódź Škoda", "dkoda.kvpoultry", "Łódź Nord", "ŁódźNord.kvpoultry"},
+      {"東京農場 12", "12.kvpoultry", "東京農場 13", "東京農場13.kvpoultry"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const FXString made = make(c.name, "poultry");
+    const FXString earlier = at(c.earlier);
+    ASSERT_EQ(rename(made.text(), earlier.text()), 0);
+    EXPECT_EQ(names("poultry"), std::vector<std::string>{std::string(c.earlier) + "=" + c.name});
+    ASSERT_TRUE(oDataLink->openDesignated(earlier, false, nullptr));
+    // Only the owner changes: the file stays where it is.
+    EXPECT_EQ(std::string(cDatabaseManager::storeDatabase(oDataLink, c.name, "Owner B", "").text()), earlier.text());
+    EXPECT_EQ(oDataLink->getProperty("database_owner"), FXString("Owner B"));
+    // Renamed, it takes the file of its new name.
+    EXPECT_EQ(std::string(cDatabaseManager::storeDatabase(oDataLink, c.renamed, "Owner B", "").text()),
+              at(c.moved).text());
+    EXPECT_FALSE(FXStat::exists(earlier));
+    oDataLink->closeDesignated();
+    for (const std::string& f : folder()) FXFile::remove(DATABASES_PATH + f.c_str());
+  }
+  EXPECT_TRUE(kvMessage::shown.empty());
+}
+
+// The file of a long name is cut to whole letters so that SQLite can make its
+// journal (the name and "-journal") within the 255 bytes a name may have:
+// every save works, in the file, in its copies and under a new name.
+TEST_F(Databases, LongNamesLeaveRoomForTheJournal) {
+  std::string greek, cjk = "a", marked = "ab";
+  for (int i = 0; i < 125; i++) greek += "λ";
+  for (int i = 0; i < 90; i++) cjk += "東";
+  for (int i = 0; i < 130; i++) marked += "e\xCC\x81";
+  // ".kvpoultry" leaves 237 bytes of a 247-byte name for the stem.
+  const struct {
+    const char* what;
+    std::string name;
+    size_t stem;      // bytes of the name kept
+    size_t numbered;  // the same before "_1" and the like
+  } cases[] = {
+      {"letters A to Z", std::string(240, 'a'), 237, 235},
+      {"two-byte letters", greek, 236, 234},
+      {"three-byte letters after a one-byte one", cjk, 235, 235},
+      {"letters with their marks", marked, 236, 233},
+  };
+  const auto saves = [](const FXString& file) {
+    cDataLink link;
+    return link.open(file, false, nullptr, false) && link.query("INSERT INTO t_breeds VALUES('B','','0','');") &&
+           link.close();
+  };
+  kvMessage::answers.assign(50, MBOX_CLICKED_NO);
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const FXString name = c.name.c_str();
+    const FXString first = make(c.name.c_str(), "poultry");
+    ASSERT_EQ(std::string(FXPath::name(first).text()), c.name.substr(0, c.stem) + ".kvpoultry");
+    EXPECT_TRUE(saves(first));
+    EXPECT_EQ(cell(first, "SELECT value FROM t_properties WHERE property='database_name';"), c.name);
+    // The same letters again, a copy, and a database renamed to them: each
+    // file a new name that fits.
+    const FXString second = cDatabaseManager::createDatabase(name + "!", "poultry", "", "");
+    const FXString copy = cDatabaseManager::duplicateDatabase(first);
+    cDataLink link;
+    ASSERT_TRUE(link.open(make("Short", "poultry"), false, nullptr, false));
+    const FXString renamed = cDatabaseManager::storeDatabase(&link, name + "?", "", "");
+    const std::string cut = c.name.substr(0, c.numbered);
+    EXPECT_EQ(std::string(FXPath::name(second).text()), cut + "_1.kvpoultry");
+    EXPECT_EQ(std::string(FXPath::name(copy).text()), cut + "_2.kvpoultry");
+    EXPECT_EQ(std::string(FXPath::name(renamed).text()), cut + "_3.kvpoultry");
+    EXPECT_EQ(cell(copy, "SELECT value FROM t_properties WHERE property='database_name';"), c.name + " (1)");
+    EXPECT_EQ(cell(copy, "SELECT count(*) FROM t_breeds;"), "1");
+    for (const FXString& file : {second, copy, renamed}) {
+      EXPECT_LE(FXPath::name(file).length(), 247) << file.text();
+      EXPECT_TRUE(saves(file)) << file.text();
+    }
+    for (const std::string& f : folder()) FXFile::remove(DATABASES_PATH + f.c_str());
+  }
+  EXPECT_TRUE(kvMessage::shown.empty());
+  kvMessage::answers.clear();
+}
+
 class DatabaseNames : public kvTest {};
 
 // The checks of a typed display name, without a dialog: `taken` stands for the
@@ -224,6 +361,11 @@ TEST_F(DatabaseNames, EachNameMeetsItsCheck) {
       {"LAB", "", "str_dlg_newdb_exists", true},
       {"Lab North 2", "", nullptr, true},
       {"é2", "", nullptr, true},
+      {"Εργαστήριο Λάρισα", "", nullptr, true},
+      {"Лаборатория", "", nullptr, true},
+      {"東京農場", "", nullptr, true},
+      // Marks without a letter, symbols, a number that is no digit, no UTF-8.
+      {"\xCC\x81\xCC\x81 \xE2\x84\x96 \xE2\x91\xA1 \xFF\xC3", "", "str_dlg_newdb_noletter", false},
       // Editing: keeping the name is allowed, a change of case alone is not.
       {"Lab", "Lab", nullptr, false},
       {"lab", "Lab", "str_dlg_newdb_exists", true},
@@ -623,4 +765,132 @@ TEST_F(Databases, DuplicatesMadeWhileAnotherNamespaceListsTheFolderSucceed) {
   kvMessage::answers.clear();
   EXPECT_TRUE(kvMessage::shown.empty());
   EXPECT_EQ(folder().size(), 9u);
+}
+
+// A listing reads the files and writes none: not the indexes the program
+// adds to the files it opens, and nothing in a file of a newer version, which
+// Open and Duplicate then refuse, leaving it as it is.
+TEST_F(Databases, AListingWritesNothingAndANewerFileIsLeftAsItIs) {
+  const FXString current = make("Current", "poultry");
+  const FXString newer = make("Newer", "poultry");
+  // Files without the program's indexes (a newer version may keep others).
+  const std::string dropIndexes =
+      "DROP INDEX kv_cases_key; DROP INDEX kv_cases_assay; DROP INDEX kv_cases_reading; "
+      "DROP INDEX kv_cases_population; DROP INDEX kv_cases_date; DROP INDEX kv_populations_key;";
+  ASSERT_TRUE(execIn(current, dropIndexes));
+  ASSERT_TRUE(execIn(newer, dropIndexes + "UPDATE t_properties SET value='9.0' WHERE property='database_version';"));
+  const std::string currentBytes = kvReadFile(current.text()), newerBytes = kvReadFile(newer.text());
+
+  EXPECT_EQ(names("poultry"), (std::vector<std::string>{"Current.kvpoultry=Current", "Newer.kvpoultry=Newer"}));
+  EXPECT_TRUE(cDatabaseManager::databaseExists("newer", "poultry"));
+  EXPECT_TRUE(kvReadFile(current.text()) == currentBytes) << "the listing changed a file";
+  EXPECT_TRUE(kvReadFile(newer.text()) == newerBytes) << "the listing changed a file of a newer version";
+
+  const std::set<std::string> before = folder();
+  const struct {
+    const char* what;
+    std::function<bool()> refused;
+  } refusals[] = {
+      {"duplicate", [&] { return cDatabaseManager::duplicateDatabase(newer).empty(); }},
+      {"open", [&] { return !oDataLink->openDesignated(newer, false, nullptr); }},
+  };
+  for (const auto& r : refusals) {
+    SCOPED_TRACE(r.what);
+    kvMessage::shown.clear();
+    kvMessage::answers = {MBOX_CLICKED_OK};
+    EXPECT_TRUE(r.refused());
+    ASSERT_EQ(kvMessage::shown.size(), 1u);
+    EXPECT_EQ(kvMessage::shown[0].text, T("str_dbnew_version"));
+    EXPECT_TRUE(kvReadFile(newer.text()) == newerBytes) << "changed";
+    EXPECT_EQ(folder(), before);
+  }
+}
+
+// A database a writer left in the middle of a save is listed with its name:
+// SQLite puts the save back where it may write, as any opening does.
+TEST_F(Databases, ADatabaseLeftInTheMiddleOfASaveIsListedByName) {
+  const FXString lab = make("Lab", "poultry");
+  addBreeds(lab, "B", 300, 200);
+  leaveHotJournal(lab);
+  ASSERT_TRUE(FXStat::exists(lab + "-journal"));
+  kvMessage::answers.assign(5, MBOX_CLICKED_NO);
+  EXPECT_EQ(names("poultry"), std::vector<std::string>{"Lab.kvpoultry=Lab"});
+  EXPECT_TRUE(kvMessage::shown.empty());
+  kvMessage::answers.clear();
+  EXPECT_EQ(cell(lab, "PRAGMA integrity_check;"), "ok");
+}
+
+// Root may delete anything: another user, in a child, meets the folders
+// that refuse it. The database stays, and the user is told why.
+TEST_F(Databases, ARemoveThatFailsSaysWhy) {
+  if (geteuid() != 0) GTEST_SKIP() << "needs root to act as another user";
+  const struct {
+    const char* folder;
+    uid_t owner;
+    mode_t mode;
+  } cases[] = {
+      {"a read-only folder of the user", kOtherUser, 0555},
+      {"a folder of another user", 0, 0755},
+  };
+  const FXString lab = make("Lab", "poultry");
+  const std::string folderPath = dir->path();
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.folder);
+    ASSERT_EQ(chown(folderPath.c_str(), c.owner, c.owner), 0);
+    ASSERT_EQ(chmod(folderPath.c_str(), c.mode), 0);
+    const int result = kvInChildProcess(0, [&] {
+      if (!becomeOtherUser()) return 20;
+      kvMessage::shown.clear();
+      kvMessage::answers.assign(3, MBOX_CLICKED_OK);
+      if (cDatabaseManager::removeDatabase(lab)) return 1;
+      if (kvMessage::shown.size() != 1) return 2;
+      const kvMessage::Shown& box = kvMessage::shown[0];
+      if (box.caption != T("str_error") || box.text.find(T("str_dbremoveerror")) < 0 || box.text.find(lab) < 0)
+        return 3;
+      return 0;
+    });
+    EXPECT_EQ(result, 0) << "1: removed, 2: not told, 3: told something else";
+    EXPECT_TRUE(FXStat::exists(lab));
+  }
+  ASSERT_EQ(chmod(folderPath.c_str(), 0700), 0);
+  ASSERT_EQ(chown(folderPath.c_str(), 0, 0), 0);
+  EXPECT_EQ(names("poultry"), std::vector<std::string>{"Lab.kvpoultry=Lab"});
+}
+
+// A database file the user may only read is listed by its name, and its
+// copy is made and is the user's to write; one the user may not even read is
+// listed as inaccessible, without a word.
+TEST_F(Databases, AReadOnlyDatabaseIsListedAndCopiedIntoAWritableFile) {
+  if (geteuid() != 0) GTEST_SKIP() << "needs root to act as another user";
+  const FXString lab = make("Lab", "poultry");
+  const FXString closed = make("Closed", "poultry");
+  addBreeds(lab, "B", 3, 10);
+  const std::string folderPath = dir->path();
+  for (const std::string& path : {folderPath, std::string(lab.text()), std::string(closed.text())})
+    ASSERT_EQ(chown(path.c_str(), kOtherUser, kOtherUser), 0);
+  ASSERT_EQ(chmod(lab.text(), 0444), 0);
+  ASSERT_EQ(chmod(closed.text(), 0), 0);
+  const std::string bytes = kvReadFile(lab.text());
+  const FXString copy = at("Lab1.kvpoultry");
+  const int result = kvInChildProcess(0, [&] {
+    if (!becomeOtherUser()) return 20;
+    kvMessage::shown.clear();
+    kvMessage::answers.assign(5, MBOX_CLICKED_NO);
+    if (names("poultry") !=
+        std::vector<std::string>{"Closed.kvpoultry=(inaccessible database)", "Lab.kvpoultry=Lab"})
+      return 1;
+    if (!kvMessage::shown.empty()) return 5;
+    if (cDatabaseManager::duplicateDatabase(lab) != copy) return 2;
+    struct stat st;
+    if (stat(copy.text(), &st) != 0 || (st.st_mode & 0777) != 0644) return 3;
+    cDataLink link;
+    if (!link.open(copy, false, nullptr, false) || !link.query("INSERT INTO t_breeds VALUES('N','','0','');") ||
+        !link.close())
+      return 4;
+    return kvMessage::shown.empty() ? 0 : 5;
+  });
+  EXPECT_EQ(result, 0) << "1: not listed by name, 2: not copied, 3: copy not writable, 4: copy not saved, 5: a box";
+  EXPECT_EQ(cell(copy, "SELECT value FROM t_properties WHERE property='database_name';"), "Lab (1)");
+  EXPECT_EQ(cell(copy, "SELECT count(*) FROM t_breeds;"), "4");
+  EXPECT_TRUE(kvReadFile(lab.text()) == bytes);
 }
