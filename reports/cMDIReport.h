@@ -155,6 +155,11 @@ private:
   void adopt(FXWindow* widget, FXSelector id = ID_PAGEWIDGET);
   // Places a widget built in the content frame of the page being filled.
   void place(FXWindow* widget, int height);
+  // The widest a line of the page stands: the content frame less its padding.
+  int lineRoom() const;
+  // The lines a text `indent` in from the page's left needs beyond those it
+  // was typed in: a line wider than the page is broken between words.
+  int addedLines(const FXString& text, FXFont* font, int indent) const;
   cLabel* addLine(const FXString& text, int options, int height, FXFont* font, FXColor fore, FXColor back);
   void addBlock(const FXString& text, int options, bool indent, FXFont* font);
   void takeChart(cVChart* chart, FXComposite* into);
