@@ -71,6 +71,15 @@ protected:
     ASSERT_TRUE(fx->db->exec("UPDATE t_gncases SET comments = '" + comments + "';"));
   }
 
+  // The report over a case whose population and owner are `name`, grower,
+  // program and locations names of some 35 characters, its comments naming
+  // `name` again.
+  cMDIReport* runLong(const std::string& name) {
+    store(name, name, "Mill Road Growers of the Northern Hills", "Broiler program for the northern farms",
+          "Barn 7 at the end of the long road", "Sampled for " + name);
+    return HasFatalFailure() ? nullptr : run();
+  }
+
   cMDIReport* run() {
     answer->push(cDLGReportCA::ID_APPLY);
     return runOver({{"AEV.qmv", "C1"}},
@@ -101,9 +110,7 @@ protected:
 
 TEST_F(LongNames, EveryWordOfALongNameIsPrintedInsideThePageInOrder) {
   const std::string name = longName();
-  store(name, name, "Mill Road Growers of the Northern Hills", "Broiler program for the northern farms",
-        "Barn 7 at the end of the long road", "Sampled for " + name);
-  cMDIReport* r = run();
+  cMDIReport* r = runLong(name);
   ASSERT_NE(r, nullptr);
   shoot(r, "report-long-names.png");
 
@@ -121,7 +128,8 @@ TEST_F(LongNames, EveryWordOfALongNameIsPrintedInsideThePageInOrder) {
   const std::vector<cVChart*> charts = placedCharts(r);
   ASSERT_EQ(charts.size(), 1u);
   std::string shown;
-  for (const FXString& line : charts[0]->layout().titleLines) shown += (shown.empty() ? "" : " ") + std::string(line.text());
+  for (const FXString& line : charts[0]->layout().titleLines)
+    shown += (shown.empty() ? "" : " ") + std::string(line.text());
   const std::string title = charts[0]->getTitle().text();
   if (shown != title) {
     ASSERT_GT(shown.size(), 3u);
@@ -136,9 +144,7 @@ TEST_F(LongNames, EveryWordOfALongNameIsPrintedInsideThePageInOrder) {
 // label inside the page, and what follows a grown block below it.
 TEST_F(LongNames, GrownBlocksPushWhatFollowsDown) {
   const std::string name = longName();
-  store(name, name, "Mill Road Growers of the Northern Hills", "Broiler program for the northern farms",
-        "Barn 7 at the end of the long road", "Sampled for " + name);
-  cMDIReport* r = run();
+  cMDIReport* r = runLong(name);
   ASSERT_NE(r, nullptr);
   int grown = 0;
   for (int p = 0; p < r->pageCount; p++) {
