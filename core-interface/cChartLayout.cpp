@@ -36,6 +36,12 @@ int cChartLayout::titleFontPoints(int width) { return static_cast<int>(titleBase
 
 int cChartLayout::axisFontPoints(int width) { return static_cast<int>(titleBase(width) * 1.3 / 10); }
 
+int cChartLayout::titleCentre(int width) { return width / 2 + static_cast<int>(width * 0.025); }
+
+int cChartLayout::titleRoom(int width, int border) {
+  return std::max(1, 2 * (width - border - 4 - titleCentre(width)));
+}
+
 std::vector<cChartLayout::Row> cChartLayout::legendRows(const std::vector<int>& entryWidths, int plotWidth) {
   std::vector<Row> out;
   for (int w : entryWidths) {
@@ -97,7 +103,16 @@ cChartLayout::Result cChartLayout::compute(const sChartLayoutInput& in, cChartMe
     titlePoints = titleFontPoints(W);
     axisPoints = axisFontPoints(W);
     metrics.makeFonts(valuePoints, titlePoints, axisPoints);
-    titleHeight = in.title.empty() ? 0 : metrics.textHeight(cChartMetrics::TITLE, in.title);
+    titleLines.clear();
+    titleLineHeight = titleHeight = 0;
+    if (!in.title.empty()) {
+      auto measure = [&metrics](const FXchar* text, FXint length) {
+        return metrics.textWidth(cChartMetrics::TITLE, FXString(text, length));
+      };
+      titleLines = kvBreakLinesShortened(in.title, titleRoom(W, b), MAX_TITLE_LINES, measure);
+      titleLineHeight = metrics.textHeight(cChartMetrics::TITLE, in.title);
+      titleHeight = titleLineHeight * static_cast<int>(titleLines.size());
+    }
     vTitleHeight = metrics.textHeight(cChartMetrics::AXIS, in.vAxisTitle);
     hTitleHeight = metrics.textHeight(cChartMetrics::AXIS, in.hAxisTitle);
     valueLabelWidth = metrics.textWidth(cChartMetrics::VALUE, maxText);

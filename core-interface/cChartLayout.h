@@ -5,6 +5,8 @@
 
 #include <vector>
 
+#include "kvTextLines.h"
+
 // Fonts and text sizes seen by the layout.
 class cChartMetrics {
 public:
@@ -33,6 +35,9 @@ public:
   // whole step, still fits in an int.
   static constexpr double MAX_VALUE = 2e9;
   static constexpr int MAX_LEGEND_ROWS = 20;
+  // A title wider than the chart is broken into lines; one that needs more
+  // than these ends in a mark where it is cut.
+  static constexpr int MAX_TITLE_LINES = 2;
 
   enum Result {
     EMPTY,      // nothing to chart: no items, or more clusters than slots
@@ -47,6 +52,10 @@ public:
   static int valueFontPoints(int width, int height, int slots);
   static int titleFontPoints(int width);
   static int axisFontPoints(int width);
+  // Where the title's lines are centred, and the widest they may stand there
+  // inside the chart's border.
+  static int titleCentre(int width);
+  static int titleRoom(int width, int border);
 
   struct Row {
     int width;
@@ -75,6 +84,8 @@ public:
   int clusters = 1;      // K
   int valueLabelWidth = 0, valueTextHeight = 0;
   int legendHeight = 0, vTitleHeight = 0, hTitleHeight = 0, titleHeight = 0;
+  std::vector<FXString> titleLines;  // the title as drawn, one text a line
+  int titleLineHeight = 0;
   int legendLine = 0;  // L
   std::vector<Row> rows;
   int plotLeft = 0, plotTop = 0, plotWidth = 0, plotHeight = 0;

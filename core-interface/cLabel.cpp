@@ -22,14 +22,46 @@ long cLabel::onPaint(FXObject* sender, FXSelector sel, void* ptr) {
   return 1;
 }
 
+FXint cLabel::textRoom(FXint w) const {
+  FXint room = w - padleft - padright - 2 * border;
+  if (icon && !label.empty() && (options & (ICON_BEFORE_TEXT | ICON_AFTER_TEXT))) room -= icon->getWidth() + 4;
+  return room;
+}
+
+std::vector<sTextLine> cLabel::textLines(FXint w) const {
+  return kvBreakLines(label, wrapWidth > 0 ? FXMAX(1, textRoom(w)) : 0, kvDraw::screenMeasure(font));
+}
+
+void cLabel::setWrapWidth(FXint w) {
+  if (w == wrapWidth) return;
+  wrapWidth = FXMAX(0, w);
+  recalc();
+  update();
+}
+
+FXint cLabel::getDefaultWidth() {
+  const FXint w = FXLabel::getDefaultWidth();
+  return wrapWidth > 0 ? FXMIN(w, wrapWidth) : w;
+}
+
+// The toolkit's height, with a line more for every break the width makes.
+FXint cLabel::getDefaultHeight() {
+  const FXint h = FXLabel::getDefaultHeight();
+  if (wrapWidth <= 0 || label.empty()) return h;
+  const FXint typed = label.contains('\n') + 1;
+  return h + ((FXint)textLines(getDefaultWidth()).size() - typed) * font->getFontHeight();
+}
+
 void cLabel::paint(FXDC& dc) {
   FXint tw = 0, th = 0, iw = 0, ih = 0, tx, ty, ix, iy;
   dc.clearClipRectangle();
   dc.setForeground(backColor);
   dc.fillRectangle(0, 0, width, height);
+  std::vector<sTextLine> lines;
   if (!label.empty()) {
-    tw = labelWidth(label);
-    th = labelHeight(label);
+    lines = textLines(width);
+    for (const sTextLine& l : lines) tw = FXMAX(tw, font->getTextWidth(&label[l.begin], l.end - l.begin));
+    th = (FXint)lines.size() * font->getFontHeight();
   }
   if (icon) {
     iw = icon->getWidth();
@@ -37,11 +69,9 @@ void cLabel::paint(FXDC& dc) {
   }
   just_x(tx, ix, tw, iw);
   just_y(ty, iy, th, ih);
-  // The width the label gives its text (less an icon beside it): no more
-  // than the text's when the layout sized the label to it.
-  FXint room = width - padleft - padright - 2 * border;
-  if (iw && tw && (options & (ICON_BEFORE_TEXT | ICON_AFTER_TEXT))) room -= iw + 4;
-  const bool sizedToText = room <= tw;
+  // The width the label gives its text: no more than the text's when the
+  // layout sized the label to it.
+  const bool sizedToText = textRoom(width) <= tw;
   if (icon) {
     if (isEnabled())
       dc.drawIcon(icon, ix, iy);
@@ -52,12 +82,12 @@ void cLabel::paint(FXDC& dc) {
     dc.setFont(font);
     if (isEnabled()) {
       dc.setForeground(textColor);
-      kvDraw::labelText(dc, font, options, label, hotoff, tx, ty, tw, sizedToText);
+      kvDraw::labelText(dc, font, options, label, lines, hotoff, tx, ty, tw, sizedToText);
     } else {
       dc.setForeground(hiliteColor);
-      kvDraw::labelText(dc, font, options, label, hotoff, tx + 1, ty + 1, tw, sizedToText);
+      kvDraw::labelText(dc, font, options, label, lines, hotoff, tx + 1, ty + 1, tw, sizedToText);
       dc.setForeground(shadowColor);
-      kvDraw::labelText(dc, font, options, label, hotoff, tx, ty, tw, sizedToText);
+      kvDraw::labelText(dc, font, options, label, lines, hotoff, tx, ty, tw, sizedToText);
     }
   }
   kvDraw::frame(dc, *this, 0, 0, width, height);

@@ -111,7 +111,8 @@ void cVChart::paint(FXDC& dc) {
       font.create();
       dc.setFont(&font);
       dc.setForeground(FXRGB(255, 0, 0));
-      drawString(dc, 10, 20, title);
+      const std::vector<FXString> shown = kvBreakLinesShortened(title, width - 20, 1, kvDraw::screenMeasure(&font));
+      if (!title.empty()) drawString(dc, 10, 20, shown[0]);
       drawString(dc, 10, 35, kvText("str_invalid_data"));
       dc.setFont(legendFont);
     } else if (state == cChartLayout::TOO_SMALL) {
@@ -256,10 +257,13 @@ void cVChart::drawAxes(FXDC& dc) {
   }
 
   dc.setForeground(axesColor);
-  if (!title.empty()) {
+  if (!lay.titleLines.empty()) {
     dc.setFont(titleFont);
-    drawString(dc, width / 2 - kvDraw::textWidth(dc, titleFont, title) / 2 + static_cast<int>(width * 0.025),
-               static_cast<int>(lay.titleHeight / 1.2) + border + 19, title);
+    int y = static_cast<int>(lay.titleLineHeight / 1.2) + border + 19;
+    for (const FXString& line : lay.titleLines) {
+      drawString(dc, cChartLayout::titleCentre(width) - kvDraw::textWidth(dc, titleFont, line) / 2, y, line);
+      y += lay.titleLineHeight;
+    }
   }
   if (!hAxisTitle.empty()) {
     dc.setFont(axisFont);

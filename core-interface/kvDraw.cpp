@@ -104,16 +104,22 @@ FXint kvDraw::textWidth(FXDC& dc, FXFont* font, const FXchar* text, FXint length
   return font->getTextWidth(text, length);
 }
 
+kvTextMeasure kvDraw::screenMeasure(FXFont* font) {
+  return [font](const FXchar* text, FXint length) { return font ? font->getTextWidth(text, length) : 0; };
+}
+
 void kvDraw::labelText(FXDC& dc, FXFont* font, FXuint options, const FXString& text, FXint hot, FXint tx, FXint ty,
                        FXint tw, bool sizedToText) {
+  labelText(dc, font, options, text, kvBreakLines(text, 0, screenMeasure(font)), hot, tx, ty, tw, sizedToText);
+}
+
+void kvDraw::labelText(FXDC& dc, FXFont* font, FXuint options, const FXString& text,
+                       const std::vector<sTextLine>& lines, FXint hot, FXint tx, FXint ty, FXint tw,
+                       bool sizedToText) {
   if (!font) return;
   // The block as this context draws it: as wide as its widest line.
   FXint bw = 0;
-  for (FXint beg = 0, end = 0; beg <= text.length(); beg = end + 1) {
-    end = beg;
-    while (end < text.length() && text[end] != '\n') end++;
-    bw = FXMAX(bw, textWidth(dc, font, &text[beg], end - beg));
-  }
+  for (const sTextLine& l : lines) bw = FXMAX(bw, textWidth(dc, font, &text[l.begin], l.end - l.begin));
   FXint bx = tx;
   if (!sizedToText) {
     if (options & JUSTIFY_LEFT) bx = tx;
@@ -121,23 +127,19 @@ void kvDraw::labelText(FXDC& dc, FXFont* font, FXuint options, const FXString& t
     else bx = tx + (tw - bw) / 2;
   }
   FXint yy = ty + font->getFontAscent();
-  FXint beg = 0, end;
-  do {
-    end = beg;
-    while (end < text.length() && text[end] != '\n') end++;
-    const FXint lw = textWidth(dc, font, &text[beg], end - beg);
+  for (const sTextLine& l : lines) {
+    const FXint lw = textWidth(dc, font, &text[l.begin], l.end - l.begin);
     FXint xx;
     if (options & JUSTIFY_LEFT) xx = bx;
     else if (options & JUSTIFY_RIGHT) xx = bx + bw - lw;
     else xx = bx + (bw - lw) / 2;
-    dc.drawText(xx, yy, &text[beg], end - beg);
-    if (beg <= hot && hot < end) {
-      dc.fillRectangle(xx + textWidth(dc, font, &text[beg], hot - beg), yy + 1,
+    dc.drawText(xx, yy, &text[l.begin], l.end - l.begin);
+    if (l.begin <= hot && hot < l.end) {
+      dc.fillRectangle(xx + textWidth(dc, font, &text[l.begin], hot - l.begin), yy + 1,
                        textWidth(dc, font, &text[hot], text.extent(hot)), 1);
     }
     yy += font->getFontHeight();
-    beg = end + 1;
-  } while (end < text.length());
+  }
 }
 
 bool kvDraw::clipped(const FXDC& dc) {

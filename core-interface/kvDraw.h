@@ -5,6 +5,10 @@
 // way a printable widget answers the printer paint call.
 #include <fx.h>
 
+#include <vector>
+
+#include "kvTextLines.h"
+
 namespace kvDraw {
 
 // The frame of `frame` in its style (line, sunken, raised, groove, ridge,
@@ -19,6 +23,11 @@ inline FXint textWidth(FXDC& dc, FXFont* font, const FXString& text) {
   return textWidth(dc, font, text.text(), text.length());
 }
 
+// Widths as the screen font draws the text: every widget breaks its lines
+// by them, so that the screen and the paper, where the printed font is
+// narrower, show the same lines.
+kvTextMeasure screenMeasure(FXFont* font);
+
 // Label text as the toolkit label draws it: one line per '\n', each justified
 // (JUSTIFY_LEFT / JUSTIFY_RIGHT in `options`, else centred) within the block
 // of its widest line, the first baseline one ascent below ty, the hot key
@@ -29,6 +38,9 @@ inline FXint textWidth(FXDC& dc, FXFont* font, const FXString& text) {
 // aligned with its column).
 void labelText(FXDC& dc, FXFont* font, FXuint options, const FXString& text, FXint hot, FXint tx, FXint ty,
                FXint tw, bool sizedToText);
+// The same in the lines given (ranges of `text`, as kvBreakLines makes them).
+void labelText(FXDC& dc, FXFont* font, FXuint options, const FXString& text, const std::vector<sTextLine>& lines,
+               FXint hot, FXint tx, FXint ty, FXint tw, bool sizedToText);
 
 // The printer paint call: a widget's onPaint with no sender, selector 0 and
 // the printer's context (an FXDC*) as data.

@@ -148,7 +148,7 @@ bool cCaseCombineReport::processReadings() {
     window->addSubTitle(kvText("str_report_cmclist"), 0);
     std::vector<FXString> ids;
     for (const sCombineCase& k : assay.cases) ids.push_back(loaded.readings[k.reading].cases[k.caseIndex].id);
-    window->addText(kvCaseList(ids, ", ", window->pageWidth - 40, width), JUSTIFY_LEFT, true);
+    window->addText(kvCaseList(ids, ", ", window->lineRoom() - 40, width), JUSTIFY_LEFT, true);
     window->addSubTitle(kvText("str_report_combGr"), 0);
     window->addChart(assay.chart);
     assay.chart = nullptr;

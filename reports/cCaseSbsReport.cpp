@@ -194,7 +194,7 @@ bool cCaseSbsReport::processReadings() {
                       c.id);
     }
     cMDIReport* w = window;
-    window->addText(kvCaseList(items, ",  ", window->pageWidth - 40, [w](const FXString& s) { return w->getTextWidth(s); }),
+    window->addText(kvCaseList(items, ",  ", window->lineRoom() - 40, [w](const FXString& s) { return w->getTextWidth(s); }),
                     JUSTIFY_LEFT, true);
     window->addSubTitle(kvText("str_report_graph"), 0);
     window->addChart(group.chart);

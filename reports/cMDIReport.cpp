@@ -15,6 +15,7 @@
 #include "cVChart.h"
 #include "cWinMain.h"
 #include "core.h"
+#include "kvDraw.h"
 #include "kvMessage.h"
 #include "kvReportLayout.h"
 #include "kvResources.h"
@@ -287,10 +288,25 @@ void cMDIReport::nextPage() {
   if (continuationTitle.empty()) return;
   sReportPage* p = page(layoutPage);
   if (!p) return;
-  cLabel* line = new cLabel(p->contentFrame, text("str_report_continued") + " " + continuationTitle, nullptr,
-                            continuationOptions | JUSTIFY_BOTTOM | LAYOUT_FIX_HEIGHT, 0, 0, 0, 30, 0, 0, 0, 10);
-  line->setFont(font("Arial", 8, FXFont::Normal));
-  place(line, 30);
+  const FXString continued = text("str_report_continued") + " " + continuationTitle;
+  FXFont* lineFont = font("Arial", 8, FXFont::Normal);
+  const int height = 30 + addedLines(continued, lineFont, 0) * lineFont->getFontHeight();
+  cLabel* line = new cLabel(p->contentFrame, continued, nullptr,
+                            continuationOptions | JUSTIFY_BOTTOM | LAYOUT_FIX_HEIGHT, 0, 0, 0, height, 0, 0, 0, 10);
+  line->setFont(lineFont);
+  line->setWrapWidth(lineRoom());
+  place(line, height);
+}
+
+int cMDIReport::lineRoom() const {
+  const sReportPage* p = page(layoutPage);
+  return p ? pageWidth - p->contentFrame->getPadLeft() - p->contentFrame->getPadRight() : pageWidth;
+}
+
+int cMDIReport::addedLines(const FXString& text, FXFont* textFont, int indent) const {
+  textFont->create();
+  const int typed = text.contains('\n') + 1;
+  return (int)kvBreakLines(text, FXMAX(1, lineRoom() - indent), kvDraw::screenMeasure(textFont)).size() - typed;
 }
 
 void cMDIReport::place(FXWindow* widget, int height) {
@@ -307,9 +323,11 @@ cLabel* cMDIReport::addLine(const FXString& text, int options, int height, FXFon
                             FXColor back) {
   sReportPage* p = page(layoutPage);
   if (!p) return nullptr;
+  height += addedLines(text, lineFont, 0) * lineFont->getFontHeight();
   cLabel* line = new cLabel(p->contentFrame, text, nullptr, (FXuint)options | JUSTIFY_BOTTOM | LAYOUT_FIX_HEIGHT, 0,
                             0, 0, height, 0, 0, 0, 0);
   line->setFont(lineFont);
+  line->setWrapWidth(lineRoom());
   line->setTextColor(fore);
   place(line, height);
   line->setBackColor(back);
@@ -353,16 +371,17 @@ void cMDIReport::addSuccess(FXString line, int options) {
 
 void cMDIReport::addBlock(const FXString& block, int options, bool indent, FXFont* blockFont) {
   if (block.empty() || !page(layoutPage)) return;
-  blockFont->create();
-  const int height = (block.contains('\n') + 1) * blockFont->getFontHeight();
+  const int margin = indent ? 40 : 0;
+  const int height = (block.contains('\n') + 1 + addedLines(block, blockFont, margin)) * blockFont->getFontHeight();
   // Whole on the next page when it does not fit; a block taller than a page
   // stands there all the same.
   if (!fitsOnPage(height)) nextPage();
   sReportPage* p = page(layoutPage);
   if (!p) return;
   cLabel* label = new cLabel(p->contentFrame, block, nullptr, (FXuint)options | LAYOUT_FIX_HEIGHT, 0, 0, 0, height,
-                             indent ? 40 : 0, 0, 0, 0);
+                             margin, 0, 0, 0);
   label->setFont(blockFont);
+  label->setWrapWidth(lineRoom());
   place(label, height);
 }
 

@@ -86,6 +86,9 @@ public:
   void addTextMono(FXString text, int options, bool indent, bool extra);
   void addTextBoldMono(FXString text, int options, bool indent, bool extra);
   int getTextWidth(FXString text);
+  // The widest a line of the page stands: the content frame less its
+  // padding. Text blocks and lines wider than that are broken between words.
+  int lineRoom() const;
   void addChart(cVChart* chart);
   void addDoubleCharts(cVChart* left, cVChart* right);
   void addTable(cColorTable* table, bool indent);
@@ -155,6 +158,9 @@ private:
   void adopt(FXWindow* widget, FXSelector id = ID_PAGEWIDGET);
   // Places a widget built in the content frame of the page being filled.
   void place(FXWindow* widget, int height);
+  // The lines a text `indent` in from the page's left needs beyond those it
+  // was typed in: a line wider than the page is broken between words.
+  int addedLines(const FXString& text, FXFont* font, int indent) const;
   cLabel* addLine(const FXString& text, int options, int height, FXFont* font, FXColor fore, FXColor back);
   void addBlock(const FXString& text, int options, bool indent, FXFont* font);
   void takeChart(cVChart* chart, FXComposite* into);

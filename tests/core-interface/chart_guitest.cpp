@@ -254,25 +254,40 @@ TEST_F(ChartTest, LineJoinsAcrossAnItemWithoutValue) {
 }
 
 TEST_F(ChartTest, NothingToChartShowsTitleAndMessageInRed) {
+  std::string wide = "Case 12 -";
+  for (int i = 1; i <= 30; i++) wide += " Northfield";
   struct Case {
     const char* what;
     int items, clusters;
+    std::string title, shown;
   } cases[] = {
-      {"empty data set", 0, 1},
-      {"more clusters than slots", 3, 20},
+      {"empty data set", 0, 1, "Case 12", "Case 12"},
+      {"more clusters than slots", 3, 20, "Case 12", "Case 12"},
+      // Cut with the mark inside the chart's width.
+      {"a title wider than the chart", 0, 1, wide, ""},
   };
   const std::string message = oLanguage->getText("str_invalid_data").text();
   ASSERT_FALSE(message.empty());
+  FXFont font(app, "helvetica", 7, FXFont::Normal);
+  font.create();
   for (const Case& k : cases) {
     cVChart* c = chart(CHART_BARS, 400, 375);
-    c->setTitle("Case 12");
+    c->setTitle(k.title.c_str());
     c->setClusterCount(k.clusters);
     for (int i = 0; i < k.items; i++) add(c, i, i + 1);
     RecordingDC dc(app);
     print(c, dc);
     std::vector<Op> texts = dc.of(Op::TEXT);
     ASSERT_EQ(texts.size(), 2u) << k.what;
-    EXPECT_EQ(texts[0].text, "Case 12");
+    if (!k.shown.empty()) {
+      EXPECT_EQ(texts[0].text, k.shown);
+    } else {
+      const std::string& t = texts[0].text;
+      ASSERT_GT(t.size(), 3u);
+      EXPECT_EQ(t.substr(t.size() - 3), "...") << t;
+      EXPECT_EQ(k.title.compare(0, t.size() - 3, t, 0, t.size() - 3), 0) << t;
+      EXPECT_LE(font.getTextWidth(t.c_str(), t.size()), 400 - 20) << t;
+    }
     EXPECT_EQ(texts[0].x, 10);
     EXPECT_EQ(texts[0].y, 20);
     EXPECT_EQ(texts[1].text, message);

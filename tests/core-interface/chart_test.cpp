@@ -251,6 +251,34 @@ TEST_F(ChartLayout, WorkedExample) {
   EXPECT_EQ(lay.legendHeight, 0);
 }
 
+// A title wider than the chart takes two lines from the plot; more than two
+// would be needed, so the second ends in the mark where it is cut.
+TEST_F(ChartLayout, AWideTitleIsBrokenAndShortenedVisibly) {
+  sChartLayoutInput in = input(400, 300, {1, 2});
+  in.border = 2;
+  FakeMetrics m;  // title characters 10 wide, lines 20 high
+  cChartLayout lay;
+  // Centred at 200 + 10: 2 * (400 - 2 - 4 - 210) = 368 pixels, 36 characters.
+  EXPECT_EQ(cChartLayout::titleRoom(400, 2), 368);
+  in.title = "C1 - Flock 12 - AEV";
+  ASSERT_EQ(lay.compute(in, m), cChartLayout::READY);
+  EXPECT_EQ(lay.titleLines, std::vector<FXString>{"C1 - Flock 12 - AEV"});
+  const int plotTop = lay.plotTop, plotHeight = lay.plotHeight;
+  EXPECT_EQ(lay.titleHeight, 20);
+
+  FXString name;
+  for (int i = 1; i <= 12; i++) name += FXStringFormat("%sWord%02d", i > 1 ? " " : "", i);
+  in.title = "C1 - " + name + " - AEV";
+  ASSERT_EQ(lay.compute(in, m), cChartLayout::READY);
+  ASSERT_EQ(lay.titleLines.size(), 2u);
+  EXPECT_EQ(lay.titleLines[0], "C1 - Word01 Word02 Word03 Word04");
+  EXPECT_EQ(lay.titleLines[1], "Word05 Word06 Word07 Word08 Word0...");
+  for (const FXString& line : lay.titleLines) EXPECT_LE(line.length() * 10, 368) << line.text();
+  EXPECT_EQ(lay.titleHeight, 40);
+  EXPECT_EQ(lay.plotTop, plotTop + 20);
+  EXPECT_EQ(lay.plotHeight, plotHeight - 20);
+}
+
 TEST_F(ChartLayout, LegendRowsTakeHeightFromThePlot) {
   sChartLayoutInput in = input(400, 400, {1, 2});
   in.showLegend = true;

@@ -122,6 +122,49 @@ TEST_F(PrintWidgetTest, LabelPrintsBackgroundTextAndFrame) {
   EXPECT_EQ(none.of(RecordingDC::RECT).size(), 1u);
 }
 
+// A label given a width breaks a longer text between words, grows in height
+// for the lines and prints the lines it shows; a text that fits stays as it is.
+TEST_F(PrintWidgetTest, LabelBreaksTextWiderThanItsWrapWidth) {
+  FXString name;
+  for (int i = 1; i <= 20; i++) name += FXStringFormat("%sWord%02d", i > 1 ? " " : "", i);
+  cLabel* wide = new cLabel(box, "Owner " + name, nullptr, JUSTIFY_LEFT | LAYOUT_TOP | LAYOUT_LEFT, 0, 0, 0, 0, 10, 0,
+                            0, 0);
+  cLabel* plain = new cLabel(box, "Mill Road\nGrowers", nullptr, JUSTIFY_LEFT | LAYOUT_BOTTOM | LAYOUT_LEFT, 0, 0,
+                             0, 0, 10, 0, 0, 0);
+  const FXint unwrappedHeight = wide->getDefaultHeight();
+  const FXint plainWidth = plain->getDefaultWidth(), plainHeight = plain->getDefaultHeight();
+  wide->setWrapWidth(200);
+  plain->setWrapWidth(200);
+  show();
+
+  FXFont* font = wide->getFont();
+  const FXint fh = font->getFontHeight();
+  EXPECT_EQ(wide->getWidth(), 200);
+  RecordingDC dc(app);
+  wide->onPaint(nullptr, 0, &dc);
+  const auto texts = dc.of(RecordingDC::TEXT);
+  ASSERT_GT(texts.size(), 2u) << "not broken";
+  EXPECT_EQ(wide->getHeight(), unwrappedHeight + ((FXint)texts.size() - 1) * fh) << "no line more a break";
+  std::string joined;
+  for (size_t i = 0; i < texts.size(); i++) {
+    joined += (i ? " " : "") + texts[i].text;
+    EXPECT_EQ(texts[i].x, 10);
+    EXPECT_LE(font->getTextWidth(texts[i].text.c_str(), texts[i].text.size()), 200 - 10) << texts[i].text;
+    EXPECT_EQ(texts[i].y, texts[0].y + (FXint)i * fh);
+    EXPECT_LE(texts[i].y + font->getFontDescent(), wide->getHeight()) << "a line below the label";
+  }
+  EXPECT_EQ(joined, ("Owner " + name).text()) << "words lost or out of order";
+
+  EXPECT_EQ(plain->getWidth(), plainWidth);
+  EXPECT_EQ(plain->getHeight(), plainHeight);
+  RecordingDC typed(app);
+  plain->onPaint(nullptr, 0, &typed);
+  const auto lines = typed.of(RecordingDC::TEXT);
+  ASSERT_EQ(lines.size(), 2u);
+  EXPECT_EQ(lines[0].text, "Mill Road");
+  EXPECT_EQ(lines[1].text, "Growers");
+}
+
 TEST_F(PrintWidgetTest, TextFieldPrintsTheCaretOnlyWhenItHasIt) {
   cTextField* field = new cTextField(box, 10, nullptr, 0, TEXTFIELD_NORMAL | LAYOUT_FIX_WIDTH, 0, 0, 200, 0);
   field->setText("OD 0.345");

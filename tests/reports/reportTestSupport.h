@@ -306,7 +306,7 @@ inline void expectListBreaks(cMDIReport* report, const std::string& text, const 
     from = end + 1;
   }
   EXPECT_GT(lines.size(), 2u) << text;
-  const int limit = report->pageWidth - 40;
+  const int limit = report->lineRoom() - 40;
   for (size_t i = 0; i < lines.size(); i++) {
     EXPECT_LE(report->getTextWidth(lines[i].c_str()), limit) << lines[i];
     if (i + 1 < lines.size()) {
@@ -314,4 +314,13 @@ inline void expectListBreaks(cMDIReport* report, const std::string& text, const 
       EXPECT_GT(report->getTextWidth(lines[i].c_str()) + report->getTextWidth(next.c_str()), limit) << lines[i];
     }
   }
+  // The page shows the list in these lines, none broken again.
+  int shown = 0;
+  for (int p = 0; p < report->pageCount; p++)
+    for (FXWindow* w : childrenOf(report->getPageContents(p)))
+      if (cLabel* l = dynamic_cast<cLabel*>(w); l && l->getText() == text.c_str()) {
+        EXPECT_EQ(l->textLines(l->getWidth()).size(), lines.size());
+        shown++;
+      }
+  EXPECT_EQ(shown, 1) << "the list is not on the page";
 }
