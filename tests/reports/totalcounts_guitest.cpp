@@ -48,11 +48,14 @@ TEST_F(TotalCounts, ARunShowsItsWindowOrLeavesNone) {
   answer.reset(new kvAutoAnswer(oApplicationManager));
 
   cMDIReport* first = run({{"AEV.qmv", "A"}});
-  cMDIReport* second = run({{"AEV.qmv", "A"}});
   ASSERT_NE(first, nullptr);
+  const unsigned firstRun = oTotalCountsReport->serial;
+  cMDIReport* second = run({{"AEV.qmv", "A"}});
   ASSERT_NE(second, nullptr);
   EXPECT_NE(first, second);
-  // The second run's report (a new one may take the first one's freed address).
+  // A report object of its own, told by its serial number: a new one may take
+  // the first one's freed address.
+  EXPECT_NE(oTotalCountsReport->serial, firstRun) << "the second run reused the first run's report";
   EXPECT_EQ(oTotalCountsReport->window, second);
   for (cMDIReport* r : {first, second}) {
     EXPECT_EQ(r->getTitle(), kvText("str_report_tc"));
