@@ -300,14 +300,15 @@ cMDIReadings::cMDIReadings(FXMDIClient* client, const FXString& title, FXIcon* i
       new FXMenuCommand(reportMenu, menuText(r.key), icon(r.picture), this, r.id);
   }
 
-  FXAccelTable* keys = new FXAccelTable;
+  // Into the table our base made, where the buttons put their hot keys
+  // ("&Save"): a table of our own would leave those keys dead.
+  FXAccelTable* keys = getAccelTable();
   const struct {
     FXuint key;
     FXSelector id;
   } accels[] = {{KEY_A, ID_SELALL}, {KEY_a, ID_SELALL}, {KEY_C, ID_COPY},
                 {KEY_c, ID_COPY},   {KEY_V, ID_PASTE},  {KEY_v, ID_PASTE}};
   for (const auto& a : accels) keys->addAccel(MKUINT(a.key, CONTROLMASK), this, FXSEL(SEL_COMMAND, a.id), 0);
-  setAccelTable(keys);
 
   if (oWinMain) registration = cWinMain::enterWindow(oWinMain->readingsWindows, this);
 }
@@ -317,8 +318,6 @@ cMDIReadings::~cMDIReadings() {
   readings.clear();
   for (cVChart* chart : charts) delete chart;
   charts.clear();
-  delete getAccelTable();
-  setAccelTable(nullptr);
   delete editMenu;
   delete calcMenu;
   delete reportMenu;

@@ -31,6 +31,7 @@ public:
 
 class cTotalCountsReport {
 public:
+  cTotalCountsReport() : serial(++made) {}
   ~cTotalCountsReport();
   static void openCases(FXMDIClient* client, FXPopup* menu, cSortList& cases);
   void initialOptions() {}
@@ -42,6 +43,12 @@ public:
   cMDIReport* window = nullptr;
   int sortBy = 1;
   sReportReadings loaded;
+  // Which report object this is, counted from the program's start: a run
+  // makes a new one, even where the last one's freed memory is reused.
+  const unsigned serial;
+
+private:
+  static inline unsigned made = 0;
 };
 
 extern cTotalCountsReport* oTotalCountsReport;

@@ -21,7 +21,9 @@ cMDIReport* kvNewReportWindow(FXMDIClient* client, FXPopup* menu, const char* ti
 
 // Creates the report object (the global pointer refers to it; the object of
 // the last run is released with it), its window, runs loadReadings, askPrefs
-// and processReadings, then shows the window or destroys it.
+// and processReadings, then shows the window or destroys it. The options
+// dialog goes once askPrefs has read it: kept hidden, it was updated on every
+// pass of the toolkit's GUI update for as long as the report stayed open.
 template <class Report>
 void kvOpenReport(Report*& global, FXMDIClient* client, FXPopup* menu, cSortList& cases, const char* titleKey,
                   const unsigned char* picture) {
@@ -30,7 +32,10 @@ void kvOpenReport(Report*& global, FXMDIClient* client, FXPopup* menu, cSortList
   Report* report = global;
   report->window = kvNewReportWindow(client, menu, titleKey, picture);
   report->initialOptions();
-  if (report->loadReadings(cases) && report->askPrefs() && report->processReadings()) {
+  const bool asked = report->loadReadings(cases) && report->askPrefs();
+  delete report->dialog;
+  report->dialog = nullptr;
+  if (asked && report->processReadings()) {
     report->window->recalc();
     report->window->show();
     return;

@@ -381,9 +381,10 @@ TEST_F(BaselineEditor, ClicksQueuedBeforeTheLoadingAreNotDispatchedDuringIt) {
     kvXQueueClicks({proceed, proceed, e->getCloseButton()});
   }, 0);
   kvAutoAnswer answer(oApplicationManager);
-  // One for the options; the others only answer what a click let through, so
-  // that it fails the test instead of waiting for ever.
-  for (int i = 0; i < 3; i++) answer.push(FXDialogBox::ID_CANCEL);
+  // The options; any window more (of a loading or a close question a click
+  // let through) is cancelled too, failing the test instead of waiting for ever.
+  answer.push(FXDialogBox::ID_CANCEL);
+  answer.otherwise(FXDialogBox::ID_CANCEL);
   kvCommand(browser, cMDICaseManager::ID_PROCEED);
   EXPECT_TRUE(later.ran);
   EXPECT_EQ(answer.titles.size(), 1u);

@@ -106,6 +106,7 @@ TEST_F(CaseAnalysis, ACaseOverTwoPlatesAndTheValidityVerdict) {
   ASSERT_NE(r, nullptr);
   EXPECT_TRUE(r->shown());
   EXPECT_EQ(r->getTitle(), kvText("str_report_ca"));
+  EXPECT_EQ(dialogsLeft(), 0) << "the options stay behind the report";
 
   const std::vector<sPlacedTable> data = tablesHeaded(r, "str_rdgmdi_cllayout");
   ASSERT_EQ(data.size(), 2u);

@@ -125,6 +125,15 @@ protected:
     return now.size() > before ? now.back() : nullptr;
   }
 
+  // The dialogs left among the top windows, shown or hidden: every pass of
+  // the toolkit's GUI update walks and updates each of them.
+  static int dialogsLeft() {
+    int n = 0;
+    for (FXWindow* w = FXApp::instance()->getRootWindow()->getFirst(); w; w = w->getNext())
+      if (dynamic_cast<FXDialogBox*>(w)) n++;
+    return n;
+  }
+
   std::unique_ptr<kvReportFixture> fx;
   std::unique_ptr<kvAutoAnswer> answer;
   cSortList* list = nullptr;

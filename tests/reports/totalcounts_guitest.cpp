@@ -38,6 +38,7 @@ TEST_F(TotalCounts, ARunShowsItsWindowOrLeavesNone) {
   EXPECT_EQ(run({{"AEV.qmv", "A"}}, 1, true), nullptr) << "Cancel leaves no window";
   EXPECT_TRUE(reports().empty());
   EXPECT_EQ(answer->titles.size(), 1u);
+  EXPECT_EQ(dialogsLeft(), 0) << "the cancelled options stay";
 
   kvMessage::answers = {MBOX_CLICKED_OK};
   EXPECT_EQ(run({{"AEV.qmv", "A"}, {"AEV.qmv", "P"}}), nullptr) << "a failed load leaves no window";
@@ -48,12 +49,16 @@ TEST_F(TotalCounts, ARunShowsItsWindowOrLeavesNone) {
   answer.reset(new kvAutoAnswer(oApplicationManager));
 
   cMDIReport* first = run({{"AEV.qmv", "A"}});
-  cMDIReport* second = run({{"AEV.qmv", "A"}});
   ASSERT_NE(first, nullptr);
+  const unsigned firstRun = oTotalCountsReport->serial;
+  cMDIReport* second = run({{"AEV.qmv", "A"}});
   ASSERT_NE(second, nullptr);
   EXPECT_NE(first, second);
-  // The second run's report (a new one may take the first one's freed address).
+  // A report object of its own, told by its serial number: a new one may take
+  // the first one's freed address.
+  EXPECT_NE(oTotalCountsReport->serial, firstRun) << "the second run reused the first run's report";
   EXPECT_EQ(oTotalCountsReport->window, second);
+  EXPECT_EQ(dialogsLeft(), 0) << "the options stay behind the report";
   for (cMDIReport* r : {first, second}) {
     EXPECT_EQ(r->getTitle(), kvText("str_report_tc"));
     // As wide as the document area allows.

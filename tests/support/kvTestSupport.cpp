@@ -110,9 +110,12 @@ static bool hasButton(FXWindow* w) {
 
 long kvAutoAnswer::onTimeout(FXObject*, FXSelector, void*) {
   FXWindow* modal = app->getModalWindow();
-  if (modal && !queue.empty() && modal->shown() && hasButton(modal)) {
-    Answer a = queue.front();
-    queue.erase(queue.begin());
+  if (modal && (!queue.empty() || hasFallback) && modal->shown() && hasButton(modal)) {
+    Answer a{fallback, nullptr};
+    if (!queue.empty()) {
+      a = queue.front();
+      queue.erase(queue.begin());
+    }
     FXTopWindow* top = dynamic_cast<FXTopWindow*>(modal);
     titles.push_back(top ? top->getTitle().text() : "");
     std::string text;

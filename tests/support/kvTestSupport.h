@@ -46,6 +46,13 @@ public:
   explicit kvAutoAnswer(FXApp* app, int everyMs = 50);
   ~kvAutoAnswer();
   void push(FXSelector id, std::function<void(FXTopWindow*)> before = nullptr);
+  // What every window is answered with once the queue is empty (each is
+  // counted in titles): a window the test did not expect then fails it
+  // instead of waiting for ever. Without it such windows stay up.
+  void otherwise(FXSelector id) {
+    fallback = id;
+    hasFallback = true;
+  }
   std::vector<std::string> titles;  // titles of the windows answered
   std::vector<std::string> texts;   // message texts of answered message boxes
   long onTimeout(FXObject*, FXSelector, void*);
@@ -56,6 +63,8 @@ private:
   FXApp* app = nullptr;
   int everyMs = 50;
   std::vector<Answer> queue;
+  FXSelector fallback = 0;
+  bool hasFallback = false;
 };
 
 // Runs a task once from a timer of the event loop, `ms` after it is made

@@ -1,0 +1,103 @@
+// One whole pass of the toolkit's GUI update (every window of the program
+// visited once, as after each pointer move), with nothing open and with a
+// case analysis report of a reading's 100 cases open. The toolkit visits the
+// windows of every page of a report, shown or not, and looks for input
+// between any two of them. Needs a display: run it under xvfb-run.
+#include <benchmark/benchmark.h>
+
+#include "cCaseAnalysisReport.h"
+#include "cDLGReportCA.h"
+#include "cMDIReport.h"
+#include "cSortList.h"
+#include "cWinMain.h"
+#include "core.h"
+#include "kvGeneratedCases.h"
+#include "kvTestDatabase.h"
+#include "kvTestSupport.h"
+
+namespace {
+
+const int kCases = 100;
+
+struct sProgram {
+  cWinMain* win = nullptr;
+  bool ready = false;
+};
+
+// The main window over the generated cases; made once.
+sProgram& program() {
+  static sProgram p;
+  static bool made = false;
+  if (made) return p;
+  made = true;
+  kvTestApp();
+  kvResetProgramState();
+  p.win = kvOpenMainWindow();
+  p.win->show();
+  // Removed when the program ends.
+  static kvTestDatabase db("poultry", "Bench");
+  p.ready = db.opened() && kvStoreGeneratedCases(db.link(), kCases);
+  return p;
+}
+
+// Counts the windows below w, w included.
+int windows(FXWindow* w) {
+  int n = 1;
+  for (FXWindow* c = w->getFirst(); c; c = c->getNext()) n += windows(c);
+  return n;
+}
+
+void onePass(benchmark::State& state) {
+  FXApp* app = oApplicationManager;
+  kvPump();
+  for (auto _ : state) {
+    app->refresh();
+    while (app->peekEvent()) app->runOneEvent(false);
+  }
+  state.counters["windows"] = windows(app->getRootWindow());
+}
+
+void BM_UpdatePassNothingOpen(benchmark::State& state) {
+  if (const char* missing = kvWindowsMissing()) {
+    state.SkipWithError(missing);
+    return;
+  }
+  if (!program().ready) {
+    state.SkipWithError("no database");
+    return;
+  }
+  onePass(state);
+}
+BENCHMARK(BM_UpdatePassNothingOpen)->Unit(benchmark::kMillisecond);
+
+void BM_UpdatePassCaseAnalysisOpen(benchmark::State& state) {
+  if (const char* missing = kvWindowsMissing()) {
+    state.SkipWithError(missing);
+    return;
+  }
+  sProgram& p = program();
+  if (!p.ready) {
+    state.SkipWithError("no database");
+    return;
+  }
+  static cMDIReport* report = nullptr;
+  if (!report) {
+    cSortList list(p.win, nullptr, 0, ICONLIST_EXTENDEDSELECT);
+    list.create();
+    for (const auto& c : kvGeneratedSelection(kCases)) list.appendItem(c.first + "\t" + c.second + "\t2026-11-30");
+    for (int i = 0; i < list.getNumItems(); i++) list.selectItem(i);
+    kvAutoAnswer answer(oApplicationManager, 1);
+    answer.push(cDLGReportCA::ID_APPLY);
+    cCaseAnalysisReport::openCases(p.win->getMdiClient(), p.win->getMdiMenu(), list);
+    report = oCaseAnalysisReport ? oCaseAnalysisReport->window : nullptr;
+  }
+  if (!report || !report->shown()) {
+    state.SkipWithError("no report");
+    return;
+  }
+  state.counters["pages"] = report->pageCount;
+  onePass(state);
+}
+BENCHMARK(BM_UpdatePassCaseAnalysisOpen)->Unit(benchmark::kMillisecond);
+
+}  // namespace
