@@ -210,7 +210,9 @@ void cMDIReport::buildPage(int n) {
     // Sized at once: widgets are placed on it right away.
     switcher->layout();
   }
-  for (sReportItem& item : p->items) buildItem(p, item);
+  // Laid out once, not after each of them.
+  for (sReportItem& item : p->items) buildItem(p, item, false);
+  p->contentFrame->layout();
   if (n == commentsPage && commentsItem < p->items.size()) comments = p->items[commentsItem].box;
 }
 
@@ -294,7 +296,7 @@ void cMDIReport::buildChrome(sReportPage* p, int n) {
   signature->setFont(font("Helvetica", 8, FXFont::Normal));
 }
 
-void cMDIReport::buildItem(sReportPage* p, sReportItem& item) {
+void cMDIReport::buildItem(sReportPage* p, sReportItem& item, bool settle) {
   FXVerticalFrame* content = p->contentFrame;
   const bool live = content->id() != 0;
   switch (item.kind) {
@@ -360,7 +362,7 @@ void cMDIReport::buildItem(sReportPage* p, sReportItem& item) {
       break;
     }
   }
-  content->layout();
+  if (settle) content->layout();
 }
 
 // What the user typed on the page and the charts leave it first: the charts

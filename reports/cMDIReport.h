@@ -227,7 +227,8 @@ private:
   // Building and taking down the widgets of pages.
   void buildPage(int n);
   void buildChrome(sReportPage* record, int n);
-  void buildItem(sReportPage* record, sReportItem& item);
+  // `settle`: the page laid out again at once, as when an item is placed.
+  void buildItem(sReportPage* record, sReportItem& item, bool settle = true);
   cColorTable* buildBlock(FXComposite* band, const sReportBlock& block, const sReportTableStyle& style);
   void takeChart(cVChart* chart, FXComposite* into);
   // A chart placed joins those the style buttons change.
