@@ -197,7 +197,8 @@ sReportPage* cMDIReport::page(int n) {
 // Only the page shown, the page being filled and pages asked for hold
 // widgets: the toolkit visits every window of the program on each pass of
 // its GUI update, hidden ones included, so a report of many pages kept whole
-// made every pointer move cost tens of milliseconds.
+// made every pointer move cost tens of milliseconds. Charts live on, parked
+// while their page is taken down: one window each.
 void cMDIReport::buildPage(int n) {
   sReportPage* p = record(n);
   if (!p || p->pageFrame) return;

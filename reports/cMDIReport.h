@@ -2,7 +2,9 @@
 // The window every report is shown in: a paged document of toolkit widgets on
 // a grey desk. Report generators fill it page by page through the layout
 // operations; the user pages through it, types a title and a header shared by
-// all pages, toggles separators and chart styles, and prints it.
+// all pages, toggles separators and chart styles, and prints it. Every page
+// is kept as a description of what stands on it; only the page on screen and
+// the page being filled are built as widgets.
 #include <fx.h>
 
 #include <memory>
