@@ -48,6 +48,8 @@ const FXColor WHITE = FXRGB(255, 255, 255);
 const FXColor BLACK = FXRGB(0, 0, 0);
 const FXColor MARK_RED = FXRGB(160, 0, 0);
 const FXColor SELECTION = FXRGB(230, 230, 230);
+// The padding of a page's content frame on every side.
+const int CONTENT_PAD = 4;
 
 FXString text(const char* key) { return oLanguage ? oLanguage->getText(key) : FXString(); }
 
@@ -118,11 +120,17 @@ cMDIReport::cMDIReport(FXMDIClient* client, const FXString& title, FXIcon* ic, F
   switcher->setTarget(this);
   switcher->setSelector(ID_PAGEWIDGET);
 
+  // Charts of pages taken down wait here: hidden, and never laid out.
+  parking = new FXHorizontalFrame(this, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0);
+  parking->hide();
+
+  sharedTitle = text("str_report_typetitle");
+  sharedHeader = text("str_report_typeheader");
   pageCount = 0;
   currentPage = 0;
   addPage(true);
 
-  sReportPage* first = page(0);
+  sReportPage* first = record(0);
   separatorsShown = true;
   comments = nullptr;
   pageWidth = first->contentFrame->getWidth();
@@ -133,10 +141,11 @@ cMDIReport::cMDIReport(FXMDIClient* client, const FXString& title, FXIcon* ic, F
 }
 
 cMDIReport::~cMDIReport() {
-  // The pages go before the fonts and pictures they use.
+  // The pages and the parked charts go before the fonts and pictures they use.
   delete outerFrame;
   outerFrame = nullptr;
-  for (int i = 0; i < pageCount; i++) delete page(i);
+  delete parking;
+  parking = nullptr;
   pages.clear();
   charts.clear();
 }
@@ -169,17 +178,48 @@ FXString cMDIReport::pageText(int number, int count) {
   return text("str_report_page") + numbers;
 }
 
-sReportPage* cMDIReport::page(int n) const {
-  if (n < 0) return nullptr;
-  return static_cast<sReportPage*>(pages.find(FXStringVal(n).text()));
+sReportPage* cMDIReport::record(int n) const {
+  return n >= 0 && n < (int)pages.size() ? pages[n].get() : nullptr;
+}
+
+bool cMDIReport::isBuilt(int n) const {
+  const sReportPage* p = record(n);
+  return p && p->pageFrame;
+}
+
+sReportPage* cMDIReport::page(int n) {
+  buildPage(n);
+  return record(n);
 }
 
 // ------------------------------------------------------------------- pages
 
-void cMDIReport::buildPage(sReportPage* p) {
+// Only the page shown, the page being filled and pages asked for hold
+// widgets: the toolkit visits every window of the program on each pass of
+// its GUI update, hidden ones included, so a report of many pages kept whole
+// made every pointer move cost tens of milliseconds. Charts live on, parked
+// while their page is taken down: one window each.
+void cMDIReport::buildPage(int n) {
+  sReportPage* p = record(n);
+  if (!p || p->pageFrame) return;
+  buildChrome(p, n);
+  if (switcher->id()) {
+    // Out of sight until the switcher shows it.
+    if (n != currentPage) p->pageFrame->hide();
+    p->pageFrame->create();
+    showCurrent();
+    // Sized at once: widgets are placed on it right away.
+    switcher->layout();
+  }
+  // Laid out once, not after each of them.
+  for (sReportItem& item : p->items) buildItem(p, item, false);
+  p->contentFrame->layout();
+  if (n == commentsPage && commentsItem < p->items.size()) comments = p->items[commentsItem].box;
+}
+
+void cMDIReport::buildChrome(sReportPage* p, int n) {
   p->pageFrame = new FXVerticalFrame(switcher, LAYOUT_FILL_X | LAYOUT_FILL_Y, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0);
   adopt(p->pageFrame);
-
   FXHorizontalFrame* header =
       new FXHorizontalFrame(p->pageFrame, LAYOUT_FILL_X | LAYOUT_FIX_HEIGHT, 0, 0, 0, 73, 4, 4, 4, 4, 4, 4);
   adopt(header);
@@ -187,7 +227,7 @@ void cMDIReport::buildPage(sReportPage* p) {
       new FXVerticalFrame(header, LAYOUT_FILL_X | LAYOUT_FILL_Y, 0, 0, 0, 0, 0, 0, 0, 0, 4, 4);
   adopt(titleColumn);
   p->titleField = new cTextField(titleColumn, 20, this, ID_TITLE, LAYOUT_FILL_X, 0, 0, 0, 0, 3, 3, 2, 2);
-  p->titleField->setText(text("str_report_typetitle"));
+  p->titleField->setText(sharedTitle);
   p->titleField->setFont(font("Arial", 16, FXFont::Bold));
   p->titleField->setTextColor(MARK_RED);
   p->titleField->setBaseColor(WHITE);
@@ -197,7 +237,7 @@ void cMDIReport::buildPage(sReportPage* p) {
   p->headerText = new cText(titleColumn, this, ID_HEADER,
                             LAYOUT_FILL_X | LAYOUT_FILL_Y | TEXT_WORDWRAP | HSCROLLER_NEVER | VSCROLLER_NEVER, 0, 0,
                             0, 0, 3, 3, 2, 2);
-  p->headerText->setText(text("str_report_typeheader"));
+  p->headerText->setText(sharedHeader);
   p->headerText->setBackColor(WHITE);
   p->headerText->setSelBackColor(SELECTION);
   p->headerText->setSelTextColor(BLACK);
@@ -231,7 +271,8 @@ void cMDIReport::buildPage(sReportPage* p) {
   adopt(p->topSeparator, ID_SEPARATOR);
 
   p->contentFrame =
-      new FXVerticalFrame(p->pageFrame, LAYOUT_FILL_X | LAYOUT_FILL_Y, 0, 0, 0, 0, 4, 4, 4, 4, 4, 4);
+      new FXVerticalFrame(p->pageFrame, LAYOUT_FILL_X | LAYOUT_FILL_Y, 0, 0, 0, 0, CONTENT_PAD, CONTENT_PAD,
+                          CONTENT_PAD, CONTENT_PAD, 4, 4);
   adopt(p->contentFrame);
 
   p->bottomSeparator = new cHorizontalSeparator(p->pageFrame, SEPARATOR_LINE | LAYOUT_FILL_X, 0, 0, 0, 0, 0, 0, 5, 5);
@@ -248,29 +289,122 @@ void cMDIReport::buildPage(sReportPage* p) {
                                                     0, 0, 0, 40, 4, 4, 4, 4, 4, 4);
   adopt(footer);
   p->pageNumberLabel =
-      new cLabel(footer, FXString::null, nullptr, LAYOUT_RIGHT | LAYOUT_CENTER_Y, 0, 0, 0, 0, 0, 0, 0, 0);
+      new cLabel(footer, pageText(n + 1, pageCount), nullptr, LAYOUT_RIGHT | LAYOUT_CENTER_Y, 0, 0, 0, 0, 0, 0, 0, 0);
   adopt(p->pageNumberLabel);
   p->pageNumberLabel->setFont(font("Arial", 8, FXFont::Bold));
-  const FXString technician = oWinMain ? oWinMain->getTechnician() : FXString("---");
-  cLabel* signature =
-      new cLabel(footer, technician + " - " + footerTime(), nullptr, LAYOUT_FILL_Y, 0, 0, 0, 0, 2, 2, 2, 2);
+  cLabel* signature = new cLabel(footer, p->signature, nullptr, LAYOUT_FILL_Y, 0, 0, 0, 0, 2, 2, 2, 2);
   adopt(signature);
   signature->setFont(font("Helvetica", 8, FXFont::Normal));
 }
 
+void cMDIReport::buildItem(sReportPage* p, sReportItem& item, bool settle) {
+  FXVerticalFrame* content = p->contentFrame;
+  const bool live = content->id() != 0;
+  switch (item.kind) {
+    case sReportItem::LABEL: {
+      const sReportLabel& l = item.label;
+      cLabel* label =
+          new cLabel(content, l.text, nullptr, l.options, 0, 0, 0, l.height, l.padLeft, 0, 0, l.padBottom);
+      label->setFont(l.font);
+      label->setWrapWidth(l.wrapWidth);
+      if (l.ownColour) label->setTextColor(l.fore);
+      adopt(label);
+      label->setBackColor(l.back);
+      if (live) {
+        label->create();
+        label->layout();
+      }
+      break;
+    }
+    case sReportItem::BAND: {
+      FXHorizontalFrame* band =
+          new FXHorizontalFrame(content, LAYOUT_FILL_X, 0, 0, 0, 0, item.margin, 0, 0, 0, 4, 4);
+      adopt(band);
+      if (live) {
+        band->create();
+        band->layout();
+      }
+      for (const sReportBlock& block : item.blocks) buildBlock(band, block, *item.style);
+      band->layout();
+      break;
+    }
+    case sReportItem::CHART:
+      takeChart(item.charts[0], content);
+      item.charts[0]->layout();
+      break;
+    case sReportItem::CHART_ROW: {
+      FXHorizontalFrame* row = new FXHorizontalFrame(content, LAYOUT_FILL_X, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0);
+      adopt(row);
+      if (live) row->create();
+      for (cVChart* chart : item.charts) {
+        if (!chart) continue;
+        takeChart(chart, row);
+        // Half the page each, whatever the generator asked for.
+        chart->setLayoutHints((chart->getLayoutHints() & ~LAYOUT_FILL_X) | LAYOUT_FIX_WIDTH);
+        chart->setWidth(pageWidth / 2);
+      }
+      row->layout();
+      break;
+    }
+    case sReportItem::COMMENTS: {
+      cText* box = new cText(content, this, ID_COMMENTS,
+                             TEXT_WORDWRAP | FRAME_LINE | LAYOUT_FILL_X | LAYOUT_FIX_HEIGHT | HSCROLLER_NEVER |
+                                 VSCROLLER_NEVER,
+                             0, 0, 0, 150, 0, 0, 0, 0);
+      box->setText(item.comments);
+      box->setSelBackColor(SELECTION);
+      box->setSelTextColor(BLACK);
+      adopt(box, ID_COMMENTS);
+      if (live) {
+        box->create();
+        box->layout();
+      }
+      item.box = box;
+      break;
+    }
+  }
+  if (settle) content->layout();
+}
+
+// What the user typed on the page and the charts leave it first: the charts
+// wait in the parking frame, the comments as text.
+void cMDIReport::takeDown(int n) {
+  sReportPage* p = record(n);
+  if (!p || !p->pageFrame) return;
+  for (sReportItem& item : p->items) {
+    if (item.box) item.comments = item.box->getText();
+    item.box = nullptr;
+    if (item.kind != sReportItem::CHART && item.kind != sReportItem::CHART_ROW) continue;
+    for (cVChart* chart : item.charts)
+      if (chart && chart->getParent() != parking) chart->reparent(parking);
+  }
+  if (n == commentsPage) comments = nullptr;
+  delete p->pageFrame;
+  p->pageFrame = nullptr;
+  p->contentFrame = nullptr;
+  p->pageNumberLabel = nullptr;
+  p->titleField = nullptr;
+  p->headerText = nullptr;
+  p->topSeparator = nullptr;
+  p->bottomSeparator = nullptr;
+  showCurrent();
+}
+
+void cMDIReport::showCurrent() {
+  const sReportPage* shown = record(currentPage);
+  if (shown && shown->pageFrame) switcher->setCurrent(switcher->indexOfChild(shown->pageFrame));
+}
+
 FXVerticalFrame* cMDIReport::addPage(bool initial) {
-  sReportPage* p = new sReportPage;
-  buildPage(p);
-  pages.insert(FXStringVal(pageCount).text(), p);
-  if (!initial) {
-    p->pageFrame->create();
-    // Sizes at once: the layout operations place widgets on it right away.
-    switcher->layout();
-  }
+  std::unique_ptr<sReportPage> made(new sReportPage);
+  const FXString technician = oWinMain ? oWinMain->getTechnician() : FXString("---");
+  made->signature = technician + " - " + footerTime();
+  pages.push_back(std::move(made));
   pageCount++;
-  for (int i = 0; i < pageCount; i++) {
-    if (sReportPage* each = page(i)) each->pageNumberLabel->setText(pageText(i + 1, pageCount));
-  }
+  buildPage(pageCount - 1);
+  for (int i = 0; i < pageCount - 1; i++)
+    if (sReportPage* each = record(i); each->pageNumberLabel)
+      each->pageNumberLabel->setText(pageText(i + 1, pageCount));
   pageLabel->setText("  " + pageText(currentPage + 1, pageCount) + "  ");
   if (!initial) {
     pageLabel->update();
@@ -278,30 +412,29 @@ FXVerticalFrame* cMDIReport::addPage(bool initial) {
     onCmdHA(nullptr, 0, nullptr);
     onCmdHB(nullptr, 0, nullptr);
   }
-  return p->contentFrame;
+  return record(pageCount - 1)->contentFrame;
 }
 
 void cMDIReport::nextPage() {
+  const int left = layoutPage;
   usedHeight = 0;
   layoutPage = pageCount;
   addPage(false);
+  // The page filled before keeps only what stands on it, unless it is shown.
+  if (left != currentPage) takeDown(left);
   if (continuationTitle.empty()) return;
-  sReportPage* p = page(layoutPage);
-  if (!p) return;
+  if (!record(layoutPage)) return;
   const FXString continued = text("str_report_continued") + " " + continuationTitle;
   FXFont* lineFont = font("Arial", 8, FXFont::Normal);
   const int height = 30 + addedLines(continued, lineFont, 0) * lineFont->getFontHeight();
-  cLabel* line = new cLabel(p->contentFrame, continued, nullptr,
-                            continuationOptions | JUSTIFY_BOTTOM | LAYOUT_FIX_HEIGHT, 0, 0, 0, height, 0, 0, 0, 10);
-  line->setFont(lineFont);
-  line->setWrapWidth(lineRoom());
-  place(line, height);
+  sReportItem line;
+  line.label = {continued, continuationOptions | JUSTIFY_BOTTOM | LAYOUT_FIX_HEIGHT, height, 0, 10, lineFont,
+                false, 0, WHITE, lineRoom()};
+  placeItem(std::move(line));
+  usedHeight += height + 4;
 }
 
-int cMDIReport::lineRoom() const {
-  const sReportPage* p = page(layoutPage);
-  return p ? pageWidth - p->contentFrame->getPadLeft() - p->contentFrame->getPadRight() : pageWidth;
-}
+int cMDIReport::lineRoom() const { return record(layoutPage) ? pageWidth - 2 * CONTENT_PAD : pageWidth; }
 
 int cMDIReport::addedLines(const FXString& text, FXFont* textFont, int indent) const {
   textFont->create();
@@ -309,29 +442,25 @@ int cMDIReport::addedLines(const FXString& text, FXFont* textFont, int indent) c
   return (int)kvBreakLines(text, FXMAX(1, lineRoom() - indent), kvDraw::screenMeasure(textFont)).size() - typed;
 }
 
-void cMDIReport::place(FXWindow* widget, int height) {
-  adopt(widget);
-  widget->create();
-  widget->layout();
-  widget->getParent()->layout();
-  usedHeight += height + 4;
+sReportItem& cMDIReport::placeItem(sReportItem item) {
+  buildPage(layoutPage);
+  sReportPage* p = record(layoutPage);
+  p->items.push_back(std::move(item));
+  buildItem(p, p->items.back());
+  return p->items.back();
 }
 
 // ------------------------------------------------------------------ lines
 
-cLabel* cMDIReport::addLine(const FXString& text, int options, int height, FXFont* lineFont, FXColor fore,
-                            FXColor back) {
-  sReportPage* p = page(layoutPage);
-  if (!p) return nullptr;
+void cMDIReport::addLine(const FXString& text, int options, int height, FXFont* lineFont, FXColor fore,
+                         FXColor back) {
+  if (!record(layoutPage)) return;
   height += addedLines(text, lineFont, 0) * lineFont->getFontHeight();
-  cLabel* line = new cLabel(p->contentFrame, text, nullptr, (FXuint)options | JUSTIFY_BOTTOM | LAYOUT_FIX_HEIGHT, 0,
-                            0, 0, height, 0, 0, 0, 0);
-  line->setFont(lineFont);
-  line->setWrapWidth(lineRoom());
-  line->setTextColor(fore);
-  place(line, height);
-  line->setBackColor(back);
-  return line;
+  sReportItem line;
+  line.label = {text, (FXuint)options | JUSTIFY_BOTTOM | LAYOUT_FIX_HEIGHT, height, 0, 0, lineFont, true, fore,
+                back, lineRoom()};
+  placeItem(std::move(line));
+  usedHeight += height + 4;
 }
 
 void cMDIReport::addTitle(FXString title, int options, bool keep) {
@@ -370,19 +499,18 @@ void cMDIReport::addSuccess(FXString line, int options) {
 // ------------------------------------------------------------ text blocks
 
 void cMDIReport::addBlock(const FXString& block, int options, bool indent, FXFont* blockFont) {
-  if (block.empty() || !page(layoutPage)) return;
+  if (block.empty() || !record(layoutPage)) return;
   const int margin = indent ? 40 : 0;
   const int height = (block.contains('\n') + 1 + addedLines(block, blockFont, margin)) * blockFont->getFontHeight();
   // Whole on the next page when it does not fit; a block taller than a page
   // stands there all the same.
   if (!fitsOnPage(height)) nextPage();
-  sReportPage* p = page(layoutPage);
-  if (!p) return;
-  cLabel* label = new cLabel(p->contentFrame, block, nullptr, (FXuint)options | LAYOUT_FIX_HEIGHT, 0, 0, 0, height,
-                             margin, 0, 0, 0);
-  label->setFont(blockFont);
-  label->setWrapWidth(lineRoom());
-  place(label, height);
+  if (!record(layoutPage)) return;
+  sReportItem label;
+  label.label = {block, (FXuint)options | LAYOUT_FIX_HEIGHT, height, margin, 0, blockFont, false, 0, WHITE,
+                 lineRoom()};
+  placeItem(std::move(label));
+  usedHeight += height + 4;
 }
 
 void cMDIReport::addText(FXString block, int options, bool indent) {
@@ -409,7 +537,8 @@ int cMDIReport::getTextWidth(FXString measured) {
 
 // ----------------------------------------------------------------- charts
 
-// A chart the generator built elsewhere, moved onto the page.
+// A chart moved onto a page: from where the generator built it, or from the
+// parking frame.
 void cMDIReport::takeChart(cVChart* chart, FXComposite* into) {
   FXWindow* former = chart->getParent();
   // The toolkit moves a window between parents only once both exist.
@@ -417,70 +546,60 @@ void cMDIReport::takeChart(cVChart* chart, FXComposite* into) {
   if (former != into) chart->reparent(into);
   adopt(chart);
   if (former != into) former->recalc();
+}
+
+void cMDIReport::countChart(cVChart* chart) {
   if (charts.no() == 0) barButton->setState(STATE_DOWN);
   charts.insert(FXStringVal(charts.no()).text(), chart);
 }
 
 void cMDIReport::addChart(cVChart* chart) {
-  if (!chart || !page(layoutPage)) return;
+  if (!chart || !record(layoutPage)) return;
   const int height = chart->getHeight();
   if (!fitsOnPage(height)) nextPage();
-  sReportPage* p = page(layoutPage);
-  if (!p) return;
-  takeChart(chart, p->contentFrame);
-  chart->layout();
-  p->contentFrame->layout();
+  if (!record(layoutPage)) return;
+  sReportItem item;
+  item.kind = sReportItem::CHART;
+  item.charts[0] = chart;
+  countChart(chart);
+  placeItem(std::move(item));
   usedHeight += height + 4;
 }
 
 void cMDIReport::addDoubleCharts(cVChart* left, cVChart* right) {
-  if (!left || !page(layoutPage)) return;
+  if (!left || !record(layoutPage)) return;
   const int height = right ? FXMAX(left->getHeight(), right->getHeight()) : left->getHeight();
   if (!fitsOnPage(height)) nextPage();
-  sReportPage* p = page(layoutPage);
-  if (!p) return;
-  FXHorizontalFrame* row =
-      new FXHorizontalFrame(p->contentFrame, LAYOUT_FILL_X, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0);
-  adopt(row);
-  row->create();
-  for (cVChart* chart : {left, right}) {
-    if (!chart) continue;
-    takeChart(chart, row);
-    // Half the page each, whatever the generator asked for.
-    chart->setLayoutHints((chart->getLayoutHints() & ~LAYOUT_FILL_X) | LAYOUT_FIX_WIDTH);
-    chart->setWidth(pageWidth / 2);
-  }
-  row->layout();
-  p->contentFrame->layout();
+  if (!record(layoutPage)) return;
+  sReportItem item;
+  item.kind = sReportItem::CHART_ROW;
+  item.charts[0] = left;
+  item.charts[1] = right;
+  countChart(left);
+  if (right) countChart(right);
+  placeItem(std::move(item));
   usedHeight += height + 4;
 }
 
 void cMDIReport::addComments() {
-  if (!page(layoutPage)) return;
+  if (!record(layoutPage)) return;
   if (!fitsOnPage(186)) nextPage();
   addSubTitle(text("str_report_comments"), 0);
-  sReportPage* p = page(layoutPage);
-  if (!p) return;
-  cText* box = new cText(p->contentFrame, this, ID_COMMENTS,
-                         TEXT_WORDWRAP | FRAME_LINE | LAYOUT_FILL_X | LAYOUT_FIX_HEIGHT | HSCROLLER_NEVER |
-                             VSCROLLER_NEVER,
-                         0, 0, 0, 150, 0, 0, 0, 0);
-  box->setText(text("str_report_typecomments"));
-  box->setSelBackColor(SELECTION);
-  box->setSelTextColor(BLACK);
-  adopt(box, ID_COMMENTS);
-  box->create();
-  box->layout();
-  p->contentFrame->layout();
-  comments = box;
+  if (!record(layoutPage)) return;
+  sReportItem item;
+  item.kind = sReportItem::COMMENTS;
+  item.comments = text("str_report_typecomments");
+  comments = placeItem(std::move(item)).box;
+  commentsPage = layoutPage;
+  commentsItem = record(layoutPage)->items.size() - 1;
   // As the layout has always counted it: room for the box and a margin.
   usedHeight += 194;
 }
 
 // ----------------------------------------------------------------- tables
 
-// How each kind of table is cut and drawn.
-struct cMDIReport::sTableStyle {
+// How one kind of table is cut into blocks and drawn.
+struct sReportTableStyle {
   const char* face;
   FXuint points;
   bool fitColumns;
@@ -494,27 +613,27 @@ struct cMDIReport::sTableStyle {
 };
 
 void cMDIReport::addTable(cColorTable* table, bool indent) {
-  static const sTableStyle style = {"Helvetica", 7, true, 10, 15, false, FXRGB(210, 210, 210), FXRGB(130, 130, 130),
-                                    1, false};
+  static const sReportTableStyle style = {"Helvetica", 7, true, 10, 15, false, FXRGB(210, 210, 210),
+                                          FXRGB(130, 130, 130), 1, false};
   addBlocks(table, indent, style);
 }
 
 void cMDIReport::addPlateTable(cColorTable* table, bool indent) {
-  static const sTableStyle style = {"Arial", 7, false, 4, 30, true, FXRGB(150, 150, 150), FXRGB(150, 150, 150),
-                                    0, true};
+  static const sReportTableStyle style = {"Arial", 7, false, 4, 30, true, FXRGB(150, 150, 150),
+                                          FXRGB(150, 150, 150), 0, true};
   addBlocks(table, indent, style);
 }
 
 void cMDIReport::addDetailTable(cColorTable* table, bool indent) {
-  static const sTableStyle style = {"Arial", 6, false, 4, 15, true, FXRGB(210, 210, 210), FXRGB(110, 110, 110),
-                                    0, false};
+  static const sReportTableStyle style = {"Arial", 6, false, 4, 15, true, FXRGB(210, 210, 210),
+                                          FXRGB(110, 110, 110), 0, false};
   addBlocks(table, indent, style);
 }
 
 // The prepared table is cut into blocks of rows, side by side and over pages,
 // each block headed by the title row; the prepared table is then destroyed.
-void cMDIReport::addBlocks(cColorTable* table, bool indent, const sTableStyle& style) {
-  if (!table || !page(layoutPage)) return;
+void cMDIReport::addBlocks(cColorTable* table, bool indent, const sReportTableStyle& style) {
+  if (!table || !record(layoutPage)) return;
   const FXColor titleGrey = FXRGB(220, 220, 220);
   FXFont* tableFont = font(style.face, style.points, FXFont::Normal);
   tableFont->create();
@@ -542,71 +661,40 @@ void cMDIReport::addBlocks(cColorTable* table, bool indent, const sTableStyle& s
   // A table without columns has no cells to show.
   while (r < R && K > 0) {
     if (pageHeight - usedHeight < 80) nextPage();
-    sReportPage* p = page(layoutPage);
-    if (!p) break;
+    if (!record(layoutPage)) break;
     const sTableCut cut = kvTableCut(pageHeight - usedHeight, style.rowHeight, pageWidth - margin, W, R - r);
     int n = cut.rows;
 
-    FXHorizontalFrame* band = new FXHorizontalFrame(p->contentFrame, LAYOUT_FILL_X, 0, 0, 0, 0, margin, 0, 0, 0, 4, 4);
-    adopt(band);
-    band->create();
-    band->layout();
-
+    sReportItem band;
+    band.kind = sReportItem::BAND;
+    band.margin = margin;
+    band.style = &style;
     int first = 0;
     for (int k = 0; k < cut.across; k++) {
       n = FXMIN(n, R - r + 1);
       if (k == 0) first = n;
       if (n < 2) break;
-      cColorTable* block = new cColorTable(band, this, ID_PAGEWIDGET,
-                                           TABLE_READONLY | TABLE_NO_ROWSELECT | TABLE_NO_COLSELECT | LAYOUT_FILL_X |
-                                               LAYOUT_FIX_HEIGHT,
-                                           0, 0, 0, n * style.rowHeight);
-      block->setTableSize(n, K);
-      block->setFont(tableFont);
-      block->setSelectable(false);
-      block->showHorzGrid(style.grid);
-      block->showVertGrid(style.grid);
-      block->setGridColor(style.gridColor);
-      block->setCellBorderColor(style.borderColor);
-      block->setCellBorderWidth(style.borderWidth);
-      block->setScrollStyle(HSCROLLING_OFF | VSCROLLING_OFF);
-      block->setColumnHeaderHeight(0);
-      block->setRowHeaderWidth(0);
-      block->setBackColor(WHITE);
+      sReportBlock block;
+      block.rows = n;
+      block.columns = K;
       for (int i = 0; i < n; i++) {
         const int source = i == 0 ? 0 : r;
         for (int c = 0; c < K; c++) {
-          block->setItemText(i, c, table->getItemText(source, c));
-          if (i == 0) block->setColumnWidth(c, table->getColumnWidth(c));
-          block->setItemJustify(i, c, FXTableItem::CENTER_X | FXTableItem::CENTER_Y);
+          if (i == 0) block.widths.push_back(table->getColumnWidth(c));
           const bool heading = i == 0 || (style.plate && c == 0);
           cColorTableItem* from = table->getItem(source, c);
-          cColorTableItem* to = block->getItem(i, c);
-          to->useTextColor = true;
-          to->textColor = !heading && from && from->useTextColor ? from->textColor : BLACK;
-          block->setCellColor(i, c, heading ? titleGrey : style.plate ? table->getCellColor(source, c) : WHITE);
+          block.texts.push_back(table->getItemText(source, c));
+          block.textColours.push_back(!heading && from && from->useTextColor ? from->textColor : BLACK);
+          block.cellColours.push_back(heading ? titleGrey : style.plate ? table->getCellColor(source, c) : WHITE);
         }
-        if (i > 0) {
-          block->setItemBorders(i, 0, block->getItemBorders(i, 0) | FXTableItem::LBORDER);
-          block->setItemBorders(i, K - 1, block->getItemBorders(i, K - 1) | FXTableItem::RBORDER);
-        }
-        if (i == n - 1)
-          for (int c = 0; c < K; c++) block->setItemBorders(i, c, block->getItemBorders(i, c) | FXTableItem::BBORDER);
-        block->setRowHeight(i, style.rowHeight);
         if (i > 0) r++;
       }
-      block->disable();
-      block->create();
-      block->layout();
+      band.blocks.push_back(std::move(block));
     }
-    if (first < 2) {
-      // Not even one row fits (never on a page of this size): stop rather
-      // than start pages for ever.
-      delete band;
-      break;
-    }
-    band->layout();
-    p->contentFrame->layout();
+    // Not even one row fits (never on a page of this size): stop rather
+    // than start pages for ever.
+    if (first < 2) break;
+    placeItem(std::move(band));
     usedHeight += first * style.rowHeight + 4;
   }
 
@@ -614,6 +702,51 @@ void cMDIReport::addBlocks(cColorTable* table, bool indent, const sTableStyle& s
   delete table;
   former->recalc();
   former->layout();
+}
+
+cColorTable* cMDIReport::buildBlock(FXComposite* band, const sReportBlock& b, const sReportTableStyle& style) {
+  const int n = b.rows, K = b.columns;
+  cColorTable* block = new cColorTable(band, this, ID_PAGEWIDGET,
+                                       TABLE_READONLY | TABLE_NO_ROWSELECT | TABLE_NO_COLSELECT | LAYOUT_FILL_X |
+                                           LAYOUT_FIX_HEIGHT,
+                                       0, 0, 0, n * style.rowHeight);
+  block->setTableSize(n, K);
+  block->setFont(font(style.face, style.points, FXFont::Normal));
+  block->setSelectable(false);
+  block->showHorzGrid(style.grid);
+  block->showVertGrid(style.grid);
+  block->setGridColor(style.gridColor);
+  block->setCellBorderColor(style.borderColor);
+  block->setCellBorderWidth(style.borderWidth);
+  block->setScrollStyle(HSCROLLING_OFF | VSCROLLING_OFF);
+  block->setColumnHeaderHeight(0);
+  block->setRowHeaderWidth(0);
+  block->setBackColor(WHITE);
+  for (int i = 0; i < n; i++) {
+    for (int c = 0; c < K; c++) {
+      const size_t at = (size_t)i * K + c;
+      block->setItemText(i, c, b.texts[at]);
+      if (i == 0) block->setColumnWidth(c, b.widths[c]);
+      block->setItemJustify(i, c, FXTableItem::CENTER_X | FXTableItem::CENTER_Y);
+      cColorTableItem* to = block->getItem(i, c);
+      to->useTextColor = true;
+      to->textColor = b.textColours[at];
+      block->setCellColor(i, c, b.cellColours[at]);
+    }
+    if (i > 0) {
+      block->setItemBorders(i, 0, block->getItemBorders(i, 0) | FXTableItem::LBORDER);
+      block->setItemBorders(i, K - 1, block->getItemBorders(i, K - 1) | FXTableItem::RBORDER);
+    }
+    if (i == n - 1)
+      for (int c = 0; c < K; c++) block->setItemBorders(i, c, block->getItemBorders(i, c) | FXTableItem::BBORDER);
+    block->setRowHeight(i, style.rowHeight);
+  }
+  block->disable();
+  if (band->id()) {
+    block->create();
+    block->layout();
+  }
+  return block;
 }
 
 FXVerticalFrame* cMDIReport::getPageContents(int n) {
@@ -626,7 +759,7 @@ FXVerticalFrame* cMDIReport::getPageContents(int n) {
 void cMDIReport::create() {
   cMDIChild::create();
   show();
-  if (sReportPage* first = page(0)) {
+  if (sReportPage* first = record(0); first && first->pageFrame) {
     pageWidth = first->contentFrame->getWidth();
     pageHeight = first->contentFrame->getHeight();
     // A text field takes the focus only once it exists on the display.
@@ -654,8 +787,18 @@ long cMDIReport::onCmdClose(FXObject*, FXSelector, void*) {
 // -------------------------------------------------------------- navigation
 
 void cMDIReport::setPage(int n) {
+  if (!record(n)) return;
+  // What was typed on the page left and not yet passed on is kept.
+  if (sReportPage* shown = record(currentPage); shown && shown->pageFrame) {
+    sharedTitle = shown->titleField->getText();
+    sharedHeader = shown->headerText->getText();
+  }
   currentPage = n;
-  switcher->setCurrent(n);
+  buildPage(n);
+  for (int i = 0; i < pageCount; i++)
+    if (i != n) takeDown(i);
+  showCurrent();
+  switcher->layout();
   pageLabel->setText("  " + pageText(n + 1, pageCount) + "  ");
   scrollWindow->setPosition(scrollWindow->getXPosition(), 0);
 }
@@ -679,35 +822,35 @@ long cMDIReport::onUpdNav(FXObject* sender, FXSelector sel, void*) {
 // ------------------------------------------------------ title and header
 
 void cMDIReport::setTitle(FXString title) {
+  sharedTitle = title;
   for (int i = 0; i < pageCount; i++)
-    if (sReportPage* p = page(i)) p->titleField->setText(title, false);
+    if (sReportPage* p = record(i); p->titleField) p->titleField->setText(title, false);
 }
 
 void cMDIReport::setHeader(FXString header) {
+  sharedHeader = header;
   for (int i = 0; i < pageCount; i++)
-    if (sReportPage* p = page(i)) p->headerText->setText(header, false);
+    if (sReportPage* p = record(i); p->headerText) p->headerText->setText(header, false);
 }
 
 // The shown page keeps its own editor untouched: setting its text again would
 // move the cursor of the person typing.
 long cMDIReport::onCmdHA(FXObject*, FXSelector, void*) {
-  const int shown = switcher->getCurrent();
-  sReportPage* source = page(shown);
-  if (!source) return 1;
-  const FXString title = source->titleField->getText();
+  sReportPage* source = record(currentPage);
+  if (!source || !source->titleField) return 1;
+  sharedTitle = source->titleField->getText();
   for (int i = 0; i < pageCount; i++)
-    if (sReportPage* p = page(i); p && i != shown) p->titleField->setText(title, false);
+    if (sReportPage* p = record(i); p->titleField && i != currentPage) p->titleField->setText(sharedTitle, false);
   return 1;
 }
 
 long cMDIReport::onCmdHB(FXObject*, FXSelector, void*) {
-  const int shown = switcher->getCurrent();
-  sReportPage* source = page(shown);
-  if (!source) return 1;
-  const FXString header = source->headerText->getText();
+  sReportPage* source = record(currentPage);
+  if (!source || !source->headerText) return 1;
+  sharedHeader = source->headerText->getText();
   for (int i = 0; i < pageCount; i++)
-    if (sReportPage* p = page(i); p && i != shown && p->headerText->getText() != header)
-      p->headerText->setText(header, false);
+    if (sReportPage* p = record(i); p->headerText && i != currentPage && p->headerText->getText() != sharedHeader)
+      p->headerText->setText(sharedHeader, false);
   return 1;
 }
 
@@ -715,8 +858,8 @@ long cMDIReport::onCmdSeparator(FXObject*, FXSelector, void*) {
   separatorsShown = !separatorsShown;
   const FXuint style = separatorsShown ? SEPARATOR_LINE : SEPARATOR_NONE;
   for (int i = 0; i < pageCount; i++) {
-    sReportPage* p = page(i);
-    if (!p) continue;
+    sReportPage* p = record(i);
+    if (!p->pageFrame) continue;
     for (cHorizontalSeparator* s : {p->topSeparator, p->bottomSeparator}) {
       s->setSeparatorStyle(style);
       s->update();
@@ -789,16 +932,17 @@ long cMDIReport::onEvtKRedir(FXObject*, FXSelector sel, void* ptr) {
 // --------------------------------------------------------------- printing
 
 long cMDIReport::onCmdPrint(FXObject*, FXSelector, void*) {
-  // Selections are not printed.
+  // Selections are not printed. Pages not built have none.
   for (int i = 0; i < pageCount; i++) {
-    sReportPage* p = page(i);
-    if (!p) continue;
+    sReportPage* p = record(i);
+    if (!p->pageFrame) continue;
     p->titleField->killSelection();
     p->headerText->killSelection(false);
     p->titleField->update();
     p->headerText->update();
+    for (sReportItem& item : p->items)
+      if (item.box) item.box->killSelection(false);
   }
-  if (comments) comments->killSelection(false);
 
   FXPrinter job;
   {
@@ -837,7 +981,7 @@ bool cMDIReport::print(FXPrinter& job, FXString* why) {
   // page numbers of a page just added) is laid out only when the program is
   // idle, and its old place would be printed.
   for (int i = 0; i < pageCount; i++)
-    if (sReportPage* p = page(i)) p->pageFrame->layout();
+    if (sReportPage* p = record(i); p->pageFrame) p->pageFrame->layout();
   const sPrintUnits units = kvPrintUnits(job.mediawidth, job.mediaheight);
   dc.setHorzUnitsInch(units.horizontal);
   dc.setVertUnitsInch(units.vertical);
@@ -848,14 +992,19 @@ bool cMDIReport::print(FXPrinter& job, FXString* why) {
   return dc.endPrint() || failed();
 }
 
+// A page is built for its turn, as it would be shown, and taken down again
+// unless it had its widgets before.
 void cMDIReport::printPage(cDCNativePrinter* dc, int number, FXPrinter& job, int x, int y) {
   if (number < 1 || number > pageCount) return;
+  const bool built = isBuilt(number - 1);
   sReportPage* p = page(number - 1);
   if (!p) return;
   // A page that cannot start ends the job: nothing more reaches the paper.
-  if (!dc->beginPage(number)) return;
-  printObject(dc, p->pageFrame, job.flags, x, y);
-  dc->endPage();
+  if (dc->beginPage(number)) {
+    printObject(dc, p->pageFrame, job.flags, x, y);
+    dc->endPage();
+  }
+  if (!built) takeDown(number - 1);
 }
 
 void cMDIReport::printObject(cDCNativePrinter* dc, FXWindow* window, FXuint flags, int x, int y) {

@@ -2,7 +2,9 @@
 // The window every report is shown in: a paged document of toolkit widgets on
 // a grey desk. Report generators fill it page by page through the layout
 // operations; the user pages through it, types a title and a header shared by
-// all pages, toggles separators and chart styles, and prints it.
+// all pages, toggles separators and chart styles, and prints it. Every page
+// is kept as a description of what stands on it; only the page on screen and
+// the page being filled are built as widgets.
 #include <fx.h>
 
 #include <memory>
@@ -18,7 +20,51 @@ class cText;
 class cTextField;
 class cVChart;
 
-// One page: the widgets the window reaches again after building it.
+struct sReportTableStyle;
+
+// What stands on a page, kept whether or not its widgets exist, enough to
+// build them again as they were first placed. A line, title or text block:
+struct sReportLabel {
+  FXString text;
+  FXuint options = 0;
+  int height = 0;
+  int padLeft = 0;
+  int padBottom = 0;
+  FXFont* font = nullptr;
+  bool ownColour = false;  // false: the label's own text colour
+  FXColor fore = 0;
+  FXColor back = 0;
+  int wrapWidth = 0;
+};
+
+// One block of a cut table: rows x columns, row 0 the title row; cells row by row.
+struct sReportBlock {
+  int rows = 0;
+  int columns = 0;
+  std::vector<int> widths;
+  std::vector<FXString> texts;
+  std::vector<FXColor> textColours;
+  std::vector<FXColor> cellColours;
+};
+
+struct sReportItem {
+  enum Kind { LABEL, BAND, CHART, CHART_ROW, COMMENTS };
+  Kind kind = LABEL;
+  sReportLabel label;
+  // A band of table blocks side by side.
+  int margin = 0;
+  const sReportTableStyle* style = nullptr;
+  std::vector<sReportBlock> blocks;
+  // A chart, or a row of one or two: the charts live on while their page is
+  // taken down, parked in the window's hidden holder.
+  cVChart* charts[2] = {nullptr, nullptr};
+  // A comments box: what it holds while its page is taken down.
+  FXString comments;
+  cText* box = nullptr;  // while its page is built
+};
+
+// One page: its contents, and the widgets the window reaches again while the
+// page is built (all null while it is taken down).
 struct sReportPage {
   cLabel* pageNumberLabel = nullptr;
   FXVerticalFrame* pageFrame = nullptr;
@@ -27,6 +73,9 @@ struct sReportPage {
   cText* headerText = nullptr;
   cHorizontalSeparator* topSeparator = nullptr;
   cHorizontalSeparator* bottomSeparator = nullptr;
+  // The footer's technician and time, as when the page was added.
+  FXString signature;
+  std::vector<sReportItem> items;
 };
 
 class cMDIReport : public cMDIChild {
@@ -69,7 +118,10 @@ public:
   void setHeader(FXString text);
   int getCurrentPage() const { return currentPage; }
   int getPageSize() const { return pageHeight; }
-  // Content frame of page n (of the page being filled for -1); null when missing.
+  // Content frame of page n (of the page being filled for -1), its page
+  // built if it was not; null when missing. Only the page shown and the page
+  // being filled keep their widgets: a page built here stays until the window
+  // shows another page, and pointers into a page taken down are stale.
   FXVerticalFrame* getPageContents(int n);
   bool saveData();
 
@@ -96,7 +148,7 @@ public:
   void addDetailTable(cColorTable* table, bool indent);
   void addComments();
 
-  // Printing: the pages walked widget by widget into a print context.
+  // Printing: each page built in turn and walked widget by widget into a print context.
   // print() runs one job as the dialog chose it; false when it failed, and
   // then `why` holds what the user is told (empty: a file was not written).
   bool print(FXPrinter& job, FXString* why = nullptr);
@@ -106,8 +158,11 @@ public:
   // A GIF icon kept for the window's life.
   FXIcon* icon(const unsigned char* data);
 
-  // The page record of index n, null when there is none.
-  sReportPage* page(int n) const;
+  // The page record of index n with its widgets, built as getPageContents
+  // builds them; null when there is none.
+  sReportPage* page(int n);
+  // Whether page n has its widgets now.
+  bool isBuilt(int n) const;
   // The page word with " %d/%d" of a page number and the count.
   static FXString pageText(int number, int count);
 
@@ -127,12 +182,14 @@ public:
   long onCmdSave(FXObject*, FXSelector, void*);
   long onCmdPrint(FXObject*, FXSelector, void*);
 
-  FXDict pages;   // "0", "1", ... -> sReportPage*, owned here
+  std::vector<std::unique_ptr<sReportPage>> pages;
   FXDict charts;  // "0", "1", ... -> cVChart*, in placing order
+  // Holds the built pages; its current child is the page shown.
   FXSwitcher* switcher = nullptr;
   int pageCount = 0;
   int currentPage = 0;
   FXScrollWindow* scrollWindow = nullptr;
+  // The last comments box placed, while its page is built.
   cText* comments = nullptr;
   FXButton* prevButton = nullptr;
   FXButton* nextButton = nullptr;
@@ -145,29 +202,48 @@ public:
   int layoutPage = 0;
   int pageWidth = 0;
   bool separatorsShown = true;
+  // The title and header of every page.
+  FXString sharedTitle;
+  FXString sharedHeader;
   FXString continuationTitle;
   FXuint continuationOptions = 0;
 
 private:
-  // How one kind of table is cut into blocks.
-  struct sTableStyle;
+  // The record of page n without building it.
+  sReportPage* record(int n) const;
 
   // A font of the window, made on first use and kept for its life.
   FXFont* font(const char* face, FXuint points, FXuint weight);
   // Gives a widget of a page the page's white and the window as target.
   void adopt(FXWindow* widget, FXSelector id = ID_PAGEWIDGET);
-  // Places a widget built in the content frame of the page being filled.
-  void place(FXWindow* widget, int height);
+  // Adds an item to the page being filled and builds it there.
+  sReportItem& placeItem(sReportItem item);
   // The lines a text `indent` in from the page's left needs beyond those it
   // was typed in: a line wider than the page is broken between words.
   int addedLines(const FXString& text, FXFont* font, int indent) const;
-  cLabel* addLine(const FXString& text, int options, int height, FXFont* font, FXColor fore, FXColor back);
+  void addLine(const FXString& text, int options, int height, FXFont* font, FXColor fore, FXColor back);
   void addBlock(const FXString& text, int options, bool indent, FXFont* font);
-  void takeChart(cVChart* chart, FXComposite* into);
-  void addBlocks(cColorTable* table, bool indent, const sTableStyle& style);
+  void addBlocks(cColorTable* table, bool indent, const sReportTableStyle& style);
   void chartStyle(FXButton* down, FXuint type);
-  void buildPage(sReportPage* record);
 
+  // Building and taking down the widgets of pages.
+  void buildPage(int n);
+  void buildChrome(sReportPage* record, int n);
+  // `settle`: the page laid out again at once, as when an item is placed.
+  void buildItem(sReportPage* record, sReportItem& item, bool settle = true);
+  cColorTable* buildBlock(FXComposite* band, const sReportBlock& block, const sReportTableStyle& style);
+  void takeChart(cVChart* chart, FXComposite* into);
+  // A chart placed joins those the style buttons change.
+  void countChart(cVChart* chart);
+  void takeDown(int n);
+  // The switcher's current child made the frame of the page shown.
+  void showCurrent();
+
+  // The comments box of the last addComments: page and item.
+  int commentsPage = -1;
+  size_t commentsItem = 0;
+  // Charts of pages taken down wait here, hidden.
+  FXHorizontalFrame* parking = nullptr;
   FXVerticalFrame* outerFrame = nullptr;
   struct sFont {
     FXString face;

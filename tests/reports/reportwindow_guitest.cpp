@@ -76,7 +76,9 @@ TEST_F(ReportWindow, PagesRenumberThemselvesAndNavigationStopsAtTheEnds) {
     }
     kvPump();
     EXPECT_EQ(r->getCurrentPage(), s.page);
-    EXPECT_EQ(r->switcher->getCurrent(), s.page);
+    // The switcher holds only the pages built: its current child is the page's frame.
+    EXPECT_EQ(r->switcher->childAtIndex(r->switcher->getCurrent()), r->page(s.page)->pageFrame);
+    EXPECT_TRUE(r->page(s.page)->pageFrame->shown());
     EXPECT_EQ(r->pageLabel->getText(), "  " + pageWord(s.page + 1, 3) + "  ");
     EXPECT_EQ(r->prevButton->isEnabled(), s.prev) << "page " << s.page;
     EXPECT_EQ(r->nextButton->isEnabled(), s.next) << "page " << s.page;

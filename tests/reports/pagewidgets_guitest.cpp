@@ -1,0 +1,216 @@
+// A report keeps widgets only for the page on screen and the page being
+// filled: the toolkit visits every window of the program on each pass of its
+// GUI update. What the user changes on a page lives on when it is taken down.
+#include <fxkeys.h>
+
+#include "cHorizontalSeparator.h"
+#include "cPrintDialog.h"
+#include "cText.h"
+#include "cTextField.h"
+#include "kvGhostscript.h"
+#include "kvTestFiles.h"
+#include "reportTestSupport.h"
+
+namespace {
+
+// The windows below w, w included.
+int windowsBelow(FXWindow* w) {
+  int n = 1;
+  for (FXWindow* c = w->getFirst(); c; c = c->getNext()) n += windowsBelow(c);
+  return n;
+}
+
+int programWindows() { return windowsBelow(oApplicationManager->getRootWindow()); }
+
+class ReportPages : public ReportTest {
+protected:
+  // A prepared table of `rows` data rows, as the generators build one.
+  cColorTable* prepared(cMDIReport* r, int rows, int cols) {
+    cColorTable* t = new cColorTable(r, nullptr, 0, 0, 0, 0, 0, 100);
+    t->setTableSize(rows + 1, cols);
+    for (int c = 0; c < cols; c++) {
+      t->setItemText(0, c, FXStringFormat("T%d", c));
+      for (int i = 1; i <= rows; i++) t->setItemText(i, c, FXStringFormat("r%dc%d", i, c));
+    }
+    return t;
+  }
+
+  cVChart* chart(cMDIReport* r) {
+    cVChart* c = new cVChart(r, CHART_BARS, LAYOUT_FILL_X | LAYOUT_FIX_HEIGHT, 0, 0, 0, 200);
+    for (int i = 0; i < 4; i++) {
+      sChartObject* it = new sChartObject;
+      it->label = FXStringVal(i + 1);
+      it->value = 1 + i;
+      c->dataSet()->insert(FXStringVal(i).text(), it);
+    }
+    c->setTitle("Titer groups");
+    return c;
+  }
+
+  // A report laid out as a case analysis lays out its cases: each case a
+  // kept title, texts, a plate, a data table over pages and a comments box.
+  cMDIReport* cases(int count, bool charts) {
+    cMDIReport* r = open(FXStringFormat("%d cases", count));
+    for (int k = 0; k < count; k++) {
+      r->addTitle(FXStringFormat("Case %d - Flock%d", k + 1, k + 1), JUSTIFY_LEFT, true);
+      r->addSubTitle("Case information", 0);
+      r->addText("Owner: North farm\nGrower: Hill\nAge: 5-3", JUSTIFY_LEFT, true);
+      r->addSuccess("Valid case", 0);
+      if (charts) r->addChart(chart(r));
+      r->addPlateTable(prepared(r, 8, 12), true);
+      r->addTable(prepared(r, 70, 5), true);
+      r->addComments();
+      r->continuationTitle = FXString::null;
+      if (k < count - 1) r->nextPage();
+    }
+    kvPump();
+    return r;
+  }
+
+  // Every page printed once to a PostScript file; false when printing failed.
+  bool printTo(cMDIReport* r, const std::string& file) {
+    FXPrinter job;
+    {
+      cPrintDialog dialog(r, "Print Report");  // the paper it offers first
+      dialog.getPrinter(job);
+    }
+    job.flags = PRINT_DEST_FILE | PRINT_COLOR;
+    job.name = file.c_str();
+    job.numcopies = 1;
+    job.firstpage = job.frompage = 1;
+    job.lastpage = job.topage = r->pageCount;
+    return r->print(job);
+  }
+
+  void close(cMDIReport* r) {
+    kvCommand(r, cMDIReport::ID_CLOSE);
+    kvPump();
+  }
+};
+
+// The program holds as many windows with a report of three times the pages
+// open: pages off screen hold none. Only charts are kept, one window each.
+TEST_F(ReportPages, WindowsOfTheProgramDoNotGrowWithThePages) {
+  const int few = 4;
+  for (bool charts : {false, true}) {
+    cMDIReport* small = cases(few, charts);
+    const int smallPages = small->pageCount;
+    const int smallWindows = programWindows();
+    close(small);
+    cMDIReport* large = cases(3 * few, charts);
+    ASSERT_GE(large->pageCount, 3 * smallPages - 2) << "charts " << charts;
+    ASSERT_GE(smallPages, 2 * few) << "every case over two pages at least";
+    const int added = charts ? 2 * few : 0;
+    EXPECT_EQ(programWindows(), smallWindows + added) << "charts " << charts;
+
+    // Paging through every page and printing leave the count as it was.
+    const int before = programWindows();
+    for (int i = 1; i < large->pageCount; i++) kvCommand(large, cMDIReport::ID_NEXT);
+    EXPECT_EQ(large->getCurrentPage(), large->pageCount - 1);
+    kvPump();
+    EXPECT_LE(programWindows(), before) << "charts " << charts;
+    for (int i = 1; i < large->pageCount; i++) kvCommand(large, cMDIReport::ID_PREV);
+    kvPump();
+    EXPECT_EQ(large->getCurrentPage(), 0);
+    EXPECT_LE(programWindows(), before) << "charts " << charts;
+    FXVerticalFrame* shown = large->page(0)->pageFrame;
+    const int paged = programWindows();
+    kvTempDir tmp;
+    ASSERT_TRUE(printTo(large, tmp.file("cases.ps")));
+    const FXString lastPage = FXStringFormat("Page %d/%d", large->pageCount, large->pageCount);
+    EXPECT_NE(kvGsText(tmp.file("cases.ps")).find(lastPage.text()), std::string::npos) << "the last page not printed";
+    EXPECT_EQ(programWindows(), paged) << "pages built to print stayed";
+    EXPECT_EQ(large->page(0)->pageFrame, shown) << "the page on screen was built again";
+    EXPECT_EQ(large->switcher->childAtIndex(large->switcher->getCurrent()), shown);
+    close(large);
+  }
+}
+
+// Title, header, comments, separators and the chart style chosen on one page
+// are there on every page after paging away and back, and on paper.
+TEST_F(ReportPages, WhatTheUserChangedSurvivesPagingAndPrinting) {
+  cMDIReport* r = cases(3, true);
+  const int pages = r->pageCount;
+  ASSERT_GE(pages, 6);
+
+  // Title confirmed on the first page, header typed on the second.
+  cTextField* title = r->page(0)->titleField;
+  title->setFocus();
+  title->setText("Flockwatch");
+  kvKey(title, KEY_Return);
+  kvCommand(r, cMDIReport::ID_NEXT);
+  cText* header = r->page(1)->headerText;
+  header->setFocus();
+  header->setText("");
+  typeInto(header, "Northlab");
+  kvCommand(r, cMDIReport::ID_CHLINE);
+  kvPressRelease(r->page(1)->topSeparator);
+  ASSERT_FALSE(r->separatorsShown);
+
+  // Comments typed into the box of the second case, on its page.
+  int boxPage = -1, boxes = 0;
+  for (int p = 0; p < pages && boxPage < 0; p++)
+    for (FXWindow* w : childrenOf(r->getPageContents(p)))
+      if (dynamic_cast<cText*>(w) && ++boxes == 2) boxPage = p;
+  ASSERT_GT(boxPage, 1);
+  r->setPage(boxPage);
+  cText* box = nullptr;
+  for (FXWindow* w : childrenOf(r->getPageContents(boxPage)))
+    if (cText* t = dynamic_cast<cText*>(w)) box = t;
+  ASSERT_NE(box, nullptr);
+  box->setFocus();
+  box->setText("");
+  typeInto(box, "Healthyflock");
+
+  // A title typed and not yet confirmed is kept when its page goes.
+  r->setPage(pages - 1);
+  cTextField* last = r->page(pages - 1)->titleField;
+  last->setFocus();
+  last->setText("");
+  typeInto(last, "Flockwatch2");
+
+  // Away to the first page, then forward through all of them.
+  r->setPage(0);
+  kvPump();
+  int seen = 0;
+  for (int p = 0; p < pages; p++) {
+    if (p > 0) kvCommand(r, cMDIReport::ID_NEXT);
+    kvPump();
+    ASSERT_EQ(r->getCurrentPage(), p);
+    sReportPage* shown = r->page(p);
+    EXPECT_EQ(shown->titleField->getText(), "Flockwatch2") << p;
+    EXPECT_EQ(shown->headerText->getText(), "Northlab") << p;
+    EXPECT_EQ(shown->topSeparator->getSeparatorStyle(), (FXuint)SEPARATOR_NONE) << p;
+    EXPECT_EQ(shown->bottomSeparator->getSeparatorStyle(), (FXuint)SEPARATOR_NONE) << p;
+    for (FXWindow* w : childrenOf(shown->contentFrame)) {
+      if (cVChart* c = dynamic_cast<cVChart*>(w)) {
+        EXPECT_EQ(c->getType(), (FXuint)CHART_LINES) << p;
+      }
+      if (cText* t = dynamic_cast<cText*>(w); t && t->getText() == "Healthyflock") seen++;
+    }
+  }
+  EXPECT_EQ(seen, 1) << "the comments typed are on their page once";
+  for (int i = 1; i < pages; i++) kvCommand(r, cMDIReport::ID_PREV);
+  r->setPage(boxPage);
+  EXPECT_TRUE(shoot(r, "report-paged-back.png"));
+
+  // On paper: title and header on every page, the comments once.
+  kvTempDir tmp;
+  ASSERT_TRUE(printTo(r, tmp.file("report.ps")));
+  const std::string pdf = tmp.file("report.pdf");
+  ASSERT_TRUE(kvGsPdf(tmp.file("report.ps"), pdf));
+  std::vector<int> titles(pages + 1), headers(pages + 1), comments(pages + 1);
+  for (const kvPrintedWord& w : kvPdfWords(pdf)) {
+    if (w.page < 1 || w.page > pages) continue;
+    titles[w.page] += w.text == "Flockwatch2";
+    headers[w.page] += w.text == "Northlab";
+    comments[w.page] += w.text == "Healthyflock";
+  }
+  for (int p = 1; p <= pages; p++) {
+    EXPECT_EQ(titles[p], 1) << "page " << p;
+    EXPECT_EQ(headers[p], 1) << "page " << p;
+    EXPECT_EQ(comments[p], p == boxPage + 1 ? 1 : 0) << "page " << p;
+  }
+}
+
+}  // namespace
