@@ -21,31 +21,11 @@
 #include "kvMessage.h"
 #include "kvPlatform.h"
 #include "kvSql.h"
+#include "kvUnicode.h"
 
 
 static bool isLetterOrDigit(FXchar c) {
   return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9');
-}
-
-// The character of UTF-8 text starting at byte `i`, with its length in
-// bytes; -1 (length 1) for a byte that starts no valid sequence.
-static FXint characterAt(const FXString& text, FXint i, FXint& length) {
-  const unsigned char c = static_cast<unsigned char>(text[i]);
-  length = 1;
-  if (c < 0x80) return c;
-  const FXint extra = c >= 0xC2 && c <= 0xDF ? 1 : c >= 0xE0 && c <= 0xEF ? 2 : c >= 0xF0 && c <= 0xF4 ? 3 : 0;
-  if (extra == 0 || i + extra >= text.length()) return -1;
-  FXint code = c & (0x3F >> extra);
-  for (FXint k = 1; k <= extra; k++) {
-    const unsigned char t = static_cast<unsigned char>(text[i + k]);
-    if ((t & 0xC0) != 0x80) return -1;
-    code = (code << 6) | (t & 0x3F);
-  }
-  // Overlong forms, surrogates and numbers past Unicode are no characters.
-  static const FXint least[] = {0, 0x80, 0x800, 0x10000};
-  if (code < least[extra] || (code >= 0xD800 && code <= 0xDFFF) || code > 0x10FFFF) return -1;
-  length = extra + 1;
-  return code;
 }
 
 // What of a display name its file name keeps: its letters and digits of
@@ -55,13 +35,13 @@ static FXint characterAt(const FXString& text, FXint i, FXint& length) {
 static std::vector<FXString> fileCharacters(const FXString& name) {
   std::vector<FXString> kept;
   bool afterKept = false;
-  for (FXint i = 0, length = 1; i < name.length(); i += length) {
-    const FXint c = characterAt(name, i, length);
+  for (size_t i = 0, length = 1; i < static_cast<size_t>(name.length()); i += length) {
+    const FXint c = kvUtf8At(name.text(), static_cast<size_t>(name.length()), i, length);
     if (c >= 0 && (Unicode::isLetter(c) || Unicode::isDigit(c))) {
-      kept.push_back(name.mid(i, length));
+      kept.push_back(name.mid(static_cast<FXint>(i), static_cast<FXint>(length)));
       afterKept = true;
     } else if (c >= 0 && afterKept && Unicode::isMark(c)) {
-      kept.back().append(name.mid(i, length));
+      kept.back().append(name.mid(static_cast<FXint>(i), static_cast<FXint>(length)));
     } else {
       afterKept = false;
     }

@@ -4,6 +4,8 @@
 #include <utility>
 #include <vector>
 
+#include "kvUnicode.h"
+
 namespace {
 
 // Blanks (spaces and tabs alike, as people align a table by hand) end
@@ -301,21 +303,7 @@ bool kvSettingsText::decode(const std::string& bytes, std::string& text, Encodin
       at += 2;
     }
     if (c == 0) return false;
-    if (c < 0x80) {
-      text += static_cast<char>(c);
-    } else if (c < 0x800) {
-      text += static_cast<char>(0xC0 | c >> 6);
-      text += static_cast<char>(0x80 | (c & 0x3F));
-    } else if (c < 0x10000) {
-      text += static_cast<char>(0xE0 | c >> 12);
-      text += static_cast<char>(0x80 | (c >> 6 & 0x3F));
-      text += static_cast<char>(0x80 | (c & 0x3F));
-    } else {
-      text += static_cast<char>(0xF0 | c >> 18);
-      text += static_cast<char>(0x80 | (c >> 12 & 0x3F));
-      text += static_cast<char>(0x80 | (c >> 6 & 0x3F));
-      text += static_cast<char>(0x80 | (c & 0x3F));
-    }
+    kvAppendChar(text, c);
   }
   return true;
 }
@@ -333,25 +321,14 @@ bool kvSettingsText::encode(const std::string& text, Encoding encoding, std::str
     bytes += little ? a : b;
     bytes += little ? b : a;
   };
-  for (size_t at = 0; at < text.size();) {
-    const unsigned char lead = static_cast<unsigned char>(text[at]);
-    const int more = lead < 0x80 ? 0 : lead >= 0xF0 && lead < 0xF5 ? 3 : lead >= 0xE0 ? 2 : lead >= 0xC2 ? 1 : -1;
-    if (more < 0 || at + static_cast<size_t>(more) >= text.size()) return false;
-    unsigned c = more == 0 ? lead : more == 1 ? lead & 0x1F : more == 2 ? lead & 0x0F : lead & 0x07;
-    for (int i = 1; i <= more; i++) {
-      const unsigned char next = static_cast<unsigned char>(text[at + static_cast<size_t>(i)]);
-      if ((next & 0xC0) != 0x80) return false;
-      c = c << 6 | (next & 0x3F);
-    }
-    // Only the shortest form of a character that UTF-16 can hold.
-    if ((more == 2 && (c < 0x800 || (c >= 0xD800 && c < 0xE000))) || (more == 3 && (c < 0x10000 || c > 0x10FFFF)))
-      return false;
-    at += static_cast<size_t>(more) + 1;
+  for (size_t at = 0, length = 1; at < text.size(); at += length) {
+    const FXint c = kvUtf8At(text.data(), text.size(), at, length);
+    if (c < 0) return false;
     if (c >= 0x10000) {
       put(0xD800 + ((c - 0x10000) >> 10));
       put(0xDC00 + ((c - 0x10000) & 0x3FF));
     } else {
-      put(c);
+      put(static_cast<unsigned>(c));
     }
   }
   return true;

@@ -1,23 +1,31 @@
 #include "kvUnicode.h"
 
-FXuint kvNextChar(const unsigned char* s, FXuint n, FXuint& i) {
+FXint kvUtf8At(const char* text, size_t n, size_t i, size_t& length) {
+  const unsigned char* s = reinterpret_cast<const unsigned char*>(text);
   const unsigned char c = s[i];
-  const FXuint extra = (c >= 0xF0 && c <= 0xF4) ? 3 : (c >= 0xE0 && c < 0xF0) ? 2 : (c >= 0xC2 && c < 0xE0) ? 1 : 0;
-  if (extra == 0 || i + extra >= n) {
-    i++;
-    return c;
-  }
-  FXuint code = c & (0x3F >> extra);
-  for (FXuint k = 1; k <= extra; k++) {
+  length = 1;
+  if (c < 0x80) return c;
+  const size_t extra = c >= 0xC2 && c <= 0xDF ? 1 : c >= 0xE0 && c <= 0xEF ? 2 : c >= 0xF0 && c <= 0xF4 ? 3 : 0;
+  if (extra == 0 || i + extra >= n) return -1;
+  FXint code = c & (0x3F >> extra);
+  for (size_t k = 1; k <= extra; k++) {
     const unsigned char t = s[i + k];
-    if ((t & 0xC0) != 0x80) {
-      i++;
-      return c;
-    }
+    if ((t & 0xC0) != 0x80) return -1;
     code = (code << 6) | (t & 0x3F);
   }
-  i += extra + 1;
+  // Overlong forms, surrogates and numbers past Unicode are no characters.
+  static const FXint least[] = {0, 0x80, 0x800, 0x10000};
+  if (code < least[extra] || (code >= 0xD800 && code <= 0xDFFF) || code > 0x10FFFF) return -1;
+  length = extra + 1;
   return code;
+}
+
+FXuint kvNextChar(const unsigned char* s, FXuint n, FXuint& i) {
+  size_t length = 1;
+  const FXint code = kvUtf8At(reinterpret_cast<const char*>(s), n, i, length);
+  const FXuint c = code < 0 ? s[i] : static_cast<FXuint>(code);
+  i += static_cast<FXuint>(length);
+  return c;
 }
 
 void kvAppendChar(std::string& out, FXuint c) {
@@ -51,9 +59,7 @@ std::string kvFold(const char* text, size_t length) {
       i++;
       continue;
     }
-    const FXuint u = kvNextChar(s, n, i);
-    // The toolkit's table ends with Unicode; a lead byte F4 can reach past it.
-    kvAppendChar(out, u <= 0x10FFFF ? FX::Unicode::toLower(u) : u);
+    kvAppendChar(out, FX::Unicode::toLower(kvNextChar(s, n, i)));
   }
   return out;
 }

@@ -5,6 +5,11 @@
 
 #include <string>
 
+// The character of UTF-8 text (n bytes) starting at byte i, with its length
+// in bytes; -1 (length 1) for a byte that starts no valid sequence (overlong
+// forms, surrogates and numbers past Unicode included).
+FXint kvUtf8At(const char* text, size_t n, size_t i, size_t& length);
+
 // The next character of s (n bytes long) at i, i moved past it; a byte that
 // starts no valid sequence is a Latin-1 character of its own.
 FXuint kvNextChar(const unsigned char* s, FXuint n, FXuint& i);
