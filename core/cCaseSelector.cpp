@@ -67,6 +67,13 @@ FXString dateValue(const FXString& value) {
   return kvSearchDate(v, date) ? date : v;
 }
 
+// The same as the end of a range, which takes in the whole of a month or a
+// year typed alone ("2025-3" reaches past every day of March).
+FXString dateUpTo(const FXString& value) {
+  const FXString date = dateValue(value);
+  return date.length() == 4 ? date + "-99-99" : date.length() == 7 ? date + "-99" : date;
+}
+
 // The condition of one quick search field pair; from and to are cleaned.
 // Texts fold to compare in any case; dates are written as stored.
 enum { AS_TEXT, AS_DATE };
@@ -77,7 +84,7 @@ FXString quickRange(const FXString& column, FXString from, FXString to, int kind
   const FXString c = text ? kvFolded(column) : column;
   const FXString f = text ? kvFold(from) : dateValue(from);
   if (to.empty()) return contains(c, f);
-  const FXString t = text ? kvFold(to) : dateValue(to);
+  const FXString t = text ? kvFold(to) : dateUpTo(to);
   return c + ">='" + f + "' AND " + c + "<='" + t + "'";
 }
 
@@ -114,7 +121,7 @@ FXString valueCondition(const sCriteriaObject& c, size_t j) {
   }
   if (c.type == sCriteriaObject::DATE) {
     if (!c.isRange(j)) return "(" + contains(c.column, dateValue(v)) + ")";
-    return "(" + c.column + ">='" + dateValue(v) + "' AND " + c.column + "<='" + dateValue(c.toValues[j]) + "')";
+    return "(" + c.column + ">='" + dateValue(v) + "' AND " + c.column + "<='" + dateUpTo(c.toValues[j]) + "')";
   }
   const FXString col = kvFolded(c.column);
   if (!c.isRange(j)) return "(" + contains(col, folded(v)) + ")";

@@ -330,6 +330,7 @@ TEST_F(CaseSelector, TypedDatesAreReadOrRefused) {
       {"a day without zeros", "2008-3-5", "", {"ab12"}},
       {"a month without zero", "2008-3", "", {"ab12", "xab", "ac1"}},
       {"only a to", "", "2008-4-1", {"ab"}},
+      {"a range of months", "2008-1", "2008-3", {"ab12", "xab", "ac", "ac1"}},
   };
   for (const auto& q : quick) {
     SCOPED_TRACE(q.what);
@@ -341,6 +342,8 @@ TEST_F(CaseSelector, TypedDatesAreReadOrRefused) {
     Ids expected;
   } detailed[] = {
       {"bleed dates without zeros", {{"bleedDate", {{"2008-1-1", "2008-3-31"}}}}, {"ab12", "xab", "ac"}},
+      {"bleed dates to a month", {{"bleedDate", {{"2008-1", "2008-3"}}}}, {"ab12", "xab", "ac"}},
+      {"birth dates of a year", {{"birthDate", {{"2007", "2007"}}}}, {"ab12", "xab", "ab7", "ac"}},
       {"reading date of a month without zero", {{"readingDate", {{"2008-3", ""}}}}, {"ab12", "xab", "ac1"}},
       {"birth dates without zeros", {{"birthDate", {{"2007-10-1", "2007-12-31"}}}}, {"ab12", "xab", "ab7", "ac"}},
   };
