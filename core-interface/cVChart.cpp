@@ -6,6 +6,7 @@
 #include "cLanguage.h"
 #include "core.h"
 #include "kvDraw.h"
+#include "kvSharedFont.h"
 
 namespace {
 
@@ -25,22 +26,22 @@ FXString keyOf(int i) { return FXStringVal(i); }
 
 }  // namespace
 
-// The chart's own fonts as seen by the layout; every pass makes them anew.
+// The chart's fonts as seen by the layout: a pass asks for the sizes it
+// needs, and only a size that changed takes another font.
 class cChartFontMetrics : public cChartMetrics {
 public:
   explicit cChartFontMetrics(cVChart* c) : chart(c) {}
   void makeFonts(int valuePoints, int titlePoints, int axisPoints) override {
     FXApp* app = chart->getApp();
-    delete chart->valueFont;
-    delete chart->titleFont;
-    delete chart->axisFont;
-    chart->valueFont = new FXFont(app, "Helvetica", valuePoints, FXFont::Normal);
-    chart->titleFont = new FXFont(app, "Helvetica", titlePoints, FXFont::Bold);
-    chart->axisFont = new FXFont(app, "Helvetica", axisPoints, FXFont::Bold);
-    chart->valueFont->create();
-    chart->titleFont->create();
-    chart->axisFont->create();
-    if (!chart->legendFont->id()) chart->legendFont->create();
+    const int points[3] = {valuePoints, titlePoints, axisPoints};
+    std::shared_ptr<FXFont>* fonts[3] = {&chart->valueFont, &chart->titleFont, &chart->axisFont};
+    for (int i = 0; i < 3; i++) {
+      if (*fonts[i] && chart->fontPoints[i] == points[i]) continue;
+      *fonts[i] = kvSharedFont(app, "Helvetica", points[i], i == 0 ? FXFont::Normal : FXFont::Bold);
+      chart->fontPoints[i] = points[i];
+    }
+    for (std::shared_ptr<FXFont>* font : fonts) (*font)->create();
+    chart->legendFont->create();
   }
   int textWidth(Font f, const FXString& text) override { return font(f)->getTextWidth(text); }
   int textHeight(Font f, const FXString& text) override { return font(f)->getTextHeight(text); }
@@ -48,10 +49,10 @@ public:
 private:
   FXFont* font(Font f) {
     switch (f) {
-      case VALUE: return chart->valueFont;
-      case TITLE: return chart->titleFont;
-      case AXIS: return chart->axisFont;
-      default: return chart->legendFont;
+      case VALUE: return chart->valueFont.get();
+      case TITLE: return chart->titleFont.get();
+      case AXIS: return chart->axisFont.get();
+      default: return chart->legendFont.get();
     }
   }
   cVChart* chart;
@@ -69,17 +70,12 @@ cVChart::cVChart(FXComposite* parent, FXuint type, FXuint opts, FXint x, FXint y
   enable();
   data = new cChartData;
   legend = new FXStringDict;
-  legendFont = new FXFont(getApp(), "helvetica", 7, FXFont::Bold);
-  if (getApp()->isInitialized()) legendFont->create();
+  legendFont = kvSharedFont(getApp(), "helvetica", 7, FXFont::Bold);
 }
 
 cVChart::~cVChart() {
   delete data;
   delete legend;
-  delete valueFont;
-  delete titleFont;
-  delete legendFont;
-  delete axisFont;
 }
 
 void cVChart::create() { FXFrame::create(); }
@@ -98,6 +94,9 @@ long cVChart::onPaint(FXObject* sender, FXSelector sel, void* ptr) {
         printing = false;
       }))
     return 1;
+  // Charts stand in long scrolled columns and on pages not shown: the
+  // display exposes one when it comes into view.
+  if (!kvDraw::onScreen(this)) return 1;
   FXDCWindow dc(this, static_cast<FXEvent*>(ptr));
   paint(dc);
   return 1;
@@ -107,14 +106,15 @@ void cVChart::paint(FXDC& dc) {
   if (width >= 200 && height >= 120) {
     if (!compute(dc)) {
       drawCanvas(dc);
-      FXFont font(getApp(), "helvetica", 7, FXFont::Normal);
-      font.create();
-      dc.setFont(&font);
+      if (!messageFont) messageFont = kvSharedFont(getApp(), "helvetica", 7, FXFont::Normal);
+      messageFont->create();
+      dc.setFont(messageFont.get());
       dc.setForeground(FXRGB(255, 0, 0));
-      const std::vector<FXString> shown = kvBreakLinesShortened(title, width - 20, 1, kvDraw::screenMeasure(&font));
+      const std::vector<FXString> shown =
+          kvBreakLinesShortened(title, width - 20, 1, kvDraw::screenMeasure(messageFont.get()));
       if (!title.empty()) drawString(dc, 10, 20, shown[0]);
       drawString(dc, 10, 35, kvText("str_invalid_data"));
-      dc.setFont(legendFont);
+      dc.setFont(legendFont.get());
     } else if (state == cChartLayout::TOO_SMALL) {
       drawCanvas(dc);
     } else {
@@ -163,7 +163,6 @@ bool cVChart::compute(FXDC&) {
     const char* text = legend->find(keyOf(i).text());
     in.legend.push_back(cChartLayout::shownText(text ? text : ""));
   }
-  if (!legendFont->id()) legendFont->create();
   cChartFontMetrics metrics(this);
   state = lay.compute(in, metrics);
   return state != cChartLayout::EMPTY;
@@ -206,10 +205,10 @@ void cVChart::drawAxes(FXDC& dc) {
     dc.drawLine(PL + PW, PT, PL + PW, PT + PH);
   }
 
-  dc.setFont(valueFont);
+  dc.setFont(valueFont.get());
   dc.setForeground(axesColor);
   const int o = static_cast<int>(lay.valueTextHeight / 2.8);
-  drawString(dc, PL - kvDraw::textWidth(dc, valueFont, "0", 1) - 9, PT + PH + o, "0");
+  drawString(dc, PL - kvDraw::textWidth(dc, valueFont.get(), "0", 1) - 9, PT + PH + o, "0");
   // Counted steps: the scale never needs more than M / t ticks.
   const int ticks = lay.maximum / lay.step;
   for (int j = 1; j <= ticks; j++) {
@@ -219,7 +218,7 @@ void cVChart::drawAxes(FXDC& dc) {
     FXString text = FXStringVal(j * lay.step);
     dc.setForeground(axesColor);
     dc.drawLine(PL - 1, yi, PL - 6, yi);
-    drawString(dc, PL - kvDraw::textWidth(dc, valueFont, text) - 9, yi + o, text);
+    drawString(dc, PL - kvDraw::textWidth(dc, valueFont.get(), text) - 9, yi + o, text);
     if (showGrid) {
       dc.setForeground(gridColor);
       dc.drawLine(PL, yi, PL + PW, yi);
@@ -253,26 +252,26 @@ void cVChart::drawAxes(FXDC& dc) {
       dc.setForeground(valuesColor);
     }
     FXString text = cChartLayout::shownText(it->label);
-    drawString(dc, xi - kvDraw::textWidth(dc, valueFont, text) / 2, PT + PH + lay.valueTextHeight + 3, text);
+    drawString(dc, xi - kvDraw::textWidth(dc, valueFont.get(), text) / 2, PT + PH + lay.valueTextHeight + 3, text);
   }
 
   dc.setForeground(axesColor);
   if (!lay.titleLines.empty()) {
-    dc.setFont(titleFont);
+    dc.setFont(titleFont.get());
     int y = static_cast<int>(lay.titleLineHeight / 1.2) + border + 19;
     for (const FXString& line : lay.titleLines) {
-      drawString(dc, cChartLayout::titleCentre(width) - kvDraw::textWidth(dc, titleFont, line) / 2, y, line);
+      drawString(dc, cChartLayout::titleCentre(width) - kvDraw::textWidth(dc, titleFont.get(), line) / 2, y, line);
       y += lay.titleLineHeight;
     }
   }
   if (!hAxisTitle.empty()) {
-    dc.setFont(axisFont);
-    drawString(dc, PL + PW / 2 - kvDraw::textWidth(dc, axisFont, hAxisTitle) / 2,
+    dc.setFont(axisFont.get());
+    drawString(dc, PL + PW / 2 - kvDraw::textWidth(dc, axisFont.get(), hAxisTitle) / 2,
                PT + PH + lay.valueTextHeight + axisFont->getTextHeight(hAxisTitle) + 11, hAxisTitle);
   }
   if (!vAxisTitle.empty()) {
-    dc.setFont(axisFont);
-    drawDown(dc, axisFont, vAxisTitle, lay.vTitleHeight / 2 + border + 10,
+    dc.setFont(axisFont.get());
+    drawDown(dc, axisFont.get(), vAxisTitle, lay.vTitleHeight / 2 + border + 10,
              static_cast<int>(lay.vTitleHeight / 1.1));
   }
 }
@@ -281,7 +280,7 @@ void cVChart::drawData(FXDC& dc) {
   const int PL = lay.plotLeft, PT = lay.plotTop, PW = lay.plotWidth, PH = lay.plotHeight;
   const double SW = lay.slotWidth, BW = lay.barWidth, gap = lay.gap;
   const int s = lay.slotCount, K = lay.clusters;
-  dc.setFont(valueFont);
+  dc.setFont(valueFont.get());
   auto heightOf = [&](const sChartObject* it) { return r(it->value * lay.pixelsPerUnit); };
 
   if (chartType == CHART_POINTS) {
@@ -377,14 +376,14 @@ void cVChart::drawLegend(FXDC& dc) {
   const int stride = K == 1 ? 1 : lay.slotCount;
   const int L = lay.legendLine;
   const bool pattern = patternFill(dc);
-  dc.setFont(legendFont);
+  dc.setFont(legendFont.get());
   int e = 0, q = 0;
   for (size_t row = 0; row < lay.rows.size(); row++) {
     // The row centred by its width as drawn (on paper, in the printed font).
     int rowWidth = 0;
     for (int j = 0; j < lay.rows[row].count; j++) {
       const char* raw = legend->find(keyOf(e + j).text());
-      rowWidth += kvDraw::textWidth(dc, legendFont, cChartLayout::shownText(raw ? raw : "")) + L + 9;
+      rowWidth += kvDraw::textWidth(dc, legendFont.get(), cChartLayout::shownText(raw ? raw : "")) + L + 9;
     }
     int x = lay.plotLeft + lay.plotWidth / 2 - rowWidth / 2;
     const int y = lay.plotTop + lay.plotHeight + 2 * L + lay.hTitleHeight +
@@ -413,7 +412,7 @@ void cVChart::drawLegend(FXDC& dc) {
       x += L + 3;
       dc.setForeground(valuesColor);
       drawString(dc, x, y - static_cast<int>(L * 0.1), shown);
-      x += kvDraw::textWidth(dc, legendFont, shown) + 6;
+      x += kvDraw::textWidth(dc, legendFont.get(), shown) + 6;
     }
   }
 }
@@ -426,7 +425,7 @@ void cVChart::drawValueLabels(FXDC& dc) {
   const bool lines = chartType == CHART_LINES;
   const bool pattern = patternFill(dc);
   const int vth = lay.valueTextHeight;
-  dc.setFont(valueFont);
+  dc.setFont(valueFont.get());
   double p = 0, p0 = -100;
   for (int k = 0; k < s && PL + k * SW <= PL + PW + 1; k++) {
     double x = PL + k * SW + (lines ? SW / 2 : gap);
@@ -438,7 +437,7 @@ void cVChart::drawValueLabels(FXDC& dc) {
         text.upper();
         const double xc = lines ? x - SW / 2 + gap : x;
         dc.setForeground(FXRGB(200, 0, 0));
-        drawDown(dc, valueFont, text, r(xc) + static_cast<int>(BW) / 2, static_cast<int>(vth / 1.1));
+        drawDown(dc, valueFont.get(), text, r(xc) + static_cast<int>(BW) / 2, static_cast<int>(vth / 1.1));
         p0 = p;
       } else {
         const FXString text = sampleVal(it->value);
@@ -464,7 +463,7 @@ void cVChart::drawValueLabels(FXDC& dc) {
             dc.setLineWidth(lineWidth);
           }
           // Centred by the width as drawn; whether it fits is the screen's layout.
-          const int dw = kvDraw::textWidth(dc, valueFont, text);
+          const int dw = kvDraw::textWidth(dc, valueFont.get(), text);
           const int xt = lines ? r(x) - dw / 2 + 1 : r(x) + static_cast<int>(BW) / 2 - dw / 2 + 1;
           dc.setForeground(valuesColor);
           drawString(dc, xt, PT + PH - h2 - 3 - lift, text);

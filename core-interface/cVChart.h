@@ -3,6 +3,8 @@
 // or, through the printer paint call, into any device context.
 #include <fx.h>
 
+#include <memory>
+
 #include "cChartLayout.h"
 #include "sChartObject.h"
 
@@ -97,10 +99,10 @@ private:
   bool showLegend = true;
   FXDict* data = nullptr;
   FXStringDict* legend = nullptr;
-  FXFont* valueFont = nullptr;
-  FXFont* titleFont = nullptr;
-  FXFont* legendFont = nullptr;
-  FXFont* axisFont = nullptr;
+  // Kept from one paint to the next, shared with every chart of the same
+  // sizes; a layout asks for other fonts only when its sizes change.
+  std::shared_ptr<FXFont> valueFont, titleFont, legendFont, axisFont, messageFont;
+  int fontPoints[3] = {0, 0, 0};  // value, title, axis
   int clusters = 1;
   cChartLayout lay;
   cChartLayout::Result state = cChartLayout::EMPTY;

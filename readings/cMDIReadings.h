@@ -21,6 +21,7 @@
 #include "sReading.h"
 
 struct CaseChange;
+class cChartColumn;
 class cColorTable;
 class cSortList;
 class cVChart;
@@ -86,6 +87,9 @@ public:
   // Makes a case row (or a control kind -2/-3 on a window plate, or nothing
   // for -1) the selected one, redraws and updates the labels and title.
   void selectCase(int row, int plate);
+  // The same for a click, which changes nothing but the choice: only what
+  // depends on the chosen case is written again (no evaluation).
+  void chooseCase(int row, int plate);
   void locateCaseLists(int row);
   void locatePlateTable1(int row);
   void locatePlateTable2(int row);
@@ -147,7 +151,7 @@ public:
   FXButton* getRulesButton() const { return rulesButton; }
   FXMenuCheck* getCalcCheck(int i) const { return calcChecks[i]; }
   FXMenuCheck* getMeanCheck() const { return meanCheck; }
-  FXVerticalFrame* getChartColumn() const { return chartColumn; }
+  cChartColumn* getChartColumn() const { return chartColumn; }
   FXButton* getChartButton(int i) const { return chartButtons[i]; }
   FXCheckButton* getStatsCheck() const { return statsCheck; }
   FXVerticalFrame* getStatsPanel() const { return statsPanel; }
@@ -188,6 +192,13 @@ protected:
   // The last evaluation, and whether one ran since the readings were given.
   sEvalResult evaluation;
   bool drawnSinceGiven = false;
+  // What the tables show of the last evaluation: the case shown as selected,
+  // the result columns (checks in menu order), the row of plate table 2 of
+  // each of its sample rows; and the case row framed in the case lists.
+  int drawnSelection = -1;
+  std::vector<int> drawnColumns;
+  std::vector<int> resultRowOf;
+  int framedRow = -1;
   // Location records of the cells: plate table 1 and the control rows of plate
   // table 2 anew at every evaluation, the sample rows kept with their rows.
   std::vector<std::unique_ptr<cLocInfo>> wellRecords, controlRecords, sampleRecords;
@@ -221,8 +232,7 @@ protected:
   FXLabel* plateCountLabels[2] = {};
   FXGroupBox* caseInfoBoxes[2] = {};
   FXLabel* countsLabel = nullptr;
-  FXScrollWindow* chartScroll = nullptr;
-  FXVerticalFrame* chartColumn = nullptr;
+  cChartColumn* chartColumn = nullptr;
   FXMenuPane* editMenu = nullptr;
   FXMenuPane* calcMenu = nullptr;
   FXMenuPane* reportMenu = nullptr;
@@ -248,6 +258,13 @@ private:
   void storeCells(cColorTable* table, const std::vector<sTableCell>& cells);
   long onCmdPlateTable(cColorTable* table, void* ptr);
   void writeResults(int row, const sSampleRow& sr, const std::vector<int>& columnOf);
+  void select(int row, int plate, bool redraw);
+  void drawSelection();
+  void writeResultHeaders(const sReading* selectedReading);
+  void writeSelectedCase(const sReading* selectedReading);
+  FXColor wellColor(const sSampleRow& sr) const;
+  const sReading* readingOfRow(int row) const;
+  static bool sameChart(cVChart* chart, const sCaseChart& wanted);
   // The window plate of a location record's plate.
   int windowPlateOf(const cLocInfo& at) const;
   long onSelCaseList(cColorTable* list);

@@ -6,6 +6,7 @@
 #include <cstdlib>
 
 #include "cCaseManager.h"
+#include "cChartColumn.h"
 #include "cColorTable.h"
 #include "cDLGCasePopEdit.h"
 #include "cLanguage.h"

@@ -21,9 +21,8 @@ void cMDIReadings::retitleChart(int row) {
   if (row < 0 || row >= static_cast<int>(charts.size()) || row >= caseList1->getNumRows()) return;
   const sReadingCase* c = caseOfRow(row);
   charts[row]->setTitle(kvChartTitle(windowPlateOfRow(row), c->id, nullptr, readings[c->readingIndex].assayId));
-  // Drawn anew with its new title.
-  charts[row]->hide();
-  charts[row]->show();
+  // Drawn anew with its new title (when in view).
+  charts[row]->update();
 }
 
 long cMDIReadings::onRefreshTpl(FXObject*, FXSelector, void* data) {

@@ -1,0 +1,61 @@
+#include "cChartColumn.h"
+
+FXIMPLEMENT(cChartColumn, FXScrollArea, NULL, 0)
+
+cChartColumn::cChartColumn(FXComposite* parent, FXint rowHeight_, FXint gap_, FXuint opts, FXint x, FXint y,
+                           FXint w, FXint h)
+    : FXScrollArea(parent, opts | HSCROLLING_OFF, x, y, w, h), rowHeight(FXMAX(rowHeight_, 1)), gap(FXMAX(gap_, 0)) {}
+
+// The rows out of view are made when they come into it.
+void cChartColumn::create() {
+  FXWindow::create();
+  horizontal->create();
+  vertical->create();
+  corner->create();
+  placeRows();
+}
+
+FXint cChartColumn::getContentWidth() { return 1; }
+
+FXint cChartColumn::getContentHeight() {
+  FXint rows = 0;
+  for (FXWindow* row = corner->getNext(); row; row = row->getNext()) rows++;
+  return rows > 0 ? rows * (rowHeight + gap) - gap : 1;
+}
+
+void cChartColumn::visibleRows(FXint& first, FXint& last) const {
+  const FXint step = rowHeight + gap;
+  first = -pos_y / step;
+  last = (-pos_y + viewport_h - 1) / step;
+}
+
+void cChartColumn::placeRows() {
+  FXint first, last;
+  visibleRows(first, last);
+  const FXint step = rowHeight + gap;
+  FXint i = 0;
+  for (FXWindow* row = corner->getNext(); row; row = row->getNext(), i++) {
+    if (i < first || i > last || viewport_h <= 0) {
+      if (row->shown()) row->hide();
+      continue;
+    }
+    if (id() && !row->id()) row->create();
+    row->position(0, pos_y + i * step, viewport_w, rowHeight);
+    if (!row->shown()) row->show();
+  }
+}
+
+void cChartColumn::layout() {
+  FXScrollArea::layout();
+  placeRows();
+  // The gaps between the rows, in the column's own colour.
+  update();
+  flags &= ~FLAG_DIRTY;
+}
+
+void cChartColumn::moveContents(FXint x, FXint y) {
+  pos_x = x;
+  pos_y = y;
+  placeRows();
+  update();
+}
