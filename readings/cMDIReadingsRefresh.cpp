@@ -1,5 +1,7 @@
 // Changes stored elsewhere reach an open readings window: a template or an
 // assay changed, a case and its population edited.
+#include <vector>
+
 #include "CaseChange.h"
 #include "cColorTable.h"
 #include "cMDIReadings.h"
@@ -29,12 +31,16 @@ long cMDIReadings::onRefreshTpl(FXObject*, FXSelector, void* data) {
   const CaseChange* change = static_cast<const CaseChange*>(data);
   if (!change) return 1;
   const FXString oldId = change->text(0), newId = change->text(1);
+  bool changed = false;
   for (sReading& r : readings)
     for (sReadingCase& c : r.cases)
       if (c.templateId == oldId) {
         c.templateId = newId;
-        selectCase(selectedRow, -1);
+        changed = true;
       }
+  // Drawn once for all of them: a month of cases of one template would
+  // otherwise be evaluated once per case.
+  if (changed) selectCase(selectedRow, -1);
   return 1;
 }
 
@@ -74,6 +80,7 @@ long cMDIReadings::onRefresh(FXObject*, FXSelector, void* data) {
   for (int i = 0; i < 9; i++) slot[i] = change->text(i);
   const cDataResult* row9 = change->row && change->row->getRowCount() > 0 ? change->row.get() : nullptr;
   int row = 0;
+  std::vector<int> edited;  // rows of the case edited
   for (sReading& r : readings) {
     for (sReadingCase& c : r.cases) {
       if (c.population == slot[2]) {
@@ -98,11 +105,13 @@ long cMDIReadings::onRefresh(FXObject*, FXSelector, void* data) {
           list->setItemText(row, 1, c.id);
           list->setItemText(row, 5, c.age);
         }
-        selectCase(selectedRow, -1);
-        retitleChart(row);
+        edited.push_back(row);
       }
       row++;
     }
   }
+  if (edited.empty()) return 1;
+  selectCase(selectedRow, -1);
+  for (int r : edited) retitleChart(r);
   return 1;
 }

@@ -87,6 +87,18 @@ std::string dumpWindow(cMDIReadings* w) {
   return out.str();
 }
 
+// The first line where two dumps differ, both ways; empty when they agree.
+std::string firstDifference(const std::string& shown, const std::string& expected) {
+  std::istringstream a(shown), e(expected);
+  std::string la, le;
+  for (int line = 1;; line++) {
+    const bool ha = static_cast<bool>(std::getline(a, la)), he = static_cast<bool>(std::getline(e, le));
+    if (!ha && !he) return std::string();
+    if (ha != he || la != le)
+      return "line " + std::to_string(line) + "\n  shown:    " + (ha ? la : "(end)") + "\n  expected: " + (he ? le : "(end)");
+  }
+}
+
 class FilledTables : public ReadingsWindowTest {
 protected:
   void SetUp() override {
@@ -186,13 +198,7 @@ TEST_F(FilledTables, ShowWhatTheRowByRowFillShowed) {
   kvWriteFile("filltables.txt", all);
   const std::string expected = kvReadFile(kvSourceDir() + "/tests/readings/filltables.txt");
   ASSERT_FALSE(expected.empty());
-  std::istringstream a(all), e(expected);
-  std::string la, le;
-  for (int line = 1;; line++) {
-    const bool ha = static_cast<bool>(std::getline(a, la)), he = static_cast<bool>(std::getline(e, le));
-    if (!ha && !he) break;
-    ASSERT_EQ(la, le) << "line " << line << " differs (the whole: filltables.txt in the build folder)";
-  }
+  EXPECT_EQ(firstDifference(all, expected), "") << "(the whole: filltables.txt in the build folder)";
 }
 
 // A click changes only what the new choice changes: afterwards the window
@@ -223,7 +229,7 @@ TEST_F(FilledTables, AClickLeavesWhatAWholeRedrawShows) {
     const std::string shown = dumpWindow(w);
     w->drawPlateTables();
     kvPump();
-    EXPECT_EQ(shown, dumpWindow(w));
+    EXPECT_EQ(firstDifference(shown, dumpWindow(w)), "");
   }
 }
 
