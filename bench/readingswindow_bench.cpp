@@ -22,7 +22,6 @@
 #include "cWinMain.h"
 #include "core.h"
 #include "kvGeneratedCases.h"
-#include "kvTestDatabase.h"
 #include "kvTestSupport.h"
 
 namespace {
@@ -44,20 +43,15 @@ sProgram& program() {
   static bool made = false;
   if (made) return p;
   made = true;
-  kvTestApp();
-  kvResetProgramState();
-  kvFixMainWindowSize(1200, 900);
-  p.win = kvOpenMainWindow();
+  p.win = kvMainWindowOverGeneratedCases(kMostPlates * kCasesPerPlate, kPerReading);
+  if (!p.win) return p;
+  p.win->position(0, 0, 1200, 900);
   p.win->show();
   kvPump();
-  // Removed when the program ends.
-  static kvTestDatabase db("poultry", "Bench");
-  p.ready = db.opened() && kvStoreGeneratedCases(db.link(), kMostPlates * kCasesPerPlate, kPerReading);
 
   std::string cases = std::to_string(kTenPlates);
   for (int c = 0; c < kTenPlates; c++) cases += "\nK" + std::to_string(c) + "\t92\tP1\t2026-11-20\t5-0\t0\t1";
-  p.ready = p.ready && cTemplateManager::addTemplate("T10", "2026-12-01", 1, 1, "3\n-1000\t-1\t2\t3\t-100",
-                                                     cases.c_str());
+  p.ready = cTemplateManager::addTemplate("T10", "2026-12-01", 1, 1, "3\n-1000\t-1\t2\t3\t-100", cases.c_str());
   double** plates = static_cast<double**>(malloc(kTenPlates * sizeof(double*)));
   for (int k = 0; k < kTenPlates; k++) {
     plates[k] = static_cast<double*>(malloc(96 * sizeof(double)));

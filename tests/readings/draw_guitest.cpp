@@ -310,14 +310,7 @@ protected:
                  {"A3c", "R1", "AEV.qmv", 2, 1, 10, "0.31 0.32 3.1 3.2"},
                  {"S1", "R2", "ST.tbr", 0, 3, 200, "0.05 0.06 0.9 0.9 0.07 0.08 0.9 0.9 0.09 0.1 0.9 0.9"}};
     for (const auto& c : cases) {
-      sStoredCase s;
-      s.id = c.id;
-      s.readingId = c.reading;
-      s.assay = c.assay;
-      s.templ = "T1";
-      s.startPlate = c.startPlate;
-      s.plateCount = c.plateCount;
-      s.count = c.count;
+      sStoredCase s = storedCase(c.id, c.reading, c.assay, "T1", c.startPlate, c.plateCount, c.count);
       s.data = std::string(c.controls) + "\n";
       for (int i = 0; i < c.count; i++) s.data += "0.4 ";
       storeCase(s);
@@ -428,12 +421,7 @@ TEST_F(EvaluationDisplay, ScreenshotsOfAPairedReadingOfTwoPlates) {
     for (int i = 0; i < 96; i++) plates[p][i] = 0.05 + ((i * 37 + p * 11) % 97) / 40.0;
   cMDIReadings* w = openNew("PTRMC.tbr", "TP2", plates);
   showLarge(w);
-  for (int page = 0; page < 3; page++) {
-    w->getTabBook()->setCurrent(page);
-    w->layout();
-    kvWaitFor([] { return false; }, 300);
-    EXPECT_TRUE(kvScreenGrab(w, "readings-paired-page" + std::to_string(page + 1) + ".png"));
-  }
+  grabPages(w, "readings-paired");
 }
 
 }  // namespace

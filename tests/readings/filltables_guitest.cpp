@@ -133,15 +133,8 @@ protected:
     };
     int seed = 0;
     for (const auto& c : cases) {
-      sStoredCase s;
-      s.id = c.id;
-      s.readingId = c.reading;
-      s.assay = c.assay;
-      s.templ = "T1";
-      s.startPlate = c.startPlate;
+      sStoredCase s = storedCase(c.id, c.reading, c.assay, "T1", c.startPlate, c.plateCount, c.count);
       s.startCell = c.startCell;
-      s.plateCount = c.plateCount;
-      s.count = c.count;
       s.replicates = c.replicates;
       s.data = std::string(c.controls) + "\n" + spread(c.count, c.replicates + 1, seed++);
       storeCase(s);
@@ -242,12 +235,7 @@ TEST_F(FilledTables, ScreenshotsOfFiftyPlates) {
   cMDIReadings* w = openStored(cases);
   ASSERT_EQ(w->getTotalPlates(), 50);
   showLarge(w);
-  for (int page = 0; page < 3; page++) {
-    w->getTabBook()->setCurrent(page);
-    w->layout();
-    kvWaitFor([] { return false; }, 300);
-    EXPECT_TRUE(kvScreenGrab(w, "readings-fifty-plates-page" + std::to_string(page + 1) + ".png"));
-  }
+  grabPages(w, "readings-fifty-plates");
 }
 
 }  // namespace
