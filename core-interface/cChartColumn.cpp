@@ -1,10 +1,35 @@
 #include "cChartColumn.h"
 
-FXIMPLEMENT(cChartColumn, FXScrollArea, NULL, 0)
+FXDEFMAP(cChartColumn) cChartColumnMap[] = {
+    FXMAPFUNC(SEL_PAINT, 0, cChartColumn::onPaint),
+};
+FXIMPLEMENT(cChartColumn, FXScrollArea, cChartColumnMap, ARRAYNUMBER(cChartColumnMap))
 
 cChartColumn::cChartColumn(FXComposite* parent, FXint rowHeight_, FXint gap_, FXuint opts, FXint x, FXint y,
                            FXint w, FXint h)
-    : FXScrollArea(parent, opts | HSCROLLING_OFF, x, y, w, h), rowHeight(FXMAX(rowHeight_, 1)), gap(FXMAX(gap_, 0)) {}
+    : FXScrollArea(parent, opts | HSCROLLING_OFF, x, y, w, h), rowHeight(FXMAX(rowHeight_, 1)), gap(FXMAX(gap_, 0)),
+      gapColor(backColor) {}
+
+void cChartColumn::setGapColor(FXColor colour) {
+  if (colour == gapColor) return;
+  gapColor = colour;
+  update();
+}
+
+long cChartColumn::onPaint(FXObject*, FXSelector, void* ptr) {
+  FXEvent* event = static_cast<FXEvent*>(ptr);
+  FXDCWindow dc(this, event);
+  dc.setForeground(backColor);
+  dc.fillRectangle(event->rect.x, event->rect.y, event->rect.w, event->rect.h);
+  // The gaps between the rows in view.
+  FXint first, last;
+  visibleRows(first, last);
+  const FXint rows = rowCount();
+  dc.setForeground(gapColor);
+  for (FXint i = first; i <= last && i + 1 < rows; i++)
+    dc.fillRectangle(0, pos_y + i * (rowHeight + gap) + rowHeight, viewport_w, gap);
+  return 1;
+}
 
 // The rows out of view are made when they come into it.
 void cChartColumn::create() {
@@ -17,9 +42,14 @@ void cChartColumn::create() {
 
 FXint cChartColumn::getContentWidth() { return 1; }
 
-FXint cChartColumn::getContentHeight() {
+FXint cChartColumn::rowCount() const {
   FXint rows = 0;
   for (FXWindow* row = corner->getNext(); row; row = row->getNext()) rows++;
+  return rows;
+}
+
+FXint cChartColumn::getContentHeight() {
+  const FXint rows = rowCount();
   return rows > 0 ? rows * (rowHeight + gap) - gap : 1;
 }
 
@@ -48,7 +78,6 @@ void cChartColumn::placeRows() {
 void cChartColumn::layout() {
   FXScrollArea::layout();
   placeRows();
-  // The gaps between the rows, in the column's own colour.
   update();
   flags &= ~FLAG_DIRTY;
 }

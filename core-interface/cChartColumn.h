@@ -24,12 +24,18 @@ public:
   virtual FXint getContentHeight();
   FXint getRowHeight() const { return rowHeight; }
   FXint getGap() const { return gap; }
+  // The colour between two rows; below the last one the column's own.
+  void setGapColor(FXColor colour);
+  FXColor getGapColor() const { return gapColor; }
+  long onPaint(FXObject*, FXSelector, void*);
   // The rows in view, from the first to the last (none: last below first).
   void visibleRows(FXint& first, FXint& last) const;
 
 private:
   FXint rowHeight = 1;
   FXint gap = 0;
+  FXColor gapColor = 0;
   // Shows and places the rows in view, hides the others.
   void placeRows();
+  FXint rowCount() const;
 };

@@ -262,7 +262,7 @@ cMDIReadings::cMDIReadings(FXMDIClient* client, const FXString& title, FXIcon* i
   FXVerticalFrame* chartFrame =
       new FXVerticalFrame(page3, FRAME_SUNKEN | LAYOUT_FILL_X | LAYOUT_FILL_Y, 0, 0, 0, 0, 0, 0, 0, 0, 4, 4);
   chartColumn = new cChartColumn(chartFrame, CHART_HEIGHT, 1, LAYOUT_FILL_X | LAYOUT_FILL_Y);
-  chartColumn->setBackColor(FXRGB(190, 190, 190));
+  chartColumn->setGapColor(FXRGB(190, 190, 190));
 
   // The button column: plate validity at the top, the commands at the bottom.
   FXVerticalFrame* buttons = new FXVerticalFrame(top, LAYOUT_RIGHT | LAYOUT_FILL_Y, 0, 0, 0, 0, 5, 0, 0, 0, 4, 4);
