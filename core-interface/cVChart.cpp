@@ -41,7 +41,6 @@ public:
       chart->fontPoints[i] = points[i];
     }
     for (std::shared_ptr<FXFont>* font : fonts) (*font)->create();
-    chart->legendFont->create();
   }
   int textWidth(Font f, const FXString& text) override { return font(f)->getTextWidth(text); }
   int textHeight(Font f, const FXString& text) override { return font(f)->getTextHeight(text); }
@@ -163,6 +162,7 @@ bool cVChart::compute(FXDC&) {
     const char* text = legend->find(keyOf(i).text());
     in.legend.push_back(cChartLayout::shownText(text ? text : ""));
   }
+  legendFont->create();
   cChartFontMetrics metrics(this);
   state = lay.compute(in, metrics);
   return state != cChartLayout::EMPTY;
