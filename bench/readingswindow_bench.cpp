@@ -4,8 +4,9 @@
 //   and 450 plates of seven cases: CPU time until the window is shown and
 //   painted, and the same per plate ("plate"), which should not grow with the
 //   plates;
-// - a click on a case row of such a window, painted: it should cost the
-//   same whatever the window holds;
+// - a click on a case row of such a window, painted, with the toolkit's
+//   visit of every window that follows each event: it should cost the same
+//   whatever the window holds;
 // - a loaded window of ten plates redrawn whole, as every edit redraws it.
 #include <benchmark/benchmark.h>
 #include <stdlib.h>
@@ -86,6 +87,14 @@ cMDIReadings* lastReadings(cWinMain* win) {
   return found;
 }
 
+// What the event loop does after an event: it visits every window of the
+// program (the toolkit's GUI update, a look for input between any two of
+// them) and paints what changed.
+void settle() {
+  oApplicationManager->refresh();
+  kvPump(1);
+}
+
 bool skipped(benchmark::State& state) {
   if (const char* missing = kvWindowsMissing()) {
     state.SkipWithError(missing);
@@ -111,7 +120,7 @@ void BM_OpenStoredPlates(benchmark::State& state) {
     kvPump();
     state.ResumeTiming();
     cReadingsManager::openReading(win->getMdiClient(), win->getMdiMenu(), *list);
-    kvPump(1);
+    settle();
     state.PauseTiming();
     delete list;
     cMDIReadings* w = lastReadings(win);
@@ -172,7 +181,7 @@ void BM_ClickCaseRow(benchmark::State& state) {
   int turn = 0;
   for (auto _ : state) {
     clickRow(w->getCaseList1(), rows[turn]);
-    kvPump(1);
+    settle();
     turn = 1 - turn;
   }
   if (w->getSelectedRow() != rows[1 - turn]) state.SkipWithError("the click chose no case");

@@ -1,5 +1,7 @@
 #include "cChartColumn.h"
 
+#include "cVChart.h"
+
 FXDEFMAP(cChartColumn) cChartColumnMap[] = {
     FXMAPFUNC(SEL_PAINT, 0, cChartColumn::onPaint),
 };
@@ -9,6 +11,24 @@ cChartColumn::cChartColumn(FXComposite* parent, FXint rowHeight_, FXint gap_, FX
                            FXint w, FXint h)
     : FXScrollArea(parent, opts | HSCROLLING_OFF, x, y, w, h), rowHeight(FXMAX(rowHeight_, 1)), gap(FXMAX(gap_, 0)),
       gapColor(backColor) {}
+
+void cChartColumn::setRows(const std::vector<cChartContent>* rows) {
+  contents = rows;
+  for (FXint& row : shownRow) row = -1;
+  recalc();
+}
+
+void cChartColumn::rowChanged(FXint row) {
+  for (FXint& shown : shownRow)
+    if (row < 0 || shown == row) shown = -1;
+  placeRows();
+}
+
+cVChart* cChartColumn::chartOfRow(FXint row) const {
+  for (size_t k = 0; k < charts.size(); k++)
+    if (shownRow[k] == row && row >= 0 && charts[k]->shown()) return charts[k];
+  return nullptr;
+}
 
 void cChartColumn::setGapColor(FXColor colour) {
   if (colour == gapColor) return;
@@ -24,29 +44,15 @@ long cChartColumn::onPaint(FXObject*, FXSelector, void* ptr) {
   // The gaps between the rows in view.
   FXint first, last;
   visibleRows(first, last);
-  const FXint rows = rowCount();
   dc.setForeground(gapColor);
-  for (FXint i = first; i <= last && i + 1 < rows; i++)
+  for (FXint i = first; i <= last && i + 1 < rowCount(); i++)
     dc.fillRectangle(0, pos_y + i * (rowHeight + gap) + rowHeight, viewport_w, gap);
   return 1;
 }
 
-// The rows out of view are made when they come into it.
-void cChartColumn::create() {
-  FXWindow::create();
-  horizontal->create();
-  vertical->create();
-  corner->create();
-  placeRows();
-}
+FXint cChartColumn::rowCount() const { return contents ? static_cast<FXint>(contents->size()) : 0; }
 
 FXint cChartColumn::getContentWidth() { return 1; }
-
-FXint cChartColumn::rowCount() const {
-  FXint rows = 0;
-  for (FXWindow* row = corner->getNext(); row; row = row->getNext()) rows++;
-  return rows;
-}
 
 FXint cChartColumn::getContentHeight() {
   const FXint rows = rowCount();
@@ -56,23 +62,37 @@ FXint cChartColumn::getContentHeight() {
 void cChartColumn::visibleRows(FXint& first, FXint& last) const {
   const FXint step = rowHeight + gap;
   first = -pos_y / step;
-  last = (-pos_y + viewport_h - 1) / step;
+  last = FXMIN((-pos_y + viewport_h - 1) / step, rowCount() - 1);
 }
 
 void cChartColumn::placeRows() {
   FXint first, last;
   visibleRows(first, last);
-  const FXint step = rowHeight + gap;
-  FXint i = 0;
-  for (FXWindow* row = corner->getNext(); row; row = row->getNext(), i++) {
-    if (i < first || i > last || viewport_h <= 0) {
-      if (row->shown()) row->hide();
-      continue;
-    }
-    if (id() && !row->id()) row->create();
-    row->position(0, pos_y + i * step, viewport_w, rowHeight);
-    if (!row->shown()) row->show();
+  if (viewport_h <= 0) last = first - 1;
+  // As many widgets as rows can ever stand in view at this height.
+  const size_t most = static_cast<size_t>(viewport_h / (rowHeight + gap) + 2);
+  while (last >= first && charts.size() < most) {
+    cVChart* chart = new cVChart(this, CHART_BARS);
+    if (id()) chart->create();
+    charts.push_back(chart);
+    shownRow.push_back(-1);
   }
+  std::vector<bool> used(charts.size(), false);
+  const FXint step = rowHeight + gap;
+  for (FXint row = first; row <= last; row++) {
+    const size_t k = static_cast<size_t>(row) % charts.size();
+    cVChart* chart = charts[k];
+    if (shownRow[k] != row) {
+      chart->setContent((*contents)[row]);
+      shownRow[k] = row;
+      chart->update();
+    }
+    chart->position(0, pos_y + row * step, viewport_w, rowHeight);
+    if (!chart->shown()) chart->show();
+    used[k] = true;
+  }
+  for (size_t k = 0; k < charts.size(); k++)
+    if (!used[k] && charts[k]->shown()) charts[k]->hide();
 }
 
 void cChartColumn::layout() {

@@ -10,15 +10,6 @@
 
 namespace {
 
-// The data set owns its items.
-class cChartData : public FXDict {
-public:
-  ~cChartData() override { clear(); }
-
-protected:
-  void deleteData(void* p) override { delete static_cast<sChartObject*>(p); }
-};
-
 // Halves away from zero.
 int r(double x) { return static_cast<int>(std::lround(x)); }
 
@@ -64,18 +55,14 @@ FXDEFMAP(cVChart) cVChartMap[] = {
 FXIMPLEMENT(cVChart, FXFrame, cVChartMap, ARRAYNUMBER(cVChartMap))
 
 cVChart::cVChart(FXComposite* parent, FXuint type, FXuint opts, FXint x, FXint y, FXint w, FXint h)
-    : FXFrame(parent, opts, x, y, w, h, 0, 0, 0, 0), chartType(type) {
+    : FXFrame(parent, opts, x, y, w, h, 0, 0, 0, 0), content(type) {
   setTarget(parent);
   enable();
-  data = new cChartData;
   legend = new FXStringDict;
   legendFont = kvSharedFont(getApp(), "helvetica", 7, FXFont::Bold);
 }
 
-cVChart::~cVChart() {
-  delete data;
-  delete legend;
-}
+cVChart::~cVChart() { delete legend; }
 
 void cVChart::create() { FXFrame::create(); }
 
@@ -110,8 +97,8 @@ void cVChart::paint(FXDC& dc) {
       dc.setFont(messageFont.get());
       dc.setForeground(FXRGB(255, 0, 0));
       const std::vector<FXString> shown =
-          kvBreakLinesShortened(title, width - 20, 1, kvDraw::screenMeasure(messageFont.get()));
-      if (!title.empty()) drawString(dc, 10, 20, shown[0]);
+          kvBreakLinesShortened(content.getTitle(), width - 20, 1, kvDraw::screenMeasure(messageFont.get()));
+      if (!content.getTitle().empty()) drawString(dc, 10, 20, shown[0]);
       drawString(dc, 10, 35, kvText("str_invalid_data"));
       dc.setFont(legendFont.get());
     } else if (state == cChartLayout::TOO_SMALL) {
@@ -129,8 +116,8 @@ const sChartObject* cVChart::item(int key) const {
   // Keys at or beyond the item count are missing (the drawing stops there);
   // a key missing among them reads as an item without value.
   static const sChartObject gapItem;
-  if (key < 0 || key >= data->no()) return nullptr;
-  const sChartObject* it = static_cast<const sChartObject*>(data->find(keyOf(key).text()));
+  if (key < 0 || key >= content.dataSet()->no()) return nullptr;
+  const sChartObject* it = static_cast<const sChartObject*>(content.dataSet()->find(keyOf(key).text()));
   return it ? it : &gapItem;
 }
 
@@ -148,13 +135,13 @@ bool cVChart::compute(FXDC&) {
   in.height = height;
   in.border = border;
   in.clusters = clusters;
-  in.title = title;
-  in.hAxisTitle = hAxisTitle;
-  in.vAxisTitle = vAxisTitle;
+  in.title = content.getTitle();
+  in.hAxisTitle = content.getHAxisTitle();
+  in.vAxisTitle = content.getVAxisTitle();
   in.showLegend = showLegend;
-  const int n = data->no();
+  const int n = content.dataSet()->no();
   for (int i = 0; i < n; i++) {
-    sChartObject* it = static_cast<sChartObject*>(data->find(keyOf(i).text()));
+    sChartObject* it = static_cast<sChartObject*>(content.dataSet()->find(keyOf(i).text()));
     if (it && cChartLayout::hasValue(it->value) && it->value < 0) it->value = 0;
     in.values.push_back(it ? it->value : cChartLayout::NO_VALUE);
   }
@@ -230,7 +217,7 @@ void cVChart::drawAxes(FXDC& dc) {
     const int xi = r(x);
     dc.setForeground(axesColor);
     dc.drawLine(xi, PT + PH + 1, xi, PT + PH + 6);
-    if (chartType != CHART_BARS) {
+    if (content.getType() != CHART_BARS) {
       dc.setForeground(gridColor);
       dc.drawLine(xi, PT + PH, xi, PT);
     }
@@ -264,15 +251,16 @@ void cVChart::drawAxes(FXDC& dc) {
       y += lay.titleLineHeight;
     }
   }
-  if (!hAxisTitle.empty()) {
+  const FXString& hTitle = content.getHAxisTitle();
+  const FXString& vTitle = content.getVAxisTitle();
+  if (!hTitle.empty()) {
     dc.setFont(axisFont.get());
-    drawString(dc, PL + PW / 2 - kvDraw::textWidth(dc, axisFont.get(), hAxisTitle) / 2,
-               PT + PH + lay.valueTextHeight + axisFont->getTextHeight(hAxisTitle) + 11, hAxisTitle);
+    drawString(dc, PL + PW / 2 - kvDraw::textWidth(dc, axisFont.get(), hTitle) / 2,
+               PT + PH + lay.valueTextHeight + axisFont->getTextHeight(hTitle) + 11, hTitle);
   }
-  if (!vAxisTitle.empty()) {
+  if (!vTitle.empty()) {
     dc.setFont(axisFont.get());
-    drawDown(dc, axisFont.get(), vAxisTitle, lay.vTitleHeight / 2 + border + 10,
-             static_cast<int>(lay.vTitleHeight / 1.1));
+    drawDown(dc, axisFont.get(), vTitle, lay.vTitleHeight / 2 + border + 10, static_cast<int>(lay.vTitleHeight / 1.1));
   }
 }
 
@@ -283,7 +271,7 @@ void cVChart::drawData(FXDC& dc) {
   dc.setFont(valueFont.get());
   auto heightOf = [&](const sChartObject* it) { return r(it->value * lay.pixelsPerUnit); };
 
-  if (chartType == CHART_POINTS) {
+  if (content.getType() == CHART_POINTS) {
     bool stop = false;
     // Slot k of series c is key k + c*s; slots past s would repeat later series.
     for (int k = 0; k < s && !stop && PL + k * SW <= PL + PW; k++) {
@@ -304,7 +292,7 @@ void cVChart::drawData(FXDC& dc) {
         }
       }
     }
-  } else if (chartType == CHART_LINES) {
+  } else if (content.getType() == CHART_LINES) {
     bool stop = false;
     for (int c = 0; c < K && !stop; c++) {
       bool previous = false;
@@ -422,7 +410,7 @@ void cVChart::drawValueLabels(FXDC& dc) {
   const int PL = lay.plotLeft, PT = lay.plotTop, PW = lay.plotWidth, PH = lay.plotHeight;
   const double SW = lay.slotWidth, BW = lay.barWidth, gap = lay.gap;
   const int s = lay.slotCount, K = lay.clusters;
-  const bool lines = chartType == CHART_LINES;
+  const bool lines = content.getType() == CHART_LINES;
   const bool pattern = patternFill(dc);
   const int vth = lay.valueTextHeight;
   dc.setFont(valueFont.get());

@@ -18,7 +18,6 @@
 #include "cReadingLoader.h"
 #include "cReadingSaver.h"
 #include "cSortList.h"
-#include "cVChart.h"
 #include "cWinMain.h"
 #include "core.h"
 #include "kvLiteral.h"
@@ -318,7 +317,7 @@ cMDIReadings::cMDIReadings(FXMDIClient* client, const FXString& title, FXIcon* i
 cMDIReadings::~cMDIReadings() {
   if (oWinMain) cWinMain::leaveWindow(oWinMain->readingsWindows, registration);
   readings.clear();
-  for (cVChart* chart : charts) delete chart;
+  chartColumn->setRows(nullptr);
   charts.clear();
   delete editMenu;
   delete calcMenu;
@@ -435,8 +434,9 @@ void cMDIReadings::present(bool isNew, bool isSaved) {
 
   for (cColorTable* list : {caseList1, caseList2}) list->resetRows(caseCount);
   framedRow = -1;
-  for (cVChart* chart : charts) delete chart;
+  chartColumn->setRows(nullptr);
   charts.clear();
+  charts.reserve(static_cast<size_t>(caseCount));
 
   int row = 0;
   for (sReading& r : readings) {
@@ -459,14 +459,12 @@ void cMDIReadings::present(bool isNew, bool isSaved) {
         }
         list->setItemData(row, 0, &c);
       }
-      // Made as a window when it first comes into view.
-      cVChart* chart = new cVChart(chartColumn, CHART_BARS, LAYOUT_FILL_X | LAYOUT_FIX_HEIGHT, 0, 0, 600, CHART_HEIGHT);
-      chart->setTitle(kvChartTitle(plate, c.id, &c.population, r.assayId));
-      charts.push_back(chart);
+      charts.emplace_back(CHART_BARS);
+      charts.back().setTitle(kvChartTitle(plate, c.id, &c.population, r.assayId));
       row++;
     }
   }
-  chartColumn->recalc();
+  chartColumn->setRows(&charts);
 
   const bool checks[KV_CHECK_COUNT] = {true, false, false, titers, false, titers, !titers, false, false, false, true, false};
   for (int i = 0; i < KV_CHECK_COUNT; i++) calcChecks[i]->setCheck(checks[i]);
@@ -761,8 +759,8 @@ bool cMDIReadings::saveData() {
     caseList2->setItemText(row, 1, c.id);
     selectCase(selectedRow, -1);
     if (row < static_cast<int>(charts.size())) {
-      charts[row]->setTitle(kvChartTitle(windowPlateOfRow(row), c.id, nullptr, readings[c.readingIndex].assayId));
-      charts[row]->update();
+      charts[row].setTitle(kvChartTitle(windowPlateOfRow(row), c.id, nullptr, readings[c.readingIndex].assayId));
+      chartColumn->rowChanged(row);
     }
   });
 }

@@ -13,6 +13,7 @@
 #include <memory>
 #include <vector>
 
+#include "cChartContent.h"
 #include "cDataResult.h"
 #include "cLocInfo.h"
 #include "cMDIChild.h"
@@ -24,7 +25,6 @@ struct CaseChange;
 class cChartColumn;
 class cColorTable;
 class cSortList;
-class cVChart;
 
 class cMDIReadings : public cMDIChild {
   FXDECLARE(cMDIReadings)
@@ -137,7 +137,8 @@ public:
   int getRegistrationNumber() const { return registration; }
   bool getAveraging() const { return averaging; }
   std::vector<sReading>& getReadings() { return readings; }
-  const std::vector<cVChart*>& getCharts() const { return charts; }
+  // What the chart of each case shows, in case-list order.
+  const std::vector<cChartContent>& getCharts() const { return charts; }
   FXTabBook* getTabBook() const { return tabBook; }
   cColorTable* getPlateTable1() const { return plateTable1; }
   cColorTable* getPlateTable2() const { return plateTable2; }
@@ -185,7 +186,7 @@ protected:
   std::vector<sReading> readings;
   int totalPlates = 0;
   int selectedRow = -1;
-  std::vector<cVChart*> charts;
+  std::vector<cChartContent> charts;
   FXString rulesText;
   int registration = -1;
   bool averaging = false;
@@ -264,7 +265,7 @@ private:
   void writeSelectedCase(const sReading* selectedReading);
   FXColor wellColor(const sSampleRow& sr) const;
   const sReading* readingOfRow(int row) const;
-  static bool sameChart(cVChart* chart, const sCaseChart& wanted);
+  static bool sameChart(const cChartContent& shown, const sCaseChart& wanted);
   // The window plate of a location record's plate.
   int windowPlateOf(const cLocInfo& at) const;
   long onSelCaseList(cColorTable* list);

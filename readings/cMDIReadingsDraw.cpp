@@ -2,12 +2,12 @@
 // widgets. The evaluation itself is cPlateEvaluator's; nothing is computed here.
 #include <cmath>
 
+#include "cChartColumn.h"
 #include "cColorTable.h"
 #include "cColorsManager.h"
 #include "cLanguage.h"
 #include "cMDIReadings.h"
 #include "cPlateEvaluator.h"
-#include "cVChart.h"
 #include "kvFit.h"
 #include "kvReadingsView.h"
 
@@ -229,19 +229,19 @@ void cMDIReadings::drawPlateTables() {
   for (int row = 0; row < static_cast<int>(charts.size()) && row < static_cast<int>(ev.cases.size()); row++) {
     const sReading& r = readings[ev.cases[row].reading];
     const sCaseChart chart = kvCaseChart(ev, row, r);
-    cVChart* ch = charts[row];
-    if (sameChart(ch, chart)) continue;
-    ch->dataSet()->clear();
+    cChartContent& shown = charts[row];
+    if (sameChart(shown, chart)) continue;
+    shown.dataSet()->clear();
     for (const sCaseChartItem& item : chart.items) {
       sChartObject* o = new sChartObject;
       o->label = item.label;
       o->value = item.value;
       o->color = item.color;
-      if (ch->dataSet()->insert(item.key.text(), o) != o) delete o;
+      if (shown.dataSet()->insert(item.key.text(), o) != o) delete o;
     }
-    ch->setHAxisTitle(chart.hAxisTitle);
-    ch->setVAxisTitle(chart.vAxisTitle);
-    ch->update();
+    shown.setHAxisTitle(chart.hAxisTitle);
+    shown.setVAxisTitle(chart.vAxisTitle);
+    chartColumn->rowChanged(row);
   }
 
   // 10. The plate-validity button.
@@ -364,10 +364,10 @@ void cMDIReadings::drawSelection() {
 }
 
 // Whether a chart already shows what an evaluation gives it.
-bool cMDIReadings::sameChart(cVChart* ch, const sCaseChart& chart) {
-  FXDict* data = ch->dataSet();
-  if (data->no() != static_cast<FXint>(chart.items.size()) || ch->getHAxisTitle() != chart.hAxisTitle ||
-      ch->getVAxisTitle() != chart.vAxisTitle)
+bool cMDIReadings::sameChart(const cChartContent& shown, const sCaseChart& chart) {
+  FXDict* data = shown.dataSet();
+  if (data->no() != static_cast<FXint>(chart.items.size()) || shown.getHAxisTitle() != chart.hAxisTitle ||
+      shown.getVAxisTitle() != chart.vAxisTitle)
     return false;
   for (const sCaseChartItem& item : chart.items) {
     const sChartObject* o = static_cast<const sChartObject*>(data->find(item.key.text()));

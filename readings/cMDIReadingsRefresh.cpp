@@ -3,10 +3,10 @@
 #include <vector>
 
 #include "CaseChange.h"
+#include "cChartColumn.h"
 #include "cColorTable.h"
 #include "cMDIReadings.h"
 #include "cReadingBuilder.h"
-#include "cVChart.h"
 #include "cWinMain.h"
 #include "core.h"
 #include "kvReadingsView.h"
@@ -22,9 +22,9 @@ void cMDIReadings::refreshAll(long (cMDIReadings::*handler)(FXObject*, FXSelecto
 void cMDIReadings::retitleChart(int row) {
   if (row < 0 || row >= static_cast<int>(charts.size()) || row >= caseList1->getNumRows()) return;
   const sReadingCase* c = caseOfRow(row);
-  charts[row]->setTitle(kvChartTitle(windowPlateOfRow(row), c->id, nullptr, readings[c->readingIndex].assayId));
-  // Drawn anew with its new title (when in view).
-  charts[row]->update();
+  charts[row].setTitle(kvChartTitle(windowPlateOfRow(row), c->id, nullptr, readings[c->readingIndex].assayId));
+  // Drawn anew with its new title.
+  chartColumn->rowChanged(row);
 }
 
 long cMDIReadings::onRefreshTpl(FXObject*, FXSelector, void* data) {

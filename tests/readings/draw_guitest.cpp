@@ -171,11 +171,13 @@ TEST_F(EvaluationDisplay, SingleWellsWithReplicates) {
   EXPECT_TRUE(w->getAveraging());
 
   // The group chart of the selected case: one bar per titer group.
-  cVChart* chart = w->getCharts()[0];
-  EXPECT_EQ(str(chart->getHAxisTitle()), lang("str_asymdi_titers"));
-  EXPECT_EQ(str(chart->getVAxisTitle()), lang("str_rdgmdi_chcount"));
-  ASSERT_EQ(chart->dataSet()->no(), 17);
-  auto item = [](cVChart* ch, const char* key) { return static_cast<sChartObject*>(ch->dataSet()->find(key)); };
+  const cChartContent& chart = w->getCharts()[0];
+  EXPECT_EQ(str(chart.getHAxisTitle()), lang("str_asymdi_titers"));
+  EXPECT_EQ(str(chart.getVAxisTitle()), lang("str_rdgmdi_chcount"));
+  ASSERT_EQ(chart.dataSet()->no(), 17);
+  auto item = [](const cChartContent& ch, const char* key) {
+    return static_cast<sChartObject*>(ch.dataSet()->find(key));
+  };
   EXPECT_EQ(item(chart, "0")->value, 1);
   EXPECT_EQ(item(chart, "1")->value, 1);
   EXPECT_EQ(item(chart, "2")->value, 0);
@@ -292,7 +294,7 @@ TEST_F(EvaluationDisplay, AssayWithoutCalculationBAndPlateWithoutNegativeControl
   for (int row = 0; row < 6; row++) EXPECT_EQ(str(st->getItemText(row, 0)), lang("str_invalid")) << row;
   EXPECT_EQ(str(w->getCountsLabel()->getText()).substr(str(w->getCountsLabel()->getText()).rfind(' ') + 1), "4");
   // Invalid values add nothing to the value chart.
-  EXPECT_EQ(w->getCharts()[0]->dataSet()->no(), 0);
+  EXPECT_EQ(w->getCharts()[0].dataSet()->no(), 0);
 }
 
 // Plates of stored readings: reading R1 (assay AEV.qmv) with cases on stored

@@ -7,6 +7,7 @@
 // whole redraw of the same selection shows.
 #include <sstream>
 
+#include "cChartColumn.h"
 #include "cLocInfo.h"
 #include "kvGeneratedCases.h"
 #include "kvTestFiles.h"
@@ -75,10 +76,10 @@ std::string dumpWindow(cMDIReadings* w) {
   dumpTable(out, "cases2", w->getCaseList2());
   dumpTable(out, "stats", w->getStatsTable());
   for (size_t i = 0; i < w->getCharts().size(); i++) {
-    cVChart* chart = w->getCharts()[i];
-    out << "chart " << i << " " << str(chart->getTitle()) << " / " << str(chart->getHAxisTitle()) << " / "
-        << str(chart->getVAxisTitle()) << " type " << chart->getType() << "\n";
-    FXDict* data = chart->dataSet();
+    const cChartContent& chart = w->getCharts()[i];
+    out << "chart " << i << " " << str(chart.getTitle()) << " / " << str(chart.getHAxisTitle()) << " / "
+        << str(chart.getVAxisTitle()) << " type " << chart.getType() << "\n";
+    FXDict* data = chart.dataSet();
     for (int k = 0; k < data->no(); k++) {
       const sChartObject* o = static_cast<const sChartObject*>(data->find(FXStringVal(k).text()));
       if (o) out << "  " << k << " " << str(o->label) << " " << number(o->value) << " " << hex(o->color) << "\n";
@@ -236,6 +237,13 @@ TEST_F(FilledTables, ScreenshotsOfFiftyPlates) {
   ASSERT_EQ(w->getTotalPlates(), 50);
   showLarge(w);
   grabPages(w, "readings-fifty-plates");
+  // Scrolled to the end, the charts page shows the last cases' charts.
+  w->getChartColumn()->setPosition(0, -w->getChartColumn()->getContentHeight());
+  kvWaitFor([] { return false; }, 300);
+  cVChart* last = w->getChartColumn()->chartOfRow(349);
+  ASSERT_NE(last, nullptr);
+  EXPECT_NE(str(last->getTitle()).find(" - C349 - "), std::string::npos) << str(last->getTitle());
+  EXPECT_TRUE(kvScreenGrab(w, "readings-fifty-plates-last-charts.png"));
 }
 
 }  // namespace

@@ -108,8 +108,8 @@ TEST_F(ReadingsWindow, PresentsNewAndStoredReadings) {
     }
     ASSERT_EQ(w->getCharts().size(), p.chartTitles.size());
     for (size_t c = 0; c < p.chartTitles.size(); c++) {
-      EXPECT_EQ(str(w->getCharts()[c]->getTitle()), p.chartTitles[c]);
-      EXPECT_EQ(w->getCharts()[c]->getType(), static_cast<FXuint>(CHART_BARS));
+      EXPECT_EQ(str(w->getCharts()[c].getTitle()), p.chartTitles[c]);
+      EXPECT_EQ(w->getCharts()[c].getType(), static_cast<FXuint>(CHART_BARS));
     }
     EXPECT_EQ(checks(w), p.checks);
     EXPECT_TRUE(w->getMeanCheck()->getCheck());
