@@ -186,6 +186,8 @@ protected:
   std::vector<sReading> readings;
   int totalPlates = 0;
   int selectedRow = -1;
+  // What each case's chart shows; the chart column puts those in view into
+  // its few chart widgets.
   std::vector<cChartContent> charts;
   FXString rulesText;
   int registration = -1;
