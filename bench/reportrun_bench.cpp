@@ -13,6 +13,7 @@
 #include "cWinMain.h"
 #include "core.h"
 #include "kvGeneratedCases.h"
+#include "kvTestDatabase.h"
 #include "kvTestSupport.h"
 
 namespace {
@@ -32,8 +33,12 @@ sRun& run() {
   static bool made = false;
   if (made) return r;
   made = true;
-  r.win = kvMainWindowOverGeneratedCases(kStored);
-  if (!r.win) return r;
+  kvTestApp();
+  kvResetProgramState();
+  r.win = kvOpenMainWindow();
+  // Removed when the program ends.
+  static kvTestDatabase db("poultry", "Bench");
+  if (!db.opened() || !kvStoreGeneratedCases(db.link(), kStored)) return r;
   r.list = new cSortList(r.win, nullptr, 0, ICONLIST_EXTENDEDSELECT);
   r.list->create();
   for (const auto& c : kvGeneratedSelection(kStored, kStored / kChosen))
