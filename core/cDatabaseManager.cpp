@@ -219,7 +219,9 @@ bool cDatabaseManager::databaseExists(const FXString& name, const FXString& spec
   sDatabaseObject* list = listDatabases(species, &count);
   if (!list) return false;
   bool found = false;
-  for (int i = 0; i < count && !found; i++) found = comparecase(list[i].name, name) == 0;
+  // In any case, as the searches compare.
+  const FXString folded = kvFold(name);
+  for (int i = 0; i < count && !found; i++) found = kvFold(list[i].name) == folded;
   delete[] list;
   return found;
 }

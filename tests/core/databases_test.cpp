@@ -235,6 +235,7 @@ TEST_F(Databases, FileThatIsNotADatabaseIsListedAsInaccessible) {
 
 TEST_F(Databases, NamesExistPerSpeciesIgnoringCase) {
   make("Lab", "poultry");
+  make("Οδος Straße", "poultry");
   struct Case {
     const char* name;
     const char* species;
@@ -243,6 +244,8 @@ TEST_F(Databases, NamesExistPerSpeciesIgnoringCase) {
       {"Lab", "poultry", true}, {"LAB", "poultry", true}, {"lab", "*", true},
       {"LAB", "swine", false},  {"Lab ", "poultry", false},  // compared as typed
       {"La", "poultry", false},
+      // Any case as the searches fold it.
+      {"ΟΔΟΣ STRASSE", "poultry", true},
   };
   for (const Case& c : cases)
     EXPECT_EQ(cDatabaseManager::databaseExists(c.name, c.species), c.exists) << c.name << " " << c.species;
