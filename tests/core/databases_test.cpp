@@ -286,12 +286,15 @@ TEST_F(Databases, FilesNamedByTheEarlierRuleKeepTheirNames) {
 
 // The file of a long name is cut to whole letters so that SQLite can make its
 // journal (the name and "-journal") within the 255 bytes a name may have:
-// every save works, in the file, in its copies and under a new name.
+// every save works, in the file, in its copies and under a new name, and
+// every file is listed (a first letter with more marks than fit keeps those
+// that fit, and never leaves a hidden ".kvpoultry").
 TEST_F(Databases, LongNamesLeaveRoomForTheJournal) {
-  std::string greek, cjk = "a", marked = "ab";
+  std::string greek, cjk = "a", marked = "ab", overmarked = "e";
   for (int i = 0; i < 125; i++) greek += "λ";
   for (int i = 0; i < 90; i++) cjk += "東";
   for (int i = 0; i < 130; i++) marked += "e\xCC\x81";
+  for (int i = 0; i < 150; i++) overmarked += "\xCC\x81";
   // ".kvpoultry" leaves 237 bytes of a 247-byte name for the stem.
   const struct {
     const char* what;
@@ -303,6 +306,7 @@ TEST_F(Databases, LongNamesLeaveRoomForTheJournal) {
       {"two-byte letters", greek, 236, 234},
       {"three-byte letters after a one-byte one", cjk, 235, 235},
       {"letters with their marks", marked, 236, 233},
+      {"a first letter with more marks than fit", overmarked, 237, 235},
   };
   const auto saves = [](const FXString& file) {
     cDataLink link;
@@ -334,6 +338,7 @@ TEST_F(Databases, LongNamesLeaveRoomForTheJournal) {
       EXPECT_LE(FXPath::name(file).length(), 247) << file.text();
       EXPECT_TRUE(saves(file)) << file.text();
     }
+    EXPECT_EQ(names("poultry").size(), 4u) << "a file hidden";
     for (const std::string& f : folder()) FXFile::remove(DATABASES_PATH + f.c_str());
   }
   EXPECT_TRUE(kvMessage::shown.empty());
