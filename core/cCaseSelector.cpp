@@ -95,7 +95,7 @@ bool refused(const FXString& field, const FXString& value) {
   const FXString v = kvClean(value);
   FXString date;
   if (v.empty() || kvSearchDate(v, date)) return false;
-  kvMessage::warning(nullptr, MBOX_OK, cRecordFamily::text("str_warning"), kvDateRefusal(field, v));
+  kvMessage::warning(nullptr, MBOX_OK, cRecordFamily::text("str_warning"), kvDateRefusal(field, v, true));
   return true;
 }
 

@@ -439,7 +439,7 @@ TEST_F(CaseSelector, TypedDatesAreReadOrRefused) {
     EXPECT_TRUE(r.search().empty());
     ASSERT_EQ(kvMessage::shown.size(), 1u);
     EXPECT_EQ(kvMessage::shown[0].kind, kvMessage::WARNING);
-    EXPECT_EQ(kvMessage::shown[0].text, kvDateRefusal(r.field, r.typed));
+    EXPECT_EQ(kvMessage::shown[0].text, kvDateRefusal(r.field, r.typed, true));
   }
   kvMessage::answers.clear();
 }
