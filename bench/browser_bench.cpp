@@ -182,9 +182,7 @@ void BM_DetailedSearchBeyondAscii(benchmark::State& state) {
     criteria = cCaseSelector::listCriteria();
     criteria[13].addRow("MÜLLER-ΣΠΎΡΟΥ", "");  // technician
   }
-  besidePlain(state, [] {
-    return criteria ? static_cast<int>(cCaseSelector::select({&criteria[13]}).size()) : 0;
-  });
+  besidePlain(state, [] { return criteria ? static_cast<int>(cCaseSelector::select({&criteria[13]}).size()) : 0; });
 }
 
 // (b) A case criterion and a population criterion that every case meets:

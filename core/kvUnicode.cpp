@@ -69,8 +69,10 @@ std::string asUtf8(const char* text, size_t length) {
 // the dot must find (Unicode's Turkic folding of this letter).
 utf8proc_int32_t dottedCapitalI(utf8proc_int32_t c, void*) { return c == 0x130 ? 'i' : c; }
 
-// The library's normalisation of UTF-8 text with the options given.
-std::string normalized(const char* text, size_t length, utf8proc_option_t options, utf8proc_custom_func map) {
+// The library's normalisation of UTF-8 text with the options given; bytes
+// that are no UTF-8 are taken as Latin-1 first.
+std::string normalized(const char* text, size_t length, utf8proc_option_t options, utf8proc_custom_func map,
+                       bool latin1Taken = false) {
   // Kept per thread for short texts: a search folds a column of every row.
   thread_local std::vector<utf8proc_int32_t> kept;
   std::vector<utf8proc_int32_t> once;
@@ -78,19 +80,21 @@ std::string normalized(const char* text, size_t length, utf8proc_option_t option
   if (buffer.size() < length + 1) buffer.resize(length + 1);
   const utf8proc_uint8_t* s = reinterpret_cast<const utf8proc_uint8_t*>(text);
   const utf8proc_ssize_t n = static_cast<utf8proc_ssize_t>(length);
-  utf8proc_ssize_t count = utf8proc_decompose_custom(s, n, buffer.data(), static_cast<utf8proc_ssize_t>(buffer.size()), options, map, nullptr);
-  if (count == UTF8PROC_ERROR_INVALIDUTF8) {
+  utf8proc_ssize_t count = utf8proc_decompose_custom(s, n, buffer.data(), static_cast<utf8proc_ssize_t>(buffer.size()),
+                                                     options, map, nullptr);
+  if (count == UTF8PROC_ERROR_INVALIDUTF8 && !latin1Taken) {
     const std::string valid = asUtf8(text, length);
-    return normalized(valid.data(), valid.size(), options, map);
+    return normalized(valid.data(), valid.size(), options, map, true);
   }
   if (count >= 0 && static_cast<size_t>(count) >= buffer.size()) {
     // Folding and taking letters apart may write more characters than read.
     buffer.resize(static_cast<size_t>(count) + 1);
-    count = utf8proc_decompose_custom(s, n, buffer.data(), static_cast<utf8proc_ssize_t>(buffer.size()), options, map, nullptr);
+    count = utf8proc_decompose_custom(s, n, buffer.data(), static_cast<utf8proc_ssize_t>(buffer.size()), options, map,
+                                      nullptr);
   }
   if (count >= 0) count = utf8proc_reencode(buffer.data(), count, options);
   if (count == UTF8PROC_ERROR_NOMEM) throw std::bad_alloc();
-  // Any other error is impossible on valid UTF-8 with these options.
+  // Valid UTF-8 with these options meets no other error.
   if (count < 0) return std::string(text, length);
   return std::string(reinterpret_cast<const char*>(buffer.data()), static_cast<size_t>(count));
 }
