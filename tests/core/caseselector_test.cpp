@@ -315,6 +315,53 @@ TEST_F(CaseSelector, TypedTextIsMatchedAsItselfInAnyCase) {
   EXPECT_TRUE(kvMessage::shown.empty());
 }
 
+// Letters that are written in more than one way meet in each of the five
+// searches that compare texts in any case: case id and population (quick),
+// owner, technician and comments (detailed). Each stored text is the case
+// id, population, owner, technician and comments of one case.
+TEST_F(CaseSelector, EveryWayALetterIsWrittenIsFoundInEverySearch) {
+  kvTestDatabase db;
+  const struct {
+    const char* what;
+    const char* stored;
+    const char* typed;
+  } pairs[] = {
+      {"final sigma, stored in capitals", "ΟΔΟΣ 1", "οδος 1"},
+      {"final sigma, typed in capitals", "Οδος 2", "ΟΔΟΣ 2"},
+      {"sharp s stored, SS typed", "Straße 3", "STRASSE 3"},
+      {"SS stored, sharp s typed", "STRASSE 4", "straße 4"},
+      {"capital sharp s", "GROẞ 5", "gross 5"},
+      {"long s", "\xC5\xBF" "alz 6", "SALZ 6"},
+      {"micro sign and Greek mu", "\xC2\xB5g 7", "\xCE\xBCG 7"},
+      {"Cyrillic of Unicode 6", "\xD4\xA6 8", "\xD4\xA7 8"},
+      {"Adlam of Unicode 9", "\xF0\x9E\xA4\x80 9", "\xF0\x9E\xA4\xA2 9"},
+      {"separate accent stored, one letter typed", "Mu\xCC\x88ller 10", "M\xC3\x9CLLER 10"},
+      {"one letter stored, separate accent typed", "M\xC3\xBCller 11", "mu\xCC\x88ller 11"},
+      {"Turkish capital I with a dot", "\xC4\xB0ZM\xC4\xB0R 12", "izmir 12"},
+  };
+  for (const auto& p : pairs) {
+    ASSERT_TRUE(cPopulationManager::addPopulation(p.stored, "", "2008-01-01", "B1", "---", p.stored, "G1", "VP1", "",
+                                                  "", "", ""));
+    sCaseRow c = fixtureCases[0];
+    c.id = c.population = c.technician = c.comments = p.stored;
+    ASSERT_TRUE(addCase(c));
+  }
+  for (const auto& p : pairs) {
+    SCOPED_TRACE(p.what);
+    const Ids expected = {p.stored};
+    EXPECT_EQ(idsOf(cCaseSelector::makeQuickSelection(p.typed, "", "", "", "", "", nullptr)), expected) << "case";
+    EXPECT_EQ(idsOf(cCaseSelector::makeQuickSelection(p.typed, p.typed, "", "", "", "", nullptr)), expected)
+        << "case range";
+    EXPECT_EQ(idsOf(cCaseSelector::makeQuickSelection("", "", p.typed, "", "", "", nullptr)), expected)
+        << "population";
+    for (const char* column : {"owner_oid", "technician", "comments"}) {
+      resetCriteria();
+      EXPECT_EQ(idsOf(cCaseSelector::makeSelection(criteria({{column, {{p.typed, ""}}}}))), expected) << column;
+    }
+  }
+  EXPECT_TRUE(kvMessage::shown.empty());
+}
+
 // Dates typed without leading zeros find what the same dates with zeros find;
 // a date that is none is refused with a box naming its field, not matched.
 TEST_F(CaseSelector, TypedDatesAreReadOrRefused) {
@@ -392,7 +439,7 @@ TEST_F(CaseSelector, TypedDatesAreReadOrRefused) {
     EXPECT_TRUE(r.search().empty());
     ASSERT_EQ(kvMessage::shown.size(), 1u);
     EXPECT_EQ(kvMessage::shown[0].kind, kvMessage::WARNING);
-    EXPECT_EQ(kvMessage::shown[0].text, kvDateRefusal(r.field, r.typed));
+    EXPECT_EQ(kvMessage::shown[0].text, kvDateRefusal(r.field, r.typed, true));
   }
   kvMessage::answers.clear();
 }
