@@ -157,20 +157,29 @@ void resetPeak() {
   }
 }
 
-void BM_ReportWindow(benchmark::State& state) {
+// The program ready, the report of the benchmark's first argument named, and
+// as many cases as its second chosen; null when there is no program to run.
+sProgram* start(benchmark::State& state) {
   if (const char* missing = kvWindowsMissing()) {
     state.SkipWithError(missing);
-    return;
+    return nullptr;
   }
   sProgram& p = program();
   if (!p.ready) {
     state.SkipWithError("no database");
-    return;
+    return nullptr;
   }
+  state.SetLabel(kinds()[state.range(0)].name);
+  choose(p.list, static_cast<int>(state.range(1)));
+  return &p;
+}
+
+void BM_ReportWindow(benchmark::State& state) {
+  sProgram* started = start(state);
+  if (!started) return;
+  sProgram& p = *started;
   const sKind& kind = kinds()[state.range(0)];
-  state.SetLabel(kind.name);
   const int chosen = static_cast<int>(state.range(1));
-  choose(p.list, chosen);
   double cpu = 0, peak = 0;
   int pages = 0;
   for (auto _ : state) {
@@ -203,19 +212,10 @@ void BM_ReportWindow(benchmark::State& state) {
 // The whole report printed to a PostScript file, and what the printing left
 // for the program to do afterwards: CPU time per page.
 void BM_ReportPrint(benchmark::State& state) {
-  if (const char* missing = kvWindowsMissing()) {
-    state.SkipWithError(missing);
-    return;
-  }
-  sProgram& p = program();
-  if (!p.ready) {
-    state.SkipWithError("no database");
-    return;
-  }
+  sProgram* started = start(state);
+  if (!started) return;
   const sKind& kind = kinds()[state.range(0)];
-  state.SetLabel(kind.name);
-  choose(p.list, static_cast<int>(state.range(1)));
-  cMDIReport* window = kind.open(p);
+  cMDIReport* window = kind.open(*started);
   if (!window) {
     kind.close();
     state.SkipWithError("no report shown");
@@ -223,16 +223,7 @@ void BM_ReportPrint(benchmark::State& state) {
   }
   kvTempDir dir;
   const std::string name = dir.file("report.ps");
-  FXPrinter job;
-  job.name = name.c_str();
-  job.firstpage = job.currentpage = job.frompage = 1;
-  job.lastpage = job.topage = window->pageCount;
-  job.mediasize = 0;
-  job.mediawidth = 595.27559;
-  job.mediaheight = 841.88976;
-  job.leftmargin = job.rightmargin = job.topmargin = job.bottommargin = 80;
-  job.numcopies = 1;
-  job.flags = PRINT_DEST_FILE | PRINT_COLOR;
+  FXPrinter job = kvPostScriptJob(name, window->pageCount);
   double cpu = 0;
   for (auto _ : state) {
     const double before = cpuSeconds();

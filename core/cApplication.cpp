@@ -60,6 +60,9 @@ bool cApplication::dispatchEvent(FXRawEvent& ev) {
 }
 
 void cApplication::keepClipboard() {
+  // Held by the keeper since the last look: a window of the program taking
+  // it would have told the keeper, so the display need not be asked.
+  if (keeper && keeper->hasClipboard()) return;
   Display* display = static_cast<Display*>(getDisplay());
   if (!display) return;
   if (!clipboardAtom) clipboardAtom = XInternAtom(display, "CLIPBOARD", False);

@@ -429,7 +429,7 @@ TEST_F(VaccineEditor, CopiedTextOutlivesItsEditor) {
   win->show();
   win->raise();
   win->setFocus();
-  ASSERT_TRUE(kvWaitFor([&] { return win->hasFocus(); }, 3000)) << "the main window has no keyboard focus";
+  ASSERT_TRUE(kvWaitFor([&] { return win->hasFocus(); })) << "the main window has no keyboard focus";
   auto focus = [&](cMDIVaccine* e) {
     win->getMdiClient()->setActiveChild(e, false);
     e->titleField->setFocus();
@@ -444,8 +444,7 @@ TEST_F(VaccineEditor, CopiedTextOutlivesItsEditor) {
   kvXCtrlKey(KEY_c);
   FXString copied;
   ASSERT_TRUE(kvWaitFor(
-      [&] { return win->getDNDData(FROM_CLIPBOARD, FXWindow::utf8Type, copied) && copied == "Broilers, spring flocks"; },
-      3000))
+      [&] { return win->getDNDData(FROM_CLIPBOARD, FXWindow::utf8Type, copied) && copied == "Broilers, spring flocks"; }))
       << "not copied";
   kvMessage::answers = {MBOX_CLICKED_NO};
   kvCommand(first, cMDIVaccine::ID_CLOSE);
@@ -459,8 +458,10 @@ TEST_F(VaccineEditor, CopiedTextOutlivesItsEditor) {
   focus(second);
   second->titleField->setText("");
   kvXCtrlKey(KEY_v);
-  EXPECT_TRUE(kvWaitFor([&] { return second->titleField->getText() == "Broilers, spring flocks"; }, 3000))
-      << second->titleField->getText().text();
+  // A mark after the paste: it comes whether or not the paste brought anything.
+  kvXType("#");
+  kvWaitFor([&] { return second->titleField->getText().right(1) == "#"; });
+  EXPECT_EQ(second->titleField->getText(), "Broilers, spring flocks#");
 }
 
 }  // namespace

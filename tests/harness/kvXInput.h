@@ -40,5 +40,6 @@ int kvXEventsWaiting();
 bool kvXReleaseQueued(int waitMs, int count = 1);
 // The text on the clipboard as another program reads it: asked for as UTF-8
 // through a connection of its own to the display, while this program's
-// event loop runs to answer. Empty when nobody answered within waitMs.
-std::string kvXClipboardOfOthers(int waitMs = 5000);
+// event loop runs to answer. Empty when nobody holds it (the display answers
+// at once), or when no answer came within waitMs.
+std::string kvXClipboardOfOthers(int waitMs = 30000);

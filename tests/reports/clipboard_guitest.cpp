@@ -23,40 +23,28 @@ struct sBox {
   size_t item;
 };
 
-class ReportClipboard : public ReportTest {
+class ReportClipboard : public ReportRunTest<cCaseAnalysisReport> {
 protected:
+  ReportClipboard() : ReportRunTest(oCaseAnalysisReport) {}
   void SetUp() override {
-    ReportTest::SetUp();
+    ReportRunTest::SetUp();
     if (!kvXInputAvailable()) GTEST_SKIP() << "the display has no XTEST extension";
-    fx.reset(new kvReportFixture);
     for (const char* id : {"C1", "C2", "C3"}) ASSERT_TRUE(fx->store(sStoredCase(id, "R1")));
-    list = new cSortList(main, nullptr, 0, ICONLIST_EXTENDEDSELECT);
-    list->create();
-    answer.reset(new kvAutoAnswer(oApplicationManager));
     kvConnectReports();
     main->show();
   }
   void TearDown() override {
-    answer.reset();
-    delete list;
-    for (cMDIReport* r : reports()) delete r;
-    delete oCaseAnalysisReport;
-    oCaseAnalysisReport = nullptr;
+    ReportRunTest::TearDown();
     delete oCaseCompareReport;
     oCaseCompareReport = nullptr;
-    fx.reset();
-    ReportTest::TearDown();
   }
 
   // The report over the three stored cases, its options dialog confirmed.
   cMDIReport* run(int report, FXSelector ok) {
     answer->push(ok);
-    kvReportFixture::fill(list, {{"AEV.qmv", "C1"}, {"AEV.qmv", "C2"}, {"AEV.qmv", "C3"}}, {0, 1, 2});
-    const size_t before = reports().size();
-    kvWiring.receivers[report](main->getMdiClient(), main->getMdiMenu(), *list);
-    kvPump();
-    std::vector<cMDIReport*> now = reports();
-    return now.size() > before ? now.back() : nullptr;
+    return runOver({{"AEV.qmv", "C1"}, {"AEV.qmv", "C2"}, {"AEV.qmv", "C3"}}, [this, report] {
+      kvWiring.receivers[report](main->getMdiClient(), main->getMdiMenu(), *list);
+    });
   }
 
   static std::vector<sBox> boxes(cMDIReport* r) {
@@ -82,7 +70,7 @@ protected:
     main->getMdiClient()->setActiveChild(r, false);
     main->raise();
     main->setFocus();
-    if (!kvWaitFor([&] { return main->hasFocus(); }, 3000)) return ::testing::AssertionFailure() << "no keyboard focus";
+    if (!kvWaitFor([&] { return main->hasFocus(); })) return ::testing::AssertionFailure() << "no keyboard focus";
     w->setFocus();
     kvPump();
     return ::testing::AssertionSuccess();
@@ -95,16 +83,16 @@ protected:
     return text.text();
   }
 
-  // Ctrl+V typed at the end of a box: true once the text arrived.
+  // Ctrl+V typed at the end of a box, then a mark: true when the text came
+  // before the mark. Waits for the mark, which comes whether or not the
+  // paste brought anything.
   bool pasteInto(cText* box, const std::string& text) {
     box->setCursorPos(box->getLength());
     kvXCtrlKey(KEY_v);
-    return kvWaitFor([&] { return box->getText().find(text.c_str()) >= 0; }, 3000);
+    kvXType("#");
+    kvWaitFor([&] { return box->getText().right(1) == "#"; });
+    return box->getText().find((text + "#").c_str()) >= 0;
   }
-
-  std::unique_ptr<kvReportFixture> fx;
-  std::unique_ptr<kvAutoAnswer> answer;
-  cSortList* list = nullptr;
 };
 
 // Cut from the first case's comments, pasted into the next case's on a later
@@ -122,7 +110,7 @@ TEST_F(ReportClipboard, CutCommentsArePastedIntoTheNextCase) {
   const std::string sentence = "Vaccinated late.";
   first->setSelection(first->getText().find(sentence.c_str()), static_cast<FXint>(sentence.size()));
   kvXCtrlKey(KEY_x);
-  ASSERT_TRUE(kvWaitFor([&] { return first->getText() == "Flock looked healthy. "; }, 3000)) << "not cut";
+  ASSERT_TRUE(kvWaitFor([&] { return first->getText() == "Flock looked healthy. "; })) << "not cut";
 
   cText* next = show(r, all[1]);
   ASSERT_FALSE(r->isBuilt(all[0].page)) << "the page left keeps no widgets";
@@ -151,7 +139,7 @@ TEST_F(ReportClipboard, CopiedTextOutlivesItsPageAndItsWindow) {
   title->setText("Northlab serology");
   title->selectAll();
   kvXCtrlKey(KEY_c);
-  ASSERT_TRUE(kvWaitFor([&] { return clipboard() == "Northlab serology"; }, 3000)) << "not copied";
+  ASSERT_TRUE(kvWaitFor([&] { return clipboard() == "Northlab serology"; })) << "not copied";
   cText* box = show(analysis, analysisBoxes[0]);
   ASSERT_FALSE(analysis->isBuilt(0));
   ASSERT_TRUE(focus(analysis, box));
@@ -167,7 +155,7 @@ TEST_F(ReportClipboard, CopiedTextOutlivesItsPageAndItsWindow) {
   source->setText("Titers even across the flock");
   source->setSelection(0, source->getLength());
   kvXCtrlKey(KEY_c);
-  ASSERT_TRUE(kvWaitFor([&] { return clipboard() == "Titers even across the flock"; }, 3000)) << "not copied";
+  ASSERT_TRUE(kvWaitFor([&] { return clipboard() == "Titers even across the flock"; })) << "not copied";
   kvCommand(compare, cMDIReport::ID_CLOSE);
   kvPump();
   ASSERT_FALSE(isOpen(compare));
