@@ -159,7 +159,6 @@ bool cCaseCompareReport::processReadings() {
     } else {
       chart = new cVChart(window, CHART_BARS, LAYOUT_FIX_WIDTH | LAYOUT_FIX_HEIGHT, 0, 0, 200, 250);
       chart->setTitle(caseTitle);
-      chart->create();
       chart->recalc();
     }
 

@@ -152,7 +152,6 @@ bool cTiterBreakdownReport::processReadings() {
   rows.insert(rows.end(), table.rows.begin(), table.rows.end());
   FXComposite* parent = oWinMain ? static_cast<FXComposite*>(oWinMain) : static_cast<FXComposite*>(window);
   cColorTable* prepared = kvPreparedTable(parent, rows, table.highestGroup + 10);
-  prepared->create();
 
   window->addTitle(kvText("str_report_cmclist"), 0, true);
   window->addText(" ", JUSTIFY_LEFT, false);

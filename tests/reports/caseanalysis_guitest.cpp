@@ -8,6 +8,7 @@
 #include "kvReportDetails.h"
 #include "kvGhostscript.h"
 #include "kvWiring.h"
+#include "kvXInput.h"
 #include "reportFixture.h"
 #include "reportTestSupport.h"
 
@@ -393,6 +394,31 @@ TEST_F(CaseAnalysis, ValidityRules) {
   for (const Rule& k : rules) EXPECT_EQ(kvCaseRulesBroken(k.rules, k.na, k.pa, 0, 0), k.broken) << k.name;
   EXPECT_EQ(kvCaseRulesText("Pa-Na\t>=\t0.15\nNa\t<\t0.4"),
             kvText("str_asymdi_rule3") + " >= 0.15\n" + kvText("str_asymdi_rule1") + " < 0.4");
+}
+
+// The tables and charts a run prepares, and the pages it fills off screen,
+// have no windows on the display: a run over three times the cases leaves
+// about the events of its first page for the program to work through.
+TEST_F(CaseAnalysis, WhatIsPreparedOffScreenLeavesNoEventsBehind) {
+  std::vector<std::pair<std::string, std::string>> rows;
+  for (int i = 0; i < 9; i++) {
+    sStoredCase c{"E" + std::to_string(i), "ER" + std::to_string(i), "RULES.usr"};
+    ASSERT_TRUE(fx->store(c));
+    rows.push_back({c.assay, c.id});
+  }
+  int events[2] = {0, 0};
+  for (int i = 0; i < 2; i++) {
+    const size_t count = i == 0 ? 3 : 9;
+    answer->push(cDLGReportCA::ID_APPLY);
+    cMDIReport* r = runOver({rows.begin(), rows.begin() + count}, [&] {
+      const int before = kvXEventsWaiting();
+      cCaseAnalysisReport::openCases(main->getMdiClient(), main->getMdiMenu(), *list);
+      events[i] = kvXEventsWaiting() - before;
+    });
+    ASSERT_NE(r, nullptr);
+    ASSERT_GE(r->pageCount, static_cast<int>(count));
+  }
+  EXPECT_LT(2 * events[1], 3 * events[0]) << events[0] << " events after three cases";
 }
 
 TEST_F(CaseAnalysis, ReachedFromTheHook) {
