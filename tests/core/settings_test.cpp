@@ -66,6 +66,60 @@ protected:
     const auto k = s->second.find(key);
     return k == s->second.end() ? "<missing>" : k->second;
   }
+
+  // The file shared with a lab's group: `text`, with `mode`, the owner's
+  // and the group's, in a folder the group may write.
+  static constexpr uid_t sharedOwner = 2001;
+  static constexpr gid_t labGroup = 20;
+  static void share(const std::string& text, mode_t mode) {
+    const std::string home = getenv("HOME");
+    const std::string folder = FXPath::directory(kvSettingsFile().c_str()).text();
+    unlink(kvSettingsFile().c_str());
+    kvWriteFile(kvSettingsFile(), text);
+    for (const std::string& path : {home, home + "/.foxrc"}) ASSERT_EQ(chmod(path.c_str(), 0755), 0);
+    ASSERT_EQ(chown(folder.c_str(), sharedOwner, labGroup), 0);
+    ASSERT_EQ(chmod(folder.c_str(), 0770), 0);
+    ASSERT_EQ(chown(kvSettingsFile().c_str(), sharedOwner, labGroup), 0);
+    ASSERT_EQ(chmod(kvSettingsFile().c_str(), mode), 0);
+  }
+  // The program, run by `writer` (0: root) in `groups`, changes the port
+  // and quits on the shared file, which held `before` with `mode`. It saves
+  // just when `kept`; otherwise it tells so, naming the file, keeps the
+  // change in memory and leaves the file as it was. The file keeps its mode,
+  // owner and group.
+  static void quitAs(uid_t writer, const std::vector<gid_t>& groups, bool kept, const std::string& before,
+                     mode_t mode) {
+    const int result = kvInChildProcess(0, [&] {
+      if (writer != 0 &&
+          (setgroups(groups.size(), groups.data()) != 0 || setgid(groups[0]) != 0 || setuid(writer) != 0))
+        return 20;
+      FXRegistry& reg = oApplicationManager->reg();
+      reg.clear();
+      reg.read();
+      kvSettings::remember();
+      reg.writeStringEntry("readercomm", "port", "COM2");
+      kvMessage::answers.assign(1, MBOX_CLICKED_OK);
+      const bool saved = saveSettingsAtQuit();
+      if (saved != kept) return 1;
+      if (saved) return kvMessage::shown.empty() ? 0 : 2;
+      // Told, naming the file; kept in memory.
+      if (kvMessage::shown.size() != 1 ||
+          std::string(kvMessage::shown[0].text.text()).find(kvSettingsFile()) == std::string::npos)
+        return 3;
+      return FXString(reg.readStringEntry("readercomm", "port", "")) == "COM2" ? 0 : 4;
+    });
+    EXPECT_EQ(result, 0) << "1: written or not against the rule, 2/3: told wrongly, 4: the change lost";
+    struct stat st;
+    ASSERT_EQ(stat(kvSettingsFile().c_str(), &st), 0);
+    EXPECT_EQ(st.st_uid, sharedOwner);
+    EXPECT_EQ(st.st_gid, labGroup);
+    EXPECT_EQ(st.st_mode & 07777, mode);
+    if (kept) {
+      EXPECT_EQ(onDisk("readercomm", "port"), "COM2");
+    } else {
+      EXPECT_EQ(kvReadFile(kvSettingsFile()), before);
+    }
+  }
 };
 
 TEST_F(SettingsFile, HandEditsSurviveTheProgramsWritesAndAreSeen) {
@@ -751,11 +805,9 @@ TEST_F(SettingsFile, NoOneHoldingTheLockStopsAWrite) {
 // memory and quit tells of them.
 TEST_F(SettingsFile, AWriteKeepsTheFilesModeOwnerAndGroup) {
   if (geteuid() != 0) GTEST_SKIP() << "needs to give files to other users";
-  const std::string home = getenv("HOME");
-  const std::string folder = FXPath::directory(kvSettingsFile().c_str()).text();
   const std::string before = "[serialports]\nCOM1=/dev/ttyUSB0\n";
-  const uid_t owner = 2001, other = 2002;
-  const gid_t ownGroup = 2001, labGroup = 20;
+  const uid_t other = 2002;
+  const gid_t ownGroup = 2001;
   const struct {
     const char* name;
     uid_t writer;  // 0: root
@@ -764,55 +816,18 @@ TEST_F(SettingsFile, AWriteKeepsTheFilesModeOwnerAndGroup) {
     bool kept;  // written, with mode, owner and group as before
   } cases[] = {
       {"root writes a user's file", 0, {}, 0660, true},
-      {"the owner, in the lab's group", owner, {ownGroup, labGroup}, 0640, true},
-      {"the owner, not in the lab's group", owner, {ownGroup}, 0660, false},
+      {"the owner, in the lab's group", sharedOwner, {ownGroup, labGroup}, 0640, true},
+      {"the owner, not in the lab's group", sharedOwner, {ownGroup}, 0660, false},
       {"another account of the lab's group", other, {labGroup}, 0660, false},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    kvWriteFile(kvSettingsFile(), before);
-    for (const std::string& path : {home, home + "/.foxrc"}) ASSERT_EQ(chmod(path.c_str(), 0755), 0);
-    // The folder the lab's group may write, the file theirs.
-    ASSERT_EQ(chown(folder.c_str(), owner, labGroup), 0);
-    ASSERT_EQ(chmod(folder.c_str(), 0770), 0);
-    ASSERT_EQ(chown(kvSettingsFile().c_str(), owner, labGroup), 0);
-    ASSERT_EQ(chmod(kvSettingsFile().c_str(), c.mode), 0);
-    const int result = kvInChildProcess(0, [&] {
-      if (c.writer != 0 && (setgroups(c.groups.size(), c.groups.data()) != 0 || setgid(c.groups[0]) != 0 ||
-                            setuid(c.writer) != 0))
-        return 20;
-      FXRegistry& reg = oApplicationManager->reg();
-      reg.clear();
-      reg.read();
-      kvSettings::remember();
-      reg.writeStringEntry("readercomm", "port", "COM2");
-      kvMessage::answers.assign(1, MBOX_CLICKED_OK);
-      const bool saved = saveSettingsAtQuit();
-      if (saved != c.kept) return 1;
-      if (saved) return kvMessage::shown.empty() ? 0 : 2;
-      // Told, naming the file; kept in memory.
-      if (kvMessage::shown.size() != 1 ||
-          std::string(kvMessage::shown[0].text.text()).find(kvSettingsFile()) == std::string::npos)
-        return 3;
-      return FXString(reg.readStringEntry("readercomm", "port", "")) == "COM2" ? 0 : 4;
-    });
-    EXPECT_EQ(result, 0) << "1: written or not against the rule, 2/3: told wrongly, 4: the change lost";
-    struct stat st;
-    ASSERT_EQ(stat(kvSettingsFile().c_str(), &st), 0);
-    EXPECT_EQ(st.st_uid, owner);
-    EXPECT_EQ(st.st_gid, labGroup);
-    EXPECT_EQ(st.st_mode & 07777, c.mode);
-    if (c.kept) {
-      EXPECT_EQ(onDisk("readercomm", "port"), "COM2");
-    } else {
-      EXPECT_EQ(kvReadFile(kvSettingsFile()), before);
-    }
+    share(before, c.mode);
+    quitAs(c.writer, c.groups, c.kept, before, c.mode);
     EXPECT_EQ(onDisk("serialports", "COM1"), "/dev/ttyUSB0");
-    chown(folder.c_str(), 0, 0);
   }
 }
 
-// An editor saving in place that opened the file a moment before the
 // Who else may read or write the settings file stays as it was through a
 // write: its ACL (a second technician given read and write with setfacl),
 // also where the folder's default ACL would give a new file another one
@@ -822,11 +837,8 @@ TEST_F(SettingsFile, AWriteKeepsTheFilesModeOwnerAndGroup) {
 // quitting tells.
 TEST_F(SettingsFile, AWriteKeepsTheFilesAccessListAndAttributes) {
   if (geteuid() != 0) GTEST_SKIP() << "needs to give files to other users";
-  const std::string home = getenv("HOME");
   const std::string folder = FXPath::directory(kvSettingsFile().c_str()).text();
   const std::string before = "[serialports]\nCOM1=/dev/ttyUSB0\n";
-  const uid_t owner = 2001;
-  const gid_t labGroup = 20;
   auto aclOf = [](const std::string& path, acl_type_t type) {
     std::string out = "<none>";
     if (acl_t acl = acl_get_file(path.c_str(), type)) {
@@ -862,20 +874,14 @@ TEST_F(SettingsFile, AWriteKeepsTheFilesAccessListAndAttributes) {
     bool kept;                // written, with all of it as before
   } cases[] = {
       {"a second technician given read and write", 0, "u::rw-,u:2002:rw-,g::r--,m::rw-,o::---", nullptr, false, true},
-      {"the same, written by the owner", owner, "u::rw-,u:2002:rw-,g::r--,m::rw-,o::---", nullptr, false, true},
+      {"the same, written by the owner", sharedOwner, "u::rw-,u:2002:rw-,g::r--,m::rw-,o::---", nullptr, false, true},
       {"a default ACL on the folder", 0, nullptr, "u::rwx,u:2002:r--,g::r-x,m::rwx,o::---", false, true},
-      {"a file capability the owner may not give", owner, nullptr, nullptr, true, false},
+      {"a file capability the owner may not give", sharedOwner, nullptr, nullptr, true, false},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     acl_delete_def_file(folder.c_str());
-    unlink(kvSettingsFile().c_str());
-    kvWriteFile(kvSettingsFile(), before);
-    for (const std::string& path : {home, home + "/.foxrc"}) ASSERT_EQ(chmod(path.c_str(), 0755), 0);
-    ASSERT_EQ(chown(folder.c_str(), owner, labGroup), 0);
-    ASSERT_EQ(chmod(folder.c_str(), 0770), 0);
-    ASSERT_EQ(chown(kvSettingsFile().c_str(), owner, labGroup), 0);
-    ASSERT_EQ(chmod(kvSettingsFile().c_str(), 0660), 0);
+    share(before, 0660);
     if (c.fileAcl && setAcl(kvSettingsFile(), ACL_TYPE_ACCESS, c.fileAcl) != 0)
       GTEST_SKIP() << "no ACLs here: " << strerror(errno);
     if (c.folderAcl) {
@@ -887,39 +893,13 @@ TEST_F(SettingsFile, AWriteKeepsTheFilesAccessListAndAttributes) {
       ASSERT_EQ(setxattr(kvSettingsFile().c_str(), "security.capability", &capability, XATTR_CAPS_SZ_2, 0), 0);
     }
     const std::string acl = aclOf(kvSettingsFile(), ACL_TYPE_ACCESS);
-    const int result = kvInChildProcess(0, [&] {
-      const gid_t groups[] = {owner, labGroup};
-      if (c.writer != 0 && (setgroups(2, groups) != 0 || setgid(owner) != 0 || setuid(c.writer) != 0)) return 20;
-      FXRegistry& reg = oApplicationManager->reg();
-      reg.clear();
-      reg.read();
-      kvSettings::remember();
-      reg.writeStringEntry("readercomm", "port", "COM2");
-      kvMessage::answers.assign(1, MBOX_CLICKED_OK);
-      const bool saved = saveSettingsAtQuit();
-      if (saved != c.kept) return 1;
-      if (saved) return kvMessage::shown.empty() ? 0 : 2;
-      if (kvMessage::shown.size() != 1 ||
-          std::string(kvMessage::shown[0].text.text()).find(kvSettingsFile()) == std::string::npos)
-        return 3;
-      return FXString(reg.readStringEntry("readercomm", "port", "")) == "COM2" ? 0 : 4;
-    });
-    EXPECT_EQ(result, 0) << "1: written or not against the rule, 2/3: told wrongly, 4: the change lost";
-    struct stat st;
-    ASSERT_EQ(stat(kvSettingsFile().c_str(), &st), 0);
-    EXPECT_EQ(st.st_uid, owner);
-    EXPECT_EQ(st.st_gid, labGroup);
-    EXPECT_EQ(st.st_mode & 07777, 0660u);
+    quitAs(c.writer, {sharedOwner, labGroup}, c.kept, before, 0660);
     EXPECT_EQ(aclOf(kvSettingsFile(), ACL_TYPE_ACCESS), acl);
     EXPECT_EQ(noteOf(kvSettingsFile()), "shared");
-    if (c.kept) {
-      EXPECT_EQ(onDisk("readercomm", "port"), "COM2");
-    } else {
-      EXPECT_EQ(kvReadFile(kvSettingsFile()), before);
+    if (c.fileCapability) {
       EXPECT_EQ(getxattr(kvSettingsFile().c_str(), "security.capability", nullptr, 0), XATTR_CAPS_SZ_2);
     }
     acl_delete_def_file(folder.c_str());
-    chown(folder.c_str(), 0, 0);
   }
 }
 
@@ -1018,6 +998,7 @@ TEST_F(SettingsFile, AnEditorThatNeverFinishesItsSaveHoldsNothingUp) {
   EXPECT_EQ(kvReadFile(kvSettingsFile()), saved + "\n[readercomm]\nport=COM2\n");
 }
 
+// An editor saving in place that opened the file a moment before the
 // program's write put a new one in its place writes into the file swapped
 // out: its save is still taken in, also when it truncated first and wrote
 // only after the program had looked.
@@ -1203,9 +1184,9 @@ TEST_F(LateSave, TheProgramsChangeNotWrittenYetStays) {
   EXPECT_EQ(onDisk("serialports", "COM1"), "/dev/ttyUSB0");
 }
 
-TEST_F(LateSave, ASaveWrittenInTwoPartsIsTakenWhole) {
 // Half a save (its first line of a port cut short) is not the lab's save:
 // nothing of it is taken in until the editor has written the rest.
+TEST_F(LateSave, ASaveWrittenInTwoPartsIsTakenWhole) {
   start("[serialports]\nCOM1=/dev/ttyUSB0\n");
   Editor editor;
   open(editor);
