@@ -352,6 +352,65 @@ TEST_F(CaseAnalysis, SectionsAndTitles) {
   EXPECT_EQ(charts(r)[0]->legendStrings()->no(), 3) << "age 4-2 lies in BL1's range";
 }
 
+// Two spreadsheet cells pasted into a field store a TAB between them. A
+// report label shows what its text holds up to the first TAB: the case block
+// read "... Reason: Routine" and lost everything after it, on the screen and
+// on paper. Each TAB shows and prints as a blank, and nothing goes missing.
+TEST_F(CaseAnalysis, PastedTabsShowAndPrintWhole) {
+  ASSERT_TRUE(cPopulationManager::addPopulation("Flock\tNorth", "---", "2026-10-01", "Ross\t308", "Cobb", "Smith\tJones",
+                                                "Mill\tRoad", "VP1", "Shed\t4", "North\tfarm", "Gate\t2", ""));
+  sStoredCase a{"A", "R1", "RULES.usr"};
+  a.population = "Flock\tNorth";
+  ASSERT_TRUE(fx->store(a));
+  ASSERT_TRUE(fx->db->exec("UPDATE t_gncases SET reason='Routine\tcheck', spType='Serum\tpool', "
+                           "veterinarian_oid='Dr\tVet', technician='Ana\tLee', comments='Two\tbirds sick';"));
+  cMDIReport* r = run({{"RULES.usr", "A"}}, sections(true, false, false, false));
+  ASSERT_NE(r, nullptr);
+
+  // Each value with what follows it in its block.
+  const std::vector<std::string> shown = {
+      "Routine check, " + t("str_rdgmdi_sptype") + ": Serum pool,",
+      t("str_rdgmdi_vet") + " \"Dr Vet\", ",
+      t("str_rdgmdi_tech") + " \"Ana Lee\"",
+      "Two birds sick",
+      t("str_report_pop") + " Flock North, ",
+      "\"Ross 308\", ",
+      "\"Smith Jones\", ",
+      "\"Mill Road\",",
+      "\"Shed 4\", ",
+      "\"North farm\", ",
+      "\"Gate 2\"",
+      "A - Flock North - RULES.usr - 2026-12-01",
+  };
+  std::string text;
+  for (const std::string& l : lines(r)) text += l + "\n";
+  for (const std::string& s : shown) EXPECT_NE(text.find(s), std::string::npos) << s << " not shown in\n" << text;
+  EXPECT_EQ(text.find('\t'), std::string::npos) << text;
+
+  kvTempDir tmp;
+  FXPrinter job;
+  job.flags = PRINT_DEST_FILE | PRINT_COLOR;
+  job.name = tmp.file("tabs.ps").c_str();
+  job.mediasize = 0;
+  job.mediawidth = 595;
+  job.mediaheight = 842;
+  job.numcopies = 1;
+  job.frompage = 1;
+  job.topage = r->pageCount;
+  ASSERT_TRUE(r->print(job));
+  ASSERT_TRUE(kvGsAccepts(tmp.file("tabs.ps")));
+  // The printed text with its lines joined: a block may break between words.
+  std::string words = kvGsText(tmp.file("tabs.ps"));
+  for (char& c : words)
+    if (c == '\n') c = ' ';
+  for (std::string s : shown) {
+    for (size_t at = s.find("  "); at != std::string::npos; at = s.find("  ")) s.erase(at, 1);
+    if (!s.empty() && s.back() == ' ') s.pop_back();
+    EXPECT_NE(words.find(s), std::string::npos) << s << " not printed in\n" << words;
+  }
+  EXPECT_TRUE(shoot(r, "report_ca_pasted_tabs.png"));
+}
+
 TEST_F(CaseAnalysis, ACaseRunningPastItsStoredPlates) {
   // 94 samples and one stored plate: the last two stand on a plate without
   // controls and outside the plate table.
