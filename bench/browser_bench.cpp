@@ -161,7 +161,7 @@ void BM_QuickSearchSql(benchmark::State& state) {
 
 void BM_QuickSearch(benchmark::State& state) {
   besidePlain(state, [] {
-    return static_cast<int>(cCaseSelector::makeQuickSelection("", "", "", "", "", "", nullptr).size());
+    return static_cast<int>(cCaseSelector::makeQuickSelection("", "", "", "", "", "").size());
   });
 }
 
@@ -169,7 +169,7 @@ void BM_QuickSearch(benchmark::State& state) {
 // of each of the 100,000 rows folded and matched.
 void BM_QuickSearchTypedText(benchmark::State& state) {
   besidePlain(state, [] {
-    return static_cast<int>(cCaseSelector::makeQuickSelection("c0", "", "p", "", "", "", nullptr).size());
+    return static_cast<int>(cCaseSelector::makeQuickSelection("c0", "", "p", "", "", "").size());
   });
 }
 

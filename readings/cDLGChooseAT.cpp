@@ -20,10 +20,10 @@ FXDEFMAP(cDLGChooseAT) cDLGChooseATMap[] = {
 FXIMPLEMENT(cDLGChooseAT, cDialogBox, cDLGChooseATMap, ARRAYNUMBER(cDLGChooseATMap))
 
 
-// The id of a list row: its text up to the first TAB.
+// The id of the current list row.
 static FXString idOf(cSortList* list) {
   const FXint i = list->getCurrentItem();
-  return i < 0 ? FXString::null : list->getItemText(i).before('\t');
+  return i < 0 ? FXString::null : list->getCell(i, 0);
 }
 
 cDLGChooseAT::cDLGChooseAT(FXWindow* owner, int c)
@@ -73,7 +73,7 @@ cDLGChooseAT::cDLGChooseAT(FXWindow* owner, int c)
   if (sAssayObject* assays = cAssayManager::listAssays()) {
     const int n = cAssayManager::getAssayCount();
     for (int i = 0; i < n; i++)
-      assayList->appendItem(assays[i].id + "\t" + (assays[i].solid > 0 ? "* " : "") + assays[i].title);
+      assayList->appendRow({assays[i].id, (assays[i].solid > 0 ? "* " : "") + assays[i].title});
     delete[] assays;
   }
   assayList->sortItems();
@@ -83,7 +83,7 @@ cDLGChooseAT::cDLGChooseAT(FXWindow* owner, int c)
   }
   if (sTemplateObject* templates = cTemplateManager::listTemplates()) {
     const int n = cTemplateManager::getTemplateCount();
-    for (int i = 0; i < n; i++) templateList->appendItem(templates[i].id + "\t" + templates[i].date);
+    for (int i = 0; i < n; i++) templateList->appendRow({templates[i].id, templates[i].date});
     delete[] templates;
   }
   templateList->sortItems();

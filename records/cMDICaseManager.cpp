@@ -334,7 +334,7 @@ void cMDICaseManager::update() {
   const int count = cAssayManager::getAssayCount();
   sAssayObject* assays = count > 0 ? cAssayManager::listAssays() : nullptr;
   for (int i = 0; assays && i < count; i++)
-    assayList->appendItem(assays[i].id + "\t" + (assays[i].solid > 0 ? "* " : "") + assays[i].title);
+    assayList->appendRow({assays[i].id, (assays[i].solid > 0 ? "* " : "") + assays[i].title});
   delete[] assays;
   assayList->sortItems();
   onCmdCriteria(criteriaList, FXSEL(SEL_SELECTED, ID_CRITERIA), nullptr);
@@ -348,12 +348,15 @@ void cMDICaseManager::makeSelection(int mode) {
   cCaseList cases;
   if (mode == SEARCH_DETAILED)
     cases = cCaseSelector::makeSelection(criteriaList);
-  else if (mode == SEARCH_QUICK)
+  else if (mode == SEARCH_QUICK) {
+    std::vector<FXString> chosen;
+    for (FXint i = 0; i < assayList->getNumItems(); i++)
+      if (assayList->isItemSelected(i)) chosen.push_back(assayList->getCell(i, 0));
     cases = cCaseSelector::makeQuickSelection(fields[FIELD_CASE_FROM]->getText(), fields[FIELD_CASE_TO]->getText(),
                                               fields[FIELD_POP_FROM]->getText(), fields[FIELD_POP_TO]->getText(),
                                               fields[FIELD_DATE_FROM]->getText(), fields[FIELD_DATE_TO]->getText(),
-                                              assayList);
-  else
+                                              chosen);
+  } else
     cases = cCaseSelector::makeAllSelection();
   drawCases(cases, mode == SEARCH_DETAILED);
 }
@@ -373,9 +376,9 @@ void cMDICaseManager::drawCases(const cCaseList& cases, bool detailed) {
   }
   const std::vector<std::vector<FXString>> values = cCaseListRows::readColumns(oDataLink, extra, cases.data(), count);
   for (int i = 0; i < count; i++) {
-    FXString row = cCaseListRows::rowText(cases[i]);
-    for (size_t k = 0; k < extra.size(); k++) row += "\t" + values[k][i];
-    caseList->appendItem(row);
+    std::vector<FXString> row = cCaseListRows::rowCells(cases[i]);
+    for (size_t k = 0; k < extra.size(); k++) row.push_back(values[k][i]);
+    caseList->appendRow(row);
   }
   captionLabel->setText(count > 0 ? kvText("str_csmdi_cases") : FXString::null);
   messageLabel->setText(count > 0 ? FXString::null : kvText("str_casesel_no"));

@@ -356,16 +356,19 @@ TEST_F(CaseAnalysis, SectionsAndTitles) {
 // report label shows what its text holds up to the first TAB: the case block
 // read "... Reason: Routine" and lost everything after it, on the screen and
 // on paper. Each TAB shows and prints as a blank, and nothing goes missing.
+// A case id with a TAB is the case chosen (not one whose id has a blank
+// there): its row split into columns at the TAB and no report opened.
 TEST_F(CaseAnalysis, PastedTabsShowAndPrintWhole) {
   ASSERT_TRUE(cPopulationManager::addPopulation("Flock\tNorth", "---", "2026-10-01", "Ross\t308", "Cobb", "Smith\tJones",
                                                 "Mill\tRoad", "VP1", "Shed\t4", "North\tfarm", "Gate\t2", ""));
-  sStoredCase a{"A", "R1", "RULES.usr"};
+  sStoredCase a{"A\t7", "R1", "RULES.usr"}, blank{"A 7", "R2", "RULES.usr"};
   a.population = "Flock\tNorth";
-  ASSERT_TRUE(fx->store(a));
+  ASSERT_TRUE(fx->store(a) && fx->store(blank));
   ASSERT_TRUE(fx->db->exec("UPDATE t_gncases SET reason='Routine\tcheck', spType='Serum\tpool', "
-                           "veterinarian_oid='Dr\tVet', technician='Ana\tLee', comments='Two\tbirds sick';"));
-  cMDIReport* r = run({{"RULES.usr", "A"}}, sections(true, false, false, false));
-  ASSERT_NE(r, nullptr);
+                           "veterinarian_oid='Dr\tVet', technician='Ana\tLee', comments='Two\tbirds sick' "
+                           "WHERE population_oid='Flock\tNorth';"));
+  cMDIReport* r = run({{"RULES.usr", "A\t7"}}, sections(true, false, false, false));
+  ASSERT_NE(r, nullptr) << "no report of the case";
 
   // Each value with what follows it in its block.
   const std::vector<std::string> shown = {
@@ -380,12 +383,13 @@ TEST_F(CaseAnalysis, PastedTabsShowAndPrintWhole) {
       "\"Shed 4\", ",
       "\"North farm\", ",
       "\"Gate 2\"",
-      "A - Flock North - RULES.usr - 2026-12-01",
+      "A 7 - Flock North - RULES.usr - 2026-12-01",
   };
   std::string text;
   for (const std::string& l : lines(r)) text += l + "\n";
   for (const std::string& s : shown) EXPECT_NE(text.find(s), std::string::npos) << s << " not shown in\n" << text;
   EXPECT_EQ(text.find('\t'), std::string::npos) << text;
+  EXPECT_EQ(text.find("Flock1"), std::string::npos) << "the case with a blank was reported";
 
   kvTempDir tmp;
   FXPrinter job;
