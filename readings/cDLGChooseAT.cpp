@@ -5,6 +5,7 @@
 #include "cLanguage.h"
 #include "cSortList.h"
 #include "cTemplateManager.h"
+#include "cTextField.h"
 #include "kvLiteral.h"
 #include "kvResources.h"
 
@@ -49,11 +50,11 @@ cDLGChooseAT::cDLGChooseAT(FXWindow* owner, int c)
   assayList->appendHeader(kvText("str_asyman_asytitleh"), nullptr, 264);
   FXHorizontalFrame* kit = new FXHorizontalFrame(assayPage, LAYOUT_FILL_X, 0, 0, 0, 0, 0, 0, 0, 0, 4, 4);
   new FXLabel(kit, kvText("str_dlg_chooseat_lot"), nullptr, LAYOUT_CENTER_Y);
-  lotField = new FXTextField(kit, 13, nullptr, 0, TEXTFIELD_NORMAL | LAYOUT_CENTER_Y);
+  lotField = new cTextField(kit, 13, nullptr, 0, TEXTFIELD_NORMAL | LAYOUT_CENTER_Y);
   new FXVerticalSeparator(kit, SEPARATOR_GROOVE | LAYOUT_FILL_Y);
   new FXLabel(kit, kvText("str_dlg_chooseat_expdate"), nullptr, LAYOUT_CENTER_Y);
   new FXButton(kit, FXString::null, calendarIcon, this, ID_CALENDAR, BUTTON_NORMAL | LAYOUT_CENTER_Y);
-  expDateField = new FXTextField(kit, 10, this, ID_EXPDATE, TEXTFIELD_NORMAL | LAYOUT_CENTER_Y);
+  expDateField = new cTextField(kit, 10, this, ID_EXPDATE, TEXTFIELD_NORMAL | LAYOUT_CENTER_Y);
 
   FXVerticalFrame* templatePage =
       new FXVerticalFrame(pages, LAYOUT_FILL_X | LAYOUT_FILL_Y, 0, 0, 0, 0, 0, 0, 0, 0, 4, 4);

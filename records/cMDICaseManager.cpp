@@ -12,6 +12,7 @@
 #include "cReadingLoader.h"
 #include "cReadingsManager.h"
 #include "cSortList.h"
+#include "cTextField.h"
 #include "cWinMain.h"
 #include "core.h"
 #include "kvFit.h"
@@ -113,7 +114,7 @@ cMDICaseManager::cMDICaseManager(FXMDIClient* client, const FXString& title, FXI
                      raised | LAYOUT_CENTER_Y | LAYOUT_FIX_WIDTH | LAYOUT_FIX_HEIGHT, 0, 0, 21, 21, 0, 0, 0, 0);
       }
       // Enter in any field runs the quick search.
-      FXTextField* f = new FXTextField(row, 10, this, ID_QSELECT, field);
+      FXTextField* f = new cTextField(row, 10, this, ID_QSELECT, field);
       if (end) f->setBackColor(FXRGB(250, 250, 250));
       fields[r * 2 + end] = f;
       if (!end) new FXLabel(ranges, FXString::null, arrow, LABEL_NORMAL, 0, 0, 0, 0, r == 2 ? 25 : 0, 0, 0, 0);

@@ -3,6 +3,7 @@
 #include <csignal>
 #include <vector>
 
+#include "cComboBox.h"
 #include "cDataLink.h"
 #include "cDatabaseManager.h"
 #include "cDialogBox.h"
@@ -675,7 +676,7 @@ void cWinMain::inputTechnician() {
   FXVerticalFrame* frame = new FXVerticalFrame(&dialog, LAYOUT_FILL_X | LAYOUT_FILL_Y, 0, 0, 0, 0, 4, 4, 4, 4, 4, 4);
   FXHorizontalFrame* sunken =
       new FXHorizontalFrame(frame, FRAME_SUNKEN | FRAME_THICK | LAYOUT_FILL_X, 0, 0, 0, 0, 0, 0, 0, 0);
-  FXComboBox* combo = new FXComboBox(sunken, 20, nullptr, 0, COMBOBOX_INSERT_FIRST | LAYOUT_FILL_X);
+  FXComboBox* combo = new cComboBox(sunken, 20, nullptr, 0, COMBOBOX_INSERT_FIRST | LAYOUT_FILL_X);
   new FXHorizontalSeparator(frame);
   FXHorizontalFrame* row = new FXHorizontalFrame(frame, LAYOUT_CENTER_X);
   new FXButton(row, text("str_but_accept"), nullptr, &dialog, FXDialogBox::ID_ACCEPT,
