@@ -22,6 +22,7 @@
 #include "core.h"
 #include "kvCalendar.h"
 #include "kvHooks.h"
+#include "kvLiteral.h"
 #include "kvMessage.h"
 #include "kvResources.h"
 #include "kvSchema.h"
@@ -76,7 +77,7 @@ cDLGCasePopEdit::cDLGCasePopEdit(FXWindow* owner, FXString c, FXString a)
     : FXDialogBox(owner, FXString::null, DECOR_TITLE | DECOR_BORDER, 0, 0, 0, 0, 10, 10, 10, 10, 4, 4),
       caseId(c),
       assayId(a) {
-  setTitle(kvText("str_dlg_casepop_title") + FXStringFormat(" %s - %s", c.text(), a.text()));
+  setTitle(kvText("str_dlg_casepop_title") + FXStringFormat(" %s - %s", kvOneLine(c).text(), kvOneLine(a).text()));
   calendarIcon = new FXGIFIcon(getApp(), data_calendar);
 
   // The buttons first: the tab book below fills what they leave.

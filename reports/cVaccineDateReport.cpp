@@ -13,6 +13,7 @@
 #include "core.h"
 #include "kvPlatform.h"
 #include "kvReportDialogParts.h"
+#include "kvLiteral.h"
 #include "kvReportRun.h"
 #include "kvResources.h"
 
@@ -177,10 +178,10 @@ bool cVaccineDateReport::processReadings() {
 
   const int columns = options.formulaType == 2 ? 8 : 7;
   FXComposite* parent = oWinMain ? static_cast<FXComposite*>(oWinMain) : window;
-  // Each row one text, its cells joined by TABs.
+  // Each row one text, its cells joined by TABs, each cell one line.
   auto joined = [](const std::vector<FXString>& cells) {
     FXString text;
-    for (size_t c = 0; c < cells.size(); c++) text += (c ? "\t" : "") + cells[c];
+    for (size_t c = 0; c < cells.size(); c++) text += (c ? "\t" : "") + kvOneLine(cells[c]);
     return text;
   };
   std::vector<FXString> texts = {joined(kvVaccineDateHeader(options))};

@@ -42,7 +42,7 @@ public:
     if (!window) return 1;
     // The toolkit's entry texts, with its hot keys 1 to 9 and 0.
     FXString entry = which < 9 ? FXStringFormat("&%d ", which + 1) : FXString("1&0 ");
-    entry += kvLiteral(window->getTitle());
+    entry += kvLiteral(kvOneLine(window->getTitle()));
     sender->handle(this, FXSEL(SEL_COMMAND, ID_SETSTRINGVALUE), &entry);
     return 1;
   }
