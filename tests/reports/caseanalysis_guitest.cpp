@@ -75,6 +75,20 @@ protected:
         .text();
   }
   static std::string t(const char* key) { return kvText(key).text(); }
+  // Every page of the report printed to the PostScript file; its name.
+  static std::string printed(cMDIReport* r, const std::string& file) {
+    FXPrinter job;
+    job.flags = PRINT_DEST_FILE | PRINT_COLOR;
+    job.name = file.c_str();
+    job.mediasize = 0;
+    job.mediawidth = 595;
+    job.mediaheight = 842;
+    job.numcopies = 1;
+    job.frompage = 1;
+    job.topage = r->pageCount;
+    EXPECT_TRUE(r->print(job));
+    return file;
+  }
 };
 
 // Only the sections named stay on.
@@ -194,19 +208,10 @@ TEST_F(CaseAnalysis, ACaseOverTwoPlatesAndTheValidityVerdict) {
 
   // Printed to PostScript: the title and the counts text are on paper.
   kvTempDir tmp;
-  FXPrinter job;
-  job.flags = PRINT_DEST_FILE | PRINT_COLOR;
-  job.name = tmp.file("ca.ps").c_str();
-  job.mediasize = 0;
-  job.mediawidth = 595;
-  job.mediaheight = 842;
-  job.numcopies = 1;
-  job.frompage = 1;
-  job.topage = r->pageCount;
-  ASSERT_TRUE(r->print(job));
-  ASSERT_TRUE(kvGsAccepts(tmp.file("ca.ps")));
-  kvWriteFile(kvPicturePath("report_ca.ps"), kvReadFile(tmp.file("ca.ps")));
-  const std::string words = kvGsText(tmp.file("ca.ps"));
+  const std::string ps = printed(r, tmp.file("ca.ps"));
+  ASSERT_TRUE(kvGsAccepts(ps));
+  kvWriteFile(kvPicturePath("report_ca.ps"), kvReadFile(ps));
+  const std::string words = kvGsText(ps);
   // Hyphens come back as hyphens, never as minus signs.
   EXPECT_EQ(words.find("\xe2\x88\x92"), std::string::npos) << words;
   EXPECT_NE(words.find("A - Flock1 - RULES.usr - 2026-12-01"), std::string::npos) << words;
@@ -392,19 +397,10 @@ TEST_F(CaseAnalysis, PastedTabsShowAndPrintWhole) {
   EXPECT_EQ(text.find("Flock1"), std::string::npos) << "the case with a blank was reported";
 
   kvTempDir tmp;
-  FXPrinter job;
-  job.flags = PRINT_DEST_FILE | PRINT_COLOR;
-  job.name = tmp.file("tabs.ps").c_str();
-  job.mediasize = 0;
-  job.mediawidth = 595;
-  job.mediaheight = 842;
-  job.numcopies = 1;
-  job.frompage = 1;
-  job.topage = r->pageCount;
-  ASSERT_TRUE(r->print(job));
-  ASSERT_TRUE(kvGsAccepts(tmp.file("tabs.ps")));
+  const std::string ps = printed(r, tmp.file("tabs.ps"));
+  ASSERT_TRUE(kvGsAccepts(ps));
   // The printed text with its lines joined: a block may break between words.
-  std::string words = kvGsText(tmp.file("tabs.ps"));
+  std::string words = kvGsText(ps);
   for (char& c : words)
     if (c == '\n') c = ' ';
   for (std::string s : shown) {
