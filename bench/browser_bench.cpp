@@ -162,7 +162,7 @@ void BM_QuickSearchSql(benchmark::State& state) {
 
 void BM_QuickSearch(benchmark::State& state) {
   besidePlain(state, [] {
-    return static_cast<int>(cCaseSelector::makeQuickSelection("", "", "", "", "", "", nullptr).size());
+    return static_cast<int>(cCaseSelector::makeQuickSelection("", "", "", "", "", "").size());
   });
 }
 
@@ -170,7 +170,7 @@ void BM_QuickSearch(benchmark::State& state) {
 // of each of the 100,000 rows folded and matched.
 void BM_QuickSearchTypedText(benchmark::State& state) {
   besidePlain(state, [] {
-    return static_cast<int>(cCaseSelector::makeQuickSelection("c0", "", "p", "", "", "", nullptr).size());
+    return static_cast<int>(cCaseSelector::makeQuickSelection("c0", "", "p", "", "", "").size());
   });
 }
 

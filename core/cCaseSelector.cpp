@@ -221,15 +221,12 @@ FXString cCaseSelector::quickCondition(FXString caseFrom, FXString caseTo, FXStr
 
 cCaseList cCaseSelector::makeQuickSelection(FXString caseFrom, FXString caseTo, FXString populationFrom,
                                             FXString populationTo, FXString dateFrom, FXString dateTo,
-                                            FXIconList* assays) {
+                                            const std::vector<FXString>& assays) {
   if (!cRecordFamily::databaseOpen()) return cCaseList();
   const FXString dateField = cRecordFamily::text("str_csmdi_date");
   if (refused(dateField, dateFrom) || refused(dateField, dateTo)) return cCaseList();
-  std::vector<FXString> chosen;
-  for (FXint i = 0; assays && i < assays->getNumItems(); i++)
-    if (assays->isItemSelected(i)) chosen.push_back(assays->getItemText(i).before('\t'));
   return cCaseManager::listCases(
-      quickCondition(caseFrom, caseTo, populationFrom, populationTo, dateFrom, dateTo, chosen));
+      quickCondition(caseFrom, caseTo, populationFrom, populationTo, dateFrom, dateTo, assays));
 }
 
 cCaseList cCaseSelector::makeAllSelection() { return cCaseManager::listCases(FXString::null); }

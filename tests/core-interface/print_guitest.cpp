@@ -251,6 +251,22 @@ TEST_F(PrintTest, ColourPageIsValidPostScriptWithTheTextsAndTheRedCell) {
   EXPECT_TRUE(blue) << "no bar printed";
 }
 
+// Texts stored with a TAB (names pasted from a spreadsheet) print it as a
+// blank: PostScript fonts print nothing for it, which ran the words together.
+TEST_F(PrintTest, StoredTabsPrintAsBlanks) {
+  label->setText("Owner Smith\tJones");
+  table->setItemText(1, 0, "Flock\tNorth");
+  table->setItemJustify(1, 0, FXTableItem::LEFT | FXTableItem::CENTER_Y);
+  chart->setTitle("A\t7 - Flock\tNorth");
+  kvPump();
+  const std::string ps = tmp.file("tabs.ps");
+  print(a4Job(ps, true));
+  ASSERT_TRUE(kvGsAccepts(ps));
+  const std::string words = kvGsText(ps);
+  for (const char* printed : {"Owner Smith Jones", "Flock North", "A 7 - Flock North"})
+    EXPECT_NE(words.find(printed), std::string::npos) << printed << " not printed in\n" << words;
+}
+
 TEST_F(PrintTest, BlackAndWhiteJobPrintsGreysOnly) {
   const std::string ps = tmp.file("bw.ps");
   const Placement at = print(a4Job(ps, false));

@@ -112,15 +112,9 @@ protected:
     for (const sCaseRow& c : fixtureCases) ASSERT_TRUE(addCase(c));
   }
 
-  // The browser's assay list: "id TAB title", the given ids selected.
-  FXIconList* assays(const std::vector<const char*>& chosen) {
-    FXIconList* l = new FXIconList(window);
-    for (const char* item : {"A1\t* Kit A", "B1\tBravo", "C1\tCharlie"}) {
-      const FXint i = l->appendItem(item);
-      for (const char* id : chosen)
-        if (l->getItemText(i).before('\t') == id) l->selectItem(i);
-    }
-    return l;
+  // The assays chosen in the browser's list.
+  static std::vector<FXString> assays(const std::vector<const char*>& chosen) {
+    return std::vector<FXString>(chosen.begin(), chosen.end());
   }
 
   // The browser's criteria list: every criterion as an item, values from rows.
@@ -177,9 +171,8 @@ TEST_F(CaseSelector, QuickSearch) {
   };
   for (const auto& q : searches) {
     SCOPED_TRACE(q.what);
-    FXIconList* list = assays(q.assays);
     EXPECT_EQ(idsOf(cCaseSelector::makeQuickSelection(q.caseFrom, q.caseTo, q.populationFrom, q.populationTo,
-                                                      q.dateFrom, q.dateTo, list)),
+                                                      q.dateFrom, q.dateTo, assays(q.assays))),
               q.expected);
   }
   EXPECT_TRUE(kvMessage::shown.empty());
@@ -293,7 +286,7 @@ TEST_F(CaseSelector, TypedTextIsMatchedAsItselfInAnyCase) {
   };
   for (const auto& q : quick) {
     SCOPED_TRACE(q.what);
-    EXPECT_EQ(idsOf(cCaseSelector::makeQuickSelection(q.caseFrom, q.caseTo, q.populationFrom, "", "", "", nullptr)),
+    EXPECT_EQ(idsOf(cCaseSelector::makeQuickSelection(q.caseFrom, q.caseTo, q.populationFrom, "", "", "")),
               q.expected);
   }
   const struct {
@@ -381,7 +374,7 @@ TEST_F(CaseSelector, TypedDatesAreReadOrRefused) {
   };
   for (const auto& q : quick) {
     SCOPED_TRACE(q.what);
-    EXPECT_EQ(idsOf(cCaseSelector::makeQuickSelection("", "", "", "", q.dateFrom, q.dateTo, nullptr)), q.expected);
+    EXPECT_EQ(idsOf(cCaseSelector::makeQuickSelection("", "", "", "", q.dateFrom, q.dateTo)), q.expected);
   }
   const struct {
     const char* what;
@@ -409,9 +402,9 @@ TEST_F(CaseSelector, TypedDatesAreReadOrRefused) {
     FXString field;
     const char* typed;
   } refused[] = {
-      {"quick from", [] { return cCaseSelector::makeQuickSelection("a", "", "", "", "2008-02-30", "", nullptr); },
+      {"quick from", [] { return cCaseSelector::makeQuickSelection("a", "", "", "", "2008-02-30", ""); },
        readingDate, "2008-02-30"},
-      {"quick to", [] { return cCaseSelector::makeQuickSelection("", "", "", "", "2008-1-1", "31.03.2008", nullptr); },
+      {"quick to", [] { return cCaseSelector::makeQuickSelection("", "", "", "", "2008-1-1", "31.03.2008"); },
        readingDate, "31.03.2008"},
       {"detailed bleed date",
        [&] {
@@ -507,7 +500,7 @@ TEST_F(CaseSelector, CriteriaListTitles) {
 }
 
 TEST_F(CaseSelector, WithoutADatabaseNothingIsFound) {
-  FXIconList* chosen = assays({"A1"});
+  const std::vector<FXString> chosen = assays({"A1"});
   FXIconList* list = criteria({{"lot", {{"L1", ""}}}});
   const std::vector<std::pair<const char*, std::function<cCaseList()>>> searches = {
       {"all", [] { return cCaseSelector::makeAllSelection(); }},

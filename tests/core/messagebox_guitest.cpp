@@ -250,7 +250,7 @@ TEST_F(MessageBoxes, ShowTheirTextAsGiven) {
   } rows[] = {
       {"settings not saved at quit", [] { EXPECT_FALSE(saveSettingsAtQuit()); }, MBOX_CLICKED_OK,
        FXMessageBox::ID_CLICKED_OK, notSaved, "screenshots/box-settings-not-saved.png"},
-      {"choice", [&] { kvMessage::choice(&owner, "Question", "Populations of Smith & Co:", nullptr, "P1\nP2"); }, -1,
+      {"choice", [&] { kvMessage::choice(&owner, "Question", "Populations of Smith & Co:", nullptr, {"P1", "P2"}); }, -1,
        FXDialogBox::ID_CANCEL, "Populations of Smith & Co:", nullptr},
       {"number",
        [&] {
