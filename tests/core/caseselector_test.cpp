@@ -342,10 +342,10 @@ TEST_F(CaseSelector, EveryWayALetterIsWrittenIsFoundInEverySearch) {
   for (const auto& p : pairs) {
     SCOPED_TRACE(p.what);
     const Ids expected = {p.stored};
-    EXPECT_EQ(idsOf(cCaseSelector::makeQuickSelection(p.typed, "", "", "", "", "", nullptr)), expected) << "case";
-    EXPECT_EQ(idsOf(cCaseSelector::makeQuickSelection(p.typed, p.typed, "", "", "", "", nullptr)), expected)
+    EXPECT_EQ(idsOf(cCaseSelector::makeQuickSelection(p.typed, "", "", "", "", "")), expected) << "case";
+    EXPECT_EQ(idsOf(cCaseSelector::makeQuickSelection(p.typed, p.typed, "", "", "", "")), expected)
         << "case range";
-    EXPECT_EQ(idsOf(cCaseSelector::makeQuickSelection("", "", p.typed, "", "", "", nullptr)), expected)
+    EXPECT_EQ(idsOf(cCaseSelector::makeQuickSelection("", "", p.typed, "", "", "")), expected)
         << "population";
     for (const char* column : {"owner_oid", "technician", "comments"}) {
       resetCriteria();
