@@ -6,6 +6,7 @@
 #include "cLanguage.h"
 #include "core.h"
 #include "kvDraw.h"
+#include "kvLiteral.h"
 #include "kvSharedFont.h"
 
 namespace {
@@ -97,7 +98,7 @@ void cVChart::paint(FXDC& dc) {
       dc.setFont(messageFont.get());
       dc.setForeground(FXRGB(255, 0, 0));
       const std::vector<FXString> shown =
-          kvBreakLinesShortened(content.getTitle(), width - 20, 1, kvDraw::screenMeasure(messageFont.get()));
+          kvBreakLinesShortened(kvOneLine(content.getTitle()), width - 20, 1, kvDraw::screenMeasure(messageFont.get()));
       if (!content.getTitle().empty()) drawString(dc, 10, 20, shown[0]);
       drawString(dc, 10, 35, kvText("str_invalid_data"));
       dc.setFont(legendFont.get());
@@ -135,7 +136,8 @@ bool cVChart::compute(FXDC&) {
   in.height = height;
   in.border = border;
   in.clusters = clusters;
-  in.title = content.getTitle();
+  // A stored id in the title (a case's) may hold a TAB or a line break.
+  in.title = kvOneLine(content.getTitle());
   in.hAxisTitle = content.getHAxisTitle();
   in.vAxisTitle = content.getVAxisTitle();
   in.showLegend = showLegend;

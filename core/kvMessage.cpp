@@ -139,7 +139,7 @@ FXuint kvMessage::appError(FXuint opts, const FXString& caption, const FXString&
 }
 
 FXint kvMessage::choice(FXWindow* owner, const FXString& caption, const FXString& text, FXIcon* icon,
-                        const FXString& items) {
+                        const std::vector<FXString>& choices) {
   if (!answers.empty()) {
     shown.push_back({CHOICE, caption, text, kvWaitCursor::depth(), 0});
     FXint answer = answers.front();
@@ -147,6 +147,9 @@ FXint kvMessage::choice(FXWindow* owner, const FXString& caption, const FXString
     if (answered) answered(shown.back());
     return answer;
   }
+  // The toolkit takes the items as lines of one text.
+  FXString items;
+  for (size_t i = 0; i < choices.size(); i++) items += (i ? "\n" : "") + kvOneLine(choices[i]);
   ensureAppCreated();
   if (beforeModal) beforeModal(oApplicationManager);
   if (owner) return FXChoiceBox::ask(owner, 0, caption, kvLiteral(text), icon, items);

@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <ctime>
 
+#include "cApplication.h"
 #include "cLanguage.h"
 #include "cReadersManager.h"
 #include "cReadingIdMaker.h"
@@ -23,7 +24,7 @@ FXApp* kvTestApp(bool create) {
   if (!initialised) {
     initialised = true;
     if (!getenv("KV_KEEP_HOME")) kvFreshHome();
-    oApplicationManager = new FXApp(APP_NAME, VENDOR_NAME);
+    oApplicationManager = new cApplication(APP_NAME, VENDOR_NAME);
     static int argc = 1;
     static char name[] = "kavrel-test";
     static char* argv[] = {name, nullptr};
