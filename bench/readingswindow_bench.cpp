@@ -1,91 +1,216 @@
-// A readings window redraws everything on every click and every edit: a
-// loaded window of 10 plates with a case selected, redrawn. Needs a display
-// (run it under xvfb-run).
+// The readings window at a lab's scale, through the real window (needs a
+// display: run it under xvfb-run):
+// - stored cases opened as the case browser's Proceed opens them, 50, 150
+//   and 450 plates of seven cases: CPU time until the window is shown and
+//   painted, and the same per plate ("plate"), which should not grow with the
+//   plates;
+// - a click on a case row of such a window, painted, with the toolkit's
+//   visit of every window that follows each event: it should cost the same
+//   whatever the window holds;
+// - a loaded window of ten plates redrawn whole, as every edit redraws it.
 #include <benchmark/benchmark.h>
 #include <stdlib.h>
 
+#include <map>
 #include <string>
 
 #include "cAssayManager.h"
-#include "cDataLink.h"
-#include "cLanguage.h"
+#include "cColorTable.h"
 #include "cMDIReadings.h"
+#include "cReadingsManager.h"
 #include "cSortList.h"
 #include "cTemplateManager.h"
 #include "cWinMain.h"
 #include "core.h"
-#include "kvMessage.h"
-#include "kvTestDatabase.h"
-#include "kvTestProgram.h"
+#include "kvGeneratedCases.h"
+#include "kvTestSupport.h"
 
 namespace {
 
-const int kPlates = 10;
+const int kCasesPerPlate = 7;
+const int kPerReading = 14 * kCasesPerPlate;  // readings of fourteen plates
+const int kMostPlates = 450;
+const int kTenPlates = 10;
 
-std::string sourceDir() {
-  std::string here = __FILE__;
-  return here.substr(0, here.rfind("/bench/"));
-}
+struct sProgram {
+  cWinMain* win = nullptr;
+  bool ready = false;
+};
 
-// The program's objects once: application, English texts, main window, a
-// database with the poultry kits and a stored reading of ten plates.
-cMDIReadings* loadedWindow() {
-  static cMDIReadings* window = nullptr;
-  if (window) return window;
-  FXApp* app = kvTestApp();
-  PACKAGES_PATH = FXString((sourceDir() + "/core-packages/").c_str());
-  oLanguage = new cLanguage;
-  oLanguage->loadDesignated(FXString("English"));
-  oWinMain = new cWinMain(app, APP_NAME);
-  kvMessage::defaultOwner = oWinMain;
-  oWinMain->create();
-  // Removed when the program ends.
-  static kvTestDatabase db("poultry", "bench");
-  oDataLink->ensureKitUpgrade(true);
+// The main window over a database of the generated cases of 450 plates and
+// a stored reading of ten plates of 92 samples ("K0" ... "K9"); made once.
+sProgram& program() {
+  static sProgram p;
+  static bool made = false;
+  if (made) return p;
+  made = true;
+  p.win = kvMainWindowOverGeneratedCases(kMostPlates * kCasesPerPlate, kPerReading);
+  if (!p.win) return p;
+  p.win->position(0, 0, 1200, 900);
+  p.win->show();
+  kvPump();
 
-  // Ten cases of 92 samples: one a plate.
-  std::string cases = std::to_string(kPlates);
-  for (int c = 0; c < kPlates; c++) cases += "\nC" + std::to_string(c) + "\t92\tP1\t2026-11-20\t5-0\t0\t1";
-  cTemplateManager::addTemplate("T10", "2026-12-01", 1, 1, "3\n-1000\t-1\t2\t3\t-100", cases.c_str());
-  double** plates = static_cast<double**>(malloc(kPlates * sizeof(double*)));
-  for (int k = 0; k < kPlates; k++) {
+  std::string cases = std::to_string(kTenPlates);
+  for (int c = 0; c < kTenPlates; c++) cases += "\nK" + std::to_string(c) + "\t92\tP1\t2026-11-20\t5-0\t0\t1";
+  p.ready = cTemplateManager::addTemplate("T10", "2026-12-01", 1, 1, "3\n-1000\t-1\t2\t3\t-100", cases.c_str());
+  double** plates = static_cast<double**>(malloc(kTenPlates * sizeof(double*)));
+  for (int k = 0; k < kTenPlates; k++) {
     plates[k] = static_cast<double*>(malloc(96 * sizeof(double)));
     for (int w = 0; w < 96; w++) plates[k][w] = 0.05 + (w * 37 % 96) / 40.0;
     plates[k][0] = plates[k][12] = 0.1;
     plates[k][24] = plates[k][36] = 1.1;
   }
-  cMDIReadings* fresh = new cMDIReadings(oWinMain->getMdiClient(), "Reading", nullptr, oWinMain->getMdiMenu(), 0, 0, 0,
+  cMDIReadings* fresh = new cMDIReadings(p.win->getMdiClient(), "Reading", nullptr, p.win->getMdiMenu(), 0, 0, 0,
                                          657, 560);
   fresh->create();
-  fresh->newReading(cAssayManager::getAssay("AEV.qmv"), cTemplateManager::getTemplate("T10"), kPlates, plates, "L1",
-                    "2027-06-30");
-  fresh->saveData();
-
-  cSortList* list = new cSortList(oWinMain);
-  for (int c = 0; c < kPlates; c++) {
-    list->appendItem(FXString("AEV.qmv\tC") + FXStringVal(c));
-    list->selectItem(c);
-  }
-  window = new cMDIReadings(oWinMain->getMdiClient(), "Reading", nullptr, oWinMain->getMdiMenu(), 0, 0, 0, 657, 560);
-  window->create();
-  window->loadReadings(*list);
-  delete list;
-  app->runWhileEvents();
-  return window;
+  p.ready = p.ready && fresh->newReading(cAssayManager::getAssay("AEV.qmv"), cTemplateManager::getTemplate("T10"),
+                                         kTenPlates, plates, "L1", "2027-06-30") &&
+            fresh->saveData();
+  delete fresh;
+  kvPump();
+  return p;
 }
 
-void BM_RedrawTenPlatesWithACaseSelected(benchmark::State& state) {
+// The case browser's selection of the generated cases of the first `plates` plates.
+void selectPlates(cSortList& list, int plates) {
+  for (int i = 0; i < plates * kCasesPerPlate; i++) {
+    list.appendItem(FXStringFormat("AEV.qmv\tC%d\t2026-12-01", i));
+    list.selectItem(i);
+  }
+}
+
+// The readings window the last open made, or null.
+cMDIReadings* lastReadings(cWinMain* win) {
+  cMDIReadings* found = nullptr;
+  for (FXWindow* w = win->getMdiClient()->getFirst(); w; w = w->getNext())
+    if (cMDIReadings* r = dynamic_cast<cMDIReadings*>(w)) found = r;
+  return found;
+}
+
+// What the event loop does after an event: it visits every window of the
+// program (the toolkit's GUI update, a look for input between any two of
+// them) and paints what changed.
+void settle() {
+  oApplicationManager->refresh();
+  kvPump(1);
+}
+
+bool skipped(benchmark::State& state) {
   if (const char* missing = kvWindowsMissing()) {
     state.SkipWithError(missing);
+    return true;
+  }
+  if (!program().ready) {
+    state.SkipWithError("no database");
+    return true;
+  }
+  return false;
+}
+
+void BM_OpenStoredPlates(benchmark::State& state) {
+  if (skipped(state)) return;
+  const int plates = static_cast<int>(state.range(0));
+  cWinMain* win = program().win;
+  bool opened = true;
+  for (auto _ : state) {
+    state.PauseTiming();
+    cSortList* list = new cSortList(win);
+    list->create();
+    selectPlates(*list, plates);
+    kvPump();
+    state.ResumeTiming();
+    cReadingsManager::openReading(win->getMdiClient(), win->getMdiMenu(), *list);
+    settle();
+    state.PauseTiming();
+    delete list;
+    cMDIReadings* w = lastReadings(win);
+    opened = opened && w && w->getTotalPlates() == plates && w->shown();
+    delete w;
+    kvPump();
+    state.ResumeTiming();
+  }
+  if (!opened) state.SkipWithError("the window did not open with its plates");
+  state.counters["plate"] = benchmark::Counter(plates, benchmark::Counter::kIsIterationInvariantRate |
+                                                           benchmark::Counter::kInvert);
+}
+BENCHMARK(BM_OpenStoredPlates)->Arg(50)->Arg(150)->Arg(450)->Unit(benchmark::kMillisecond);
+
+// A window of `plates` plates left open for the clicks; one at a time.
+int heldPlates = 0;
+cMDIReadings* held = nullptr;
+
+void closeHeld() {
+  delete held;
+  held = nullptr;
+  heldPlates = 0;
+  kvPump();
+}
+
+cMDIReadings* clickWindow(int plates) {
+  if (held && heldPlates == plates) return held;
+  closeHeld();
+  cWinMain* win = program().win;
+  cSortList list(win);
+  list.create();
+  selectPlates(list, plates);
+  cReadingsManager::openReading(win->getMdiClient(), win->getMdiMenu(), list);
+  held = lastReadings(win);
+  heldPlates = plates;
+  kvPump();
+  return held;
+}
+
+// A left click on a row of a table, as the mouse gives it (press, release).
+void clickRow(cColorTable* table, int row) {
+  table->makePositionVisible(row, 1);
+  const FXint x = table->getColumnX(1) + table->getColumnWidth(1) / 2;
+  const FXint y = table->getRowY(row) + table->getRowHeight(row) / 2;
+  kvPressRelease(table, x, y);
+}
+
+void BM_ClickCaseRow(benchmark::State& state) {
+  if (skipped(state)) return;
+  const int plates = static_cast<int>(state.range(0));
+  cMDIReadings* w = clickWindow(plates);
+  if (!w || w->getTotalPlates() != plates) {
+    state.SkipWithError("the window did not open with its plates");
     return;
   }
-  cMDIReadings* w = loadedWindow();
-  if (!w || w->getTotalPlates() != kPlates) {
+  // Two cases apart, each click choosing the other one.
+  const int rows[2] = {1, 3};
+  int turn = 0;
+  for (auto _ : state) {
+    clickRow(w->getCaseList1(), rows[turn]);
+    settle();
+    turn = 1 - turn;
+  }
+  if (w->getSelectedRow() != rows[1 - turn]) state.SkipWithError("the click chose no case");
+  state.counters["cases"] = plates * kCasesPerPlate;
+}
+BENCHMARK(BM_ClickCaseRow)->Arg(50)->Arg(150)->Arg(450)->Unit(benchmark::kMillisecond);
+
+void BM_RedrawTenPlatesWithACaseSelected(benchmark::State& state) {
+  if (skipped(state)) return;
+  static cMDIReadings* window = nullptr;
+  if (!window) {
+    cWinMain* win = program().win;
+    closeHeld();
+    cSortList list(win);
+    list.create();
+    for (int c = 0; c < kTenPlates; c++) {
+      list.appendItem(FXString("AEV.qmv\tK") + FXStringVal(c));
+      list.selectItem(c);
+    }
+    cReadingsManager::openReading(win->getMdiClient(), win->getMdiMenu(), list);
+    window = lastReadings(win);
+    kvPump();
+  }
+  if (!window || window->getTotalPlates() != kTenPlates) {
     state.SkipWithError("no loaded window of ten plates");
     return;
   }
   for (auto _ : state) {
-    w->selectCase(3, -1);
+    window->drawPlateTables();
     benchmark::ClobberMemory();
   }
 }

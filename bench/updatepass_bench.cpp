@@ -12,7 +12,6 @@
 #include "cWinMain.h"
 #include "core.h"
 #include "kvGeneratedCases.h"
-#include "kvTestDatabase.h"
 #include "kvTestSupport.h"
 
 namespace {
@@ -24,19 +23,13 @@ struct sProgram {
   bool ready = false;
 };
 
-// The main window over the generated cases; made once.
+// The main window over the generated cases, shown; made once.
 sProgram& program() {
   static sProgram p;
-  static bool made = false;
-  if (made) return p;
-  made = true;
-  kvTestApp();
-  kvResetProgramState();
-  p.win = kvOpenMainWindow();
-  p.win->show();
-  // Removed when the program ends.
-  static kvTestDatabase db("poultry", "Bench");
-  p.ready = db.opened() && kvStoreGeneratedCases(db.link(), kCases);
+  if (p.ready) return p;
+  p.win = kvMainWindowOverGeneratedCases(kCases);
+  p.ready = p.win != nullptr;
+  if (p.ready) p.win->show();
   return p;
 }
 

@@ -153,6 +153,11 @@ void cColorTable::setItemText(FXint r, FXint c, const FXString& text) {
   }
 }
 
+void cColorTable::resetRows(FXint rows) {
+  if (nrows > 0) removeRows(0, nrows);
+  if (rows > 0) insertRows(0, rows);
+}
+
 void* cColorTable::getItemData(FXint r, FXint c) const {
   if (r < 0 || c < 0 || nrows <= r || ncols <= c) {
     fxerror("%s::getItemData: index out of range (%dx%d).\n", getClassName(), r, c);

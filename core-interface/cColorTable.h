@@ -39,6 +39,14 @@ public:
               FXint w = 0, FXint h = 0, FXint pl = DEFAULT_MARGIN, FXint pr = DEFAULT_MARGIN,
               FXint pt = DEFAULT_MARGIN, FXint pb = DEFAULT_MARGIN);
 
+  // The table's rows anew, `rows` of them without items, in one step; the
+  // columns keep their headers and widths (a new table size resets them).
+  // Tables filled from stored data take all their rows this way, then set
+  // their cells: the toolkit inserts a row at a cost that grows with the
+  // rows already there, so a table grown row by row takes time in the
+  // square of its rows.
+  void resetRows(FXint rows);
+
   // Text of a cell; makes the item of an empty cell, repaints only on a change
   // and never notifies the target.
   void setItemText(FXint r, FXint c, const FXString& text);

@@ -7,17 +7,9 @@
 #include "core.h"
 #include "kvDraw.h"
 #include "kvLiteral.h"
+#include "kvSharedFont.h"
 
 namespace {
-
-// The data set owns its items.
-class cChartData : public FXDict {
-public:
-  ~cChartData() override { clear(); }
-
-protected:
-  void deleteData(void* p) override { delete static_cast<sChartObject*>(p); }
-};
 
 // Halves away from zero.
 int r(double x) { return static_cast<int>(std::lround(x)); }
@@ -26,22 +18,21 @@ FXString keyOf(int i) { return FXStringVal(i); }
 
 }  // namespace
 
-// The chart's own fonts as seen by the layout; every pass makes them anew.
+// The chart's fonts as seen by the layout: a pass asks for the sizes it
+// needs, and only a size that changed takes another font.
 class cChartFontMetrics : public cChartMetrics {
 public:
   explicit cChartFontMetrics(cVChart* c) : chart(c) {}
   void makeFonts(int valuePoints, int titlePoints, int axisPoints) override {
     FXApp* app = chart->getApp();
-    delete chart->valueFont;
-    delete chart->titleFont;
-    delete chart->axisFont;
-    chart->valueFont = new FXFont(app, "Helvetica", valuePoints, FXFont::Normal);
-    chart->titleFont = new FXFont(app, "Helvetica", titlePoints, FXFont::Bold);
-    chart->axisFont = new FXFont(app, "Helvetica", axisPoints, FXFont::Bold);
-    chart->valueFont->create();
-    chart->titleFont->create();
-    chart->axisFont->create();
-    if (!chart->legendFont->id()) chart->legendFont->create();
+    const int points[3] = {valuePoints, titlePoints, axisPoints};
+    std::shared_ptr<FXFont>* fonts[3] = {&chart->valueFont, &chart->titleFont, &chart->axisFont};
+    for (int i = 0; i < 3; i++) {
+      if (*fonts[i] && chart->fontPoints[i] == points[i]) continue;
+      *fonts[i] = kvSharedFont(app, "Helvetica", points[i], i == 0 ? FXFont::Normal : FXFont::Bold);
+      chart->fontPoints[i] = points[i];
+    }
+    for (std::shared_ptr<FXFont>* font : fonts) (*font)->create();
   }
   int textWidth(Font f, const FXString& text) override { return font(f)->getTextWidth(text); }
   int textHeight(Font f, const FXString& text) override { return font(f)->getTextHeight(text); }
@@ -49,10 +40,10 @@ public:
 private:
   FXFont* font(Font f) {
     switch (f) {
-      case VALUE: return chart->valueFont;
-      case TITLE: return chart->titleFont;
-      case AXIS: return chart->axisFont;
-      default: return chart->legendFont;
+      case VALUE: return chart->valueFont.get();
+      case TITLE: return chart->titleFont.get();
+      case AXIS: return chart->axisFont.get();
+      default: return chart->legendFont.get();
     }
   }
   cVChart* chart;
@@ -65,23 +56,14 @@ FXDEFMAP(cVChart) cVChartMap[] = {
 FXIMPLEMENT(cVChart, FXFrame, cVChartMap, ARRAYNUMBER(cVChartMap))
 
 cVChart::cVChart(FXComposite* parent, FXuint type, FXuint opts, FXint x, FXint y, FXint w, FXint h)
-    : FXFrame(parent, opts, x, y, w, h, 0, 0, 0, 0), chartType(type) {
+    : FXFrame(parent, opts, x, y, w, h, 0, 0, 0, 0), content(type) {
   setTarget(parent);
   enable();
-  data = new cChartData;
   legend = new FXStringDict;
-  legendFont = new FXFont(getApp(), "helvetica", 7, FXFont::Bold);
-  if (getApp()->isInitialized()) legendFont->create();
+  legendFont = kvSharedFont(getApp(), "helvetica", 7, FXFont::Bold);
 }
 
-cVChart::~cVChart() {
-  delete data;
-  delete legend;
-  delete valueFont;
-  delete titleFont;
-  delete legendFont;
-  delete axisFont;
-}
+cVChart::~cVChart() { delete legend; }
 
 void cVChart::create() { FXFrame::create(); }
 
@@ -99,6 +81,9 @@ long cVChart::onPaint(FXObject* sender, FXSelector sel, void* ptr) {
         printing = false;
       }))
     return 1;
+  // Charts stand in long scrolled columns and on pages not shown: the
+  // display exposes one when it comes into view.
+  if (!kvDraw::onScreen(this)) return 1;
   FXDCWindow dc(this, static_cast<FXEvent*>(ptr));
   paint(dc);
   return 1;
@@ -108,15 +93,15 @@ void cVChart::paint(FXDC& dc) {
   if (width >= 200 && height >= 120) {
     if (!compute(dc)) {
       drawCanvas(dc);
-      FXFont font(getApp(), "helvetica", 7, FXFont::Normal);
-      font.create();
-      dc.setFont(&font);
+      if (!messageFont) messageFont = kvSharedFont(getApp(), "helvetica", 7, FXFont::Normal);
+      messageFont->create();
+      dc.setFont(messageFont.get());
       dc.setForeground(FXRGB(255, 0, 0));
       const std::vector<FXString> shown =
-          kvBreakLinesShortened(kvOneLine(title), width - 20, 1, kvDraw::screenMeasure(&font));
-      if (!title.empty()) drawString(dc, 10, 20, shown[0]);
+          kvBreakLinesShortened(kvOneLine(content.getTitle()), width - 20, 1, kvDraw::screenMeasure(messageFont.get()));
+      if (!content.getTitle().empty()) drawString(dc, 10, 20, shown[0]);
       drawString(dc, 10, 35, kvText("str_invalid_data"));
-      dc.setFont(legendFont);
+      dc.setFont(legendFont.get());
     } else if (state == cChartLayout::TOO_SMALL) {
       drawCanvas(dc);
     } else {
@@ -132,8 +117,8 @@ const sChartObject* cVChart::item(int key) const {
   // Keys at or beyond the item count are missing (the drawing stops there);
   // a key missing among them reads as an item without value.
   static const sChartObject gapItem;
-  if (key < 0 || key >= data->no()) return nullptr;
-  const sChartObject* it = static_cast<const sChartObject*>(data->find(keyOf(key).text()));
+  if (key < 0 || key >= content.dataSet()->no()) return nullptr;
+  const sChartObject* it = static_cast<const sChartObject*>(content.dataSet()->find(keyOf(key).text()));
   return it ? it : &gapItem;
 }
 
@@ -152,13 +137,13 @@ bool cVChart::compute(FXDC&) {
   in.border = border;
   in.clusters = clusters;
   // A stored id in the title (a case's) may hold a TAB or a line break.
-  in.title = kvOneLine(title);
-  in.hAxisTitle = hAxisTitle;
-  in.vAxisTitle = vAxisTitle;
+  in.title = kvOneLine(content.getTitle());
+  in.hAxisTitle = content.getHAxisTitle();
+  in.vAxisTitle = content.getVAxisTitle();
   in.showLegend = showLegend;
-  const int n = data->no();
+  const int n = content.dataSet()->no();
   for (int i = 0; i < n; i++) {
-    sChartObject* it = static_cast<sChartObject*>(data->find(keyOf(i).text()));
+    sChartObject* it = static_cast<sChartObject*>(content.dataSet()->find(keyOf(i).text()));
     if (it && cChartLayout::hasValue(it->value) && it->value < 0) it->value = 0;
     in.values.push_back(it ? it->value : cChartLayout::NO_VALUE);
   }
@@ -166,7 +151,7 @@ bool cVChart::compute(FXDC&) {
     const char* text = legend->find(keyOf(i).text());
     in.legend.push_back(cChartLayout::shownText(text ? text : ""));
   }
-  if (!legendFont->id()) legendFont->create();
+  legendFont->create();
   cChartFontMetrics metrics(this);
   state = lay.compute(in, metrics);
   return state != cChartLayout::EMPTY;
@@ -209,10 +194,10 @@ void cVChart::drawAxes(FXDC& dc) {
     dc.drawLine(PL + PW, PT, PL + PW, PT + PH);
   }
 
-  dc.setFont(valueFont);
+  dc.setFont(valueFont.get());
   dc.setForeground(axesColor);
   const int o = static_cast<int>(lay.valueTextHeight / 2.8);
-  drawString(dc, PL - kvDraw::textWidth(dc, valueFont, "0", 1) - 9, PT + PH + o, "0");
+  drawString(dc, PL - kvDraw::textWidth(dc, valueFont.get(), "0", 1) - 9, PT + PH + o, "0");
   // Counted steps: the scale never needs more than M / t ticks.
   const int ticks = lay.maximum / lay.step;
   for (int j = 1; j <= ticks; j++) {
@@ -222,7 +207,7 @@ void cVChart::drawAxes(FXDC& dc) {
     FXString text = FXStringVal(j * lay.step);
     dc.setForeground(axesColor);
     dc.drawLine(PL - 1, yi, PL - 6, yi);
-    drawString(dc, PL - kvDraw::textWidth(dc, valueFont, text) - 9, yi + o, text);
+    drawString(dc, PL - kvDraw::textWidth(dc, valueFont.get(), text) - 9, yi + o, text);
     if (showGrid) {
       dc.setForeground(gridColor);
       dc.drawLine(PL, yi, PL + PW, yi);
@@ -234,7 +219,7 @@ void cVChart::drawAxes(FXDC& dc) {
     const int xi = r(x);
     dc.setForeground(axesColor);
     dc.drawLine(xi, PT + PH + 1, xi, PT + PH + 6);
-    if (chartType != CHART_BARS) {
+    if (content.getType() != CHART_BARS) {
       dc.setForeground(gridColor);
       dc.drawLine(xi, PT + PH, xi, PT);
     }
@@ -256,27 +241,28 @@ void cVChart::drawAxes(FXDC& dc) {
       dc.setForeground(valuesColor);
     }
     FXString text = cChartLayout::shownText(it->label);
-    drawString(dc, xi - kvDraw::textWidth(dc, valueFont, text) / 2, PT + PH + lay.valueTextHeight + 3, text);
+    drawString(dc, xi - kvDraw::textWidth(dc, valueFont.get(), text) / 2, PT + PH + lay.valueTextHeight + 3, text);
   }
 
   dc.setForeground(axesColor);
   if (!lay.titleLines.empty()) {
-    dc.setFont(titleFont);
+    dc.setFont(titleFont.get());
     int y = static_cast<int>(lay.titleLineHeight / 1.2) + border + 19;
     for (const FXString& line : lay.titleLines) {
-      drawString(dc, cChartLayout::titleCentre(width) - kvDraw::textWidth(dc, titleFont, line) / 2, y, line);
+      drawString(dc, cChartLayout::titleCentre(width) - kvDraw::textWidth(dc, titleFont.get(), line) / 2, y, line);
       y += lay.titleLineHeight;
     }
   }
-  if (!hAxisTitle.empty()) {
-    dc.setFont(axisFont);
-    drawString(dc, PL + PW / 2 - kvDraw::textWidth(dc, axisFont, hAxisTitle) / 2,
-               PT + PH + lay.valueTextHeight + axisFont->getTextHeight(hAxisTitle) + 11, hAxisTitle);
+  const FXString& hTitle = content.getHAxisTitle();
+  const FXString& vTitle = content.getVAxisTitle();
+  if (!hTitle.empty()) {
+    dc.setFont(axisFont.get());
+    drawString(dc, PL + PW / 2 - kvDraw::textWidth(dc, axisFont.get(), hTitle) / 2,
+               PT + PH + lay.valueTextHeight + axisFont->getTextHeight(hTitle) + 11, hTitle);
   }
-  if (!vAxisTitle.empty()) {
-    dc.setFont(axisFont);
-    drawDown(dc, axisFont, vAxisTitle, lay.vTitleHeight / 2 + border + 10,
-             static_cast<int>(lay.vTitleHeight / 1.1));
+  if (!vTitle.empty()) {
+    dc.setFont(axisFont.get());
+    drawDown(dc, axisFont.get(), vTitle, lay.vTitleHeight / 2 + border + 10, static_cast<int>(lay.vTitleHeight / 1.1));
   }
 }
 
@@ -284,10 +270,10 @@ void cVChart::drawData(FXDC& dc) {
   const int PL = lay.plotLeft, PT = lay.plotTop, PW = lay.plotWidth, PH = lay.plotHeight;
   const double SW = lay.slotWidth, BW = lay.barWidth, gap = lay.gap;
   const int s = lay.slotCount, K = lay.clusters;
-  dc.setFont(valueFont);
+  dc.setFont(valueFont.get());
   auto heightOf = [&](const sChartObject* it) { return r(it->value * lay.pixelsPerUnit); };
 
-  if (chartType == CHART_POINTS) {
+  if (content.getType() == CHART_POINTS) {
     bool stop = false;
     // Slot k of series c is key k + c*s; slots past s would repeat later series.
     for (int k = 0; k < s && !stop && PL + k * SW <= PL + PW; k++) {
@@ -308,7 +294,7 @@ void cVChart::drawData(FXDC& dc) {
         }
       }
     }
-  } else if (chartType == CHART_LINES) {
+  } else if (content.getType() == CHART_LINES) {
     bool stop = false;
     for (int c = 0; c < K && !stop; c++) {
       bool previous = false;
@@ -380,14 +366,14 @@ void cVChart::drawLegend(FXDC& dc) {
   const int stride = K == 1 ? 1 : lay.slotCount;
   const int L = lay.legendLine;
   const bool pattern = patternFill(dc);
-  dc.setFont(legendFont);
+  dc.setFont(legendFont.get());
   int e = 0, q = 0;
   for (size_t row = 0; row < lay.rows.size(); row++) {
     // The row centred by its width as drawn (on paper, in the printed font).
     int rowWidth = 0;
     for (int j = 0; j < lay.rows[row].count; j++) {
       const char* raw = legend->find(keyOf(e + j).text());
-      rowWidth += kvDraw::textWidth(dc, legendFont, cChartLayout::shownText(raw ? raw : "")) + L + 9;
+      rowWidth += kvDraw::textWidth(dc, legendFont.get(), cChartLayout::shownText(raw ? raw : "")) + L + 9;
     }
     int x = lay.plotLeft + lay.plotWidth / 2 - rowWidth / 2;
     const int y = lay.plotTop + lay.plotHeight + 2 * L + lay.hTitleHeight +
@@ -416,7 +402,7 @@ void cVChart::drawLegend(FXDC& dc) {
       x += L + 3;
       dc.setForeground(valuesColor);
       drawString(dc, x, y - static_cast<int>(L * 0.1), shown);
-      x += kvDraw::textWidth(dc, legendFont, shown) + 6;
+      x += kvDraw::textWidth(dc, legendFont.get(), shown) + 6;
     }
   }
 }
@@ -426,10 +412,10 @@ void cVChart::drawValueLabels(FXDC& dc) {
   const int PL = lay.plotLeft, PT = lay.plotTop, PW = lay.plotWidth, PH = lay.plotHeight;
   const double SW = lay.slotWidth, BW = lay.barWidth, gap = lay.gap;
   const int s = lay.slotCount, K = lay.clusters;
-  const bool lines = chartType == CHART_LINES;
+  const bool lines = content.getType() == CHART_LINES;
   const bool pattern = patternFill(dc);
   const int vth = lay.valueTextHeight;
-  dc.setFont(valueFont);
+  dc.setFont(valueFont.get());
   double p = 0, p0 = -100;
   for (int k = 0; k < s && PL + k * SW <= PL + PW + 1; k++) {
     double x = PL + k * SW + (lines ? SW / 2 : gap);
@@ -441,7 +427,7 @@ void cVChart::drawValueLabels(FXDC& dc) {
         text.upper();
         const double xc = lines ? x - SW / 2 + gap : x;
         dc.setForeground(FXRGB(200, 0, 0));
-        drawDown(dc, valueFont, text, r(xc) + static_cast<int>(BW) / 2, static_cast<int>(vth / 1.1));
+        drawDown(dc, valueFont.get(), text, r(xc) + static_cast<int>(BW) / 2, static_cast<int>(vth / 1.1));
         p0 = p;
       } else {
         const FXString text = sampleVal(it->value);
@@ -467,7 +453,7 @@ void cVChart::drawValueLabels(FXDC& dc) {
             dc.setLineWidth(lineWidth);
           }
           // Centred by the width as drawn; whether it fits is the screen's layout.
-          const int dw = kvDraw::textWidth(dc, valueFont, text);
+          const int dw = kvDraw::textWidth(dc, valueFont.get(), text);
           const int xt = lines ? r(x) - dw / 2 + 1 : r(x) + static_cast<int>(BW) / 2 - dw / 2 + 1;
           dc.setForeground(valuesColor);
           drawString(dc, xt, PT + PH - h2 - 3 - lift, text);

@@ -3,10 +3,11 @@
 // or, through the printer paint call, into any device context.
 #include <fx.h>
 
+#include <memory>
+
+#include "cChartContent.h"
 #include "cChartLayout.h"
 #include "sChartObject.h"
-
-enum { CHART_POINTS = 0, CHART_LINES = 0x1000, CHART_BARS = 0x2000 };
 
 class cVChart : public FXFrame {
   FXDECLARE(cVChart)
@@ -22,16 +23,18 @@ public:
   long onPaint(FXObject* sender, FXSelector sel, void* data);
   long onEvtRedir(FXObject* sender, FXSelector sel, void* data);
 
-  void setTitle(const FXString& text) { title = text; }
-  void setHAxisTitle(const FXString& text) { hAxisTitle = text; }
-  void setVAxisTitle(const FXString& text) { vAxisTitle = text; }
-  FXString getTitle() const { return title; }
-  FXString getHAxisTitle() const { return hAxisTitle; }
-  FXString getVAxisTitle() const { return vAxisTitle; }
-  void setType(FXuint t) { chartType = t; }
-  FXuint getType() const { return chartType; }
+  void setTitle(const FXString& text) { content.setTitle(text); }
+  void setHAxisTitle(const FXString& text) { content.setHAxisTitle(text); }
+  void setVAxisTitle(const FXString& text) { content.setVAxisTitle(text); }
+  FXString getTitle() const { return content.getTitle(); }
+  FXString getHAxisTitle() const { return content.getHAxisTitle(); }
+  FXString getVAxisTitle() const { return content.getVAxisTitle(); }
+  void setType(FXuint t) { content.setType(t); }
+  FXuint getType() const { return content.getType(); }
   // Items keyed "0", "1", ... (sChartObject*, owned by the chart).
-  FXDict* dataSet() { return data; }
+  FXDict* dataSet() { return content.dataSet(); }
+  // Titles, type and items at once (a copy).
+  void setContent(const cChartContent& shown) { content = shown; }
   // Legend texts keyed "0", "1", ...
   FXStringDict* legendStrings() { return legend; }
 
@@ -82,11 +85,8 @@ private:
   // The whole chart into a window's or the printer's context.
   void paint(FXDC& dc);
 
-  FXuint chartType = CHART_POINTS;
+  cChartContent content;
   bool printing = false;
-  FXString title;
-  FXString vAxisTitle;
-  FXString hAxisTitle;
   FXColor canvasColor = FXRGB(255, 255, 255);
   FXColor axesColor = FXRGB(0, 0, 0);
   FXColor gridColor = FXRGB(190, 190, 190);
@@ -95,12 +95,11 @@ private:
   bool showValues = true;
   bool showGrid = true;
   bool showLegend = true;
-  FXDict* data = nullptr;
   FXStringDict* legend = nullptr;
-  FXFont* valueFont = nullptr;
-  FXFont* titleFont = nullptr;
-  FXFont* legendFont = nullptr;
-  FXFont* axisFont = nullptr;
+  // Kept from one paint to the next, shared with every chart of the same
+  // sizes; a layout asks for other fonts only when its sizes change.
+  std::shared_ptr<FXFont> valueFont, titleFont, legendFont, axisFont, messageFont;
+  int fontPoints[3] = {0, 0, 0};  // value, title, axis
   int clusters = 1;
   cChartLayout lay;
   cChartLayout::Result state = cChartLayout::EMPTY;

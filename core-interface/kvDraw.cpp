@@ -146,3 +146,20 @@ bool kvDraw::clipped(const FXDC& dc) {
   const FXRectangle& c = dc.getClipRectangle();
   return c.x != 0 || c.y != 0 || c.w != 32767 || c.h != 32767;
 }
+
+bool kvDraw::onScreen(const FXWindow* window) {
+  // The window's rectangle, in the coordinates of the window walked.
+  FXint x = 0, y = 0, w = window->getWidth(), h = window->getHeight();
+  for (const FXWindow* at = window; at; at = at->getParent()) {
+    if (!at->shown()) return false;
+    const FXint left = FXMAX(x, 0), top = FXMAX(y, 0);
+    const FXint right = FXMIN(x + w, at->getWidth()), bottom = FXMIN(y + h, at->getHeight());
+    if (right <= left || bottom <= top) return false;
+    if (at->isMemberOf(FXMETACLASS(FXShell))) return true;
+    x = left + at->getX();
+    y = top + at->getY();
+    w = right - left;
+    h = bottom - top;
+  }
+  return true;
+}

@@ -42,6 +42,13 @@ void labelText(FXDC& dc, FXFont* font, FXuint options, const FXString& text, FXi
 void labelText(FXDC& dc, FXFont* font, FXuint options, const FXString& text, const std::vector<sTextLine>& lines,
                FXint hot, FXint tx, FXint ty, FXint tw, bool sizedToText);
 
+// Whether any of a window shows on the screen: it and every window around
+// it up to its top-level window are shown, and some of it lies inside each
+// of them. The toolkit paints a window whose repaint was asked for even
+// when it is hidden or scrolled out of sight; a widget that is costly to
+// paint skips such paints (the display exposes it when it comes into view).
+bool onScreen(const FXWindow* window);
+
 // The printer paint call: a widget's onPaint with no sender, selector 0 and
 // the printer's context (an FXDC*) as data.
 inline bool isPrinterPaint(FXObject* sender, FXSelector sel) { return !sender && sel == 0; }

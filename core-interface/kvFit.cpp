@@ -105,6 +105,14 @@ void kvFitTableColumns(FXTable* table, FXint cap) {
       [table](FXint c) { return kvTableColumnNeed(table, c); }, [table](FXint c, FXint w) { table->setColumnWidth(c, w); });
 }
 
+void kvFitColumnHeaders(FXTable* table, FXint cap) {
+  if (!measurable(table)) return;
+  fitColumns(
+      table->getNumColumns(), cap, [table](FXint c) { return table->getColumnWidth(c); },
+      [table](FXint c) { return headerNeed(table->getColumnHeader(), c, 0) + KV_FIT_GAP; },
+      [table](FXint c, FXint w) { table->setColumnWidth(c, w); });
+}
+
 void kvFitRowHeader(FXTable* table) {
   if (!measurable(table)) return;
   const FXint now = table->getRowHeaderWidth(), width = fitted(now, kvRowHeaderNeed(table), 32767);

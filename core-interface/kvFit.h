@@ -28,6 +28,9 @@ bool kvIsDetailedList(const FXIconList* list);
 // Widens every shown column (width above 0) to its need, up to the cap; a
 // column is never narrowed, so widths the user or the layout gave stay.
 void kvFitTableColumns(FXTable* table, FXint cap = KV_FIT_CAP);
+// Widens every shown column to its header text alone, up to the cap: for a
+// header that changed over cells fitted before.
+void kvFitColumnHeaders(FXTable* table, FXint cap = KV_FIT_CAP);
 // Widens a shown row header (width above 0) to its need.
 void kvFitRowHeader(FXTable* table);
 void kvFitListColumns(FXIconList* list, FXint cap = KV_FIT_CAP);

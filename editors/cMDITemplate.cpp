@@ -217,9 +217,7 @@ void cMDITemplate::decodeRow(const cDataResult& row) {
   previousLayout = rec.layout;
   rec.readCases(row.getCellString(0, KV_TEMPLATE_CASES));
   caseTable->cancelInput();
-  // Rows only: a new table size would take the columns' headers and widths.
-  if (caseTable->getNumRows() > 0) caseTable->removeRows(0, caseTable->getNumRows());
-  caseTable->insertRows(0, static_cast<int>(rec.cases.size()));
+  caseTable->resetRows(static_cast<int>(rec.cases.size()));
   for (size_t i = 0; i < rec.cases.size(); i++) setCaseRow(static_cast<int>(i), cTemplateCases::fromDefs(rec.cases[i]));
   drawCaseList();
 }

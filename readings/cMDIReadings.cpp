@@ -6,6 +6,7 @@
 #include <new>
 #include <utility>
 
+#include "cChartColumn.h"
 #include "cColorTable.h"
 #include "cColorsManager.h"
 #include "cDataLink.h"
@@ -17,7 +18,6 @@
 #include "cReadingLoader.h"
 #include "cReadingSaver.h"
 #include "cSortList.h"
-#include "cVChart.h"
 #include "cWinMain.h"
 #include "core.h"
 #include "kvLiteral.h"
@@ -59,6 +59,8 @@ FXIMPLEMENT(cMDIReadings, cMDIChild, cMDIReadingsMap, ARRAYNUMBER(cMDIReadingsMa
 
 // Labels, buttons and tables have margins of 2 on every side.
 static const FXint M = 2;
+// Every case's chart is as tall.
+static const FXint CHART_HEIGHT = 400;
 
 // Menu entries show their text up to the first TAB (the rest names a key).
 static FXString menuText(const char* key) { return kvText(key).before('\t'); }
@@ -258,9 +260,8 @@ cMDIReadings::cMDIReadings(FXMDIClient* client, const FXString& title, FXIcon* i
   chartButtons[2]->setState(STATE_DOWN);
   FXVerticalFrame* chartFrame =
       new FXVerticalFrame(page3, FRAME_SUNKEN | LAYOUT_FILL_X | LAYOUT_FILL_Y, 0, 0, 0, 0, 0, 0, 0, 0, 4, 4);
-  chartScroll = new FXScrollWindow(chartFrame, LAYOUT_FILL_X | LAYOUT_FILL_Y);
-  chartColumn = new FXVerticalFrame(chartScroll, LAYOUT_FILL_X, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1);
-  chartColumn->setBackColor(FXRGB(190, 190, 190));
+  chartColumn = new cChartColumn(chartFrame, CHART_HEIGHT, 1, LAYOUT_FILL_X | LAYOUT_FILL_Y);
+  chartColumn->setGapColor(FXRGB(190, 190, 190));
 
   // The button column: plate validity at the top, the commands at the bottom.
   FXVerticalFrame* buttons = new FXVerticalFrame(top, LAYOUT_RIGHT | LAYOUT_FILL_Y, 0, 0, 0, 0, 5, 0, 0, 0, 4, 4);
@@ -316,7 +317,7 @@ cMDIReadings::cMDIReadings(FXMDIClient* client, const FXString& title, FXIcon* i
 cMDIReadings::~cMDIReadings() {
   if (oWinMain) cWinMain::leaveWindow(oWinMain->readingsWindows, registration);
   readings.clear();
-  for (cVChart* chart : charts) delete chart;
+  chartColumn->setRows(nullptr);
   charts.clear();
   delete editMenu;
   delete calcMenu;
@@ -429,12 +430,11 @@ void cMDIReadings::present(bool isNew, bool isSaved) {
   }
   casePlates = cPlateEvaluator::caseWindowPlates(readings.data(), static_cast<int>(readings.size()));
 
-  for (cColorTable* list : {caseList1, caseList2}) {
-    if (list->getNumRows() > 0) list->removeRows(0, list->getNumRows());
-    if (caseCount > 0) list->insertRows(0, caseCount);
-  }
-  for (cVChart* chart : charts) delete chart;
+  for (cColorTable* list : {caseList1, caseList2}) list->resetRows(caseCount);
+  framedRow = -1;
+  chartColumn->setRows(nullptr);
   charts.clear();
+  charts.reserve(static_cast<size_t>(caseCount));
 
   int row = 0;
   for (sReading& r : readings) {
@@ -457,15 +457,12 @@ void cMDIReadings::present(bool isNew, bool isSaved) {
         }
         list->setItemData(row, 0, &c);
       }
-      cVChart* chart = new cVChart(chartColumn, CHART_BARS, LAYOUT_FILL_X | LAYOUT_FIX_HEIGHT, 0, 0, 600, 400);
-      chart->setTitle(kvChartTitle(plate, c.id, &c.population, r.assayId));
-      if (chartColumn->id()) chart->create();
-      charts.push_back(chart);
+      charts.emplace_back(CHART_BARS);
+      charts.back().setTitle(kvChartTitle(plate, c.id, &c.population, r.assayId));
       row++;
     }
   }
-  chartColumn->recalc();
-  chartScroll->recalc();
+  chartColumn->setRows(&charts);
 
   const bool checks[KV_CHECK_COUNT] = {true, false, false, titers, false, titers, !titers, false, false, false, true, false};
   for (int i = 0; i < KV_CHECK_COUNT; i++) calcChecks[i]->setCheck(checks[i]);
@@ -495,11 +492,18 @@ void cMDIReadings::present(bool isNew, bool isSaved) {
 
 // ---------------------------------------------------------------- selection
 
-void cMDIReadings::selectCase(int row, int plate) {
+void cMDIReadings::selectCase(int row, int plate) { select(row, plate, true); }
+
+void cMDIReadings::chooseCase(int row, int plate) { select(row, plate, false); }
+
+void cMDIReadings::select(int row, int plate, bool redraw) {
   selectedRow = row;
   caseList1->killSelection(FALSE);
   caseList2->killSelection(FALSE);
-  drawPlateTables();
+  if (redraw || !drawnSinceGiven)
+    drawPlateTables();
+  else
+    drawSelection();
   if (row == -1) {
     infoLabels[0]->setText(kvNoSelectionLine());
     infoLabels[1]->setText(kvNoSelectionLine());
@@ -542,28 +546,30 @@ void cMDIReadings::locateCaseLists(int row) {
   caseList2->makePositionVisible(row, 0);
 }
 
+// The case's wells and rows are those of its sample rows in the last
+// evaluation, which the tables show: no walk over the tables.
 void cMDIReadings::locatePlateTable1(int row) {
-  if (row < 0) return;
-  for (FXint r = 0; r < plateTable1->getNumRows(); r++) {
-    for (FXint c = 0; c < plateTable1->getNumColumns(); c++) {
-      const cLocInfo* at = static_cast<const cLocInfo*>(plateTable1->getItemData(r, c));
-      if (at && at->caseRow == row) {
-        plateTable1->makePositionVisible(r, c);
-        return;
-      }
+  if (row < 0 || row >= static_cast<int>(evaluation.cases.size())) return;
+  const sCaseResult& c = evaluation.cases[row];
+  // Its first well in the table's order, row by row.
+  FXint bestRow = -1, bestCol = -1;
+  for (size_t i = c.firstRow; i < c.endRow && i < evaluation.rows.size(); i++) {
+    const sSampleRow& sr = evaluation.rows[i];
+    const FXint r = 8 * sr.plate + sr.well / 12, col = sr.well % 12;
+    if (bestRow < 0 || r < bestRow || (r == bestRow && col < bestCol)) {
+      bestRow = r;
+      bestCol = col;
     }
   }
+  if (bestRow >= 0 && bestRow < plateTable1->getNumRows()) plateTable1->makePositionVisible(bestRow, bestCol);
 }
 
 void cMDIReadings::locatePlateTable2(int row) {
-  if (row < 0 || plateTable2->getNumColumns() == 0) return;
-  for (FXint r = 0; r < plateTable2->getNumRows(); r++) {
-    const cLocInfo* at = static_cast<const cLocInfo*>(plateTable2->getItemData(r, 0));
-    if (at && at->caseRow == row) {
-      plateTable2->makePositionVisible(r, 0);
-      return;
-    }
-  }
+  if (row < 0 || row >= static_cast<int>(evaluation.cases.size()) || plateTable2->getNumColumns() == 0) return;
+  const size_t first = evaluation.cases[row].firstRow;
+  if (first >= evaluation.cases[row].endRow || first >= resultRowOf.size()) return;
+  const FXint r = resultRowOf[first];
+  if (r >= 0 && r < plateTable2->getNumRows()) plateTable2->makePositionVisible(r, 0);
 }
 
 // The cell a table's selection stands for.
@@ -580,20 +586,22 @@ long cMDIReadings::onUpdSelPlateTable1(FXObject*, FXSelector, void* ptr) {
   if (cell.row < 0) return 1;
   FXHeader* rows = plateTable1->getRowHeader();
   FXHeader* cols = plateTable1->getColumnHeader();
-  for (FXint i = 0; i < rows->getNumItems(); i++) rows->setItemPressed(i, FALSE);
-  for (FXint i = 0; i < 12 && i < cols->getNumItems(); i++) cols->setItemPressed(i, FALSE);
+  for (FXint i = 0; i < rows->getNumItems(); i++)
+    if (rows->isItemPressed(i)) rows->setItemPressed(i, FALSE);
+  for (FXint i = 0; i < 12 && i < cols->getNumItems(); i++)
+    if (cols->isItemPressed(i)) cols->setItemPressed(i, FALSE);
   rows->setItemPressed(cell.row, TRUE);
   if (cell.col < cols->getNumItems()) cols->setItemPressed(cell.col, TRUE);
   const FXTablePos* pos = static_cast<const FXTablePos*>(ptr);
   if (!pos || pos->row != cell.row || pos->col != cell.col) return 1;
   const cLocInfo* at = static_cast<const cLocInfo*>(plateTable1->getItemData(cell.row, cell.col));
   if (!at) {
-    selectCase(-1, -1);
+    chooseCase(-1, -1);
     return 1;
   }
-  // selectCase redraws, which makes the records anew: take what is needed first.
+  // A redraw makes the records anew: take what is needed first.
   const int caseRow = at->caseRow;
-  selectCase(caseRow, cell.row / 8);
+  chooseCase(caseRow, cell.row / 8);
   locateCaseLists(caseRow);
   locatePlateTable2(caseRow);
   return 1;
@@ -607,12 +615,12 @@ long cMDIReadings::onUpdSelPlateTable2(FXObject*, FXSelector, void* ptr) {
   if (!pos || pos->row != cell.row || pos->col != cell.col) return 1;
   const cLocInfo* at = static_cast<const cLocInfo*>(plateTable2->getItemData(cell.row, 0));
   if (!at) {
-    selectCase(-1, -1);
+    chooseCase(-1, -1);
     return 1;
   }
   const int caseRow = at->caseRow;
   const int plate = windowPlateOf(*at);
-  selectCase(caseRow, plate);
+  chooseCase(caseRow, plate);
   locateCaseLists(caseRow);
   locatePlateTable1(caseRow);
   return 1;
@@ -629,12 +637,15 @@ int cMDIReadings::windowPlateOf(const cLocInfo& at) const {
   return -1;
 }
 
-// A frame around the cells of a row after column 0, in both case lists.
+// A frame around the cells of a row after column 0, in both case lists; the
+// row framed before (the only one with borders) loses its frame.
 void cMDIReadings::frameCaseRow(int row) {
+  const int before = framedRow;
+  framedRow = row;
   for (cColorTable* list : {caseList1, caseList2}) {
     const FXint last = list->getNumColumns() - 1;
-    for (FXint r = 0; r < list->getNumRows(); r++)
-      for (FXint c = 1; c <= last; c++) list->setItemBorders(r, c, 0);
+    if (before >= 0 && before < list->getNumRows())
+      for (FXint c = 1; c <= last; c++) list->setItemBorders(before, c, 0);
     for (FXint c = 1; c <= last; c++) {
       FXuint borders = FXTableItem::TBORDER | FXTableItem::BBORDER;
       if (c == 1) borders |= FXTableItem::LBORDER;
@@ -650,7 +661,7 @@ long cMDIReadings::onSelCaseList(cColorTable* list) {
   if (cell.row < 0 || cell.row >= list->getNumRows()) return 1;
   const int row = cell.row;
   frameCaseRow(row);
-  selectCase(row, -1);
+  chooseCase(row, -1);
   locateCaseLists(row);
   locatePlateTable1(row);
   locatePlateTable2(row);
@@ -746,9 +757,8 @@ bool cMDIReadings::saveData() {
     caseList2->setItemText(row, 1, c.id);
     selectCase(selectedRow, -1);
     if (row < static_cast<int>(charts.size())) {
-      charts[row]->setTitle(kvChartTitle(windowPlateOfRow(row), c.id, nullptr, readings[c.readingIndex].assayId));
-      charts[row]->hide();
-      charts[row]->show();
+      charts[row].setTitle(kvChartTitle(windowPlateOfRow(row), c.id, nullptr, readings[c.readingIndex].assayId));
+      chartColumn->rowChanged(row);
     }
   });
 }

@@ -13,6 +13,7 @@
 #include <memory>
 #include <vector>
 
+#include "cChartContent.h"
 #include "cDataResult.h"
 #include "cLocInfo.h"
 #include "cMDIChild.h"
@@ -21,9 +22,9 @@
 #include "sReading.h"
 
 struct CaseChange;
+class cChartColumn;
 class cColorTable;
 class cSortList;
-class cVChart;
 
 class cMDIReadings : public cMDIChild {
   FXDECLARE(cMDIReadings)
@@ -86,6 +87,9 @@ public:
   // Makes a case row (or a control kind -2/-3 on a window plate, or nothing
   // for -1) the selected one, redraws and updates the labels and title.
   void selectCase(int row, int plate);
+  // The same for a click, which changes nothing but the choice: only what
+  // depends on the chosen case is written again (no evaluation).
+  void chooseCase(int row, int plate);
   void locateCaseLists(int row);
   void locatePlateTable1(int row);
   void locatePlateTable2(int row);
@@ -133,7 +137,8 @@ public:
   int getRegistrationNumber() const { return registration; }
   bool getAveraging() const { return averaging; }
   std::vector<sReading>& getReadings() { return readings; }
-  const std::vector<cVChart*>& getCharts() const { return charts; }
+  // What the chart of each case shows, in case-list order.
+  const std::vector<cChartContent>& getCharts() const { return charts; }
   FXTabBook* getTabBook() const { return tabBook; }
   cColorTable* getPlateTable1() const { return plateTable1; }
   cColorTable* getPlateTable2() const { return plateTable2; }
@@ -147,7 +152,7 @@ public:
   FXButton* getRulesButton() const { return rulesButton; }
   FXMenuCheck* getCalcCheck(int i) const { return calcChecks[i]; }
   FXMenuCheck* getMeanCheck() const { return meanCheck; }
-  FXVerticalFrame* getChartColumn() const { return chartColumn; }
+  cChartColumn* getChartColumn() const { return chartColumn; }
   FXButton* getChartButton(int i) const { return chartButtons[i]; }
   FXCheckButton* getStatsCheck() const { return statsCheck; }
   FXVerticalFrame* getStatsPanel() const { return statsPanel; }
@@ -181,13 +186,22 @@ protected:
   std::vector<sReading> readings;
   int totalPlates = 0;
   int selectedRow = -1;
-  std::vector<cVChart*> charts;
+  // What each case's chart shows; the chart column puts those in view into
+  // its few chart widgets.
+  std::vector<cChartContent> charts;
   FXString rulesText;
   int registration = -1;
   bool averaging = false;
   // The last evaluation, and whether one ran since the readings were given.
   sEvalResult evaluation;
   bool drawnSinceGiven = false;
+  // What the tables show of the last evaluation: the case shown as selected,
+  // the result columns (checks in menu order), the row of plate table 2 of
+  // each of its sample rows; and the case row framed in the case lists.
+  int drawnSelection = -1;
+  std::vector<int> drawnColumns;
+  std::vector<int> resultRowOf;
+  int framedRow = -1;
   // Location records of the cells: plate table 1 and the control rows of plate
   // table 2 anew at every evaluation, the sample rows kept with their rows.
   std::vector<std::unique_ptr<cLocInfo>> wellRecords, controlRecords, sampleRecords;
@@ -221,8 +235,7 @@ protected:
   FXLabel* plateCountLabels[2] = {};
   FXGroupBox* caseInfoBoxes[2] = {};
   FXLabel* countsLabel = nullptr;
-  FXScrollWindow* chartScroll = nullptr;
-  FXVerticalFrame* chartColumn = nullptr;
+  cChartColumn* chartColumn = nullptr;
   FXMenuPane* editMenu = nullptr;
   FXMenuPane* calcMenu = nullptr;
   FXMenuPane* reportMenu = nullptr;
@@ -248,6 +261,13 @@ private:
   void storeCells(cColorTable* table, const std::vector<sTableCell>& cells);
   long onCmdPlateTable(cColorTable* table, void* ptr);
   void writeResults(int row, const sSampleRow& sr, const std::vector<int>& columnOf);
+  void select(int row, int plate, bool redraw);
+  void drawSelection();
+  void writeResultHeaders(const sReading* selectedReading);
+  void writeSelectedCase(const sReading* selectedReading);
+  FXColor wellColor(const sSampleRow& sr) const;
+  const sReading* readingOfRow(int row) const;
+  static bool sameChart(const cChartContent& shown, const sCaseChart& wanted);
   // The window plate of a location record's plate.
   int windowPlateOf(const cLocInfo& at) const;
   long onSelCaseList(cColorTable* list);

@@ -6,6 +6,7 @@
 #include <cstdlib>
 
 #include "cCaseManager.h"
+#include "cChartColumn.h"
 #include "cColorTable.h"
 #include "cDLGCasePopEdit.h"
 #include "cLanguage.h"
@@ -13,7 +14,6 @@
 #include "cReadingsManager.h"
 #include "cSortList.h"
 #include "cTemplateManager.h"
-#include "cVChart.h"
 #include "cWinMain.h"
 #include "core.h"
 #include "kvMessage.h"
@@ -303,9 +303,7 @@ long cMDIReadings::onCmdChart(FXObject*, FXSelector sel, void*) {
   static const FXuint types[3] = {CHART_POINTS, CHART_LINES, CHART_BARS};
   if (which < 0 || which > 2) return 1;
   for (int i = 0; i < 3; i++) chartButtons[i]->setState(i == which ? STATE_DOWN : STATE_UP);
-  for (cVChart* chart : charts) chart->setType(types[which]);
-  chartColumn->hide();
-  chartColumn->show();
-  chartColumn->recalc();
+  for (cChartContent& chart : charts) chart.setType(types[which]);
+  chartColumn->rowChanged(-1);
   return 1;
 }

@@ -2,12 +2,12 @@
 // widgets. The evaluation itself is cPlateEvaluator's; nothing is computed here.
 #include <cmath>
 
+#include "cChartColumn.h"
 #include "cColorTable.h"
 #include "cColorsManager.h"
 #include "cLanguage.h"
 #include "cMDIReadings.h"
 #include "cPlateEvaluator.h"
-#include "cVChart.h"
 #include "kvFit.h"
 #include "kvReadingsView.h"
 
@@ -43,7 +43,9 @@ void cMDIReadings::drawPlateTables() {
   options.selectedCase = selectedRow;
   for (int i = 0; i < KV_CHECK_COUNT; i++) options.checks[i] = calcChecks[i]->getCheck() != FALSE;
   options.averaging = meanCheck->getCheck() != FALSE;
-  options.everyCaseStatistics = false;  // the window shows the selected case's
+  // Every case's: a click on another case then shows its own without a
+  // new evaluation.
+  options.everyCaseStatistics = true;
   averaging = options.averaging;
   cPlateEvaluator::evaluate(readings.data(), static_cast<int>(readings.size()), options, evaluation);
   const sEvalResult& ev = evaluation;
@@ -78,9 +80,7 @@ void cMDIReadings::drawPlateTables() {
   }
 
   // 2. Plate table 2: one column per check that is set, after the OD.
-  const sReading* selectedReading =
-      selectedRow >= 0 && selectedRow < caseList1->getNumRows() ? &readings[caseOfRow(selectedRow)->readingIndex]
-                                                                : nullptr;
+  const sReading* selectedReading = readingOfRow(selectedRow);
   std::vector<int> shown;  // the checks set, in menu order
   for (int i = 0; i < KV_CHECK_COUNT; i++)
     if (options.checks[i]) shown.push_back(i);
@@ -91,7 +91,9 @@ void cMDIReadings::drawPlateTables() {
     if (p.entered) expected += p.controlCount;
   bool first = plateTable2->getNumRows() == 0 || static_cast<size_t>(plateTable2->getNumRows()) != expected;
   if (first) {
+    // Every row at once, its cells set by the walk below.
     plateTable2->setTableSize(0, columns);
+    plateTable2->resetRows(static_cast<FXint>(expected));
     controlRecords.clear();
     sampleRecords.clear();
     plateTable2->layout();
@@ -110,7 +112,8 @@ void cMDIReadings::drawPlateTables() {
       plateTable2->getRowHeader()->setItemJustify(r, FXHeaderItem::CENTER_X | FXHeaderItem::CENTER_Y);
     }
   }
-  for (FXint r = 0; r < plateTable2->getNumRows(); r++) {
+  // Rows written before are cleared (new ones have nothing yet).
+  for (FXint r = 0; !first && r < plateTable2->getNumRows(); r++) {
     for (FXint c = 0; c < columns; c++) {
       plateTable2->setItemText(r, c, FXString::null);
       // Columns move when the choice changes: no cell keeps a class colour.
@@ -119,29 +122,10 @@ void cMDIReadings::drawPlateTables() {
     if (cLocInfo* at = static_cast<cLocInfo*>(plateTable2->getItemData(r, 0))) at->hasValue = false;
   }
   std::vector<int> columnOf(KV_CHECK_COUNT, -1);
+  drawnColumns = shown;
   plateTable2->setColumnText(0, kvText("str_rdgmdi_od"));
-  for (size_t i = 0; i < shown.size(); i++) {
-    const int check = shown[i];
-    columnOf[check] = static_cast<int>(i) + 1;
-    FXString header;
-    switch (check) {
-      case KV_CHECK_CALCA: header = selectedReading ? selectedReading->formulaA : kvText("str_rdgmdi_cala"); break;
-      case KV_CHECK_CALCB:
-        header = selectedReading && selectedReading->calcB ? selectedReading->formulaB : kvText("str_rdgmdi_calb");
-        break;
-      case KV_CHECK_EU: header = kvText("str_rdgmdi_eu"); break;
-      case KV_CHECK_TITER: header = kvText("str_asymdi_titer"); break;
-      case KV_CHECK_LOG2: header = kvText("str_rdgmdi_log2"); break;
-      case KV_CHECK_TITERGROUPS: header = kvText("str_asymdi_titers"); break;
-      case KV_CHECK_BINS: header = kvText("str_asymdi_bins"); break;
-      case KV_CHECK_AGE: header = kvText("str_rdgmdi_clage"); break;
-      case KV_CHECK_BREED1: header = kvText("str_dlg_pop_breed1"); break;
-      case KV_CHECK_BREED2: header = kvText("str_dlg_pop_breed2"); break;
-      case KV_CHECK_RESULTA: header = kvText("str_rdgmdi_result"); break;
-      default: header = kvText("str_rdgmdi_result2"); break;
-    }
-    plateTable2->setColumnText(i + 1, header);
-  }
+  for (size_t i = 0; i < shown.size(); i++) columnOf[shown[i]] = static_cast<int>(i) + 1;
+  writeResultHeaders(selectedReading);
   for (int c = 0; c < columns; c++)
     plateTable2->getColumnHeader()->setItemJustify(c, FXHeaderItem::CENTER_X | FXHeaderItem::CENTER_Y);
 
@@ -157,15 +141,12 @@ void cMDIReadings::drawPlateTables() {
     plateTable1->getRowHeader()->setItemJustify(r, FXHeaderItem::CENTER_X | FXHeaderItem::CENTER_Y);
   }
 
-  // 4. The statistics are written anew.
-  if (statsTable->getNumColumns() > 0) statsTable->removeColumns(0, statsTable->getNumColumns());
-
   // 5.-8. The walk: per plate its control rows, then its sample rows.
   controlRecords.clear();
+  resultRowOf.assign(ev.rows.size(), -1);
   size_t sampleIndex = 0;
   int written = 0;  // rows of plate table 2 written so far
   auto newRow = [&](const FXString& header) {
-    plateTable2->insertRows(written, 1);
     plateTable2->setRowText(written, header);
     plateTable2->getRowHeader()->setItemJustify(written, FXHeaderItem::CENTER_X | FXHeaderItem::CENTER_Y);
     for (int c = 0; c < columns; c++) {
@@ -215,8 +196,8 @@ void cMDIReadings::drawPlateTables() {
     for (; sampleIndex < ev.rows.size() && ev.rows[sampleIndex].plate == k; sampleIndex++) {
       const sSampleRow& sr = ev.rows[sampleIndex];
       const FXint row = 8 * k + sr.well / 12, col = sr.well % 12;
-      const FXColor color =
-          sr.caseRow == selectedRow ? SELECTED_CASE : cColorsManager::getColor(sr.caseIndex, -10 * sr.replicate);
+      const FXColor color = wellColor(sr);
+      resultRowOf[sampleIndex] = written;
       wellRecords.emplace_back(new cLocInfo(sr.caseRow, sr.valueIndex, -1, -1));
       plateTable1->setItemText(row, col, sampleVal(sr.od));
       plateTable1->setItemData(row, col, wellRecords.back().get());
@@ -244,22 +225,23 @@ void cMDIReadings::drawPlateTables() {
     }
   }
 
-  // 9. The charts.
+  // 9. The charts; only those whose data changed are drawn again.
   for (int row = 0; row < static_cast<int>(charts.size()) && row < static_cast<int>(ev.cases.size()); row++) {
     const sReading& r = readings[ev.cases[row].reading];
     const sCaseChart chart = kvCaseChart(ev, row, r);
-    cVChart* ch = charts[row];
-    ch->dataSet()->clear();
+    cChartContent& shown = charts[row];
+    if (sameChart(shown, chart)) continue;
+    shown.dataSet()->clear();
     for (const sCaseChartItem& item : chart.items) {
       sChartObject* o = new sChartObject;
       o->label = item.label;
       o->value = item.value;
       o->color = item.color;
-      if (ch->dataSet()->insert(item.key.text(), o) != o) delete o;
+      if (shown.dataSet()->insert(item.key.text(), o) != o) delete o;
     }
-    ch->setHAxisTitle(chart.hAxisTitle);
-    ch->setVAxisTitle(chart.vAxisTitle);
-    ch->update();
+    shown.setHAxisTitle(chart.hAxisTitle);
+    shown.setVAxisTitle(chart.vAxisTitle);
+    chartColumn->rowChanged(row);
   }
 
   // 10. The plate-validity button.
@@ -276,35 +258,123 @@ void cMDIReadings::drawPlateTables() {
   }
   rulesButton->getParent()->recalc();
 
-  // 11. The counts of the selected case.
-  countsLabel->setText(kvText("str_rdgmdi_posct") + FXStringFormat(" %d\n\n", ev.counts[KV_CLASS_POSITIVE]) +
-                       kvText("str_rdgmdi_susct") + FXStringFormat(" %d\n\n", ev.counts[KV_CLASS_SUSPECT]) +
-                       kvText("str_rdgmdi_negct") + FXStringFormat(" %d\n\n", ev.counts[KV_CLASS_NEGATIVE]) +
-                       kvText("str_rdgmdi_errct") + FXStringFormat(" %d", ev.counts[KV_CLASS_INVALID]));
-
-  // 12. Its statistics.
-  if (selectedReading && !ev.stats.empty()) {
-    statsTable->insertColumns(0, static_cast<int>(ev.stats.size()));
-    for (size_t i = 0; i < ev.stats.size(); i++) {
-      const sStatistics& s = ev.stats[i];
-      const int c = static_cast<int>(i);
-      const FXString headers[KV_STAT_COUNT] = {selectedReading->formulaA, selectedReading->formulaB,
-                                               kvText("str_rdgmdi_eu"), kvText("str_asymdi_titer"),
-                                               kvText("str_rdgmdi_log2")};
-      statsTable->setColumnText(c, headers[s.kind]);
-      statsTable->getColumnHeader()->setItemJustify(c, FXHeaderItem::CENTER_X | FXHeaderItem::CENTER_Y);
-      for (int row = 0; row < 6; row++) {
-        statsTable->setItemText(row, c, statisticText(s, row));
-        statsTable->setItemJustify(row, c, 0);
-      }
-    }
-  }
+  // 11.-12. The counts and statistics of the selected case.
+  drawnSelection = selectedRow;
+  writeSelectedCase(selectedReading);
 
   // Formula names such as "Corrected S/P" and long well names stay whole.
   kvFitTableColumns(plateTable2);
   kvFitRowHeader(plateTable2);
   kvFitTableColumns(statsTable);
   kvFitRowHeader(statsTable);
+}
+
+FXColor cMDIReadings::wellColor(const sSampleRow& sr) const {
+  return sr.caseRow == selectedRow ? SELECTED_CASE : cColorsManager::getColor(sr.caseIndex, -10 * sr.replicate);
+}
+
+const sReading* cMDIReadings::readingOfRow(int row) const {
+  return row >= 0 && row < caseList1->getNumRows() ? &readings[caseOfRow(row)->readingIndex] : nullptr;
+}
+
+// The headers of the shown result columns; those of calculations A and B
+// name the formulas of the selected case's reading.
+void cMDIReadings::writeResultHeaders(const sReading* selectedReading) {
+  for (size_t i = 0; i < drawnColumns.size() && static_cast<FXint>(i) + 1 < plateTable2->getNumColumns(); i++) {
+    FXString header;
+    switch (drawnColumns[i]) {
+      case KV_CHECK_CALCA: header = selectedReading ? selectedReading->formulaA : kvText("str_rdgmdi_cala"); break;
+      case KV_CHECK_CALCB:
+        header = selectedReading && selectedReading->calcB ? selectedReading->formulaB : kvText("str_rdgmdi_calb");
+        break;
+      case KV_CHECK_EU: header = kvText("str_rdgmdi_eu"); break;
+      case KV_CHECK_TITER: header = kvText("str_asymdi_titer"); break;
+      case KV_CHECK_LOG2: header = kvText("str_rdgmdi_log2"); break;
+      case KV_CHECK_TITERGROUPS: header = kvText("str_asymdi_titers"); break;
+      case KV_CHECK_BINS: header = kvText("str_asymdi_bins"); break;
+      case KV_CHECK_AGE: header = kvText("str_rdgmdi_clage"); break;
+      case KV_CHECK_BREED1: header = kvText("str_dlg_pop_breed1"); break;
+      case KV_CHECK_BREED2: header = kvText("str_dlg_pop_breed2"); break;
+      case KV_CHECK_RESULTA: header = kvText("str_rdgmdi_result"); break;
+      default: header = kvText("str_rdgmdi_result2"); break;
+    }
+    plateTable2->setColumnText(static_cast<FXint>(i) + 1, header);
+  }
+}
+
+// The counts label and the statistics table of the selected case, from the
+// last evaluation (which keeps every case's).
+void cMDIReadings::writeSelectedCase(const sReading* selectedReading) {
+  const sEvalResult& ev = evaluation;
+  const sCaseResult* chosen = selectedRow >= 0 && selectedRow < static_cast<int>(ev.cases.size())
+                                  ? &ev.cases[selectedRow]
+                                  : nullptr;
+  static const int none[KV_CLASS_COUNT] = {};
+  const int* counts = chosen ? chosen->counts : none;
+  countsLabel->setText(kvText("str_rdgmdi_posct") + FXStringFormat(" %d\n\n", counts[KV_CLASS_POSITIVE]) +
+                       kvText("str_rdgmdi_susct") + FXStringFormat(" %d\n\n", counts[KV_CLASS_SUSPECT]) +
+                       kvText("str_rdgmdi_negct") + FXStringFormat(" %d\n\n", counts[KV_CLASS_NEGATIVE]) +
+                       kvText("str_rdgmdi_errct") + FXStringFormat(" %d", counts[KV_CLASS_INVALID]));
+
+  if (statsTable->getNumColumns() > 0) statsTable->removeColumns(0, statsTable->getNumColumns());
+  if (!selectedReading || !chosen || chosen->stats.empty()) return;
+  const std::vector<sStatistics>& stats = chosen->stats;
+  statsTable->insertColumns(0, static_cast<int>(stats.size()));
+  for (size_t i = 0; i < stats.size(); i++) {
+    const sStatistics& s = stats[i];
+    const int c = static_cast<int>(i);
+    const FXString headers[KV_STAT_COUNT] = {selectedReading->formulaA, selectedReading->formulaB,
+                                             kvText("str_rdgmdi_eu"), kvText("str_asymdi_titer"),
+                                             kvText("str_rdgmdi_log2")};
+    statsTable->setColumnText(c, headers[s.kind]);
+    statsTable->getColumnHeader()->setItemJustify(c, FXHeaderItem::CENTER_X | FXHeaderItem::CENTER_Y);
+    for (int row = 0; row < 6; row++) {
+      statsTable->setItemText(row, c, statisticText(s, row));
+      statsTable->setItemJustify(row, c, 0);
+    }
+  }
+}
+
+// A click chose another case (or a control, or nothing) while the tables
+// show the last evaluation: the wells of the case chosen before and of the
+// one chosen now take their colours, the result headers the formulas of its
+// reading, and the counts and statistics are its own. Nothing is evaluated
+// again and nothing else is written.
+void cMDIReadings::drawSelection() {
+  if (totalPlates <= 0 || readings.empty()) return;
+  const sEvalResult& ev = evaluation;
+  const int before = drawnSelection;
+  drawnSelection = selectedRow;
+  for (int row : {before, selectedRow == before ? -1 : selectedRow}) {
+    if (row < 0 || row >= static_cast<int>(ev.cases.size())) continue;
+    const sCaseResult& c = ev.cases[row];
+    for (size_t i = c.firstRow; i < c.endRow && i < ev.rows.size(); i++) {
+      const sSampleRow& sr = ev.rows[i];
+      const FXColor color = wellColor(sr);
+      plateTable1->setCellColor(8 * sr.plate + sr.well / 12, sr.well % 12, color);
+      if (i < resultRowOf.size() && resultRowOf[i] >= 0) plateTable2->setCellColor(resultRowOf[i], 0, color);
+    }
+  }
+  const sReading* selectedReading = readingOfRow(selectedRow);
+  writeResultHeaders(selectedReading);
+  writeSelectedCase(selectedReading);
+  kvFitColumnHeaders(plateTable2);
+  kvFitTableColumns(statsTable);
+  kvFitRowHeader(statsTable);
+}
+
+// Whether a chart already shows what an evaluation gives it.
+bool cMDIReadings::sameChart(const cChartContent& shown, const sCaseChart& chart) {
+  FXDict* data = shown.dataSet();
+  if (data->no() != static_cast<FXint>(chart.items.size()) || shown.getHAxisTitle() != chart.hAxisTitle ||
+      shown.getVAxisTitle() != chart.vAxisTitle)
+    return false;
+  for (const sCaseChartItem& item : chart.items) {
+    const sChartObject* o = static_cast<const sChartObject*>(data->find(item.key.text()));
+    if (!o || o->label != item.label || o->value != item.value || o->color != item.color || !o->mark.empty())
+      return false;
+  }
+  return true;
 }
 
 // The shown columns of an evaluated first-well row of plate table 2.

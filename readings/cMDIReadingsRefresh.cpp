@@ -1,10 +1,12 @@
 // Changes stored elsewhere reach an open readings window: a template or an
 // assay changed, a case and its population edited.
+#include <vector>
+
 #include "CaseChange.h"
+#include "cChartColumn.h"
 #include "cColorTable.h"
 #include "cMDIReadings.h"
 #include "cReadingBuilder.h"
-#include "cVChart.h"
 #include "cWinMain.h"
 #include "core.h"
 #include "kvReadingsView.h"
@@ -20,22 +22,25 @@ void cMDIReadings::refreshAll(long (cMDIReadings::*handler)(FXObject*, FXSelecto
 void cMDIReadings::retitleChart(int row) {
   if (row < 0 || row >= static_cast<int>(charts.size()) || row >= caseList1->getNumRows()) return;
   const sReadingCase* c = caseOfRow(row);
-  charts[row]->setTitle(kvChartTitle(windowPlateOfRow(row), c->id, nullptr, readings[c->readingIndex].assayId));
+  charts[row].setTitle(kvChartTitle(windowPlateOfRow(row), c->id, nullptr, readings[c->readingIndex].assayId));
   // Drawn anew with its new title.
-  charts[row]->hide();
-  charts[row]->show();
+  chartColumn->rowChanged(row);
 }
 
 long cMDIReadings::onRefreshTpl(FXObject*, FXSelector, void* data) {
   const CaseChange* change = static_cast<const CaseChange*>(data);
   if (!change) return 1;
   const FXString oldId = change->text(0), newId = change->text(1);
+  bool changed = false;
   for (sReading& r : readings)
     for (sReadingCase& c : r.cases)
       if (c.templateId == oldId) {
         c.templateId = newId;
-        selectCase(selectedRow, -1);
+        changed = true;
       }
+  // Drawn once for all of them: a month of cases of one template would
+  // otherwise be evaluated once per case.
+  if (changed) selectCase(selectedRow, -1);
   return 1;
 }
 
@@ -75,6 +80,7 @@ long cMDIReadings::onRefresh(FXObject*, FXSelector, void* data) {
   for (int i = 0; i < 9; i++) slot[i] = change->text(i);
   const cDataResult* row9 = change->row && change->row->getRowCount() > 0 ? change->row.get() : nullptr;
   int row = 0;
+  std::vector<int> edited;  // rows of the case edited
   for (sReading& r : readings) {
     for (sReadingCase& c : r.cases) {
       if (c.population == slot[2]) {
@@ -99,11 +105,13 @@ long cMDIReadings::onRefresh(FXObject*, FXSelector, void* data) {
           list->setItemText(row, 1, c.id);
           list->setItemText(row, 5, c.age);
         }
-        selectCase(selectedRow, -1);
-        retitleChart(row);
+        edited.push_back(row);
       }
       row++;
     }
   }
+  if (edited.empty()) return 1;
+  selectCase(selectedRow, -1);
+  for (int r : edited) retitleChart(r);
   return 1;
 }

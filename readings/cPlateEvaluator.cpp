@@ -339,6 +339,7 @@ private:
     sCaseResult& cr = out.cases.back();
     cr.reading = ri;
     cr.caseIndex = ci;
+    cr.firstRow = out.rows.size();
     for (std::vector<double>& g : gathered) g.clear();
     ratioLogs.clear();
     gathering = opt.everyCaseStatistics || (alone ? opt.selectedCase == 0 : caseRow == opt.selectedCase);
@@ -367,6 +368,7 @@ private:
     for (long long s = 0; s < c.count && !full; s++)
       for (long long rep = 0; rep <= cv.reps && !full; rep++, base += w)
         full = !placeReplicate(c, cv, cr, casePlate, s, rep, base);
+    cr.endRow = out.rows.size();
     for (int kind = 0; kind < KV_STAT_COUNT && gathering; kind++)
       if (kindShown[kind])
         cr.stats.push_back(statisticsOf(kind, gathered[kind], kind == KV_STAT_RATIOA ? ratioLogs.data() : nullptr));

@@ -69,9 +69,17 @@ static int leadingNonZero(const T* limits) {
 }
 
 sCaseChart kvCaseChart(const sEvalResult& result, int caseRow, const sReading& reading) {
+  // The case's own rows where the evaluation says which they are.
+  size_t from = 0, to = result.rows.size();
+  if (caseRow >= 0 && static_cast<size_t>(caseRow) < result.cases.size()) {
+    from = std::min(result.cases[caseRow].firstRow, to);
+    to = std::min(result.cases[caseRow].endRow, to);
+  }
   std::vector<const sSampleRow*> rows;
-  for (const sSampleRow& r : result.rows)
+  for (size_t i = from; i < to; i++) {
+    const sSampleRow& r = result.rows[i];
     if (r.caseRow == caseRow && r.evaluated && r.wellK == 0) rows.push_back(&r);
+  }
 
   auto kindOf = [&reading](const sSampleRow& r) {
     if (reading.titer && countable(r.group)) return sCaseChart::GROUPS;

@@ -94,6 +94,7 @@ struct sStatistics {
 // Class counts and statistics of one case.
 struct sCaseResult {
   int reading = 0, caseIndex = 0;
+  size_t firstRow = 0, endRow = 0;  // its rows in sEvalResult::rows, from, to before
   int evaluated = 0;             // rows evaluated: the n of the statistics
   int withoutOD = 0;             // positions without an OD (missingOD)
   int counts[KV_CLASS_COUNT] = {};  // by class A

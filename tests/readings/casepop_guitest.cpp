@@ -451,7 +451,7 @@ TEST_F(CasePopEdit, TheReadingsWindowsCaseEditCommand) {
     EXPECT_EQ(str(list->getItemText(row, 5)), "1-5");
     EXPECT_EQ(str(list->getItemText(other, 3)), "P4");  // D, of the same population
   }
-  EXPECT_EQ(str(w->getCharts()[row]->getTitle()), lang("str_rdgmdi_plate") + " 1 - K7 - X");
+  EXPECT_EQ(str(w->getCharts()[row].getTitle()), lang("str_rdgmdi_plate") + " 1 - K7 - X");
   EXPECT_EQ(w->getSelectedRow(), row);
   EXPECT_EQ(db->cell("SELECT population_oid||'|'||age FROM t_gncases WHERE id='K7';"), "P4|1-5");
   // Still saved, and saving again stores under the new id.

@@ -437,7 +437,7 @@ TEST_F(Commands, RulesChartsAndTheStatisticsPanel) {
                {cMDIReadings::ID_CHBAR, CHART_BARS}};
   for (const auto& k : kinds) {
     w->handle(nullptr, FXSEL(SEL_COMMAND, k.id), nullptr);
-    for (cVChart* chart : w->getCharts()) EXPECT_EQ(chart->getType(), k.type);
+    for (const cChartContent& chart : w->getCharts()) EXPECT_EQ(chart.getType(), k.type);
     for (int i = 0; i < 3; i++)
       EXPECT_EQ(w->getChartButton(i)->getState(),
                 static_cast<FXSelector>(cMDIReadings::ID_CHPOINT + i) == k.id ? STATE_DOWN : STATE_UP);

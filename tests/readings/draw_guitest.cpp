@@ -171,11 +171,13 @@ TEST_F(EvaluationDisplay, SingleWellsWithReplicates) {
   EXPECT_TRUE(w->getAveraging());
 
   // The group chart of the selected case: one bar per titer group.
-  cVChart* chart = w->getCharts()[0];
-  EXPECT_EQ(str(chart->getHAxisTitle()), lang("str_asymdi_titers"));
-  EXPECT_EQ(str(chart->getVAxisTitle()), lang("str_rdgmdi_chcount"));
-  ASSERT_EQ(chart->dataSet()->no(), 17);
-  auto item = [](cVChart* ch, const char* key) { return static_cast<sChartObject*>(ch->dataSet()->find(key)); };
+  const cChartContent& chart = w->getCharts()[0];
+  EXPECT_EQ(str(chart.getHAxisTitle()), lang("str_asymdi_titers"));
+  EXPECT_EQ(str(chart.getVAxisTitle()), lang("str_rdgmdi_chcount"));
+  ASSERT_EQ(chart.dataSet()->no(), 17);
+  auto item = [](const cChartContent& ch, const char* key) {
+    return static_cast<sChartObject*>(ch.dataSet()->find(key));
+  };
   EXPECT_EQ(item(chart, "0")->value, 1);
   EXPECT_EQ(item(chart, "1")->value, 1);
   EXPECT_EQ(item(chart, "2")->value, 0);
@@ -292,7 +294,7 @@ TEST_F(EvaluationDisplay, AssayWithoutCalculationBAndPlateWithoutNegativeControl
   for (int row = 0; row < 6; row++) EXPECT_EQ(str(st->getItemText(row, 0)), lang("str_invalid")) << row;
   EXPECT_EQ(str(w->getCountsLabel()->getText()).substr(str(w->getCountsLabel()->getText()).rfind(' ') + 1), "4");
   // Invalid values add nothing to the value chart.
-  EXPECT_EQ(w->getCharts()[0]->dataSet()->no(), 0);
+  EXPECT_EQ(w->getCharts()[0].dataSet()->no(), 0);
 }
 
 // Plates of stored readings: reading R1 (assay AEV.qmv) with cases on stored
@@ -310,14 +312,7 @@ protected:
                  {"A3c", "R1", "AEV.qmv", 2, 1, 10, "0.31 0.32 3.1 3.2"},
                  {"S1", "R2", "ST.tbr", 0, 3, 200, "0.05 0.06 0.9 0.9 0.07 0.08 0.9 0.9 0.09 0.1 0.9 0.9"}};
     for (const auto& c : cases) {
-      sStoredCase s;
-      s.id = c.id;
-      s.readingId = c.reading;
-      s.assay = c.assay;
-      s.templ = "T1";
-      s.startPlate = c.startPlate;
-      s.plateCount = c.plateCount;
-      s.count = c.count;
+      sStoredCase s = storedCase(c.id, c.reading, c.assay, "T1", c.startPlate, c.plateCount, c.count);
       s.data = std::string(c.controls) + "\n";
       for (int i = 0; i < c.count; i++) s.data += "0.4 ";
       storeCase(s);
@@ -428,12 +423,7 @@ TEST_F(EvaluationDisplay, ScreenshotsOfAPairedReadingOfTwoPlates) {
     for (int i = 0; i < 96; i++) plates[p][i] = 0.05 + ((i * 37 + p * 11) % 97) / 40.0;
   cMDIReadings* w = openNew("PTRMC.tbr", "TP2", plates);
   showLarge(w);
-  for (int page = 0; page < 3; page++) {
-    w->getTabBook()->setCurrent(page);
-    w->layout();
-    kvWaitFor([] { return false; }, 300);
-    EXPECT_TRUE(kvScreenGrab(w, "readings-paired-page" + std::to_string(page + 1) + ".png"));
-  }
+  grabPages(w, "readings-paired");
 }
 
 }  // namespace

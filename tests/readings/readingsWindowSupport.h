@@ -60,6 +60,20 @@ struct sStoredCase {
   std::string age = "3-2", bleedDate = "2026-11-20";
 };
 
+// A stored case of a reading on its plates, the rest as sStoredCase has it.
+inline sStoredCase storedCase(const std::string& id, const std::string& readingId, const std::string& assay,
+                              const std::string& templ, int startPlate, int plateCount, int count) {
+  sStoredCase s;
+  s.id = id;
+  s.readingId = readingId;
+  s.assay = assay;
+  s.templ = templ;
+  s.startPlate = startPlate;
+  s.plateCount = plateCount;
+  s.count = count;
+  return s;
+}
+
 class ReadingsWindowTest : public kvWindowTest {
 protected:
   void SetUp() override {
@@ -101,6 +115,20 @@ protected:
     kvWaitFor([] { return false; }, 500);
     w->maximize();
     kvWaitFor([] { return false; }, 500);
+  }
+
+  // One page of a window's tab book shown, laid out and painted.
+  void showPage(cMDIReadings* w, int page) {
+    w->getTabBook()->setCurrent(page);
+    w->layout();
+    kvWaitFor([] { return false; }, 300);
+  }
+  // Pictures of its three pages: "<name>-page1.png" ...
+  void grabPages(cMDIReadings* w, const std::string& name) {
+    for (int page = 0; page < 3; page++) {
+      showPage(w, page);
+      EXPECT_TRUE(kvScreenGrab(w, name + "-page" + std::to_string(page + 1) + ".png"));
+    }
   }
 
   // The readings windows open in the document area, in the order of creation.

@@ -46,7 +46,7 @@ protected:
   std::string cell(cMDIReadings* w, int list, int row, int col) {
     return str((list == 1 ? w->getCaseList1() : w->getCaseList2())->getItemText(row, col));
   }
-  std::string chartTitle(cMDIReadings* w, int row) { return str(w->getCharts()[row]->getTitle()); }
+  std::string chartTitle(cMDIReadings* w, int row) { return str(w->getCharts()[row].getTitle()); }
   struct sFlags {
     bool saved, isNew;
   };

@@ -108,8 +108,8 @@ TEST_F(ReadingsWindow, PresentsNewAndStoredReadings) {
     }
     ASSERT_EQ(w->getCharts().size(), p.chartTitles.size());
     for (size_t c = 0; c < p.chartTitles.size(); c++) {
-      EXPECT_EQ(str(w->getCharts()[c]->getTitle()), p.chartTitles[c]);
-      EXPECT_EQ(w->getCharts()[c]->getType(), static_cast<FXuint>(CHART_BARS));
+      EXPECT_EQ(str(w->getCharts()[c].getTitle()), p.chartTitles[c]);
+      EXPECT_EQ(w->getCharts()[c].getType(), static_cast<FXuint>(CHART_BARS));
     }
     EXPECT_EQ(checks(w), p.checks);
     EXPECT_TRUE(w->getMeanCheck()->getCheck());
@@ -301,18 +301,14 @@ TEST_F(ReadingsWindow, PagesShowEveryHeaderWholeSmallAndLarge) {
   win->maximize();
   kvWaitFor([this] { return win->isMaximized() && win->getWidth() > 1000; }, 3000);
   for (int page = 0; page < 2; page++) {
-    w->getTabBook()->setCurrent(page);
-    w->layout();
-    kvWaitFor([] { return false; }, 300);
+    showPage(w, page);
     EXPECT_TRUE(kvScreenGrab(w, "readings-smallest-page" + std::to_string(page + 1) + ".png"));
     // "Corrected S/P" heads a column of both result tables; nothing is cut.
     EXPECT_EQ(kvLookFaults(w), std::vector<std::string>()) << "smallest, page " << page + 1;
   }
   showLarge(w);
   for (int page = 0; page < 3; page++) {
-    w->getTabBook()->setCurrent(page);
-    w->layout();
-    kvWaitFor([] { return false; }, 300);
+    showPage(w, page);
     EXPECT_TRUE(kvScreenGrab(w, "readings-page" + std::to_string(page + 1) + ".png"));
     EXPECT_EQ(kvLookFaults(w), std::vector<std::string>()) << "large, page " << page + 1;
   }

@@ -13,10 +13,10 @@ class cDataLink;
 extern const char* const kvGeneratedAssaySql;
 
 // Stores the assay above, the template "T1" and `count` cases "C0", "C1", …
-// of 12 samples each without replicates: 100 cases to a reading ("R<i/100>"),
-// seven to a plate, ODs spread over every class. A thousand cases to a
-// transaction; false when a statement failed.
-bool kvStoreGeneratedCases(cDataLink* link, int count);
+// of 12 samples each without replicates: `perReading` cases to a reading
+// ("R<i/perReading>"), seven to a plate, ODs spread over every class. A
+// thousand cases to a transaction; false when a statement failed.
+bool kvStoreGeneratedCases(cDataLink* link, int count, int perReading = 100);
 
 // Every `step`-th of the first `count` generated cases, as (assay, case id)
 // in the order a selection lists them.

@@ -6,8 +6,10 @@
 #include "cLanguage.h"
 #include "cWinMain.h"
 #include "core.h"
+#include "kvGeneratedCases.h"
 #include "kvMessage.h"
 #include "kvSettings.h"
+#include "kvTestDatabase.h"
 
 // After the toolkit's headers: Xlib defines short macro names.
 #include <X11/Xlib.h>
@@ -39,6 +41,20 @@ cWinMain* kvOpenMainWindow() {
   win->create();
   win->onSplashHide(nullptr, 0, nullptr);
   kvPump();
+  return win;
+}
+
+cWinMain* kvMainWindowOverGeneratedCases(int count, int perReading) {
+  static cWinMain* win = nullptr;
+  static bool made = false;
+  if (made) return win;
+  made = true;
+  kvTestApp();
+  kvResetProgramState();
+  cWinMain* opened = kvOpenMainWindow();
+  // Removed when the program ends.
+  static kvTestDatabase db("poultry", "Bench");
+  if (db.opened() && kvStoreGeneratedCases(db.link(), count, perReading)) win = opened;
   return win;
 }
 

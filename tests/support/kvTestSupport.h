@@ -22,6 +22,12 @@ void kvPump(int rounds = 3);
 // The main window as start-up leaves it once the splash is gone: created,
 // oWinMain and the owner of boxes. Deleting it forgets both.
 cWinMain* kvOpenMainWindow();
+// For a benchmark program: the program as it starts and its main window
+// (not shown) over a database of `count` generated cases
+// (kvStoreGeneratedCases), made on the first call and kept until the program
+// ends; later calls give the same window whatever they ask. Null when the
+// database could not be made.
+cWinMain* kvMainWindowOverGeneratedCases(int count, int perReading = 100);
 // Settings that place the main window at the screen's corner with this size,
 // neither maximised nor minimised, so that no window manager decides it (for
 // the next kvOpenMainWindow).
