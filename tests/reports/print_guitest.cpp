@@ -417,6 +417,7 @@ TEST_F(ReportPrint, FailuresShowThePrintErrorAndKeepFiles) {
 
 // The box is a real one, owned by the report window.
 TEST_F(ReportPrint, ErrorBoxBelongsToTheReportWindow) {
+  kvRealBoxes();  // the error box's owner is on the screen
   FXWindow* owner = nullptr;
   std::string text;
   std::unique_ptr<kvAutoAnswer> overwrite;

@@ -573,9 +573,10 @@ TEST_F(SignIn, FirstSignInWithoutDatabaseOpensTheDatabaseWindow) {
 
 // Signs in as a user at the keyboard: types the name the moment the dialog is
 // on the screen, optionally confirms it with Enter, then clicks Accept, all
-// through the X server. Accepts whatever the box holds after three seconds,
-// so that a lost key fails the test instead of hanging it.
-class cTypist : public FXObject {
+// through the X server. Accepts whatever the box holds when the program has
+// taken the click and the dialog is still up, so that a lost key or click
+// fails the test instead of hanging it.
+class cTypist : public FXObject, public kvAttendant {
   FXDECLARE(cTypist)
   cTypist() {}
 
@@ -585,25 +586,33 @@ public:
     FXApp::instance()->addTimeout(this, ID_TICK, 5);
   }
   ~cTypist() { FXApp::instance()->removeTimeout(this, ID_TICK); }
+  bool attending() const override { return !forced; }
   long onTick(FXObject*, FXSelector, void*) {
     FXTopWindow* dialog = dynamic_cast<FXTopWindow*>(FXApp::instance()->getModalWindow());
-    if (dialog && step == 0 && kvXViewable(dialog)) {
+    if (dialog && !typed && kvXViewable(dialog)) {
       kvXType(name);
       if (enter) kvXKey(KEY_Return);
-      step = 1;
-    } else if (dialog && step >= 1) {
+      typed = true;
+    } else if (dialog && typed && kvXTaken()) {
       // The keys first, then the pointer: as a hand would.
-      if (++step == 30) kvXClick(kvFindChild<FXButton>(dialog));
-      if (step == 300) dialog->handle(this, FXSEL(SEL_COMMAND, FXDialogBox::ID_ACCEPT), nullptr);
-      if (step == 30 || step == 300) seen = kvFindChild<FXComboBox>(dialog)->getText().text();
+      seen = kvFindChild<FXComboBox>(dialog)->getText().text();
+      if (!clicked) {
+        kvXClick(kvFindChild<FXButton>(dialog));
+        clicked = true;
+      } else {
+        forced = true;
+        dialog->handle(this, FXSEL(SEL_COMMAND, FXDialogBox::ID_ACCEPT), nullptr);
+        return 1;
+      }
     }
     FXApp::instance()->addTimeout(this, ID_TICK, 10);
     return 1;
   }
   std::string name;
   bool enter = false;
-  int step = 0;
-  std::string seen;  // what the box held when Accept was pressed
+  bool typed = false, clicked = false;
+  bool forced = false;  // the dialog stayed after the click
+  std::string seen;     // what the box held when Accept was pressed
 };
 
 FXDEFMAP(cTypist) cTypistMap[] = {FXMAPFUNC(SEL_TIMEOUT, cTypist::ID_TICK, cTypist::onTick)};
@@ -621,7 +630,7 @@ TEST_F(SignIn, KeysTypedAsTheDialogAppearsReachTheNameBox) {
     cTypist typist("Zoe Ames", enter);
     win->inputTechnician();
     EXPECT_EQ(typist.seen, "Zoe Ames");
-    EXPECT_LT(typist.step, 300) << "Accept did not close the dialog";
+    EXPECT_FALSE(typist.forced) << "Accept did not close the dialog";
     EXPECT_EQ(win->getTechnician(), "Zoe Ames");
     EXPECT_EQ(std::string(savedSettings().readStringEntry("recents", "technicians", "")), "anna\tBob\tZoe Ames\t");
     EXPECT_EQ(savedSettings().readIntEntry("settings", "tech", -5), 2);
