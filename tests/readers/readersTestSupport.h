@@ -37,21 +37,15 @@ inline std::vector<int> columnWells(int column) {
 
 class ReadersTest : public kvTest {
 protected:
-  // Milliseconds of one time-out second in these tests: a 40 s reader
-  // time-out costs 8 s, the 3 s greeting 600 ms.
-  static constexpr int kMsPerSecond = 200;
-
   void SetUp() override {
     kvTest::SetUp();
     kvMessage::answered = [this](const kvMessage::Shown& box) {
       if (onBox) onBox(box);
     };
-    cSerialLink::msPerSecond = kMsPerSecond;
   }
   void TearDown() override {
     kvMessage::answered = nullptr;
     kvWaitCursor::reset();
-    cSerialLink::msPerSecond = 1000;
     cReadersManager::scriptedPlates = nullptr;
     kvTest::TearDown();
   }

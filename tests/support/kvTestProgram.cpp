@@ -127,7 +127,8 @@ void kvResetProgramState() {
   kvWaitCursor::reset();
   cReadingIdMaker::forget();
   ClearAllVars();
-  cSerialLink::msPerSecond = 1000;
+  cSerialLink::clockSource = nullptr;
+  cSerialLink::waiting = nullptr;
   cSerialLink::lastRequest = cSerialLink::sLineRequest();
   cReadersManager::scriptedPlates = nullptr;
   kvPrintSystem::submit = kvPrintSystem::cupsSubmit;

@@ -29,7 +29,7 @@ cLanguage* kvLoadEnglish();
 // Puts every process-wide state back as the program starts, with English as
 // the language: the core's hooks and the window wiring, message queues and
 // their seams, the wait cursor, the reading ids given out, the formula
-// variables, the serial link's second and last request, the scripted plates
-// of the readers, the print system, the clock and the settings. Every new static the program gets
-// is reset here.
+// variables, the serial link's clock, simulated reader and last request, the
+// scripted plates of the readers, the print system, the clock and the
+// settings. Every new static the program gets is reset here.
 void kvResetProgramState();
