@@ -334,9 +334,8 @@ TEST_F(DocumentWindow, ClosedWindowLeavesTheMenusHotKeys) {
   ASSERT_TRUE(kvWaitFor([&] { return win->hasFocus(); })) << "the main window has no keyboard focus";
 
   auto typed = [&](FXuint key) {
-    const int pressed = counter.presses;
     kvXAltKey(key);
-    kvWaitFor([&] { return !openMenu(win).empty() || counter.presses > pressed; });
+    EXPECT_TRUE(kvXWaitTaken()) << "the keys never reached the program";
     kvPump();
   };
   save->setFocus();
@@ -353,7 +352,7 @@ TEST_F(DocumentWindow, ClosedWindowLeavesTheMenusHotKeys) {
     typed(menu.first);
     EXPECT_EQ(openMenu(win), menuTitle(menu.second));
     kvXKey(KEY_Escape);
-    kvWaitFor([&] { return openMenu(win).empty(); });
+    EXPECT_TRUE(kvXWaitTaken()) << "Escape never reached the program";
   }
   EXPECT_EQ(counter.presses, 1);
 }
