@@ -487,6 +487,7 @@ class ReportPrintSystem : public ReportPrint {
 protected:
   void SetUp() override {
     ReportPrint::SetUp();
+    if (geteuid() != 0) GTEST_SKIP() << server.why();
     kvPrintSystem::printers = kvPrintSystem::cupsPrinters;
     kvPrintSystem::submit = kvPrintSystem::cupsSubmit;
     ASSERT_TRUE(server.running()) << server.why();
