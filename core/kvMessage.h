@@ -67,8 +67,7 @@ public:
 
 private:
   // Records a box the seam answers; false when it is to be shown for real.
-  static bool seam(Kind kind, const FXString& caption, const FXString& text, FXuint opts, FXuint enter,
-                   FXint& answer);
+  static bool seam(Kind kind, const FXString& caption, const FXString& text, FXuint opts, FXuint enter, FXint& answer);
   static FXuint show(Kind kind, FXWindow* owner, bool appOwned, FXuint opts, const FXString& caption,
                      const FXString& text, FXuint initial = 0);
 };

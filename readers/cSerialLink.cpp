@@ -37,8 +37,8 @@ static long long timeoutMs(long long seconds, long long perSecond) {
 
 static int pollMs(long long ms) { return ms > 1000000000 ? 1000000000 : static_cast<int>(ms); }
 
-// Waits up to `ms` for the line to be ready for `events`: poll's answer.
-// A simulated reader acts first when nothing is ready yet.
+// Waits up to `ms` for the line to be ready as `p` asks: poll's answer. A
+// simulated reader acts first when nothing is ready yet.
 static int waitForLine(pollfd& p, long long ms) {
   if (cSerialLink::waiting) {
     const int ready = poll(&p, 1, 0);
@@ -50,7 +50,6 @@ static int waitForLine(pollfd& p, long long ms) {
   }
   return poll(&p, 1, pollMs(ms));
 }
-
 
 static bool speedOf(int baud, speed_t* speed) {
   static const struct {

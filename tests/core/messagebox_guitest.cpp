@@ -297,8 +297,7 @@ TEST_F(Unanswered, BoxesAndDialogsFailTheTestAtOnceAndTheCodeGoesOn) {
 
   // A real box nobody answers: Escape's answer.
   kvRealBoxes();
-  EXPECT_NONFATAL_FAILURE(answer = kvMessage::question(&owner, MBOX_YES_NO, "Question", "Replace it?"),
-                          "Replace it?");
+  EXPECT_NONFATAL_FAILURE(answer = kvMessage::question(&owner, MBOX_YES_NO, "Question", "Replace it?"), "Replace it?");
   EXPECT_EQ(answer, static_cast<FXuint>(MBOX_CLICKED_CANCEL));
 }
 

@@ -335,7 +335,9 @@ bool kvSimReader::run(bool programGone) {
         arrived.clear();
         acted = true;
         break;
-      case Kind::Mark: marks.push_back(s.bytes); break;
+      case Kind::Mark:
+        marks.push_back(s.bytes);
+        break;
     }
     at++;
   }

@@ -104,7 +104,7 @@ private:
 
   // Where the script is.
   size_t at = 0;
-  size_t sentOfStep = 0;    // bytes of the current send already sent
+  size_t sentOfStep = 0;     // bytes of the current send already sent
   std::string gotOfStep;     // bytes of the current expect already come
   long long stepBegan = -1;  // the clock when a pause, a talk or answering began
   int answered = 0;          // requests the current answerEach answered

@@ -451,9 +451,11 @@ TEST_F(Splash, HidesAtOnceOnAKeyOrAClick) {
 // it up, one due after sees it gone.
 TEST_F(Splash, HidesAfterItsDelay) {
   bool goneBefore = true, goneAfter = false;
-  kvLater before(oApplicationManager, [&] { goneBefore = gone; }, 100);
+  kvLater before(
+      oApplicationManager, [&] { goneBefore = gone; }, 100);
   show(150);
-  kvLater after(oApplicationManager, [&] { goneAfter = gone; }, 200);
+  kvLater after(
+      oApplicationManager, [&] { goneAfter = gone; }, 200);
   ASSERT_TRUE(kvWaitFor([&] { return after.ran; }));
   EXPECT_FALSE(goneBefore);
   EXPECT_TRUE(goneAfter);

@@ -39,10 +39,9 @@ public:
 
   bool dispatchEvent(FXRawEvent& ev) override {
     const int type = ev.xany.type;
-    const unsigned detail =
-        type == KeyPress || type == KeyRelease ? ev.xkey.keycode
-        : type == ButtonPress || type == ButtonRelease ? ev.xbutton.button
-                                                       : 0;
+    const unsigned detail = type == KeyPress || type == KeyRelease         ? ev.xkey.keycode
+                            : type == ButtonPress || type == ButtonRelease ? ev.xbutton.button
+                                                                           : 0;
     const bool handled = FXApp::dispatchEvent(ev);
     dispatched[{type, detail}]++;
     return handled;
