@@ -64,8 +64,9 @@ sBench& bench() {
   b.file = db.file();
 
   // 100,000 cases of two assays on 20,000 populations, a thousand rows per
-  // text (each text is one transaction). A failing statement ends the run
-  // instead of waiting on a box.
+  // text (each text is one transaction); technicians' names hold letters
+  // beyond ASCII. A failing statement ends the run instead of waiting on a
+  // box.
   kvMessage::answers.assign(1000, MBOX_CLICKED_NO);
   FXString sql;
   for (int p = 0; p < kCases / 5; p++) {
@@ -80,7 +81,7 @@ sBench& bench() {
   for (int i = 0; i < kCases; i++) {
     sql += FXStringFormat("INSERT INTO t_gncases (id,reading_oid,readingDate,technician,assay_oid,lot,"
                           "population_oid,age,count,template_oid,reason) VALUES ('C%06d','R%d','2025-%02d-%02d',"
-                          "'Ana','%s','Lot %d','P%05d','%d-%d','%d','T%d','Routine');",
+                          "'Ana Müller-Σπύρου','%s','Lot %d','P%05d','%d-%d','%d','T%d','Routine');",
                           i, i / 8, 1 + i % 12, 1 + i % 28, i % 2 ? "NDV" : "IBV", i % 500, i / 5, 1 + i % 40,
                           i % 7, 4 + i % 20, i % 3);
     if (i % 1000 == 999) {
@@ -161,7 +162,7 @@ void BM_QuickSearchSql(benchmark::State& state) {
 
 void BM_QuickSearch(benchmark::State& state) {
   besidePlain(state, [] {
-    return static_cast<int>(cCaseSelector::makeQuickSelection("", "", "", "", "", "", nullptr).size());
+    return static_cast<int>(cCaseSelector::makeQuickSelection("", "", "", "", "", "").size());
   });
 }
 
@@ -169,8 +170,19 @@ void BM_QuickSearch(benchmark::State& state) {
 // of each of the 100,000 rows folded and matched.
 void BM_QuickSearchTypedText(benchmark::State& state) {
   besidePlain(state, [] {
-    return static_cast<int>(cCaseSelector::makeQuickSelection("c0", "", "p", "", "", "", nullptr).size());
+    return static_cast<int>(cCaseSelector::makeQuickSelection("c0", "", "p", "", "", "").size());
   });
+}
+
+// A typed text that every case meets in a column of letters beyond ASCII:
+// the technician of each of the 100,000 rows folded and matched.
+void BM_DetailedSearchBeyondAscii(benchmark::State& state) {
+  static sCriteriaObject* criteria = nullptr;
+  if (!criteria && bench().ready) {
+    criteria = cCaseSelector::listCriteria();
+    criteria[13].addRow("MÜLLER-ΣΠΎΡΟΥ", "");  // technician
+  }
+  besidePlain(state, [] { return criteria ? static_cast<int>(cCaseSelector::select({&criteria[13]}).size()) : 0; });
 }
 
 // (b) A case criterion and a population criterion that every case meets:
@@ -199,5 +211,6 @@ void BM_DetailedSearchTwoColumns(benchmark::State& state) {
 BENCHMARK(BM_QuickSearchSql)->Unit(benchmark::kMillisecond)->Repetitions(5);
 BENCHMARK(BM_QuickSearch)->Unit(benchmark::kMillisecond)->Repetitions(5);
 BENCHMARK(BM_QuickSearchTypedText)->Unit(benchmark::kMillisecond)->Repetitions(5);
+BENCHMARK(BM_DetailedSearchBeyondAscii)->Unit(benchmark::kMillisecond)->Repetitions(5);
 BENCHMARK(BM_ListEveryCase)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_DetailedSearchTwoColumns)->Unit(benchmark::kMillisecond);

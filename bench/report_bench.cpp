@@ -13,6 +13,7 @@
 #include "core.h"
 #include "kvTestFiles.h"
 #include "kvTestProgram.h"
+#include "kvTestSupport.h"
 
 namespace {
 
@@ -87,16 +88,7 @@ void BM_PrintCasesTableToPostScript(benchmark::State& state) {
   cMDIReport* report = emptyReport();
   report->addTable(casesTable(report), false);
   for (auto _ : state) {
-    FXPrinter job;
-    job.name = name.c_str();
-    job.firstpage = job.currentpage = job.frompage = 1;
-    job.lastpage = job.topage = report->pageCount;
-    job.mediasize = 0;
-    job.mediawidth = 595.27559;
-    job.mediaheight = 841.88976;
-    job.leftmargin = job.rightmargin = job.topmargin = job.bottommargin = 80;
-    job.numcopies = 1;
-    job.flags = PRINT_DEST_FILE | PRINT_COLOR;
+    FXPrinter job = kvPostScriptJob(name, report->pageCount);
     if (!report->print(job)) state.SkipWithError("the job failed");
   }
   state.counters["pages"] = report->pageCount;

@@ -1,82 +1,255 @@
-// The total counts report from its start to its window filled: 5,000 cases
-// chosen in a list from a file of 100,000, run by the report's own run
-// (load under its wait box, the sort dialog answered at once, evaluation,
-// tables laid out in pages, the window shown and painted). Needs a display:
-// run it under xvfb-run.
+// Each of the eight reports from its start to its window filled and shown, as
+// the program runs it: the cases chosen in a list from a file of 100,000 (as
+// the case browser hands its selection over), the report's openCases, its
+// options dialog answered with its defaults, the window shown and painted.
+// Prints the CPU time and the peak memory of each run per case, at 200, 1,000
+// and 5,000 cases: a report's cost should grow with its cases, not with their
+// square. Then each printed whole, per page. Needs a display: run it under
+// xvfb-run.
 #include <benchmark/benchmark.h>
+#include <malloc.h>
 
+#include <cstdio>
 #include <cstdlib>
+#include <ctime>
+#include <cstring>
+#include <functional>
+#include <string>
+#include <vector>
 
+#include "cCaseAnalysisReport.h"
+#include "cCaseCombineReport.h"
+#include "cCaseCompareReport.h"
+#include "cCaseSbsReport.h"
+#include "cDLGReportCA.h"
+#include "cDLGReportCC.h"
+#include "cDLGReportCM.h"
+#include "cDLGReportCS.h"
+#include "cDLGReportVH.h"
 #include "cMDIReport.h"
+#include "cPopulationManager.h"
 #include "cSortList.h"
+#include "cTiterBreakdownReport.h"
 #include "cTotalCountsReport.h"
+#include "cVaccineDateReport.h"
+#include "cVaccineHistoryReport.h"
+#include "cVaccineManager.h"
 #include "cWinMain.h"
 #include "core.h"
 #include "kvGeneratedCases.h"
 #include "kvTestDatabase.h"
+#include "kvTestFiles.h"
 #include "kvTestSupport.h"
 
 namespace {
 
-const int kStored = 100000, kChosen = 5000;
+const int kStored = 100000;
 
-struct sRun {
+struct sProgram {
   cWinMain* win = nullptr;
   cSortList* list = nullptr;
   bool ready = false;
 };
 
-// The main window over the stored cases, and a list of the chosen ones all
-// selected, as the case browser hands them over; made once.
-sRun& run() {
-  static sRun r;
+// The main window over the stored cases, their populations with a
+// vaccination program, and the list the chosen cases are put in; made once.
+sProgram& program() {
+  static sProgram p;
   static bool made = false;
-  if (made) return r;
+  if (made) return p;
   made = true;
   kvTestApp();
   kvResetProgramState();
-  r.win = kvOpenMainWindow();
+  p.win = kvOpenMainWindow();
   // Removed when the program ends.
   static kvTestDatabase db("poultry", "Bench");
-  if (!db.opened() || !kvStoreGeneratedCases(db.link(), kStored)) return r;
-  r.list = new cSortList(r.win, nullptr, 0, ICONLIST_EXTENDEDSELECT);
-  r.list->create();
-  for (const auto& c : kvGeneratedSelection(kStored, kStored / kChosen))
-    r.list->appendItem(c.first + "\t" + c.second + "\t2026-11-30");
-  for (int i = 0; i < r.list->getNumItems(); i++) r.list->selectItem(i);
-  r.ready = r.list->getNumItems() == kChosen;
-  return r;
+  if (!db.opened() || !kvStoreGeneratedCases(db.link(), kStored)) return p;
+  if (!cVaccineManager::addVaccine("VP1", "Broiler program", "AEV.qmv\t2-0\nAEV.qmv\t4-0", "")) return p;
+  for (int i = 0; i < 7; i++)
+    if (!cPopulationManager::addPopulation(FXStringFormat("P%d", i), "---", "2026-10-01", "Ross", "Cobb", "---",
+                                           "---", "VP1", "---", "---", "---", ""))
+      return p;
+  p.list = new cSortList(p.win, nullptr, 0, ICONLIST_EXTENDEDSELECT);
+  p.list->create();
+  p.ready = true;
+  return p;
 }
 
-void BM_TotalCountsReportOf5000Cases(benchmark::State& state) {
+// `chosen` cases spread over the file, all selected.
+void choose(cSortList* list, int chosen) {
+  list->clearItems();
+  for (const auto& c : kvGeneratedSelection(kStored, kStored / chosen))
+    list->appendItem(c.first + "\t" + c.second + "\t2026-11-30");
+  for (int i = 0; i < list->getNumItems(); i++) list->selectItem(i);
+}
+
+// One report: its name, and its run from the chosen cases to its window
+// shown and painted (null when none was shown); close() takes the window
+// and the report's object down.
+struct sKind {
+  const char* name;
+  std::function<cMDIReport*(sProgram&)> open;
+  std::function<void()> close;
+};
+
+template <class Report>
+sKind kind(const char* name, Report*& global, FXSelector ok) {
+  Report** g = &global;
+  auto open = [g, ok](sProgram& p) -> cMDIReport* {
+    {
+      kvAutoAnswer answer(oApplicationManager, 1);
+      answer.push(ok);
+      Report::openCases(p.win->getMdiClient(), p.win->getMdiMenu(), *p.list);
+    }
+    cMDIReport* window = *g ? (*g)->window : nullptr;
+    if (window) kvPump(1);
+    return window;
+  };
+  auto close = [g]() {
+    if (*g) delete (*g)->window;
+    delete *g;
+    *g = nullptr;
+    kvPump();
+  };
+  return {name, open, close};
+}
+
+const std::vector<sKind>& kinds() {
+  static const std::vector<sKind> all = {
+      kind("case analysis", oCaseAnalysisReport, cDLGReportCA::ID_APPLY),
+      kind("case compare", oCaseCompareReport, cDLGReportCC::ID_APPLY),
+      kind("case combine", oCaseCombineReport, cDLGReportCM::ID_APPLY),
+      kind("side by side", oCaseSbsReport, cDLGReportCS::ID_APPLY),
+      kind("total counts", oTotalCountsReport, cDLGReportTC::ID_APPLY),
+      kind("titer breakdown", oTiterBreakdownReport, cDLGReportTB::ID_APPLY),
+      kind("vaccination history", oVaccineHistoryReport, cDLGReportVH::ID_APPLY),
+      kind("vaccination date", oVaccineDateReport, cDLGReportVD::ID_APPLY),
+  };
+  return all;
+}
+
+double cpuSeconds() {
+  timespec t;
+  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+  return t.tv_sec + t.tv_nsec / 1e9;
+}
+
+// A line of /proc/self/status in kB ("VmRSS", "VmHWM").
+double statusKB(const char* key) {
+  FILE* f = fopen("/proc/self/status", "r");
+  if (!f) return 0;
+  char line[256];
+  double kb = 0;
+  const size_t n = strlen(key);
+  while (fgets(line, sizeof(line), f))
+    if (strncmp(line, key, n) == 0 && line[n] == ':') kb = atof(line + n + 1);
+  fclose(f);
+  return kb;
+}
+
+// The peak resident memory counted from now on (Linux: writing 5 to
+// clear_refs sets the peak to what is resident now).
+void resetPeak() {
+  malloc_trim(0);
+  if (FILE* f = fopen("/proc/self/clear_refs", "w")) {
+    fputs("5", f);
+    fclose(f);
+  }
+}
+
+// The program ready, the report of the benchmark's first argument named, and
+// as many cases as its second chosen; null when there is no program to run.
+sProgram* start(benchmark::State& state) {
   if (const char* missing = kvWindowsMissing()) {
     state.SkipWithError(missing);
-    return;
+    return nullptr;
   }
-  sRun& r = run();
-  if (!r.ready) {
+  sProgram& p = program();
+  if (!p.ready) {
     state.SkipWithError("no database");
-    return;
+    return nullptr;
   }
+  state.SetLabel(kinds()[state.range(0)].name);
+  choose(p.list, static_cast<int>(state.range(1)));
+  return &p;
+}
+
+void BM_ReportWindow(benchmark::State& state) {
+  sProgram* started = start(state);
+  if (!started) return;
+  sProgram& p = *started;
+  const sKind& kind = kinds()[state.range(0)];
+  const int chosen = static_cast<int>(state.range(1));
+  double cpu = 0, peak = 0;
+  int pages = 0;
   for (auto _ : state) {
-    kvAutoAnswer answer(oApplicationManager, 1);
-    answer.push(cDLGReportTC::ID_APPLY);
-    cTotalCountsReport::openCases(r.win->getMdiClient(), r.win->getMdiMenu(), *r.list);
-    cMDIReport* window = oTotalCountsReport ? oTotalCountsReport->window : nullptr;
-    if (window) kvPump(1);
+    resetPeak();
+    const double residentBefore = statusKB("VmRSS");
+    const double cpuBefore = cpuSeconds();
+    cMDIReport* window = kind.open(p);
+    const double cpuAfter = cpuSeconds();
+    const double peakAfter = statusKB("VmHWM");
     state.PauseTiming();
-    if (!window || !window->shown() || oTotalCountsReport->loaded.caseTotal != kChosen) {
-      state.SkipWithError("no report");
+    const bool shown = window && window->shown();
+    if (shown) {
+      cpu += cpuAfter - cpuBefore;
+      peak = FXMAX(peak, peakAfter - residentBefore);
+      pages = window->pageCount;
+    }
+    kind.close();
+    state.ResumeTiming();
+    if (!shown) {
+      state.SkipWithError("no report shown");
       break;
     }
-    state.counters["pages"] = window->pageCount;
-    delete window;
-    delete oTotalCountsReport;
-    oTotalCountsReport = nullptr;
-    kvPump();
-    state.ResumeTiming();
   }
+  const double runs = static_cast<double>(state.iterations());
+  state.counters["pages"] = pages;
+  state.counters["cpu_ms_per_case"] = runs > 0 ? cpu * 1000 / runs / chosen : 0;
+  state.counters["peak_kB_per_case"] = peak / chosen;
 }
-BENCHMARK(BM_TotalCountsReportOf5000Cases)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// The whole report printed to a PostScript file, and what the printing left
+// for the program to do afterwards: CPU time per page.
+void BM_ReportPrint(benchmark::State& state) {
+  sProgram* started = start(state);
+  if (!started) return;
+  const sKind& kind = kinds()[state.range(0)];
+  cMDIReport* window = kind.open(*started);
+  if (!window) {
+    kind.close();
+    state.SkipWithError("no report shown");
+    return;
+  }
+  kvTempDir dir;
+  const std::string name = dir.file("report.ps");
+  FXPrinter job = kvPostScriptJob(name, window->pageCount);
+  double cpu = 0;
+  for (auto _ : state) {
+    const double before = cpuSeconds();
+    const bool printed = window->print(job);
+    kvPump(1);
+    cpu += cpuSeconds() - before;
+    if (!printed) {
+      state.SkipWithError("the job failed");
+      break;
+    }
+  }
+  state.counters["pages"] = window->pageCount;
+  state.counters["cpu_ms_per_page"] = cpu * 1000 / FXMAX(1, (int)state.iterations()) / window->pageCount;
+  kind.close();
+}
 
 }  // namespace
+
+// Report (0 to 7, as listed in kinds()) by cases.
+BENCHMARK(BM_ReportWindow)
+    ->ArgNames({"report", "cases"})
+    ->ArgsProduct({{0, 1, 2, 3, 4, 5, 6, 7}, {200, 1000, 5000}})
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1);
+BENCHMARK(BM_ReportPrint)
+    ->ArgNames({"report", "cases"})
+    ->ArgsProduct({{0, 1, 2, 3, 4, 5, 6, 7}, {200, 1000}})
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1);

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "kvLiteral.h"
 #include "kvPlatform.h"
 
 bool cChartLayout::hasValue(double v) {
@@ -67,7 +68,7 @@ bool cChartLayout::suffixColor(const FXString& text, FXColor& colour) {
 
 FXString cChartLayout::shownText(const FXString& text) {
   FXint at = text.find('\n');
-  return at < 0 ? text : text.left(at);
+  return kvOneLine(at < 0 ? text : text.left(at));
 }
 
 FXColor cChartLayout::lighter(FXColor c, int add) {

@@ -67,6 +67,7 @@ public:
   // Colour suffix "text\nR\tG\tB": the colour, when the part after the first
   // line feed is not empty.
   static bool suffixColor(const FXString& text, FXColor& colour);
+  // The text before the suffix, a TAB in it a blank.
   static FXString shownText(const FXString& text);
   static FXColor lighter(FXColor colour, int add);
   static FXColor darker3(FXColor colour);

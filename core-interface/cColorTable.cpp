@@ -3,6 +3,7 @@
 #include <FX88591Codec.h>
 #include <FXUTF16Codec.h>
 
+#include "cTextField.h"
 #include "kvDraw.h"
 
 FXIMPLEMENT(cColorTableItem, FXTableItem, NULL, 0)
@@ -18,7 +19,9 @@ void cColorTableItem::drawContent(const FXTable* table, FXDC& dc, FXint x, FXint
   FXint mr = table->getMarginRight();
   FXint mb = table->getMarginBottom();
   FXFont* font = table->getFont();
+  // A TAB in a cell (a stored name pasted with one) shows as a blank.
   FXString lbl = getText();
+  lbl.substitute('\t', ' ');
   FXIcon* icn = getIcon();
 
   beg = tw = th = 0;
@@ -79,6 +82,26 @@ void cColorTableItem::drawContent(const FXTable* table, FXDC& dc, FXint x, FXint
   // justification, so that a column's cells stay aligned on paper.
   const FXuint justify = (state & LEFT) ? JUSTIFY_LEFT : (state & RIGHT) ? JUSTIFY_RIGHT : 0;
   kvDraw::labelText(dc, font, justify, lbl, -1, tx, ty, tw, false);
+}
+
+FXWindow* cColorTableItem::getControlFor(FXTable* table) {
+  cTextField* field = new cTextField(table, 1, NULL, 0, TEXTFIELD_ENTER_ONLY, 0, 0, 0, 0, table->getMarginLeft(),
+                                     table->getMarginRight(), table->getMarginTop(), table->getMarginBottom());
+  FXuint justify = 0;
+  if (state & LEFT) justify |= JUSTIFY_LEFT;
+  if (state & RIGHT) justify |= JUSTIFY_RIGHT;
+  if (state & TOP) justify |= JUSTIFY_TOP;
+  if (state & BOTTOM) justify |= JUSTIFY_BOTTOM;
+  field->create();
+  field->setJustify(justify);
+  field->setFont(table->getFont());
+  field->setBackColor(table->getBackColor());
+  field->setTextColor(table->getTextColor());
+  field->setSelBackColor(table->getSelBackColor());
+  field->setSelTextColor(table->getSelTextColor());
+  field->setText(getText());
+  field->selectAll();
+  return field;
 }
 
 FXDEFMAP(cColorTable) cColorTableMap[] = {

@@ -14,6 +14,9 @@ protected:
   // Text in the item's own colour when asked for; selection wins.
   virtual void drawContent(const FXTable* table, FXDC& dc, FXint x, FXint y, FXint w, FXint h) const;
   virtual void drawBackground(const FXTable* table, FXDC& dc, FXint x, FXint y, FXint w, FXint h) const;
+  // The editor of the cell: the program's one-line field (pasted text comes
+  // in as one line) set up as the toolkit sets up its own.
+  virtual FXWindow* getControlFor(FXTable* table);
   // On paper: the cell's rules (top and left) again, over its background.
   static void drawRulesOnPaper(const FXTable* table, FXDC& dc, FXint x, FXint y, FXint w, FXint h);
 

@@ -462,13 +462,25 @@ FXString cDCPrint::postScriptFont(const FXFont* f) {
   return name;
 }
 
+// The Latin-1 codes a text prints as: letters with separate accents put
+// together first ("u" and U+0308 print as one "ü"), anything beyond Latin-1
+// as '?'.
+static std::string latin1Codes(const FXchar* text, FXuint length) {
+  const std::string composed = kvComposed(text, length);
+  const unsigned char* s = reinterpret_cast<const unsigned char*>(composed.data());
+  const FXuint n = static_cast<FXuint>(composed.size());
+  std::string codes;
+  for (FXuint i = 0; i < n;) {
+    const FXuint c = kvNextChar(s, n, i);
+    codes += static_cast<char>(c > 0xFF ? '?' : c);
+  }
+  return codes;
+}
+
 FXString cDCPrint::postScriptString(const FXchar* text, FXuint length) {
   FXString out;
-  const unsigned char* s = reinterpret_cast<const unsigned char*>(text);
-  FXuint i = 0;
-  while (i < length) {
-    FXuint c = kvNextChar(s, length, i);
-    if (c > 0xFF) c = '?';
+  for (const char code : latin1Codes(text, length)) {
+    const FXuint c = static_cast<unsigned char>(code);
     if (c == '\\' || c == '(' || c == ')') {
       out += '\\';
       out += (FXchar)c;
@@ -504,15 +516,9 @@ int cDCPrint::pointSize(const FXFont* f) {
 double cDCPrint::textWidth(const FXFont* f, const FXchar* text, FXuint length) {
   const std::vector<int>& widths = latin1Widths(postScriptFont(f).text());
   if (widths.empty()) return -1;
-  const unsigned char* s = reinterpret_cast<const unsigned char*>(text);
   long sum = 0;
-  FXuint i = 0;
   // The characters as postScriptString writes them.
-  while (i < length) {
-    FXuint c = kvNextChar(s, length, i);
-    if (c > 0xFF) c = '?';
-    sum += widths[c];
-  }
+  for (const char code : latin1Codes(text, length)) sum += widths[static_cast<unsigned char>(code)];
   return sum * pointSize(f) / 1000.0;
 }
 

@@ -89,9 +89,10 @@ public:
   // The PostScript font of a toolkit font: family from the face name, style
   // from weight and slant (e.g. "Times-BoldItalic", "Helvetica").
   static FXString postScriptFont(const FXFont* font);
-  // A UTF-8 text as the body of a PostScript string in Latin-1: backslash and
-  // parentheses escaped, other bytes outside printable ASCII written in octal,
-  // characters beyond Latin-1 as '?'.
+  // A UTF-8 text as the body of a PostScript string in Latin-1: letters and
+  // their separate accents put together, backslash and parentheses escaped,
+  // other bytes outside printable ASCII written in octal, characters beyond
+  // Latin-1 as '?'.
   static FXString postScriptString(const FXchar* text, FXuint length);
   // The size in points a font is printed at.
   static int pointSize(const FXFont* font);

@@ -9,9 +9,36 @@ FXDEFMAP(cListBox) cListBoxMap[] = {
 
 FXIMPLEMENT(cListBox, FXListBox, cListBoxMap, ARRAYNUMBER(cListBoxMap))
 
+namespace {
+
+class cValueItem : public FXListItem {
+public:
+  cValueItem(const FXString& value, void* data) : FXListItem(kvOneLine(value), NULL, data), value(value) {}
+  void setText(const FXString& text) override {
+    FXListItem::setText(text);
+    value = text;
+  }
+  FXString value;
+};
+
+}  // namespace
+
 cListBox::cListBox(FXComposite* p, FXObject* tgt, FXSelector sel, FXuint opts, FXint x, FXint y, FXint w, FXint h,
                    FXint pl, FXint pr, FXint pt, FXint pb)
     : FXListBox(p, tgt, sel, opts, x, y, w, h, pl, pr, pt, pb) {}
+
+FXint cListBox::appendValue(const FXString& value, void* data) {
+  const FXint index = list->appendItem(new cValueItem(value, data));
+  recalc();
+  return index;
+}
+
+FXString cListBox::getValue(FXint index) const {
+  if (index < 0 || index >= getNumItems()) return FXString::null;
+  const FXListItem* item = list->getItem(index);
+  if (const cValueItem* v = dynamic_cast<const cValueItem*>(item)) return v->value;
+  return item->getText();
+}
 
 void cListBox::showItem(FXint index) {
   if (index < 0 || index >= getNumItems()) return;

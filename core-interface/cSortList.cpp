@@ -1,10 +1,30 @@
 #include "cSortList.h"
 
 #include "kvFit.h"
+#include "kvLiteral.h"
 
 #include <algorithm>
 #include <memory>
 #include <vector>
+
+namespace {
+
+// A row some of whose cells are shown otherwise than handed in: it keeps
+// them, until its text is set anew.
+class cSortRow : public FXIconItem {
+public:
+  cSortRow(const FXString& shown, const std::vector<FXString>& given, void* data)
+      : FXIconItem(shown, NULL, NULL, data), cells(given) {}
+  void setText(const FXString& text) override {
+    FXIconItem::setText(text);
+    cells.clear();
+    kept = false;
+  }
+  std::vector<FXString> cells;
+  bool kept = true;
+};
+
+}  // namespace
 
 FXDEFMAP(cSortList) cSortListMap[] = {
     FXMAPFUNC(SEL_COMMAND, cSortList::ID_SORT, cSortList::onCmdSort),
@@ -49,6 +69,30 @@ long cSortList::onCmdSort(FXObject*, FXSelector, void* ptr) {
   }
   sortRows();
   return 1;
+}
+
+FXint cSortList::appendRow(const std::vector<FXString>& cells, void* data) {
+  FXString shown;
+  bool changed = false;
+  for (size_t c = 0; c < cells.size(); c++) {
+    if (c) shown += '\t';
+    if (cells[c].find_first_of("\t\r\n") < 0) {
+      shown += cells[c];
+    } else {
+      shown += kvOneLine(cells[c]);
+      changed = true;
+    }
+  }
+  FXIconItem* row = changed ? new cSortRow(shown, cells, data) : new FXIconItem(shown, NULL, NULL, data);
+  return appendItem(row);
+}
+
+FXString cSortList::getCell(FXint index, FXint column) const {
+  if (index < 0 || index >= getNumItems() || column < 0) return FXString::null;
+  const FXIconItem* item = getItem(index);
+  const cSortRow* row = dynamic_cast<const cSortRow*>(item);
+  if (row && row->kept) return column < static_cast<FXint>(row->cells.size()) ? row->cells[column] : FXString::null;
+  return item->getText().section('\t', column);
 }
 
 // The text of a row from its column on (empty when the row has fewer columns).

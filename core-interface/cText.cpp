@@ -12,7 +12,11 @@ FXIMPLEMENT(cText, FXText, cTextMap, ARRAYNUMBER(cTextMap))
 
 cText::cText(FXComposite* p, FXObject* tgt, FXSelector sel, FXuint opts, FXint x, FXint y, FXint w, FXint h, FXint pl,
              FXint pr, FXint pt, FXint pb)
-    : FXText(p, tgt, sel, opts, x, y, w, h, pl, pr, pt, pb) {}
+    : FXText(p, tgt, sel, opts, x, y, w, h, pl, pr, pt, pb) {
+  // As creating the window sets it: a box laid out and printed without a
+  // window on the display breaks its lines at the same places.
+  if (font->id()) tabwidth = tabcolumns * font->getTextWidth(" ", 1);
+}
 
 long cText::onPaint(FXObject* sender, FXSelector sel, void* ptr) {
   if (kvDraw::printerPaint(sender, sel, ptr, [this](FXDC& dc) { paint(dc, 0, 0, width, height, true); })) return 1;

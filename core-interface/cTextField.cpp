@@ -6,11 +6,11 @@ FXDEFMAP(cTextField) cTextFieldMap[] = {
     FXMAPFUNC(SEL_PAINT, 0, cTextField::onPaint),
 };
 
-FXIMPLEMENT(cTextField, FXTextField, cTextFieldMap, ARRAYNUMBER(cTextFieldMap))
+FXIMPLEMENT(cTextField, cLineField, cTextFieldMap, ARRAYNUMBER(cTextFieldMap))
 
 cTextField::cTextField(FXComposite* p, FXint ncols, FXObject* tgt, FXSelector sel, FXuint opts, FXint x, FXint y,
                        FXint w, FXint h, FXint pl, FXint pr, FXint pt, FXint pb)
-    : FXTextField(p, ncols, tgt, sel, opts, x, y, w, h, pl, pr, pt, pb) {}
+    : cLineField(p, ncols, tgt, sel, opts, x, y, w, h, pl, pr, pt, pb) {}
 
 long cTextField::onPaint(FXObject* sender, FXSelector sel, void* ptr) {
   if (kvDraw::printerPaint(sender, sel, ptr, [this](FXDC& dc) { paint(dc); })) return 1;
@@ -35,10 +35,16 @@ void cTextField::paint(FXDC& dc) {
   }
 }
 
+// A TAB leaves its room blank: the cursor and selection stand where the
+// toolkit measures them.
 void cTextField::drawFragment(FXDC& dc, FXint x, FXint y, FXint fm, FXint to) {
-  x += kvDraw::textWidth(dc, font, contents.text(), fm);
   y += font->getFontAscent();
-  dc.drawText(x, y, &contents[fm], to - fm);
+  for (FXint at = fm; at < to;) {
+    FXint end = at;
+    while (end < to && contents[end] != '\t') end++;
+    if (end > at) dc.drawText(x + kvDraw::textWidth(dc, font, contents.text(), at), y, &contents[at], end - at);
+    at = end + 1;
+  }
 }
 
 void cTextField::drawStars(FXDC& dc, FXint x, FXint y, FXint fm, FXint to) {

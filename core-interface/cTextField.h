@@ -1,9 +1,13 @@
 #pragma once
-// Text field that also paints itself whole into a device context handed to
-// it (the printer paint call: no sender, selector 0, data an FXDC*).
+// One-line field (cLineField: pasted text comes in as one line) that paints
+// itself, on the screen and whole into a device context handed to it (the
+// printer paint call: no sender, selector 0, data an FXDC*). A TAB stored
+// before fields took pasted text as one line shows as a blank.
 #include <fx.h>
 
-class cTextField : public FXTextField {
+#include "cLineField.h"
+
+class cTextField : public cLineField {
   FXDECLARE(cTextField)
 protected:
   cTextField() {}

@@ -6,6 +6,7 @@
 #include "cLanguage.h"
 #include "core.h"
 #include "kvDraw.h"
+#include "kvLiteral.h"
 
 namespace {
 
@@ -111,7 +112,8 @@ void cVChart::paint(FXDC& dc) {
       font.create();
       dc.setFont(&font);
       dc.setForeground(FXRGB(255, 0, 0));
-      const std::vector<FXString> shown = kvBreakLinesShortened(title, width - 20, 1, kvDraw::screenMeasure(&font));
+      const std::vector<FXString> shown =
+          kvBreakLinesShortened(kvOneLine(title), width - 20, 1, kvDraw::screenMeasure(&font));
       if (!title.empty()) drawString(dc, 10, 20, shown[0]);
       drawString(dc, 10, 35, kvText("str_invalid_data"));
       dc.setFont(legendFont);
@@ -149,7 +151,8 @@ bool cVChart::compute(FXDC&) {
   in.height = height;
   in.border = border;
   in.clusters = clusters;
-  in.title = title;
+  // A stored id in the title (a case's) may hold a TAB or a line break.
+  in.title = kvOneLine(title);
   in.hAxisTitle = hAxisTitle;
   in.vAxisTitle = vAxisTitle;
   in.showLegend = showLegend;

@@ -51,8 +51,9 @@ const sCriterionDef criteriaDefs[] = {
 };
 const int criteriaCount = sizeof(criteriaDefs) / sizeof(criteriaDefs[0]);
 
-// A typed value as it meets a folded column.
-FXString folded(const FXString& value) { return kvFold(kvClean(value)); }
+// A typed value as it meets a folded column, cleaned once folded: the text
+// goes between quotes as it is.
+FXString folded(const FXString& value) { return kvClean(kvFold(value)); }
 
 // The column holds the value anywhere, the value's %, _ and \ as themselves.
 FXString contains(const FXString& column, const FXString& value) {
@@ -82,9 +83,9 @@ FXString quickRange(const FXString& column, FXString from, FXString to, int kind
   if (from.empty()) return FXString::null;
   const bool text = kind == AS_TEXT;
   const FXString c = text ? kvFolded(column) : column;
-  const FXString f = text ? kvFold(from) : dateValue(from);
+  const FXString f = text ? folded(from) : dateValue(from);
   if (to.empty()) return contains(c, f);
-  const FXString t = text ? kvFold(to) : dateUpTo(to);
+  const FXString t = text ? folded(to) : dateUpTo(to);
   return c + ">='" + f + "' AND " + c + "<='" + t + "'";
 }
 
@@ -94,7 +95,7 @@ bool refused(const FXString& field, const FXString& value) {
   const FXString v = kvClean(value);
   FXString date;
   if (v.empty() || kvSearchDate(v, date)) return false;
-  kvMessage::warning(nullptr, MBOX_OK, cRecordFamily::text("str_warning"), kvDateRefusal(field, v));
+  kvMessage::warning(nullptr, MBOX_OK, cRecordFamily::text("str_warning"), kvDateRefusal(field, v, true));
   return true;
 }
 
@@ -220,15 +221,12 @@ FXString cCaseSelector::quickCondition(FXString caseFrom, FXString caseTo, FXStr
 
 cCaseList cCaseSelector::makeQuickSelection(FXString caseFrom, FXString caseTo, FXString populationFrom,
                                             FXString populationTo, FXString dateFrom, FXString dateTo,
-                                            FXIconList* assays) {
+                                            const std::vector<FXString>& assays) {
   if (!cRecordFamily::databaseOpen()) return cCaseList();
   const FXString dateField = cRecordFamily::text("str_csmdi_date");
   if (refused(dateField, dateFrom) || refused(dateField, dateTo)) return cCaseList();
-  std::vector<FXString> chosen;
-  for (FXint i = 0; assays && i < assays->getNumItems(); i++)
-    if (assays->isItemSelected(i)) chosen.push_back(assays->getItemText(i).before('\t'));
   return cCaseManager::listCases(
-      quickCondition(caseFrom, caseTo, populationFrom, populationTo, dateFrom, dateTo, chosen));
+      quickCondition(caseFrom, caseTo, populationFrom, populationTo, dateFrom, dateTo, assays));
 }
 
 cCaseList cCaseSelector::makeAllSelection() { return cCaseManager::listCases(FXString::null); }

@@ -18,9 +18,10 @@ public:
   // Dates may be typed without leading zeros, or as a year and month or a
   // year alone; a date that is none is refused with a box naming its field,
   // and the search finds nothing.
-  // assays: items begin with the assay id and a TAB; the selected ones count.
+  // assays: the chosen assay ids in list order; none: every assay.
   static cCaseList makeQuickSelection(FXString caseFrom, FXString caseTo, FXString populationFrom,
-                                      FXString populationTo, FXString dateFrom, FXString dateTo, FXIconList* assays);
+                                      FXString populationTo, FXString dateFrom, FXString dateTo,
+                                      const std::vector<FXString>& assays = {});
   static cCaseList makeAllSelection();
   // criteria: every item carries an sCriteriaObject as its data.
   static cCaseList makeSelection(FXIconList* criteria);

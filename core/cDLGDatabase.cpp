@@ -1,6 +1,7 @@
 #include "cDLGDatabase.h"
 
 #include "cLanguage.h"
+#include "cLineField.h"
 #include "cSpeciesManager.h"
 #include "core.h"
 
@@ -23,7 +24,7 @@ void cDLGDatabase::build(int speciesIndex) {
 
   FXLabel* label = new FXLabel(all, kvText("str_dlg_newdb_name"));
   label->setTextColor(required);
-  name = new FXTextField(all, 25, nullptr, 0, TEXTFIELD_NORMAL | LAYOUT_FILL_X);
+  name = new cLineField(all, 25, nullptr, 0, TEXTFIELD_NORMAL | LAYOUT_FILL_X);
 
   if (speciesIndex >= 0) {
     label = new FXLabel(all, kvText("str_dlg_newdb_specie"));
@@ -39,7 +40,7 @@ void cDLGDatabase::build(int speciesIndex) {
   }
 
   new FXLabel(all, kvText("str_dlg_newdb_owner"));
-  owner = new FXTextField(all, 25, nullptr, 0, TEXTFIELD_NORMAL | LAYOUT_FILL_X);
+  owner = new cLineField(all, 25, nullptr, 0, TEXTFIELD_NORMAL | LAYOUT_FILL_X);
 
   new FXLabel(all, kvText("str_dlg_newdb_comments"));
   FXHorizontalFrame* box = new FXHorizontalFrame(all, FRAME_SUNKEN | FRAME_THICK | LAYOUT_FILL_X | LAYOUT_FILL_Y,

@@ -58,15 +58,32 @@ static std::vector<FXString> asciiFileCharacters(const FXString& name) {
   return kept;
 }
 
+// The first bytes of a letter with its marks that fit in `room`: the letter
+// and as many of its marks as fit, whole.
+static FXString cutMarks(const FXString& character, FXint room) {
+  size_t end = 0;
+  for (size_t i = 0, length = 1; i < static_cast<size_t>(character.length()); i += length) {
+    kvUtf8At(character.text(), static_cast<size_t>(character.length()), i, length);
+    if (i > 0 && static_cast<FXint>(i + length) > room) break;
+    end = i + length;
+  }
+  return character.left(static_cast<FXint>(end));
+}
+
 // The path of a database file: as many whole characters as fit before the
 // suffix and the species extension, so that SQLite can always make the
-// file's journal beside it. A cut never parts a letter from its marks.
+// file's journal beside it. A cut never parts a letter from its marks, but
+// a first letter with more marks than fit keeps those that fit: the stem is
+// never empty, which would hide the file.
 static FXString fittedPath(const std::vector<FXString>& characters, const FXString& suffix, const FXString& species) {
   const FXString extension = ".kv" + species;
   const FXint room = kvDatabaseNameBytes() - suffix.length() - extension.length();
   FXString stem;
   for (const FXString& c : characters) {
-    if (stem.length() + c.length() > room) break;
+    if (stem.length() + c.length() > room) {
+      if (stem.empty()) stem = cutMarks(c, room);
+      break;
+    }
     stem += c;
   }
   return DATABASES_PATH + stem + suffix + extension;
@@ -219,7 +236,9 @@ bool cDatabaseManager::databaseExists(const FXString& name, const FXString& spec
   sDatabaseObject* list = listDatabases(species, &count);
   if (!list) return false;
   bool found = false;
-  for (int i = 0; i < count && !found; i++) found = comparecase(list[i].name, name) == 0;
+  // In any case, as the searches compare.
+  const FXString folded = kvFold(name);
+  for (int i = 0; i < count && !found; i++) found = kvFold(list[i].name) == folded;
   delete[] list;
   return found;
 }

@@ -122,14 +122,9 @@ bool cLanguage::loadDesignated(bool ask) {
     return loadDesignated(complete[0].mid(1, complete[0].length()));
   }
 
-  FXString items;
-  for (size_t i = 0; i < complete.size(); i++) {
-    if (i) items += "\n";
-    items += complete[i];
-  }
   // The facade creates the toolkit's windows before it shows the box.
   FXint chosen = kvMessage::choice(nullptr, "Languages", "Please choose a language.\nClick \"Cancel\" for english default.",
-                                   nullptr, items);
+                                   nullptr, complete);
   if (chosen >= 0 && chosen < static_cast<FXint>(complete.size())) {
     FXString name = complete[chosen].mid(1, complete[chosen].length());
     return ask ? saveDesignated(name) : loadDesignated(name);

@@ -4,6 +4,7 @@
 #include <cstdlib>
 
 #include "cLanguage.h"
+#include "cApplication.h"
 #include "cDataLink.h"
 #include "cDatabaseManager.h"
 #include "kvHooks.h"
@@ -99,7 +100,7 @@ int initiateCore(int argc, char** argv) {
   APP_CREATED = false;
   APP_ITERATE = false;
 
-  oApplicationManager = new FXApp(APP_NAME, VENDOR_NAME);
+  oApplicationManager = new cApplication(APP_NAME, VENDOR_NAME);
   oApplicationManager->init(argc, argv);
   kvSettings::remember();
 

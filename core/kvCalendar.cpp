@@ -111,6 +111,15 @@ bool kvSearchDate(const FXString& typed, FXString& date) {
   return n > 0 && dateOfParts(part, n, date);
 }
 
-FXString kvDateRefusal(const FXString& field, const FXString& typed) {
-  return field + ": " + typed + "\n" + kvText("str_invalid_notdate") + "\n" + kvText("str_invalid_date");
+const char* kvDateProblem(const FXString& typed, bool search) {
+  long long part[3];
+  const int n = dateParts(typed, part);
+  if (n == 0 || (!search && n != 3)) return search ? "str_invalid_searchdate" : "str_invalid_date";
+  FXString date;
+  return dateOfParts(part, n, date) ? nullptr : "str_invalid_notdate";
+}
+
+FXString kvDateRefusal(const FXString& field, const FXString& typed, bool search) {
+  const char* problem = kvDateProblem(typed, search);
+  return field + ": " + typed + "\n" + kvText(problem ? problem : "str_invalid_notdate");
 }

@@ -32,6 +32,12 @@ bool kvTypedDate(const FXString& typed, FXString& date);
 // alone, each written as stored dates write it ("2025-03").
 bool kvSearchDate(const FXString& typed, FXString& date);
 
-// The words that refuse a typed date: the field, what was typed, and the
-// form a date takes.
-FXString kvDateRefusal(const FXString& field, const FXString& typed);
+// Why a typed date is refused, as the key of the words that say it: a text
+// not written as a date ("29.02.2024"): the form dates take
+// ("str_invalid_date", in a search "str_invalid_searchdate", which takes a
+// year and month or a year alone too); a date of that form the calendar
+// does not have ("2023-02-29"): "str_invalid_notdate". Null for a date.
+const char* kvDateProblem(const FXString& typed, bool search = false);
+
+// The words that refuse a typed date: the field, what was typed, and why.
+FXString kvDateRefusal(const FXString& field, const FXString& typed, bool search = false);

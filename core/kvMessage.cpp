@@ -161,9 +161,12 @@ FXuint kvMessage::appError(FXuint opts, const FXString& caption, const FXString&
 }
 
 FXint kvMessage::choice(FXWindow* owner, const FXString& caption, const FXString& text, FXIcon* icon,
-                        const FXString& items) {
+                        const std::vector<FXString>& choices) {
   FXint answer;
   if (seam(CHOICE, caption, text, 0, 0, answer)) return answer;
+  // The toolkit takes the items as lines of one text.
+  FXString items;
+  for (size_t i = 0; i < choices.size(); i++) items += (i ? "\n" : "") + kvOneLine(choices[i]);
   ensureAppCreated();
   if (beforeModal) beforeModal(oApplicationManager);
   if (owner) return FXChoiceBox::ask(owner, 0, caption, kvLiteral(text), icon, items);

@@ -27,9 +27,10 @@ public:
   static FXuint enterAnswer(FXuint opts, FXuint initial);
   // Box owned by the application itself (fatal errors, the language choice).
   static FXuint appError(FXuint opts, const FXString& caption, const FXString& text);
-  // Choice box: items separated by '\n'. Returns the chosen index or -1.
+  // Choice box of the items, each shown on one line (its TABs and line
+  // breaks as blanks): item i is line i. Returns the chosen index or -1.
   static FXint choice(FXWindow* owner, const FXString& caption, const FXString& text, FXIcon* icon,
-                      const FXString& items);
+                      const std::vector<FXString>& items);
 
   // Input box for a whole number from lo to hi; `value` holds the number
   // shown first and, on OK, the one entered. False on Cancel.

@@ -112,7 +112,8 @@ bool kvRemoveSideFiles(const FXString& file) {
   bool gone = true;
   for (const char* side : kvSideFileNames) {
     const FXString f = file + side;
-    if (unlink(f.text()) != 0 && errno != ENOENT) gone = false;
+    // A name longer than the system takes names no file.
+    if (unlink(f.text()) != 0 && errno != ENOENT && errno != ENAMETOOLONG) gone = false;
   }
   return gone;
 }

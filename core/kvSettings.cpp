@@ -7,37 +7,51 @@
 //   behind a byte-order mark) reach the program.
 // - One rule for a save of the lab's (takeIn), whichever way it reaches us:
 //   in the file, in a file our write took out of place, at start-up. The
-//   program's changes not written yet stay; a key is the program's own only
-//   when the program set its value, and one the lab's save drops is written
-//   again (the save was made from a file older than our write); any other
-//   removal of the lab's stands.
+//   program's changes not written yet stay. A key is the program's own once
+//   the program set its value and the file holds it (also when it got there
+//   through another copy's write); a save that drops it, or sets it back to
+//   a value it had before our write, was made from a file older than that
+//   write, and ours is written again. Any other change of the lab's stands.
 // - A write rewrites only the lines of the program's changes, through a
 //   temporary beside the file that takes its place in one step (so the file
-//   is never half written), with the file's mode, owner and group. What the
-//   step took out is checked to be the file that was read; a save of the
-//   lab's that came between goes back in place, to be merged.
-// - A read that would lose keys is looked at again until the file holds
-//   still: an editor saving in place empties the file before it writes.
-// - Files our writes took out of place stay open and are looked at until
-//   they hold still: an editor that opened the file a moment before may
-//   save into one of them.
+//   is never half written), with the file's mode, owner, group, ACL and
+//   extended attributes. What the step took out is checked to be the file
+//   that was read; a save of the lab's that came between goes back in place,
+//   to be merged.
+// - The kernel tells (inotify) when a file we read is changed and when its
+//   writer closes it: one changed and not closed since is a save under way
+//   (an editor saving in place empties the file before it writes). It is
+//   waited for, for a while, and never taken as the lab's save nor replaced.
+// - Where no such news comes (a file first seen, a writer on another
+//   machine sharing the folder, no inotify to be had), a read that would
+//   lose keys is looked at again until it holds still.
+// - Files our writes took out of place stay open: an editor that opened the
+//   file before may save into one of them, and its save is taken in once its
+//   writer closes it (or, with no news of it, once it holds still).
 // - A lock on the settings folder makes copies of the program take turns:
 //   two copies never swap at once, where one could take out and put back
 //   the other's file. A holder that keeps it more than a moment (a copy
 //   stopped in a debugger, another account) is passed by: the check of what
 //   the swap took out keeps every save without it.
-// Windows that stay open: an editor that waits longer than a moment between
-// emptying the file and writing it (its empty file is taken as its save, and
-// its write comes in as the next one); a save into a file taken out of place
-// after that file held still for a moment; a copy killed in the instant
-// between taking out a lab's save and putting it back (the save is left
-// under the copy's temporary name, which the next write removes); and, while
-// the lock is passed by, two copies swapping in the same instant.
+// Windows that stay open: with no news of writers, an editor that waits
+// longer than a moment between emptying the file and writing it (its empty
+// file is taken as its save, and its write comes in as the next one); a save
+// into a file taken out of place brings its keys, not its comment lines; a
+// copy killed in the instant between taking out a lab's save and putting it
+// back (the save is left under the copy's temporary name, which the next
+// write removes); and, while the lock is passed by, two copies swapping in
+// the same instant.
 #include "kvSettings.h"
 
+#include <acl/libacl.h>
+#include <attr/libattr.h>
 #include <fcntl.h>
+#include <poll.h>
+#include <pthread.h>
 #include <stdio.h>
+#include <sys/acl.h>
 #include <sys/file.h>
+#include <sys/inotify.h>
 #include <sys/stat.h>
 #include <time.h>
 #include <unistd.h>
@@ -64,13 +78,16 @@ using kvSettingsText::Encoding;
 using kvSettingsText::Entries;
 using Key = std::pair<std::string, std::string>;
 
-// How a write waits for another copy's: one holds the lock only for the
-// moment of its write.
-const int LOCK_WAIT_MS = 200;
-// A file that changed less than this ago may be in the middle of a save.
+// How long a write waits for another copy's: one holds the lock only for the
+// moment of its write. Counted in looks, not time: on a busy machine the
+// holder is slowed as much as we are.
+const int LOCK_LOOKS = 100;
+const int LOCK_LOOK_MS = 2;
+// With no news of its writers, a file that changed less than this ago may be
+// in the middle of a save.
 const int SETTLE_MS = 300;
-// How long a read waits for a file that keeps changing.
-const int SETTLE_WAIT_MS = 1500;
+// How long a read waits for a save under way.
+const int SAVE_WAIT_MS = 3000;
 // Files taken out of place watched at once; more would only be a flood of
 // writes in one moment, and the oldest go.
 const size_t WATCHED_MAX = 128;
@@ -80,6 +97,111 @@ long long steadyMs() {
   clock_gettime(CLOCK_MONOTONIC, &ts);
   return static_cast<long long>(ts.tv_sec) * 1000 + ts.tv_nsec / 1000000;
 }
+
+// Set in a child process forked from this one: the news it inherited is its
+// parent's.
+bool forked = false;
+
+// News of the writers of the files we read, from the kernel: a file changed
+// and not closed by its writer since is a save under way.
+class Writers {
+public:
+  struct File {
+    bool writing = false;          // changed since its writer last closed it
+    bool fresh = true;             // what came before we followed it is unknown
+    unsigned long news = 0;        // changes and closes seen
+    unsigned long newsAtRead = 0;  // `news` when we last read it whole
+    bool waitedInVain = false;     // a read waited for its writer, who did not close it
+  };
+
+  // Follows the file open as `fd`: its watch, or -1 where no news comes.
+  // `ours`: we made it, and know all that came before.
+  int follow(int fd, bool ours = false) {
+    if (!usable()) return -1;
+    char path[64];
+    snprintf(path, sizeof path, "/proc/self/fd/%d", fd);
+    const int watch = inotify_add_watch(events, path, IN_MODIFY | IN_CLOSE_WRITE);
+    if (watch < 0) return -1;
+    File& file = files[watch];
+    if (ours) file.fresh = false;
+    return watch;
+  }
+  File* find(int watch) {
+    const auto f = files.find(watch);
+    return f == files.end() ? nullptr : &f->second;
+  }
+  // Takes in the news that came.
+  void drain() {
+    if (events < 0) return;
+    alignas(struct inotify_event) char buffer[8192];
+    for (;;) {
+      const ssize_t n = read(events, buffer, sizeof buffer);
+      if (n < 0 && errno == EINTR) continue;
+      if (n <= 0) return;
+      for (const char* at = buffer; at < buffer + n;) {
+        const auto* event = reinterpret_cast<const struct inotify_event*>(at);
+        at += sizeof(struct inotify_event) + event->len;
+        if (event->mask & IN_Q_OVERFLOW) {
+          // News was lost: what each file holds is judged as if first seen.
+          for (auto& f : files) f.second = File();
+          continue;
+        }
+        File* file = find(event->wd);
+        if (!file) continue;
+        if (event->mask & IN_IGNORED) {
+          files.erase(event->wd);
+          continue;
+        }
+        file->news++;
+        if (event->mask & IN_MODIFY) file->writing = true;
+        if (event->mask & IN_CLOSE_WRITE) {
+          file->writing = false;
+          file->waitedInVain = false;
+        }
+      }
+    }
+  }
+  // Waits up to `ms` for news; false when none came.
+  bool wait(long long ms) {
+    if (events < 0 || ms <= 0) return false;
+    struct pollfd p = {events, POLLIN, 0};
+    return poll(&p, 1, static_cast<int>(ms)) != 0;
+  }
+  // Stops following every file but these.
+  void keepOnly(const std::set<int>& kept) {
+    for (auto f = files.begin(); f != files.end();) {
+      if (kept.count(f->first)) {
+        ++f;
+        continue;
+      }
+      inotify_rm_watch(events, f->first);
+      f = files.erase(f);
+    }
+  }
+  // Whether the descriptor is one a fork left us (the parent's queue).
+  bool inherited() const { return events >= 0 && (forked || owner != getpid()); }
+  void reset() {
+    if (events >= 0) close(events);
+    events = -1;
+    files.clear();
+  }
+
+private:
+  bool usable() {
+    if (events >= 0) return true;
+    static bool toldOfForks = false;
+    if (!toldOfForks) toldOfForks = pthread_atfork(nullptr, nullptr, [] { forked = true; }) == 0;
+    forked = false;
+    owner = getpid();
+    events = inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+    return events >= 0;
+  }
+
+  int events = -1;
+  pid_t owner = 0;
+  std::map<int, File> files;
+};
+Writers writers;
 
 // Enough of a file's state to see that it changed.
 struct Stamp {
@@ -112,23 +234,33 @@ struct FileRead {
   uid_t owner = 0;
   gid_t group = 0;
   Stamp stamp;
+  // What its writers told, where the file was followed as it was read.
+  int watch = -1;
+  bool writing = false;           // a save under way in it
+  bool changedWhileRead = false;  // it changed as we read it
+  bool closedByWriter = false;    // it changed since our last read, and its writer closed it
 };
 
 // What the file held when we last read or wrote it.
 Entries baseline;
 std::string baselineText;
+// The watch of the file in place as we last read or wrote it.
+int placeWatch = -1;
 // Saves of the lab's that reached us outside the file (in a file our write
 // took out of place) and are not in it yet: a value, or none for a removal.
 std::map<Key, std::optional<std::string>> owed;
-// Keys whose value the program set and wrote.
-std::set<Key> own;
+// Keys whose value the program set and the file holds, each with the values
+// the file had before our writes of it.
+std::map<Key, std::set<std::string>> own;
 // Files our writes took out of place, with what we took of them.
 struct Watched {
   int fd;
+  int watch;
   std::string text;  // what we have taken in of it
   std::string seen;  // its text when last looked at
   Stamp stamp;
   long long changedMs;  // steady clock of the last change seen
+  bool pending;         // changed since, and not taken in yet
 };
 std::vector<Watched> watched;
 // The last write passed by a lock held long: the next do not wait for it.
@@ -187,6 +319,12 @@ const std::string* expected(const Key& key) {
   return o->second ? &*o->second : nullptr;
 }
 
+// The key is the program's own in the file, which held `before` ahead of it.
+void makeOwn(const Key& key, const std::string* before) {
+  std::set<std::string>& earlier = own[key];
+  if (before) earlier.insert(*before);
+}
+
 // The one rule for a save of the lab's that changed `before` into `after`.
 // `inTheFile`: the save stands in the file (which is then our new picture
 // of it); otherwise it is owed to the file.
@@ -199,12 +337,20 @@ void takeIn(const Entries& before, const Entries& after, bool inTheFile) {
     const std::string* now = find(after, key);
     if (same(was, now)) continue;
     const std::string* ours = find(mine, key);
-    const bool changedHere = !same(ours, expected(key));
+    const std::string* held = expected(key);
+    if (!same(ours, held)) {
+      // The program's change not written yet stays. Where the save holds it
+      // already (another copy read our file in the moment it stood in
+      // place), it is the program's own there.
+      if (now && ours && *now == *ours) makeOwn(key, held);
+      if (inTheFile) owed.erase(key);
+      continue;
+    }
     if (inTheFile) owed.erase(key);
-    // The program's change not written yet stays.
-    if (changedHere) continue;
-    // A key of ours the save dropped: made from a file older than our write.
-    if (!now && own.count(key)) continue;
+    // A key of ours that the save drops or sets back to a value from before
+    // our write: made from a file older than that write.
+    const auto o = own.find(key);
+    if (o != own.end() && (!now || o->second.count(*now))) continue;
     if (now) {
       reg.writeStringEntry(key.first.c_str(), key.second.c_str(), now->c_str());
       // Its value is the lab's now.
@@ -226,9 +372,10 @@ void committed(const Entries& written, const std::string& text) {
   for (const auto& o : owed) keys.insert(o.first);
   for (const Key& key : keys) {
     const std::string* value = find(written, key);
-    if (same(value, expected(key))) continue;
+    const std::string* held = expected(key);
+    if (same(value, held)) continue;
     if (value)
-      own.insert(key);
+      makeOwn(key, held);
     else
       own.erase(key);
   }
@@ -266,21 +413,45 @@ bool readWhole(int fd, std::string& text) {
 // The one reader of the settings file. Not a regular file, a failed read, a
 // link to nothing, or bytes that are no text we can write back as they were
 // count as unreadable: such a file is the lab's, and is never written over.
-FileRead readSettingsFile(const std::string& path) {
+// `follow`: the file is followed from now on, and what its writers told
+// since our last read of it comes with it.
+FileRead readSettingsFile(const std::string& path, bool follow = false) {
   FileRead file;
   // Non-blocking: a FIFO in its place must not stop the program.
   int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
   if (fd < 0) {
     struct stat entry;
     file.state = (errno == ENOENT || errno == ENOTDIR) && lstat(path.c_str(), &entry) != 0 ? FileState::absent
-                                                                                          : FileState::unreadable;
+                                                                                           : FileState::unreadable;
     return file;
   }
   struct stat st;
+  bool ok = fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
+  Writers::File* news = nullptr;
+  unsigned long newsBefore = 0;
+  bool known = false;
+  if (ok && follow) {
+    writers.drain();
+    file.watch = writers.follow(fd);
+    if ((news = writers.find(file.watch))) {
+      known = !news->fresh;
+      news->fresh = false;
+      newsBefore = news->news;
+    }
+  }
   std::string bytes;
-  bool ok = fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && readWhole(fd, bytes);
+  ok = ok && readWhole(fd, bytes);
   // Its state after the read: a change that came while we read shows.
   ok = ok && fstat(fd, &st) == 0 && kvSettingsText::decode(bytes, file.text, file.encoding);
+  if (news) {
+    writers.drain();
+    if ((news = writers.find(file.watch))) {
+      file.writing = news->writing;
+      file.changedWhileRead = news->news != newsBefore;
+      file.closedByWriter = known && !file.writing && newsBefore != news->newsAtRead;
+      if (!file.writing && !file.changedWhileRead) news->newsAtRead = news->news;
+    }
+  }
   close(fd);
   file.state = ok ? FileState::read : FileState::unreadable;
   if (ok) {
@@ -305,26 +476,56 @@ bool looksCutShort(const std::string& text, const Entries& held) {
   return false;
 }
 
-// Reads the file; one that would lose keys is read again until it holds
+// Reads the file in place, as a save of the lab's may be taken in: a save
+// under way is waited for until its writer closes the file; a change that
+// would lose keys and of which no news came is read again until it holds
 // still (on the steady clock: the file's times may come from a clock set
 // apart). A file gone that held keys is looked for again a moment later (an
-// editor may save by removing and making it).
+// editor may save by removing and making it). Unsettled when the wait ran
+// out; a writer waited for in vain is not waited for again until it closes
+// the file.
 FileRead readSettled(const std::string& path) {
   const long long start = steadyMs();
   long long stillSince = start;
-  FileRead file = readSettingsFile(path);
+  bool toldOfSave = false;
+  FileRead file = readSettingsFile(path, true);
   for (;;) {
-    const bool gone = file.state == FileState::absent && !baseline.empty();
-    if (!gone && (file.state != FileState::read || file.text == baselineText || !looksCutShort(file.text, baseline)))
-      return file;
+    placeWatch = file.watch;
     const long long now = steadyMs();
+    if (now - start >= SAVE_WAIT_MS && (file.writing || file.changedWhileRead)) {
+      if (Writers::File* news = writers.find(file.watch)) news->waitedInVain = file.writing;
+      file.state = FileState::unsettled;
+      return file;
+    }
+    if (file.writing) {
+      Writers::File* news = writers.find(file.watch);
+      if (news && news->waitedInVain) {
+        file.state = FileState::unsettled;
+        return file;
+      }
+      if (!toldOfSave && kvSettings::hooks.saveUnderWay) kvSettings::hooks.saveUnderWay();
+      toldOfSave = true;
+      writers.wait(start + SAVE_WAIT_MS - now);
+      file = readSettingsFile(path, true);
+      stillSince = steadyMs();
+      continue;
+    }
+    if (file.changedWhileRead) {
+      file = readSettingsFile(path, true);
+      stillSince = steadyMs();
+      continue;
+    }
+    const bool gone = file.state == FileState::absent && !baseline.empty();
+    if (!gone && (file.state != FileState::read || file.text == baselineText || file.closedByWriter ||
+                  !looksCutShort(file.text, baseline)))
+      return file;
     if (now - stillSince >= SETTLE_MS) return file;
-    if (now - start >= SETTLE_WAIT_MS) {
+    if (now - start >= SAVE_WAIT_MS) {
       file.state = FileState::unsettled;
       return file;
     }
     usleep(20000);
-    FileRead next = readSettingsFile(path);
+    FileRead next = readSettingsFile(path, true);
     if (next.state != file.state || !(next.stamp == file.stamp) || next.text != file.text) stillSince = steadyMs();
     file = std::move(next);
   }
@@ -336,24 +537,23 @@ FileRead readSettled(const std::string& path) {
 // across processes and pid namespaces on a local file system.
 class SettingsWriteLock {
 public:
-  // Waits up to `waitMs` for another holder, then goes on without the lock.
-  SettingsWriteLock(const std::string& folder, int waitMs) {
+  // Looks up to `looks` times more for another holder to let go, then goes
+  // on without the lock.
+  SettingsWriteLock(const std::string& folder, int looks) {
     fd = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC | O_NOCTTY);
     if (fd < 0) return;
-    const long long until = steadyMs() + waitMs;
-    for (bool told = false;;) {
+    for (int look = 0;; look++) {
       if (flock(fd, LOCK_EX | LOCK_NB) == 0) {
         held = true;
         return;
       }
       if (errno != EWOULDBLOCK && errno != EINTR) return;
-      if (steadyMs() >= until) {
+      if (look >= looks) {
         passedBy = true;
         return;
       }
-      if (!told && kvSettings::hooks.lockBusy) kvSettings::hooks.lockBusy();
-      told = true;
-      usleep(2000);
+      if (kvSettings::hooks.lockBusy) kvSettings::hooks.lockBusy(look + 1);
+      usleep(LOCK_LOOK_MS * 1000);
     }
   }
   ~SettingsWriteLock() {
@@ -406,13 +606,17 @@ void watch(int fd, const std::string& path, const std::string& text) {
   w.fd = fd >= 0 ? fcntl(fd, F_DUPFD_CLOEXEC, 0) : open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
   struct stat st;
   if (w.fd < 0) return;
+  writers.drain();
+  w.watch = writers.follow(w.fd);
   if (fstat(w.fd, &st) != 0 || !readWhole(w.fd, w.seen)) {
     close(w.fd);
     return;
   }
+  if (Writers::File* news = writers.find(w.watch)) news->newsAtRead = news->news;
   w.text = text;
   w.stamp = stampOf(st);
   w.changedMs = steadyMs();
+  w.pending = false;
   if (watched.size() >= WATCHED_MAX) {
     close(watched.front().fd);
     watched.erase(watched.begin());
@@ -429,37 +633,73 @@ void takeInWatched(Watched& w, const std::string& bytes) {
   w.text = text;
 }
 
-// Saves into files our writes took out of place: each is taken in once it
-// no longer looks cut short, or once it holds still; a file is watched until
-// it holds still.
+// Saves into files our writes took out of place: each is taken in once its
+// writer has closed it, or, with no news of its writer, once it no longer
+// looks cut short or holds still. A file is watched as long as we may: an
+// editor that has it open may save into it at any time.
 void takeInLateSaves() {
+  writers.drain();
+  const long long now = steadyMs();
   for (auto it = watched.begin(); it != watched.end();) {
-    std::string bytes;
+    Watched& w = *it;
+    Writers::File* news = writers.find(w.watch);
+    // A save under way in it is taken in once it is done.
+    if (news && news->writing) {
+      ++it;
+      continue;
+    }
+    const bool closed = news && news->news != news->newsAtRead;
     struct stat st;
-    const long long now = steadyMs();
-    if (!readWhole(it->fd, bytes) || fstat(it->fd, &st) != 0) {
-      close(it->fd);
+    std::string bytes;
+    const bool readable = fstat(w.fd, &st) == 0;
+    if (readable && !closed && !w.pending && stampOf(st) == w.stamp) {
+      ++it;
+      continue;
+    }
+    const unsigned long newsBefore = news ? news->news : 0;
+    if (!readable || !readWhole(w.fd, bytes)) {
+      close(w.fd);
       it = watched.erase(it);
       continue;
     }
-    if (bytes != it->seen || !(stampOf(st) == it->stamp)) {
-      it->seen = bytes;
-      it->stamp = stampOf(st);
-      it->changedMs = now;
-      std::string text;
-      Encoding encoding;
-      if (kvSettingsText::decode(bytes, text, encoding) &&
-          !looksCutShort(text, kvSettingsText::parse(it->text)))
-        takeInWatched(*it, bytes);
+    writers.drain();
+    if ((news = writers.find(w.watch)) && (news->writing || news->news != newsBefore)) {
+      // Written as we read: looked at next time.
       ++it;
-    } else if (now - it->changedMs >= SETTLE_MS) {
-      takeInWatched(*it, bytes);
-      close(it->fd);
-      it = watched.erase(it);
-    } else {
-      ++it;
+      continue;
     }
+    if (news) news->newsAtRead = news->news;
+    if (bytes != w.seen || !(stampOf(st) == w.stamp)) {
+      w.seen = bytes;
+      w.stamp = stampOf(st);
+      w.changedMs = now;
+      w.pending = true;
+    }
+    std::string text;
+    Encoding encoding;
+    if (w.pending &&
+        (closed || now - w.changedMs >= SETTLE_MS ||
+         (kvSettingsText::decode(bytes, text, encoding) && !looksCutShort(text, kvSettingsText::parse(w.text))))) {
+      takeInWatched(w, bytes);
+      w.pending = false;
+    }
+    ++it;
   }
+}
+
+// The ACL and extended attributes of the file open as `from` given to the
+// one open as `to`; false where they cannot be (the new file would let
+// other people read or write it otherwise than the old one did).
+bool keepAccess(int from, int to) {
+  if (acl_t acl = acl_get_fd(from)) {
+    const bool kept = acl_set_fd(to, acl) == 0;
+    acl_free(acl);
+    if (!kept) return false;
+  } else if (errno != ENOTSUP && errno != ENOSYS) {
+    return false;
+  }
+  // All but the ACL (kept above) and what the system's list says not to copy.
+  return attr_copy_fd(nullptr, from, nullptr, to, nullptr, nullptr) == 0;
 }
 
 enum class Replaced { done, changed, failed };
@@ -483,12 +723,27 @@ Replaced replaceSettingsFile(const std::string& target, const FileRead& before, 
   if (before.state == FileState::read && (made.st_uid != before.owner || made.st_gid != before.group) &&
       fchown(temporary.fd(), before.owner, before.group) != 0)
     return Replaced::failed;
-  if (fchmod(temporary.fd(), before.mode) != 0 || fsync(temporary.fd()) != 0) return Replaced::failed;
+  if (fchmod(temporary.fd(), before.mode) != 0) return Replaced::failed;
+  if (before.state == FileState::read) {
+    // And who else may read or write it: its ACL and extended attributes.
+    const int old = open(target.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
+    struct stat was;
+    const bool same =
+        old >= 0 && fstat(old, &was) == 0 && was.st_dev == before.stamp.device && was.st_ino == before.stamp.inode;
+    const bool kept = same && keepAccess(old, temporary.fd());
+    if (old >= 0) close(old);
+    if (!same) return Replaced::changed;
+    if (!kept) return Replaced::failed;
+  }
+  if (fsync(temporary.fd()) != 0) return Replaced::failed;
   const std::string path = temporary.path().text();
+  // Ours: we know all that came before.
+  const int ourWatch = writers.follow(temporary.fd(), true);
 
   if (before.state == FileState::absent) {
     // No file yet: made only where still none is.
     if (renameat2(AT_FDCWD, path.c_str(), AT_FDCWD, target.c_str(), RENAME_NOREPLACE) == 0) {
+      placeWatch = ourWatch;
       temporary.release();
       return Replaced::done;
     }
@@ -496,6 +751,7 @@ Replaced replaceSettingsFile(const std::string& target, const FileRead& before, 
     if (errno != EINVAL && errno != ENOSYS) return Replaced::failed;
     if (link(path.c_str(), target.c_str()) != 0) return errno == EEXIST ? Replaced::changed : Replaced::failed;
     unlink(path.c_str());
+    placeWatch = ourWatch;
     temporary.release();
     return Replaced::done;
   }
@@ -509,6 +765,7 @@ Replaced replaceSettingsFile(const std::string& target, const FileRead& before, 
     if (errno != EINVAL && errno != ENOSYS) return Replaced::failed;
     // A file system without the swap: checked a moment before, and renamed.
     if (rename(path.c_str(), target.c_str()) != 0) return Replaced::failed;
+    placeWatch = ourWatch;
     temporary.release();
     return Replaced::done;
   }
@@ -517,6 +774,7 @@ Replaced replaceSettingsFile(const std::string& target, const FileRead& before, 
     // An editor may have opened it a moment before, and save into it.
     watch(-1, path, before.text);
     unlink(path.c_str());
+    placeWatch = ourWatch;
     temporary.release();
     return Replaced::done;
   }
@@ -539,8 +797,7 @@ Replaced replaceSettingsFile(const std::string& target, const FileRead& before, 
   return Replaced::changed;
 }
 
-bool writeSettings() {
-  if (!oApplicationManager) return false;
+bool writeSettingsRounds() {
   FXRegistry& reg = oApplicationManager->reg();
   // Whatever happens below, the toolkit's exit must not write its copy over
   // the file: the changes stay in memory, measured from the baseline, for
@@ -559,13 +816,17 @@ bool writeSettings() {
     // wait for only a moment.
     const FileRead early = readSettled(target);
     if (early.state == FileState::unreadable || early.state == FileState::unsettled) return false;
-    SettingsWriteLock lock(folder, lockPassedBy ? 0 : LOCK_WAIT_MS);
+    SettingsWriteLock lock(folder, lockPassedBy ? 0 : LOCK_LOOKS);
     lockPassedBy = lock.passedBy;
     kvRemoveDeadTemporaries(folder.c_str(), temporaryPrefix(target).c_str(), KV_TEMP_RANDOM);
-    const FileRead file = readSettingsFile(target);
+    const FileRead file = readSettingsFile(target, true);
+    placeWatch = file.watch;
     if (file.state == FileState::unreadable) return false;
-    // Changed again since: looked at again, unless nothing would be lost.
-    if (file.text != early.text && looksCutShort(file.text, baseline)) continue;
+    // Changed again since: looked at again, unless it is a whole save and
+    // nothing would be lost.
+    if (file.writing || file.changedWhileRead ||
+        (file.text != early.text && !file.closedByWriter && looksCutShort(file.text, baseline)))
+      continue;
     const Entries disk = kvSettingsText::parse(file.text);
     takeIn(baseline, disk, true);
     baselineText = file.text;
@@ -583,6 +844,22 @@ bool writeSettings() {
   return false;
 }
 
+// A child forked from this process (another copy, in tests) shares its
+// parent's descriptors: it follows the files anew, on its own.
+void ownNews() {
+  if (!writers.inherited()) return;
+  writers.reset();
+  forgetWatched();
+  placeWatch = -1;
+}
+
+// Only the file in place and those taken out of place are followed.
+void followOnlyOurs() {
+  std::set<int> kept = {placeWatch};
+  for (const Watched& w : watched) kept.insert(w.watch);
+  writers.keepOnly(kept);
+}
+
 }  // namespace
 
 FXString kvSettings::file() {
@@ -598,6 +875,8 @@ void kvSettings::remember() {
   owed.clear();
   own.clear();
   forgetWatched();
+  writers.reset();
+  placeWatch = -1;
   lockPassedBy = false;
   if (!oApplicationManager) return;
   FXRegistry& reg = oApplicationManager->reg();
@@ -622,20 +901,30 @@ void kvSettings::remember() {
     baselineText = read.text;
   }
   reg.setModified(false);
+  followOnlyOurs();
 }
 
 void kvSettings::refresh() {
   if (!oApplicationManager) return;
+  ownNews();
   takeInLateSaves();
   const FileRead read = readSettled(file().text());
   // A file we cannot read, or one in the middle of a save, says nothing
   // about what changed in it.
-  if (read.state == FileState::unreadable || read.state == FileState::unsettled) return;
-  takeIn(baseline, kvSettingsText::parse(read.text), true);
-  baselineText = read.text;
+  if (read.state != FileState::unreadable && read.state != FileState::unsettled) {
+    takeIn(baseline, kvSettingsText::parse(read.text), true);
+    baselineText = read.text;
+  }
+  followOnlyOurs();
 }
 
-bool kvSettings::write() { return writeSettings(); }
+bool kvSettings::write() {
+  if (!oApplicationManager) return false;
+  ownNews();
+  const bool written = writeSettingsRounds();
+  followOnlyOurs();
+  return written;
+}
 
 bool kvSettings::wipe() {
   if (!oApplicationManager) return false;
@@ -647,13 +936,15 @@ bool kvSettings::wipe() {
   owed.clear();
   own.clear();
   forgetWatched();
+  writers.reset();
+  placeWatch = -1;
   const std::string path = file().text();
   for (int round = 0; round < 5; round++) {
     const std::string target = writeTarget(path);
     if (target.empty()) return false;
     const std::string folder = FXPath::directory(target.c_str()).text();
     makeFolders(folder);
-    SettingsWriteLock lock(folder, LOCK_WAIT_MS);
+    SettingsWriteLock lock(folder, LOCK_LOOKS);
     const FileRead read = readSettingsFile(target);
     if (read.state == FileState::unreadable) return false;
     if (read.state == FileState::read && read.text.empty()) return true;

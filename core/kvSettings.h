@@ -19,23 +19,27 @@ FXString file();
 void remember();
 // Takes in what was saved into the file since we last read or wrote it; the
 // program's own changes that are not written yet stay as they are. A file
-// that cannot be read changes nothing.
+// that cannot be read, or one a save is still being written into after a
+// while, changes nothing.
 void refresh();
 // Writes the program's changes over what the file holds now; keys, sections,
 // comments and blank lines the program did not change stay as the file has
-// them, as do its encoding, mode, owner and group, and a link to the file
-// stays a link. False when the file could not be written, exists and could
-// not be read (it is then left alone), kept changing, or could not be given
-// its owner and group again: the changes stay in memory for the next write.
+// them, as do its encoding, mode, owner, group, ACL and extended attributes,
+// and a link to the file stays a link. False when the file could not be
+// written, exists and could not be read (it is then left alone), was still
+// being written into after a while, kept changing, or could not be given its
+// owner, group, ACL and extended attributes again: the changes stay in
+// memory for the next write.
 bool write();
 // Leaves an empty settings file (the settings wipe).
 bool wipe();
 
 // Moments of a write, for tests that must force what happens in them.
 struct sHooks {
-  std::function<void()> lockBusy;    // another holds the lock: called once as the write starts to wait
-  std::function<void()> beforeSwap;  // the file in place was checked; ours takes its place next
-  std::function<void()> afterSwap;   // ours is in place; what came out is looked at next
+  std::function<void(int looks)> lockBusy;  // another holds the lock: called at each look while the write waits
+  std::function<void()> saveUnderWay;       // a save is being written into the file: called once as a read waits for it
+  std::function<void()> beforeSwap;         // the file in place was checked; ours takes its place next
+  std::function<void()> afterSwap;          // ours is in place; what came out is looked at next
 };
 extern sHooks hooks;
 

@@ -1,5 +1,10 @@
 #include "kvUnicode.h"
 
+#include <utf8proc.h>
+
+#include <new>
+#include <vector>
+
 FXint kvUtf8At(const char* text, size_t n, size_t i, size_t& length) {
   const unsigned char* s = reinterpret_cast<const unsigned char*>(text);
   const unsigned char c = s[i];
@@ -46,25 +51,80 @@ void kvAppendChar(std::string& out, FXuint c) {
   }
 }
 
-std::string kvFold(const char* text, size_t length) {
+namespace {
+
+// Texts of older files may hold bytes that are no UTF-8: each is taken as
+// the Latin-1 character it was written as.
+std::string asUtf8(const char* text, size_t length) {
   std::string out;
-  out.reserve(length);
+  out.reserve(length + length / 2);
   const unsigned char* s = reinterpret_cast<const unsigned char*>(text);
   const FXuint n = static_cast<FXuint>(length);
-  for (FXuint i = 0; i < n;) {
-    const unsigned char c = s[i];
-    // Ids are mostly ASCII: those bytes need no table.
-    if (c < 0x80) {
-      out += static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
-      i++;
-      continue;
-    }
-    kvAppendChar(out, FX::Unicode::toLower(kvNextChar(s, n, i)));
-  }
+  for (FXuint i = 0; i < n;) kvAppendChar(out, kvNextChar(s, n, i));
   return out;
+}
+
+// Full case folding writes the capital I with a dot as i and a dot above;
+// Turkish and Azeri labs mean the plain i, which an "izmir" typed without
+// the dot must find (Unicode's Turkic folding of this letter).
+utf8proc_int32_t dottedCapitalI(utf8proc_int32_t c, void*) { return c == 0x130 ? 'i' : c; }
+
+// The library's normalisation of UTF-8 text with the options given; bytes
+// that are no UTF-8 are taken as Latin-1 first.
+std::string normalized(const char* text, size_t length, utf8proc_option_t options, utf8proc_custom_func map,
+                       bool latin1Taken = false) {
+  // Kept per thread for short texts: a search folds a column of every row.
+  thread_local std::vector<utf8proc_int32_t> kept;
+  std::vector<utf8proc_int32_t> once;
+  std::vector<utf8proc_int32_t>& buffer = length < 4096 ? kept : once;
+  if (buffer.size() < length + 1) buffer.resize(length + 1);
+  const utf8proc_uint8_t* s = reinterpret_cast<const utf8proc_uint8_t*>(text);
+  const utf8proc_ssize_t n = static_cast<utf8proc_ssize_t>(length);
+  utf8proc_ssize_t count = utf8proc_decompose_custom(s, n, buffer.data(), static_cast<utf8proc_ssize_t>(buffer.size()),
+                                                     options, map, nullptr);
+  if (count == UTF8PROC_ERROR_INVALIDUTF8 && !latin1Taken) {
+    const std::string valid = asUtf8(text, length);
+    return normalized(valid.data(), valid.size(), options, map, true);
+  }
+  if (count >= 0 && static_cast<size_t>(count) >= buffer.size()) {
+    // Folding and taking letters apart may write more characters than read.
+    buffer.resize(static_cast<size_t>(count) + 1);
+    count = utf8proc_decompose_custom(s, n, buffer.data(), static_cast<utf8proc_ssize_t>(buffer.size()), options, map,
+                                      nullptr);
+  }
+  if (count >= 0) count = utf8proc_reencode(buffer.data(), count, options);
+  if (count == UTF8PROC_ERROR_NOMEM) throw std::bad_alloc();
+  // Valid UTF-8 with these options meets no other error.
+  if (count < 0) return std::string(text, length);
+  return std::string(reinterpret_cast<const char*>(buffer.data()), static_cast<size_t>(count));
+}
+
+bool isAscii(const char* text, size_t length) {
+  for (size_t i = 0; i < length; i++)
+    if (static_cast<unsigned char>(text[i]) >= 0x80) return false;
+  return true;
+}
+
+}  // namespace
+
+std::string kvFold(const char* text, size_t length) {
+  // Ids are mostly ASCII: of those, only A to Z change.
+  if (isAscii(text, length)) {
+    std::string out(text, length);
+    for (char& c : out)
+      if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+    return out;
+  }
+  return normalized(text, length, utf8proc_option_t(UTF8PROC_CASEFOLD | UTF8PROC_COMPOSE | UTF8PROC_STABLE),
+                    dottedCapitalI);
 }
 
 FXString kvFold(const FXString& text) {
   const std::string folded = kvFold(text.text(), static_cast<size_t>(text.length()));
   return FXString(folded.data(), static_cast<FXint>(folded.size()));
+}
+
+std::string kvComposed(const char* text, size_t length) {
+  if (isAscii(text, length)) return std::string(text, length);
+  return normalized(text, length, utf8proc_option_t(UTF8PROC_COMPOSE | UTF8PROC_STABLE), nullptr);
 }

@@ -17,9 +17,15 @@ FXuint kvNextChar(const unsigned char* s, FXuint n, FXuint& i);
 // Appends the UTF-8 bytes of one character.
 void kvAppendChar(std::string& out, FXuint c);
 
-// The text with every letter in lower case, as the searches compare texts:
-// A-Z and the letters beyond ASCII the toolkit knows (Latin-1, the Latin
-// letters beyond it, Greek, Cyrillic), each by the toolkit's own table.
-// Written as UTF-8 (a Latin-1 byte of an older file too).
+// The text as the searches compare texts "in any case": every letter case
+// folded by the full Unicode rules (ß and SS alike, final sigma as sigma),
+// and letters written with separate accents put together (NFC), so that
+// what a keyboard types and what is pasted from elsewhere meet. Written as
+// UTF-8 (a Latin-1 byte of an older file too).
 std::string kvFold(const char* text, size_t length);
 FXString kvFold(const FXString& text);
+
+// The text with letters and their separate accents put together (NFC), as
+// UTF-8 (a Latin-1 byte of an older file too): "Mu" U+0308 "ller" is
+// "Müller".
+std::string kvComposed(const char* text, size_t length);

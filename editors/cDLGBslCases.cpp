@@ -1,6 +1,7 @@
 #include "cDLGBslCases.h"
 
 #include "cLanguage.h"
+#include "cTextField.h"
 #include "kvLooks.h"
 
 FXDEFMAP(cDLGBslCases) cDLGBslCasesMap[] = {
@@ -25,7 +26,7 @@ FXRadioButton* choice(FXComposite* parent, const char* key, FXDataTarget* target
   return b;
 }
 FXTextField* number(FXComposite* parent, FXObject* target) {
-  FXTextField* f = new FXTextField(parent, 5, target, cDLGBslCases::ID_UPDATE,
+  FXTextField* f = new cTextField(parent, 5, target, cDLGBslCases::ID_UPDATE,
                                    TEXTFIELD_REAL | FRAME_SUNKEN | FRAME_THICK | LAYOUT_RIGHT | LAYOUT_CENTER_Y);
   f->setText("0");
   f->disable();

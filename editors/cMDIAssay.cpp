@@ -5,6 +5,7 @@
 #include "cFormulaRatio.h"
 #include "cLanguage.h"
 #include "cMDIDefinitionLists.h"
+#include "cTextField.h"
 #include "kvHooks.h"
 
 FXDEFMAP(cMDIAssay) cMDIAssayMap[] = {
@@ -73,7 +74,7 @@ static FXTextField* labelled(FXComposite* parent, const char* key, int columns, 
                              FXuint opts, FXuint frameOpts = 0) {
   FXVerticalFrame* f = new FXVerticalFrame(parent, frameOpts, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1);
   new FXLabel(f, kvText(key));
-  return new FXTextField(f, columns, target, id, TEXTFIELD_NORMAL | opts);
+  return new cTextField(f, columns, target, id, TEXTFIELD_NORMAL | opts);
 }
 
 cColorTable* cMDIAssay::limitTable(FXComposite* parent, FXSelector id, const char* captionKey) {
@@ -120,9 +121,9 @@ void cMDIAssay::build() {
     new FXLabel(limits, kvText("str_asymdi_cutoff"));
     new FXLabel(limits, kvText("str_asymdi_direction"));
     new FXLabel(limits, kvText("str_asymdi_suspect"));
-    cutoffField[k] = new FXTextField(limits, 10, this, ID_TF_CUTA + k, TEXTFIELD_NORMAL);
+    cutoffField[k] = new cTextField(limits, 10, this, ID_TF_CUTA + k, TEXTFIELD_NORMAL);
     directionList[k] = new FXListBox(limits, this, ID_LB_DIRA + k, FRAME_SUNKEN | FRAME_THICK | LAYOUT_FILL_X);
-    suspectField[k] = new FXTextField(limits, 10, this, ID_TF_SUSA + k, TEXTFIELD_NORMAL);
+    suspectField[k] = new cTextField(limits, 10, this, ID_TF_SUSA + k, TEXTFIELD_NORMAL);
     for (FXTextField* f : {cutoffField[k], suspectField[k]}) {
       f->setBackColor(FXRGB(235, 255, 230));
       f->setText("0");
@@ -164,9 +165,9 @@ void cMDIAssay::build() {
   new FXVerticalSeparator(titerRow, SEPARATOR_GROOVE | LAYOUT_FILL_Y);
   FXVerticalFrame* equation = new FXVerticalFrame(titerRow, LAYOUT_FILL_Y, 0, 0, 0, 0, 0, 0, 0, 0, 0, 2);
   new FXLabel(equation, kvText("str_asymdi_slope"));
-  slopeField = new FXTextField(equation, 7, this, ID_TF_SLOPE, TEXTFIELD_NORMAL | TEXTFIELD_REAL);
+  slopeField = new cTextField(equation, 7, this, ID_TF_SLOPE, TEXTFIELD_NORMAL | TEXTFIELD_REAL);
   new FXLabel(equation, kvText("str_asymdi_inter"));
-  interceptField = new FXTextField(equation, 7, this, ID_TF_INTER, TEXTFIELD_NORMAL | TEXTFIELD_REAL);
+  interceptField = new cTextField(equation, 7, this, ID_TF_INTER, TEXTFIELD_NORMAL | TEXTFIELD_REAL);
   slopeField->setText("0");
   interceptField->setText("0");
   titerTable = limitTable(titerRow, ID_TB_TITERS, "str_asymdi_titer");
@@ -197,7 +198,7 @@ void cMDIAssay::build() {
     ruleList[k] = new FXListBox(rules, this, ID_RULES, FRAME_SUNKEN | FRAME_THICK, 0, 0, 0, 0, 2, 2, 0, 0);
     for (const char* c : kComparisons) ruleList[k]->appendItem(c);
     ruleList[k]->setNumVisible(4);
-    ruleField[k] = new FXTextField(rules, 6, this, ID_RULES, TEXTFIELD_NORMAL | TEXTFIELD_REAL | TEXTFIELD_LIMITED, 0, 0,
+    ruleField[k] = new cTextField(rules, 6, this, ID_RULES, TEXTFIELD_NORMAL | TEXTFIELD_REAL | TEXTFIELD_LIMITED, 0, 0,
                                    0, 0, 2, 2, 0, 0);
     ruleField[k]->setText("0");
   }

@@ -12,6 +12,7 @@
 #include "cReportWaitBox.h"
 #include "cSortList.h"
 #include "cSpeciesManager.h"
+#include "cTextField.h"
 #include "cWinMain.h"
 #include "core.h"
 #include "kvMessage.h"
@@ -57,7 +58,7 @@ void cMDIBaseline::build() {
   FXVerticalFrame* right = new FXVerticalFrame(all, LAYOUT_FILL_Y, 0, 0, 0, 0, 0, 0, 0, 0, 0, 4);
 
   new FXLabel(left, kvText("str_bslmdi_id"));
-  setIdField(new FXTextField(left, 5, this, ID_TF_ID, TEXTFIELD_NORMAL | LAYOUT_FILL_X));
+  setIdField(new cTextField(left, 5, this, ID_TF_ID, TEXTFIELD_NORMAL | LAYOUT_FILL_X));
   new FXLabel(left, kvText("str_bslmdi_table"));
   FXHorizontalFrame* sunken =
       new FXHorizontalFrame(left, FRAME_SUNKEN | FRAME_THICK | LAYOUT_FILL_X | LAYOUT_FILL_Y, 0, 0, 0, 0, 0, 0, 0, 0);

@@ -15,6 +15,7 @@
 #include "cReadingsManager.h"
 #include "cSpeciesManager.h"
 #include "cTemplateManager.h"
+#include "cTextField.h"
 #include "cWinMain.h"
 #include "core.h"
 #include "kvMessage.h"
@@ -94,7 +95,7 @@ void cMDITemplate::build() {
   FXHorizontalFrame* top = new FXHorizontalFrame(main, LAYOUT_FILL_X, 0, 0, 0, 0, 0, 0, 0, 0, 6, 0);
   FXMatrix* names = new FXMatrix(top, 2, MATRIX_BY_COLUMNS | LAYOUT_CENTER_Y, 0, 0, 0, 0, 0, 0, 0, 0, 4, 6);
   new FXLabel(names, kvText("str_tplmdi_name"), nullptr, LABEL_NORMAL | LAYOUT_CENTER_Y);
-  setIdField(new FXTextField(names, 15, this, ID_TF_NAME, TEXTFIELD_NORMAL));
+  setIdField(new cTextField(names, 15, this, ID_TF_NAME, TEXTFIELD_NORMAL));
   new FXLabel(names, kvText("str_tplmdi_date"), nullptr, LABEL_NORMAL | LAYOUT_CENTER_Y);
   dateLabel = new FXLabel(names, rec.date, nullptr, LABEL_NORMAL | LAYOUT_CENTER_Y);
   dateLabel->setTextColor(FXRGB(0, 130, 0));

@@ -11,6 +11,7 @@
 #include "cMDIDefinitionLists.h"
 #include "cMDIRecordForm.h"
 #include "cSpeciesManager.h"
+#include "cTextField.h"
 #include "cVaccineManager.h"
 #include "cWinMain.h"
 #include "core.h"
@@ -69,10 +70,10 @@ void cMDIVaccine::build() {
   FXHorizontalFrame* top = new FXHorizontalFrame(main, LAYOUT_FILL_X, 0, 0, 0, 0, 0, 0, 0, 0);
   FXVerticalFrame* idBox = new FXVerticalFrame(top, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1);
   new FXLabel(idBox, kvText("str_vacmdi_id"));
-  FXTextField* id = new FXTextField(idBox, 25, this, ID_TF_ID, TEXTFIELD_NORMAL);
+  FXTextField* id = new cTextField(idBox, 25, this, ID_TF_ID, TEXTFIELD_NORMAL);
   FXVerticalFrame* titleBox = new FXVerticalFrame(top, LAYOUT_FILL_X, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1);
   new FXLabel(titleBox, kvText("str_vacmdi_title"));
-  titleField = new FXTextField(titleBox, 30, this, ID_TF_TITLE, TEXTFIELD_NORMAL | LAYOUT_FILL_X);
+  titleField = new cTextField(titleBox, 30, this, ID_TF_TITLE, TEXTFIELD_NORMAL | LAYOUT_FILL_X);
 
   new FXLabel(main, kvText("str_vacmdi_assays"), nullptr, LABEL_NORMAL, 0, 0, 0, 0, DEFAULT_PAD, DEFAULT_PAD, 0, 0);
   FXHorizontalFrame* area = new FXHorizontalFrame(main, LAYOUT_FILL_X | LAYOUT_FILL_Y, 0, 0, 0, 0, 0, 0, 0, 0);
@@ -190,16 +191,14 @@ FXString cMDIVaccine::selectAssay(FXString& id) {
   if (!list) return FXString::null;
   const int count = cAssayManager::getAssayCount();
   std::vector<FXString> ids, lines;
-  FXString choices;
   for (int i = 0; i < count; i++) {
     ids.push_back(list[i].id);
     lines.push_back(cVaccineDefs::assayLine(list[i].id, list[i].title));
-    choices += lines.back() + "\n";
   }
   delete[] list;
   FXGIFIcon icon(getApp(), data_inputs);
   const FXint chosen =
-      kvMessage::choice(kvMessage::defaultOwner, kvText("str_question"), kvText("str_vacmdi_chooseasy"), &icon, choices);
+      kvMessage::choice(kvMessage::defaultOwner, kvText("str_question"), kvText("str_vacmdi_chooseasy"), &icon, lines);
   if (chosen < 0 || chosen >= count) return FXString::null;
   id = ids[chosen];
   return lines[chosen];

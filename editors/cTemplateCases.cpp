@@ -79,7 +79,7 @@ const char* cTemplateCases::checkCell(std::vector<tCaseRow>& rows, int row, int 
       } else {
         FXString date;
         if (!kvTypedDate(t, date)) {
-          key = "str_invalid_date";
+          key = kvDateProblem(t);
           break;
         }
         r[column] = date;

@@ -2,15 +2,10 @@
 
 #include "cDefinitionTexts.h"
 #include "cSpeciesManager.h"
+#include "kvLiteral.h"
 #include "kvPlatform.h"
 
-FXString cVaccineDefs::cell(const FXString& text) {
-  FXString c = text;
-  c.substitute('\t', ' ');
-  c.substitute('\r', ' ');
-  c.substitute('\n', ' ');
-  return c;
-}
+FXString cVaccineDefs::cell(const FXString& text) { return kvOneLine(text); }
 
 FXString cVaccineDefs::compose(const std::vector<sVaccineBlock>& blocks) {
   FXString text = FXString().format("%d", static_cast<int>(blocks.size())) + "\r";
@@ -51,12 +46,7 @@ std::vector<sVaccineBlock> cVaccineDefs::parse(const FXString& text) {
   return blocks;
 }
 
-FXString cVaccineDefs::assayLine(const FXString& id, const FXString& title) {
-  FXString line = id + " - " + title;
-  line.substitute('\r', ' ');
-  line.substitute('\n', ' ');
-  return line;
-}
+FXString cVaccineDefs::assayLine(const FXString& id, const FXString& title) { return kvOneLine(id + " - " + title); }
 
 FXString cVaccineDefs::ageCell(const FXString& typed, int format, bool& refused) {
   refused = false;

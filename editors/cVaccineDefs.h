@@ -23,11 +23,11 @@ public:
   // The blocks as stored. Reading stops when no text is left for a block,
   // whatever the count says; cells beyond the text are not there.
   static std::vector<sVaccineBlock> parse(const FXString& text);
-  // A cell as it can be stored: TAB, CR and LF made blanks.
+  // A cell as it can be stored: each TAB and line break a blank.
   static FXString cell(const FXString& text);
 
   // An assay as one line of the program's choice and list: id, " - ",
-  // title. A line break in either would split it into two lines.
+  // title, each TAB and line break in them a blank.
   static FXString assayLine(const FXString& id, const FXString& title);
 
   // A bleed or schedule age as typed, in an age format (minor units to a

@@ -5,6 +5,7 @@
 #include "CaseChange.h"
 #include "cBreedManager.h"
 #include "cCaseManager.h"
+#include "cComboBox.h"
 #include "cDataLink.h"
 #include "cDateChooser.h"
 #include "cGrowerManager.h"
@@ -14,12 +15,14 @@
 #include "cOwnerManager.h"
 #include "cPopulationManager.h"
 #include "cSpeciesManager.h"
+#include "cTextField.h"
 #include "cVaccineManager.h"
 #include "cVeterinarianManager.h"
 #include "cWinMain.h"
 #include "core.h"
 #include "kvCalendar.h"
 #include "kvHooks.h"
+#include "kvLiteral.h"
 #include "kvMessage.h"
 #include "kvResources.h"
 #include "kvSchema.h"
@@ -52,11 +55,11 @@ static FXLabel* label(FXComposite* p, const char* key) {
 }
 
 static FXTextField* field(FXComposite* p, int columns, FXObject* tgt = nullptr, FXSelector sel = 0) {
-  return new FXTextField(p, columns, tgt, sel,
+  return new cTextField(p, columns, tgt, sel,
                          (tgt ? TEXTFIELD_ENTER_ONLY : 0) | TEXTFIELD_NORMAL | LAYOUT_CENTER_Y);
 }
 
-static FXListBox* listBox(FXComposite* p, int width) {
+static cListBox* listBox(FXComposite* p, int width) {
   return new cListBox(p, nullptr, 0,
                       FRAME_SUNKEN | FRAME_THICK | LAYOUT_CENTER_Y | (width > 0 ? LAYOUT_FIX_WIDTH : LAYOUT_FILL_X), 0,
                       0, width, 0);
@@ -74,7 +77,7 @@ cDLGCasePopEdit::cDLGCasePopEdit(FXWindow* owner, FXString c, FXString a)
     : FXDialogBox(owner, FXString::null, DECOR_TITLE | DECOR_BORDER, 0, 0, 0, 0, 10, 10, 10, 10, 4, 4),
       caseId(c),
       assayId(a) {
-  setTitle(kvText("str_dlg_casepop_title") + FXStringFormat(" %s - %s", c.text(), a.text()));
+  setTitle(kvText("str_dlg_casepop_title") + FXStringFormat(" %s - %s", kvOneLine(c).text(), kvOneLine(a).text()));
   calendarIcon = new FXGIFIcon(getApp(), data_calendar);
 
   // The buttons first: the tab book below fills what they leave.
@@ -102,9 +105,9 @@ cDLGCasePopEdit::cDLGCasePopEdit(FXWindow* owner, FXString c, FXString a)
   label(bleedRow, "str_dlg_case_age");
   ageField = field(bleedRow, 7, this, ID_UPDATE);
   label(caseGrid, "str_dlg_case_sptype");
-  spTypeCombo = new FXComboBox(caseGrid, 48, nullptr, 0, COMBOBOX_NORMAL | FRAME_SUNKEN | FRAME_THICK);
+  spTypeCombo = new cComboBox(caseGrid, 48, nullptr, 0, COMBOBOX_NORMAL | FRAME_SUNKEN | FRAME_THICK);
   label(caseGrid, "str_dlg_case_reason");
-  reasonCombo = new FXComboBox(caseGrid, 48, nullptr, 0, COMBOBOX_NORMAL | FRAME_SUNKEN | FRAME_THICK);
+  reasonCombo = new cComboBox(caseGrid, 48, nullptr, 0, COMBOBOX_NORMAL | FRAME_SUNKEN | FRAME_THICK);
   label(casePage, "str_dlg_case_comments");
   caseComments = comments(casePage);
 
@@ -160,12 +163,12 @@ cDLGCasePopEdit::cDLGCasePopEdit(FXWindow* owner, FXString c, FXString a)
 
 cDLGCasePopEdit::~cDLGCasePopEdit() { delete calendarIcon; }
 
-void cDLGCasePopEdit::fillList(FXListBox* list, const FXString& stored, FXString* ids, int count) {
+void cDLGCasePopEdit::fillList(cListBox* list, const FXString& stored, FXString* ids, int count) {
   list->clearItems();
   list->appendItem("---");
   FXint current = 0;
   for (int i = 0; i < count; i++) {
-    list->appendItem(ids[i]);
+    list->appendValue(ids[i]);
     if (current == 0 && ids[i] == stored) current = list->getNumItems() - 1;
   }
   list->setCurrentItem(current);
@@ -174,8 +177,8 @@ void cDLGCasePopEdit::fillList(FXListBox* list, const FXString& stored, FXString
 
 // The ids of a record list: "---" first, then the stored ones, in the manager's order.
 template <class List, class Count>
-static void fillRecords(FXListBox* list, const FXString& stored, List listFn, Count countFn,
-                        void (*fill)(FXListBox*, const FXString&, FXString*, int)) {
+static void fillRecords(cListBox* list, const FXString& stored, List listFn, Count countFn,
+                        void (*fill)(cListBox*, const FXString&, FXString*, int)) {
   const int n = countFn();
   sRecordObject* records = listFn();
   std::vector<FXString> ids;
@@ -310,9 +313,8 @@ FXString cDLGCasePopEdit::selectPop() {
     kvMessage::warning(boxOwner(), MBOX_OK, kvText("str_warning"), kvText("str_dlg_pop_nopop"));
     return FXString::null;
   }
-  FXString items;
-  for (size_t i = 0; i < offered.size(); i++) items += (i ? "\n" : "") + offered[i];
-  const FXint chosen = kvMessage::choice(boxOwner(), kvText("str_question"), kvText("str_dlg_pop_choosepop"), nullptr, items);
+  const FXint chosen =
+      kvMessage::choice(boxOwner(), kvText("str_question"), kvText("str_dlg_pop_choosepop"), nullptr, offered);
   if (chosen < 0 || chosen >= static_cast<FXint>(offered.size())) return FXString::null;
   return offered[chosen];
 }
@@ -340,9 +342,9 @@ long cDLGCasePopEdit::onCmdDelPred(FXObject*, FXSelector, void*) {
 
 // ---------------------------------------------------------------- OK
 
-static FXString currentText(FXListBox* list) {
+static FXString currentText(cListBox* list) {
   const FXint i = list->getCurrentItem();
-  return i < 0 ? FXString("---") : list->getItemText(i);
+  return i < 0 ? FXString("---") : list->getValue(i);
 }
 
 bool cDLGCasePopEdit::store() {

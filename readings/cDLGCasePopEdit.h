@@ -4,6 +4,8 @@
 // case browser.
 #include <fx.h>
 
+#include "cListBox.h"
+
 class cDLGCasePopEdit : public FXDialogBox {
   FXDECLARE(cDLGCasePopEdit)
 protected:
@@ -48,10 +50,10 @@ public:
   FXTextField* getAgeField() const { return ageField; }
   FXTextField* getBleedField() const { return bleedField; }
   FXTextField* getBirthField() const { return birthField; }
-  FXListBox* getVetList() const { return vetList; }
-  FXListBox* getOwnerList() const { return ownerList; }
-  FXListBox* getGrowerList() const { return growerList; }
-  FXListBox* getBreedList(int i) const { return i == 0 ? breed1List : breed2List; }
+  cListBox* getVetList() const { return vetList; }
+  cListBox* getOwnerList() const { return ownerList; }
+  cListBox* getGrowerList() const { return growerList; }
+  cListBox* getBreedList(int i) const { return i == 0 ? breed1List : breed2List; }
   FXComboBox* getReasonCombo() const { return reasonCombo; }
   FXComboBox* getSpTypeCombo() const { return spTypeCombo; }
   FXIconList* getPredList() const { return predList; }
@@ -62,7 +64,7 @@ private:
   // an id back, or kept a date that is none).
   bool runChecks();
   bool store();
-  static void fillList(FXListBox* list, const FXString& stored, FXString* ids, int count);
+  static void fillList(cListBox* list, const FXString& stored, FXString* ids, int count);
 
   FXString caseId, assayId;
   FXString storedPop, storedBleed, storedBirth;
@@ -70,7 +72,7 @@ private:
 
   FXTabBook* tabBook = nullptr;
   FXTextField* caseField = nullptr;
-  FXListBox* vetList = nullptr;
+  cListBox* vetList = nullptr;
   FXTextField* bleedField = nullptr;
   FXTextField* ageField = nullptr;
   FXComboBox* spTypeCombo = nullptr;
@@ -78,11 +80,11 @@ private:
   FXText* caseComments = nullptr;
   FXTextField* popField = nullptr;
   FXTextField* birthField = nullptr;
-  FXListBox* vaccineList = nullptr;
-  FXListBox* ownerList = nullptr;
-  FXListBox* growerList = nullptr;
-  FXListBox* breed1List = nullptr;
-  FXListBox* breed2List = nullptr;
+  cListBox* vaccineList = nullptr;
+  cListBox* ownerList = nullptr;
+  cListBox* growerList = nullptr;
+  cListBox* breed1List = nullptr;
+  cListBox* breed2List = nullptr;
   FXTextField* unitField = nullptr;
   FXTextField* locationField = nullptr;
   FXTextField* sublocationField = nullptr;

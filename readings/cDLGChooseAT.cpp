@@ -5,6 +5,7 @@
 #include "cLanguage.h"
 #include "cSortList.h"
 #include "cTemplateManager.h"
+#include "cTextField.h"
 #include "kvLiteral.h"
 #include "kvResources.h"
 
@@ -20,10 +21,10 @@ FXDEFMAP(cDLGChooseAT) cDLGChooseATMap[] = {
 FXIMPLEMENT(cDLGChooseAT, cDialogBox, cDLGChooseATMap, ARRAYNUMBER(cDLGChooseATMap))
 
 
-// The id of a list row: its text up to the first TAB.
+// The id of the current list row.
 static FXString idOf(cSortList* list) {
   const FXint i = list->getCurrentItem();
-  return i < 0 ? FXString::null : list->getItemText(i).before('\t');
+  return i < 0 ? FXString::null : list->getCell(i, 0);
 }
 
 cDLGChooseAT::cDLGChooseAT(FXWindow* owner, int c)
@@ -49,11 +50,11 @@ cDLGChooseAT::cDLGChooseAT(FXWindow* owner, int c)
   assayList->appendHeader(kvText("str_asyman_asytitleh"), nullptr, 264);
   FXHorizontalFrame* kit = new FXHorizontalFrame(assayPage, LAYOUT_FILL_X, 0, 0, 0, 0, 0, 0, 0, 0, 4, 4);
   new FXLabel(kit, kvText("str_dlg_chooseat_lot"), nullptr, LAYOUT_CENTER_Y);
-  lotField = new FXTextField(kit, 13, nullptr, 0, TEXTFIELD_NORMAL | LAYOUT_CENTER_Y);
+  lotField = new cTextField(kit, 13, nullptr, 0, TEXTFIELD_NORMAL | LAYOUT_CENTER_Y);
   new FXVerticalSeparator(kit, SEPARATOR_GROOVE | LAYOUT_FILL_Y);
   new FXLabel(kit, kvText("str_dlg_chooseat_expdate"), nullptr, LAYOUT_CENTER_Y);
   new FXButton(kit, FXString::null, calendarIcon, this, ID_CALENDAR, BUTTON_NORMAL | LAYOUT_CENTER_Y);
-  expDateField = new FXTextField(kit, 10, this, ID_EXPDATE, TEXTFIELD_NORMAL | LAYOUT_CENTER_Y);
+  expDateField = new cTextField(kit, 10, this, ID_EXPDATE, TEXTFIELD_NORMAL | LAYOUT_CENTER_Y);
 
   FXVerticalFrame* templatePage =
       new FXVerticalFrame(pages, LAYOUT_FILL_X | LAYOUT_FILL_Y, 0, 0, 0, 0, 0, 0, 0, 0, 4, 4);
@@ -73,7 +74,7 @@ cDLGChooseAT::cDLGChooseAT(FXWindow* owner, int c)
   if (sAssayObject* assays = cAssayManager::listAssays()) {
     const int n = cAssayManager::getAssayCount();
     for (int i = 0; i < n; i++)
-      assayList->appendItem(assays[i].id + "\t" + (assays[i].solid > 0 ? "* " : "") + assays[i].title);
+      assayList->appendRow({assays[i].id, (assays[i].solid > 0 ? "* " : "") + assays[i].title});
     delete[] assays;
   }
   assayList->sortItems();
@@ -83,7 +84,7 @@ cDLGChooseAT::cDLGChooseAT(FXWindow* owner, int c)
   }
   if (sTemplateObject* templates = cTemplateManager::listTemplates()) {
     const int n = cTemplateManager::getTemplateCount();
-    for (int i = 0; i < n; i++) templateList->appendItem(templates[i].id + "\t" + templates[i].date);
+    for (int i = 0; i < n; i++) templateList->appendRow({templates[i].id, templates[i].date});
     delete[] templates;
   }
   templateList->sortItems();

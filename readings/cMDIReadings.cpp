@@ -399,9 +399,7 @@ bool cMDIReadings::newReading(kvResult assayRow, kvResult templateRow, int plate
 }
 
 bool cMDIReadings::loadReadings(cSortList& cases) {
-  std::vector<std::pair<FXString, FXString>> selection;
-  for (FXint i = 0; i < cases.getNumItems(); i++)
-    if (cases.isItemSelected(i)) selection.push_back(cReadingLoader::selectionItem(cases.getItemText(i)));
+  const std::vector<std::pair<FXString, FXString>> selection = cReadingLoader::selectedItems(cases);
   int loaded = KV_LOAD_NONE;
   try {
     loaded = cReadingLoader::load(oDataLink, selection, readings);

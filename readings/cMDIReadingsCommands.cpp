@@ -273,7 +273,7 @@ long cMDIReadings::onCmdReport(FXObject*, FXSelector sel, void*) {
   }
   cSortList* list = new cSortList(this);
   for (FXint r = 0; r < caseList1->getNumRows(); r++) {
-    list->appendItem(caseList1->getItemText(r, 4) + "\t" + caseList1->getItemText(r, 1));
+    list->appendRow({caseList1->getItemText(r, 4), caseList1->getItemText(r, 1)});
     list->selectItem(r, FALSE);
   }
   receiver(getMdiClient(), getMdiMenu(), *list);

@@ -32,17 +32,10 @@ static const size_t kNamedRefused = 20;
 
 static std::string key(const FXString& s) { return s.text() ? std::string(s.text(), s.length()) : std::string(); }
 
-std::pair<FXString, FXString> cReadingLoader::selectionItem(const FXString& text) {
-  int tab = text.find('\t');
-  if (tab < 0) return {text, FXString::null};
-  int tab2 = text.find('\t', tab + 1);
-  return {text.left(tab), text.mid(tab + 1, (tab2 < 0 ? text.length() : tab2) - tab - 1)};
-}
-
 std::vector<std::pair<FXString, FXString>> cReadingLoader::selectedItems(const cSortList& list) {
   std::vector<std::pair<FXString, FXString>> selection;
   for (int i = 0; i < list.getNumItems(); i++)
-    if (list.isItemSelected(i)) selection.push_back(selectionItem(list.getItemText(i)));
+    if (list.isItemSelected(i)) selection.push_back({list.getCell(i, 0), list.getCell(i, 1)});
   return selection;
 }
 

@@ -38,8 +38,7 @@ public:
                   std::vector<sReading>& readings, const char* order = ORDER_PLATES, sLoadNotes* notes = nullptr);
   // The message naming damaged cases (the first few, then how many more).
   static FXString refusedText(const std::vector<FXString>& refused);
-  // (assay id, case id) from case list texts: assay id TAB case id [TAB ...].
-  static std::pair<FXString, FXString> selectionItem(const FXString& text);
-  // Those of the selected rows of a case list, top to bottom.
+  // (assay id, case id) of the selected rows of a case list (its first two
+  // cells, as stored), top to bottom.
   static std::vector<std::pair<FXString, FXString>> selectedItems(const cSortList& list);
 };

@@ -218,10 +218,7 @@ bool cCaseExport::exportCases(const std::vector<std::pair<FXString, FXString>>& 
 }
 
 bool cCaseExport::processData(cSortList& cases, FXString fileName) {
-  std::vector<std::pair<FXString, FXString>> chosen;
-  for (FXint i = 0; i < cases.getNumItems(); i++)
-    if (cases.isItemSelected(i)) chosen.push_back(cReadingLoader::selectionItem(cases.getItemText(i)));
-  return exportCases(chosen, fileName);
+  return exportCases(cReadingLoader::selectedItems(cases), fileName);
 }
 
 FXString cCaseExport::getFileName() { return kvExchangeFile::choose(KV_EXCHANGE_SAVE, "str_export_dlgtitle"); }

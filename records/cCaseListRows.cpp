@@ -45,9 +45,8 @@ bool fillKeys(cDataLink* link, const char* table, const char* definition,
 
 }  // namespace
 
-FXString cCaseListRows::rowText(const sCaseObject& c) {
-  return FXString(c.assayId) + "\t" + c.id + "\t" + c.readingDate + "\t" + FXString().format("%d", c.count) + "\t" +
-         c.age + "\t" + c.populationShown + "\t" + c.templateId;
+std::vector<FXString> cCaseListRows::rowCells(const sCaseObject& c) {
+  return {c.assayId, c.id, c.readingDate, FXString().format("%d", c.count), c.age, c.populationShown, c.templateId};
 }
 
 bool cCaseListRows::isFixedColumn(const FXString& column) {

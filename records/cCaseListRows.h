@@ -14,8 +14,8 @@ class cDataLink;
 class cCaseListRows {
 public:
   // Assay id, case id, reading date, sample count, age, population id,
-  // template id, joined by TABs.
-  static FXString rowText(const sCaseObject& c);
+  // template id.
+  static std::vector<FXString> rowCells(const sCaseObject& c);
   // A criterion over a column the fixed columns already show.
   static bool isFixedColumn(const FXString& column);
   // The criteria that add a column after a detailed search, in list order.

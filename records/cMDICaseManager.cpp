@@ -12,6 +12,7 @@
 #include "cReadingLoader.h"
 #include "cReadingsManager.h"
 #include "cSortList.h"
+#include "cTextField.h"
 #include "cWinMain.h"
 #include "core.h"
 #include "kvFit.h"
@@ -113,7 +114,7 @@ cMDICaseManager::cMDICaseManager(FXMDIClient* client, const FXString& title, FXI
                      raised | LAYOUT_CENTER_Y | LAYOUT_FIX_WIDTH | LAYOUT_FIX_HEIGHT, 0, 0, 21, 21, 0, 0, 0, 0);
       }
       // Enter in any field runs the quick search.
-      FXTextField* f = new FXTextField(row, 10, this, ID_QSELECT, field);
+      FXTextField* f = new cTextField(row, 10, this, ID_QSELECT, field);
       if (end) f->setBackColor(FXRGB(250, 250, 250));
       fields[r * 2 + end] = f;
       if (!end) new FXLabel(ranges, FXString::null, arrow, LABEL_NORMAL, 0, 0, 0, 0, r == 2 ? 25 : 0, 0, 0, 0);
@@ -334,7 +335,7 @@ void cMDICaseManager::update() {
   const int count = cAssayManager::getAssayCount();
   sAssayObject* assays = count > 0 ? cAssayManager::listAssays() : nullptr;
   for (int i = 0; assays && i < count; i++)
-    assayList->appendItem(assays[i].id + "\t" + (assays[i].solid > 0 ? "* " : "") + assays[i].title);
+    assayList->appendRow({assays[i].id, (assays[i].solid > 0 ? "* " : "") + assays[i].title});
   delete[] assays;
   assayList->sortItems();
   onCmdCriteria(criteriaList, FXSEL(SEL_SELECTED, ID_CRITERIA), nullptr);
@@ -348,12 +349,15 @@ void cMDICaseManager::makeSelection(int mode) {
   cCaseList cases;
   if (mode == SEARCH_DETAILED)
     cases = cCaseSelector::makeSelection(criteriaList);
-  else if (mode == SEARCH_QUICK)
+  else if (mode == SEARCH_QUICK) {
+    std::vector<FXString> chosen;
+    for (FXint i = 0; i < assayList->getNumItems(); i++)
+      if (assayList->isItemSelected(i)) chosen.push_back(assayList->getCell(i, 0));
     cases = cCaseSelector::makeQuickSelection(fields[FIELD_CASE_FROM]->getText(), fields[FIELD_CASE_TO]->getText(),
                                               fields[FIELD_POP_FROM]->getText(), fields[FIELD_POP_TO]->getText(),
                                               fields[FIELD_DATE_FROM]->getText(), fields[FIELD_DATE_TO]->getText(),
-                                              assayList);
-  else
+                                              chosen);
+  } else
     cases = cCaseSelector::makeAllSelection();
   drawCases(cases, mode == SEARCH_DETAILED);
 }
@@ -373,9 +377,9 @@ void cMDICaseManager::drawCases(const cCaseList& cases, bool detailed) {
   }
   const std::vector<std::vector<FXString>> values = cCaseListRows::readColumns(oDataLink, extra, cases.data(), count);
   for (int i = 0; i < count; i++) {
-    FXString row = cCaseListRows::rowText(cases[i]);
-    for (size_t k = 0; k < extra.size(); k++) row += "\t" + values[k][i];
-    caseList->appendItem(row);
+    std::vector<FXString> row = cCaseListRows::rowCells(cases[i]);
+    for (size_t k = 0; k < extra.size(); k++) row.push_back(values[k][i]);
+    caseList->appendRow(row);
   }
   captionLabel->setText(count > 0 ? kvText("str_csmdi_cases") : FXString::null);
   messageLabel->setText(count > 0 ? FXString::null : kvText("str_casesel_no"));

@@ -27,7 +27,7 @@ FXIMPLEMENT(cMDIDatabaseManager, cMDISingle, cMDIDatabaseManagerMap, ARRAYNUMBER
 
 // ---------------------------------------------------------------- decisions
 
-FXString cMDIDatabaseManager::rowText(const sDatabaseObject& entry) { return entry.name + "\t" + entry.owner; }
+std::vector<FXString> cMDIDatabaseManager::rowCells(const sDatabaseObject& entry) { return {entry.name, entry.owner}; }
 
 FXint cMDIDatabaseManager::shownSpecies(FXint stored, FXint count) { return stored >= 0 && stored < count ? stored : 0; }
 
@@ -207,7 +207,7 @@ long cMDIDatabaseManager::onCmdSpecies(FXObject* sender, FXSelector, void*) {
   paths.clear();
   for (int i = 0; i < count; i++) {
     paths.push_back(listing[i].path);
-    list->appendItem(rowText(listing[i]), nullptr, nullptr, &paths.back());
+    list->appendRow(rowCells(listing[i]), &paths.back());
   }
   delete[] listing;
   list->sortItems();

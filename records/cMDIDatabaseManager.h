@@ -5,6 +5,7 @@
 #include <fx.h>
 
 #include <deque>
+#include <vector>
 
 #include "cMDISingle.h"
 
@@ -56,11 +57,11 @@ public:
   // The file a row was built from.
   FXString rowPath(FXint row) const;
 
-  // Without a window: the text of an entry's row; the species shown for a
+  // Without a window: the cells of an entry's row; the species shown for a
   // stored index (the first for one outside the species); the entry of a
   // listing read afresh that has the path (null: the file has gone); the
   // row to select after one was removed from `rows` rows (-1: none).
-  static FXString rowText(const sDatabaseObject& entry);
+  static std::vector<FXString> rowCells(const sDatabaseObject& entry);
   static FXint shownSpecies(FXint stored, FXint count);
   static const sDatabaseObject* entryOf(const sDatabaseObject* listing, int count, const FXString& path);
   static FXint rowAfterRemoval(FXint removed, FXint rows);

@@ -139,7 +139,6 @@ public:
     hasBins = anyNonZero(r.bins);
     plateRows = (kase.plateCount > 0 ? kase.plateCount : 0) * 8 + 1;
     plateTable = new cColorTable(rep.window, nullptr, 0, 0, 0, 0, 0, 0, 2, 2, 2, 2);
-    plateTable->create();
     plateTable->setTableSize(plateRows, 13);
     for (int row = 1; row < plateRows; row++) {
       plateTable->setItemText(row, 0, FXStringFormat("P%d:%c", (row + 7) / 8, 'A' + (row - 1) % 8));
@@ -204,7 +203,6 @@ public:
   // The data table, built at once from its rows.
   cColorTable* dataTable() {
     cColorTable* t = new cColorTable(rep.window, nullptr, 0, 0, 0, 0, 0, 0, 2, 2, 2, 2);
-    t->create();
     t->setTableSize(static_cast<int>(rows.size()) + 1, columns);
     for (int col = 0; col < columns; col++) t->setItemText(0, col, headers[col]);
     for (size_t i = 0; i < rows.size(); i++)

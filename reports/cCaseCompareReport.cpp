@@ -14,6 +14,7 @@
 #include "cWinMain.h"
 #include "core.h"
 #include "kvCaseAnalysisChart.h"
+#include "kvLiteral.h"
 #include "kvReportBaseline.h"
 #include "kvReportDetails.h"
 #include "kvReportEval.h"
@@ -159,7 +160,6 @@ bool cCaseCompareReport::processReadings() {
     } else {
       chart = new cVChart(window, CHART_BARS, LAYOUT_FIX_WIDTH | LAYOUT_FIX_HEIGHT, 0, 0, 200, 250);
       chart->setTitle(caseTitle);
-      chart->create();
       chart->recalc();
     }
 
@@ -179,7 +179,8 @@ bool cCaseCompareReport::processReadings() {
       kvAddChartItems(assay->chart, items.items);
       assay->chart->setHAxisTitle(items.hAxisTitle);
       assay->chart->setVAxisTitle(items.vAxisTitle);
-      kvAddLegendEntries(assay->chart, {c.id});
+      // One line: a line break in a legend entry starts its colour.
+      kvAddLegendEntries(assay->chart, {kvOneLine(c.id)});
     } else {
       kvFillCaseChart(chart, items);
     }

@@ -17,6 +17,7 @@
 #include "core.h"
 #include "kvCaseList.h"
 #include "kvReportBaseline.h"
+#include "kvLiteral.h"
 #include "kvReportChart.h"
 #include "kvReportDetails.h"
 #include "kvReportEval.h"
@@ -160,7 +161,9 @@ bool cCaseSbsReport::processReadings() {
       group.chart->setVAxisTitle(kvText(geometricMean ? "str_rdgmdi_gmean" : "str_rdgmdi_amean") + " " +
                                  (titerBar ? kvText("str_asymdi_titer") : r.formulaA));
       // Without a colour of its own: the chart shows it in its bar's colour.
-      if (!chronology) kvAddLegendEntries(group.chart, {FXStringFormat("%s (%s) ", c.id.text(), c.age.text())});
+      // One line: a line break in a legend entry starts its colour.
+      if (!chronology)
+        kvAddLegendEntries(group.chart, {kvOneLine(FXStringFormat("%s (%s) ", c.id.text(), c.age.text()))});
 
       sSbsRecord record;
       record.reading = ri;

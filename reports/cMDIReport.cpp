@@ -2,6 +2,7 @@
 
 #include <fxkeys.h>
 
+#include <algorithm>
 #include <ctime>
 
 #include "cColorTable.h"
@@ -52,6 +53,13 @@ const FXColor SELECTION = FXRGB(230, 230, 230);
 const int CONTENT_PAD = 4;
 
 FXString text(const char* key) { return oLanguage ? oLanguage->getText(key) : FXString(); }
+
+// Lays out w and everything in it. The toolkit's own layout goes down only
+// through widgets that have their windows on the display.
+void layoutAll(FXWindow* w) {
+  w->layout();
+  for (FXWindow* child = w->getFirst(); child; child = child->getNext()) layoutAll(child);
+}
 
 // The local time of the clock, as the footer shows it.
 FXString footerTime() {
@@ -120,7 +128,8 @@ cMDIReport::cMDIReport(FXMDIClient* client, const FXString& title, FXIcon* ic, F
   switcher->setTarget(this);
   switcher->setSelector(ID_PAGEWIDGET);
 
-  // Charts of pages taken down wait here: hidden, and never laid out.
+  // Charts of pages taken down wait here: hidden, never laid out, without a
+  // window on the display (taken down once the report's is made).
   parking = new FXHorizontalFrame(this, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0);
   parking->hide();
 
@@ -198,23 +207,34 @@ sReportPage* cMDIReport::page(int n) {
 // widgets: the toolkit visits every window of the program on each pass of
 // its GUI update, hidden ones included, so a report of many pages kept whole
 // made every pointer move cost tens of milliseconds. Charts live on, parked
-// while their page is taken down: one window each.
+// while their page is taken down: one widget each.
+// Only the page shown has windows on the display: a window made or moved
+// leaves events and repaint records that the toolkit works through once the
+// report is open, each searching those queued before it, so pages filled or
+// printed off screen with windows of their own made a report's cost grow with
+// the square of its pages. A page is built whole without windows (a chart
+// moves only between parents both with or both without theirs, and parked
+// charts have none), then given them if it is shown.
 void cMDIReport::buildPage(int n) {
   sReportPage* p = record(n);
   if (!p || p->pageFrame) return;
   buildChrome(p, n);
-  if (switcher->id()) {
-    // Out of sight until the switcher shows it.
-    if (n != currentPage) p->pageFrame->hide();
-    p->pageFrame->create();
-    showCurrent();
-    // Sized at once: widgets are placed on it right away.
-    switcher->layout();
-  }
-  // Laid out once, not after each of them.
+  built.push_back(n);
   for (sReportItem& item : p->items) buildItem(p, item, false);
-  p->contentFrame->layout();
   if (n == commentsPage && commentsItem < p->items.size()) comments = p->items[commentsItem].box;
+  // Before the window is made, its making lays the page out.
+  if (!switcher->id()) return;
+  showCurrent();
+  // Sized at once: widgets are placed on it right away.
+  switcher->layout();
+  layoutAll(p->pageFrame);
+  if (n == currentPage) giveWindows(p);
+}
+
+void cMDIReport::giveWindows(sReportPage* p) {
+  if (!switcher->id() || p->pageFrame->id()) return;
+  p->pageFrame->create();
+  switcher->layout();
 }
 
 void cMDIReport::buildChrome(sReportPage* p, int n) {
@@ -375,10 +395,15 @@ void cMDIReport::takeDown(int n) {
     if (item.box) item.comments = item.box->getText();
     item.box = nullptr;
     if (item.kind != sReportItem::CHART && item.kind != sReportItem::CHART_ROW) continue;
-    for (cVChart* chart : item.charts)
-      if (chart && chart->getParent() != parking) chart->reparent(parking);
+    for (cVChart* chart : item.charts) {
+      if (!chart || chart->getParent() == parking) continue;
+      // Parked without a window, as the parking frame is.
+      chart->destroy();
+      chart->reparent(parking);
+    }
   }
   if (n == commentsPage) comments = nullptr;
+  built.erase(std::find(built.begin(), built.end(), n));
   delete p->pageFrame;
   p->pageFrame = nullptr;
   p->contentFrame = nullptr;
@@ -402,9 +427,7 @@ FXVerticalFrame* cMDIReport::addPage(bool initial) {
   pages.push_back(std::move(made));
   pageCount++;
   buildPage(pageCount - 1);
-  for (int i = 0; i < pageCount - 1; i++)
-    if (sReportPage* each = record(i); each->pageNumberLabel)
-      each->pageNumberLabel->setText(pageText(i + 1, pageCount));
+  for (const int i : built) record(i)->pageNumberLabel->setText(pageText(i + 1, pageCount));
   pageLabel->setText("  " + pageText(currentPage + 1, pageCount) + "  ");
   if (!initial) {
     pageLabel->update();
@@ -538,11 +561,15 @@ int cMDIReport::getTextWidth(FXString measured) {
 // ----------------------------------------------------------------- charts
 
 // A chart moved onto a page: from where the generator built it, or from the
-// parking frame.
+// parking frame. It has a window on the display while its page has.
 void cMDIReport::takeChart(cVChart* chart, FXComposite* into) {
   FXWindow* former = chart->getParent();
-  // The toolkit moves a window between parents only once both exist.
-  chart->create();
+  // The toolkit moves a window only between parents both with or both
+  // without their windows.
+  if (into->id())
+    chart->create();
+  else
+    chart->destroy();
   if (former != into) chart->reparent(into);
   adopt(chart);
   if (former != into) former->recalc();
@@ -652,7 +679,6 @@ void cMDIReport::addBlocks(cColorTable* table, bool indent, const sReportTableSt
   }
   table->setColumnHeaderHeight(0);
   table->setRowHeaderWidth(0);
-  table->create();
   table->layout();
 
   const int W = FXMAX(table->getContentWidth(), table->getWidth());
@@ -758,6 +784,8 @@ FXVerticalFrame* cMDIReport::getPageContents(int n) {
 
 void cMDIReport::create() {
   cMDIChild::create();
+  // Parked charts have no window on the display.
+  parking->destroy();
   show();
   if (sReportPage* first = record(0); first && first->pageFrame) {
     pageWidth = first->contentFrame->getWidth();
@@ -795,7 +823,10 @@ void cMDIReport::setPage(int n) {
   }
   currentPage = n;
   buildPage(n);
-  for (int i = 0; i < pageCount; i++)
+  // A page built off screen gets its windows now.
+  giveWindows(record(n));
+  // Over a copy: taking a page down takes it off the list.
+  for (const int i : std::vector<int>(built))
     if (i != n) takeDown(i);
   showCurrent();
   switcher->layout();
@@ -823,14 +854,12 @@ long cMDIReport::onUpdNav(FXObject* sender, FXSelector sel, void*) {
 
 void cMDIReport::setTitle(FXString title) {
   sharedTitle = title;
-  for (int i = 0; i < pageCount; i++)
-    if (sReportPage* p = record(i); p->titleField) p->titleField->setText(title, false);
+  for (const int i : built) record(i)->titleField->setText(title, false);
 }
 
 void cMDIReport::setHeader(FXString header) {
   sharedHeader = header;
-  for (int i = 0; i < pageCount; i++)
-    if (sReportPage* p = record(i); p->headerText) p->headerText->setText(header, false);
+  for (const int i : built) record(i)->headerText->setText(header, false);
 }
 
 // The shown page keeps its own editor untouched: setting its text again would
@@ -839,8 +868,8 @@ long cMDIReport::onCmdHA(FXObject*, FXSelector, void*) {
   sReportPage* source = record(currentPage);
   if (!source || !source->titleField) return 1;
   sharedTitle = source->titleField->getText();
-  for (int i = 0; i < pageCount; i++)
-    if (sReportPage* p = record(i); p->titleField && i != currentPage) p->titleField->setText(sharedTitle, false);
+  for (const int i : built)
+    if (i != currentPage) record(i)->titleField->setText(sharedTitle, false);
   return 1;
 }
 
@@ -848,18 +877,17 @@ long cMDIReport::onCmdHB(FXObject*, FXSelector, void*) {
   sReportPage* source = record(currentPage);
   if (!source || !source->headerText) return 1;
   sharedHeader = source->headerText->getText();
-  for (int i = 0; i < pageCount; i++)
-    if (sReportPage* p = record(i); p->headerText && i != currentPage && p->headerText->getText() != sharedHeader)
-      p->headerText->setText(sharedHeader, false);
+  for (const int i : built)
+    if (cText* header = record(i)->headerText; i != currentPage && header->getText() != sharedHeader)
+      header->setText(sharedHeader, false);
   return 1;
 }
 
 long cMDIReport::onCmdSeparator(FXObject*, FXSelector, void*) {
   separatorsShown = !separatorsShown;
   const FXuint style = separatorsShown ? SEPARATOR_LINE : SEPARATOR_NONE;
-  for (int i = 0; i < pageCount; i++) {
+  for (const int i : built) {
     sReportPage* p = record(i);
-    if (!p->pageFrame) continue;
     for (cHorizontalSeparator* s : {p->topSeparator, p->bottomSeparator}) {
       s->setSeparatorStyle(style);
       s->update();
@@ -933,9 +961,8 @@ long cMDIReport::onEvtKRedir(FXObject*, FXSelector sel, void* ptr) {
 
 long cMDIReport::onCmdPrint(FXObject*, FXSelector, void*) {
   // Selections are not printed. Pages not built have none.
-  for (int i = 0; i < pageCount; i++) {
+  for (const int i : built) {
     sReportPage* p = record(i);
-    if (!p->pageFrame) continue;
     p->titleField->killSelection();
     p->headerText->killSelection(false);
     p->titleField->update();
@@ -980,8 +1007,7 @@ bool cMDIReport::print(FXPrinter& job, FXString* why) {
   // Placed now as the screen will show them: a text changed a moment ago (the
   // page numbers of a page just added) is laid out only when the program is
   // idle, and its old place would be printed.
-  for (int i = 0; i < pageCount; i++)
-    if (sReportPage* p = record(i); p->pageFrame) p->pageFrame->layout();
+  for (const int i : built) layoutAll(record(i)->pageFrame);
   const sPrintUnits units = kvPrintUnits(job.mediawidth, job.mediaheight);
   dc.setHorzUnitsInch(units.horizontal);
   dc.setVertUnitsInch(units.vertical);
@@ -996,7 +1022,7 @@ bool cMDIReport::print(FXPrinter& job, FXString* why) {
 // unless it had its widgets before.
 void cMDIReport::printPage(cDCNativePrinter* dc, int number, FXPrinter& job, int x, int y) {
   if (number < 1 || number > pageCount) return;
-  const bool built = isBuilt(number - 1);
+  const bool wasBuilt = isBuilt(number - 1);
   sReportPage* p = page(number - 1);
   if (!p) return;
   // A page that cannot start ends the job: nothing more reaches the paper.
@@ -1004,7 +1030,7 @@ void cMDIReport::printPage(cDCNativePrinter* dc, int number, FXPrinter& job, int
     printObject(dc, p->pageFrame, job.flags, x, y);
     dc->endPage();
   }
-  if (!built) takeDown(number - 1);
+  if (!wasBuilt) takeDown(number - 1);
 }
 
 void cMDIReport::printObject(cDCNativePrinter* dc, FXWindow* window, FXuint flags, int x, int y) {

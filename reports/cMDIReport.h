@@ -4,7 +4,8 @@
 // operations; the user pages through it, types a title and a header shared by
 // all pages, toggles separators and chart styles, and prints it. Every page
 // is kept as a description of what stands on it; only the page on screen and
-// the page being filled are built as widgets.
+// the page being filled are built as widgets, and only the page on screen has
+// windows on the display.
 #include <fx.h>
 
 #include <memory>
@@ -236,9 +237,14 @@ private:
   // A chart placed joins those the style buttons change.
   void countChart(cVChart* chart);
   void takeDown(int n);
+  // The page on screen gets its windows on the display; pages off screen
+  // have none.
+  void giveWindows(sReportPage* p);
   // The switcher's current child made the frame of the page shown.
   void showCurrent();
 
+  // The pages that have their widgets now, in the order they were built.
+  std::vector<int> built;
   // The comments box of the last addComments: page and item.
   int commentsPage = -1;
   size_t commentsItem = 0;

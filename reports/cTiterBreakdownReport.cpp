@@ -10,6 +10,7 @@
 #include "cSortList.h"
 #include "cWinMain.h"
 #include "core.h"
+#include "kvLiteral.h"
 #include "kvReportDialogParts.h"
 #include "kvReportEval.h"
 #include "kvReportRun.h"
@@ -67,7 +68,9 @@ sTiterBreakdown kvTiterBreakdown(const sReportReadings& loaded, const sEvalResul
       if (s.groups[g] && g > out.highestGroup) out.highestGroup = g;
     }
     FXString row;
-    row.format("%s\t%s\t%s\t%s%%\t%s\t%s\t%s\t%d\t%d%s", r.assayId.text(), c.id.text(), c.bleedDate.text(),
+    // Stored texts one line each: a TAB in one would move the rest of the row.
+    row.format("%s\t%s\t%s\t%s%%\t%s\t%s\t%s\t%d\t%d%s", kvOneLine(r.assayId).text(), kvOneLine(c.id).text(),
+               kvOneLine(c.bleedDate).text(),
                cMDIReadings::calculVal(s.cv).text(), cMDIReadings::calculVal(s.minimum).text(),
                cMDIReadings::calculVal(s.maximum).text(), cMDIReadings::calculVal(s.shownMean).text(), c.count,
                s.positives, groups.text());
@@ -152,7 +155,6 @@ bool cTiterBreakdownReport::processReadings() {
   rows.insert(rows.end(), table.rows.begin(), table.rows.end());
   FXComposite* parent = oWinMain ? static_cast<FXComposite*>(oWinMain) : static_cast<FXComposite*>(window);
   cColorTable* prepared = kvPreparedTable(parent, rows, table.highestGroup + 10);
-  prepared->create();
 
   window->addTitle(kvText("str_report_cmclist"), 0, true);
   window->addText(" ", JUSTIFY_LEFT, false);

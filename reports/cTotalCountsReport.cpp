@@ -9,6 +9,7 @@
 #include "core.h"
 #include "kvLooks.h"
 #include "kvReportEval.h"
+#include "kvLiteral.h"
 #include "kvReportRun.h"
 #include "kvResources.h"
 
@@ -85,8 +86,10 @@ bool cTotalCountsReport::processReadings() {
                            cr.counts[KV_CLASS_POSITIVE] + cr.counts[KV_CLASS_SUSPECT] +
                                cr.counts[KV_CLASS_NEGATIVE] + cr.counts[KV_CLASS_INVALID] + cr.withoutOD};
     FXString row;
-    row.format("%s\t%s\t%s\t%s\t%d\t%d\t%d\t%d\t%d", r.assayId.text(), c.id.text(), c.bleedDate.text(),
-               c.age.text(), counts[0], counts[1], counts[2], counts[3], counts[4]);
+    // Stored texts one line each: a TAB in one would move the rest of the row.
+    row.format("%s\t%s\t%s\t%s\t%d\t%d\t%d\t%d\t%d", kvOneLine(r.assayId).text(), kvOneLine(c.id).text(),
+               kvOneLine(c.bleedDate).text(), kvOneLine(c.age).text(), counts[0], counts[1], counts[2], counts[3],
+               counts[4]);
     rows.push_back(row);
     keys.push_back(sortBy == 2 ? c.id : r.assayId);
     for (int i = 0; i < 5; i++) totals[i] += counts[i];

@@ -8,10 +8,12 @@
 #include "cMDIReport.h"
 #include "cReportWaitBox.h"
 #include "cSortList.h"
+#include "cTextField.h"
 #include "cWinMain.h"
 #include "core.h"
 #include "kvPlatform.h"
 #include "kvReportDialogParts.h"
+#include "kvLiteral.h"
 #include "kvReportRun.h"
 #include "kvResources.h"
 
@@ -43,7 +45,7 @@ static FXTextField* percentileRow(FXComposite* column, const char* caption, FXOb
   new FXLabel(row, kvText(caption), nullptr, LABEL_NORMAL | LAYOUT_CENTER_Y);
   FXHorizontalFrame* box =
       new FXHorizontalFrame(row, FRAME_SUNKEN | FRAME_THICK | LAYOUT_RIGHT, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0);
-  FXTextField* field = new FXTextField(box, 3, target, cDLGReportVD::ID_FIELD,
+  FXTextField* field = new cTextField(box, 3, target, cDLGReportVD::ID_FIELD,
                                        TEXTFIELD_INTEGER | TEXTFIELD_LIMITED | JUSTIFY_RIGHT | LAYOUT_CENTER_Y);
   field->setText(value);
   percent = new FXLabel(box, "%", nullptr, LABEL_NORMAL | LAYOUT_FILL_Y, 0, 0, 0, 0, 0, 2, 0, 0);
@@ -69,11 +71,11 @@ cDLGReportVD::cDLGReportVD(FXWindow* owner)
   FXHorizontalFrame* columns = new FXHorizontalFrame(frame, LAYOUT_FILL_X, 0, 0, 0, 0, 0, 0, 0, 0, 10, 0);
   FXVerticalFrame* left = new FXVerticalFrame(columns, LAYOUT_FILL_Y, 0, 0, 0, 0, 0, 0, 1, 0, 0, 5);
   new FXLabel(left, kvText("str_report_tt"));
-  targetTiterField = new FXTextField(left, 10, this, ID_FIELD, TEXTFIELD_INTEGER | TEXTFIELD_LIMITED | FRAME_SUNKEN |
+  targetTiterField = new cTextField(left, 10, this, ID_FIELD, TEXTFIELD_INTEGER | TEXTFIELD_LIMITED | FRAME_SUNKEN |
                                                                     FRAME_THICK);
   targetTiterField->setText("100");
   // Bottom-packed: the field first, its label above it.
-  halfLifeField = new FXTextField(left, 10, this, ID_FIELD,
+  halfLifeField = new cTextField(left, 10, this, ID_FIELD,
                                   TEXTFIELD_REAL | TEXTFIELD_LIMITED | FRAME_SUNKEN | FRAME_THICK | LAYOUT_BOTTOM);
   halfLifeField->setText("2.35");
   new FXLabel(left, kvText("str_report_hl"), nullptr, LABEL_NORMAL | LAYOUT_BOTTOM);
@@ -176,10 +178,10 @@ bool cVaccineDateReport::processReadings() {
 
   const int columns = options.formulaType == 2 ? 8 : 7;
   FXComposite* parent = oWinMain ? static_cast<FXComposite*>(oWinMain) : window;
-  // Each row one text, its cells joined by TABs.
+  // Each row one text, its cells joined by TABs, each cell one line.
   auto joined = [](const std::vector<FXString>& cells) {
     FXString text;
-    for (size_t c = 0; c < cells.size(); c++) text += (c ? "\t" : "") + cells[c];
+    for (size_t c = 0; c < cells.size(); c++) text += (c ? "\t" : "") + kvOneLine(cells[c]);
     return text;
   };
   std::vector<FXString> texts = {joined(kvVaccineDateHeader(options))};

@@ -9,7 +9,6 @@
 cVChart* kvNewBarChart(FXComposite* parent, const FXString& title, int height) {
   cVChart* chart = new cVChart(parent, CHART_BARS, LAYOUT_FILL_X | LAYOUT_FIX_HEIGHT, 0, 0, 0, height);
   chart->setTitle(title);
-  chart->create();
   chart->recalc();
   return chart;
 }

@@ -67,7 +67,7 @@ void cBaselineChoice::build(FXComposite* parent, FXObject* meanTarget, FXSelecto
   const int count = cBaselineManager::getBaselineCount();
   sBaselineObject* all = count > 0 ? cBaselineManager::listBaselines() : nullptr;
   if (all)
-    for (int i = 0; i < count; i++) list->appendItem(all[i].id);
+    for (int i = 0; i < count; i++) list->appendValue(all[i].id);
   delete[] all;
   list->setNumVisible(FXMIN(7, list->getNumItems()));
   list->setCurrentItem(0);
@@ -83,7 +83,7 @@ void cBaselineChoice::update(bool usable) {
 
 bool cBaselineChoice::chosen() const { return list && list->getCurrentItem() > 0; }
 
-FXString cBaselineChoice::id() const { return chosen() ? list->getItemText(list->getCurrentItem()) : FXString::null; }
+FXString cBaselineChoice::id() const { return chosen() ? list->getValue(list->getCurrentItem()) : FXString::null; }
 
 bool cBaselineChoice::meanOnly() const { return chosen() && meanOnlyCheck->getCheck() == TRUE; }
 

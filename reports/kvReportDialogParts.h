@@ -6,6 +6,7 @@
 
 #include <vector>
 
+#include "cListBox.h"
 #include "kvLooks.h"
 
 // Text colour of the baseline widgets.
@@ -78,7 +79,7 @@ public:
   bool meanOnly() const;
 
   FXLabel* label = nullptr;
-  FXListBox* list = nullptr;
+  cListBox* list = nullptr;
   FXCheckButton* meanOnlyCheck = nullptr;
 };
 

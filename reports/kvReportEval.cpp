@@ -119,7 +119,6 @@ cColorTable* kvCaseStatisticsTable(FXComposite* parent, const sReading& reading,
   for (const sStatistics& s : c.stats)
     if (s.kind >= 0 && s.kind < KV_STAT_COUNT && columns[s.kind]) shown.push_back(&s);
   cColorTable* table = new cColorTable(parent, nullptr, 0, 0, 0, 0, 0, 0, 2, 2, 2, 2);
-  table->create();
   table->setTableSize(7, 1 + static_cast<int>(shown.size()));
   static const char* const rows[7] = {"str_report_statvars", "str_rdgmdi_min", "str_rdgmdi_max", "str_rdgmdi_amean",
                                       "str_rdgmdi_gmean",    "str_rdgmdi_sd",  "str_rdgmdi_cv"};

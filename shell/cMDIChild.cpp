@@ -2,6 +2,7 @@
 
 #include "cWinMain.h"
 #include "core.h"
+#include "kvLiteral.h"
 
 FXDEFMAP(cMDIChild) cMDIChildMap[] = {
     FXMAPFUNC(SEL_PAINT, 0, cMDIChild::onPaint),
@@ -151,7 +152,8 @@ long cMDIChild::onPaint(FXObject*, FXSelector, void* ptr) {
         FXint x = windowbtn->getDefaultWidth() + 9;
         FXint y = font->getFontAscent() + (band - font->getFontHeight()) / 2 + 3;
         FXint avail = width - windowbtn->getWidth() - 3 * deletebtn->getWidth() - 24;
-        FXString text = fitTitle(font, title, avail);
+        // A record's id in the title may hold a TAB or a line break.
+        FXString text = fitTitle(font, kvOneLine(title), avail);
         dc.setFont(font);
         dc.setForeground(isActive() ? titleColor : borderColor);
         dc.drawText(x, y, text);

@@ -3,6 +3,7 @@
 #include <fxkeys.h>
 
 #include "cLanguage.h"
+#include "cTextField.h"
 
 FXDEFMAP(cFormText) cFormTextMap[] = {
     FXMAPFUNC(SEL_KEYPRESS, 0, cFormText::onKeyPress),
@@ -45,7 +46,7 @@ cMDIRecordForm::cMDIRecordForm(const sRecordEditorKind& kind, const sRecordForm&
           frame, FRAME_SUNKEN | FRAME_THICK | LAYOUT_FILL_X | LAYOUT_FILL_Y, 0, 0, 0, 0, 0, 0, 0, 0);
       controls.push_back(new cFormText(sunken, this, f.id, TEXT_WORDWRAP | LAYOUT_FILL_X | LAYOUT_FILL_Y));
     } else {
-      controls.push_back(new FXTextField(frame, 35, this, f.id, TEXTFIELD_NORMAL));
+      controls.push_back(new cTextField(frame, 35, this, f.id, TEXTFIELD_NORMAL));
     }
   }
   FXHorizontalFrame* buttons = new FXHorizontalFrame(frame, LAYOUT_FILL_X, 0, 0, 0, 0, 0, 0, 10, 0);

@@ -53,11 +53,9 @@ bool kvListRows(sBaselineObject* list, int count, std::vector<sRecordListRow>& r
                  [](const sBaselineObject& e, sRecordListRow& r) { r = {e.id, FXString::null, e.solid}; });
 }
 
-FXString cMDIRecordList::rowText(const sRecordListRow& row) {
-  return row.id + "\t" + (row.solid > 0 ? "* " : "") + row.second;
+std::vector<FXString> cMDIRecordList::rowCells(const sRecordListRow& row) {
+  return {row.id, (row.solid > 0 ? "* " : "") + row.second};
 }
-
-FXString cMDIRecordList::rowId(const FXString& text) { return text.before('\t'); }
 
 FXint cMDIRecordList::rowAfterRemoval(FXint removed, FXint rows) { return removed < rows ? removed : rows - 1; }
 
@@ -165,7 +163,7 @@ void cMDIRecordList::update() {
   if (!kind->rows(rows)) return;
   list->clearItems();
   // The first entry is marked, to put the keyboard cursor on it after the sort.
-  for (size_t i = 0; i < rows.size(); i++) list->appendItem(rowText(rows[i]), nullptr, nullptr, i == 0 ? this : nullptr);
+  for (size_t i = 0; i < rows.size(); i++) list->appendRow(rowCells(rows[i]), i == 0 ? this : nullptr);
   list->sortItems();
   list->killSelection();
   for (FXint i = 0; i < list->getNumItems(); i++) {
@@ -178,7 +176,7 @@ void cMDIRecordList::update() {
 
 FXint cMDIRecordList::rowOf(const FXString& id) const {
   for (FXint i = 0; i < list->getNumItems(); i++)
-    if (rowId(list->getItemText(i)) == id) return i;
+    if (list->getCell(i, 0) == id) return i;
   return -1;
 }
 
@@ -191,7 +189,7 @@ void cMDIRecordList::selectRow(FXint row) {
 std::vector<FXString> cMDIRecordList::selectedIds() const {
   std::vector<FXString> ids;
   for (FXint i = 0; i < list->getNumItems(); i++)
-    if (list->isItemSelected(i)) ids.push_back(rowId(list->getItemText(i)));
+    if (list->isItemSelected(i)) ids.push_back(list->getCell(i, 0));
   return ids;
 }
 
@@ -226,7 +224,7 @@ long cMDIRecordList::onCmdNew(FXObject*, FXSelector, void*) {
 long cMDIRecordList::onCmdOpen(FXObject*, FXSelector, void*) {
   const FXint row = actedRow(true);
   if (row < 0) return 1;
-  const FXString id = rowId(list->getItemText(row));
+  const FXString id = list->getCell(row, 0);
   if (kind->openSolidKey && kind->solid && kind->solid(id)) {
     kvMessage::warning(nullptr, MBOX_OK, kvText("str_warning"), kvText(kind->openSolidKey));
     return 1;
@@ -255,7 +253,7 @@ FXString cMDIRecordList::duplicateSource(const FXString& id) const {
 long cMDIRecordList::onCmdDuplicate(FXObject*, FXSelector, void*) {
   const FXint row = actedRow(false);
   if (row < 0) return 1;
-  const FXString source = duplicateSource(rowId(list->getItemText(row)));
+  const FXString source = duplicateSource(list->getCell(row, 0));
   if (source.empty()) return 1;
   const FXString copy = kind->duplicate(source);
   update();
@@ -266,7 +264,7 @@ long cMDIRecordList::onCmdDuplicate(FXObject*, FXSelector, void*) {
 long cMDIRecordList::onCmdRemove(FXObject*, FXSelector, void*) {
   FXint row = actedRow(false);
   if (row < 0) return 1;
-  const FXString id = rowId(list->getItemText(row));
+  const FXString id = list->getCell(row, 0);
   const FXString warning = kvText("str_warning");
   if (kind->solid && kind->solid(id)) {
     kvMessage::warning(nullptr, MBOX_OK, warning, kvText(kind->removeSolidKey));

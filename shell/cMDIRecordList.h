@@ -104,9 +104,8 @@ public:
   }
   static FXString titleOf(const sRecordListKind& kind);
   static const unsigned char* iconOf(const sRecordListKind& kind);
-  // The text of a row and the id it stands for.
-  static FXString rowText(const sRecordListRow& row);
-  static FXString rowId(const FXString& text);
+  // The cells of a row: the id, then the second column.
+  static std::vector<FXString> rowCells(const sRecordListRow& row);
   // The row to select after the one at `removed` went, of `rows` left (-1: none).
   static FXint rowAfterRemoval(FXint removed, FXint rows);
   // The open editor of a kind whose title is `id`. Titles alone do not tell

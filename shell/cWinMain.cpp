@@ -3,6 +3,7 @@
 #include <csignal>
 #include <vector>
 
+#include "cComboBox.h"
 #include "cDataLink.h"
 #include "cDatabaseManager.h"
 #include "cDialogBox.h"
@@ -41,7 +42,7 @@ public:
     if (!window) return 1;
     // The toolkit's entry texts, with its hot keys 1 to 9 and 0.
     FXString entry = which < 9 ? FXStringFormat("&%d ", which + 1) : FXString("1&0 ");
-    entry += kvLiteral(window->getTitle());
+    entry += kvLiteral(kvOneLine(window->getTitle()));
     sender->handle(this, FXSEL(SEL_COMMAND, ID_SETSTRINGVALUE), &entry);
     return 1;
   }
@@ -675,7 +676,7 @@ void cWinMain::inputTechnician() {
   FXVerticalFrame* frame = new FXVerticalFrame(&dialog, LAYOUT_FILL_X | LAYOUT_FILL_Y, 0, 0, 0, 0, 4, 4, 4, 4, 4, 4);
   FXHorizontalFrame* sunken =
       new FXHorizontalFrame(frame, FRAME_SUNKEN | FRAME_THICK | LAYOUT_FILL_X, 0, 0, 0, 0, 0, 0, 0, 0);
-  FXComboBox* combo = new FXComboBox(sunken, 20, nullptr, 0, COMBOBOX_INSERT_FIRST | LAYOUT_FILL_X);
+  FXComboBox* combo = new cComboBox(sunken, 20, nullptr, 0, COMBOBOX_INSERT_FIRST | LAYOUT_FILL_X);
   new FXHorizontalSeparator(frame);
   FXHorizontalFrame* row = new FXHorizontalFrame(frame, LAYOUT_CENTER_X);
   new FXButton(row, text("str_but_accept"), nullptr, &dialog, FXDialogBox::ID_ACCEPT,

@@ -1,5 +1,6 @@
 #include "kvExchangeFile.h"
 
+#include <sys/stat.h>
 #include <time.h>
 #include <unistd.h>
 
@@ -164,11 +165,37 @@ FXString folderOf(const FXString& name) {
   return dir.empty() ? FXString(".") : dir;
 }
 
+// A name as a box shows it: one too long for any screen keeps its start and
+// its end, whole characters each.
+FXString shownName(const FXString& name) {
+  const FXint kept = 40;
+  if (name.count() <= 2 * kept + 3) return name;
+  const FXint head = name.offset(kept);
+  const FXint tail = name.offset(name.count() - kept);
+  return name.left(head) + "..." + name.mid(tail, name.length() - tail);
+}
+
+// A file the export cannot make, told as the link tells a file it cannot
+// make, naming the chosen file.
+void tellNotMade(int error, const FXString& name) {
+  FXString text;
+  text.format("%s (%s)\n\n%s", strerror(error), shownName(name).text(), kvText("str_newdberror").text());
+  kvMessage::warning(nullptr, MBOX_OK, kvText("str_error"), text);
+}
+
 }  // namespace
 
 kvExchangeFile::Write kvExchangeFile::write(const FXString& name, const char* nameKey,
                                             const std::function<bool(cDataLink&)>& fill) {
   if (!oDataLink || !oDataLink->isOpened() || name.empty() || FXStat::isDirectory(name)) return NOT_CREATED;
+  // A name the system does not take (longer than it allows, below a file) is
+  // told before anything is written: written beside it, the export would
+  // fail only when it takes the name.
+  struct stat st;
+  if (lstat(name.text(), &st) != 0 && errno != ENOENT) {
+    tellNotMade(errno, name);
+    return NOT_CREATED;
+  }
   // Exports of this folder that a kill cut short.
   kvRemoveDeadTemporaries(folderOf(name), kTempPrefix, KV_TEMP_NUMBERED);
   // Written beside the chosen name and put in its place only when complete:
@@ -176,10 +203,7 @@ kvExchangeFile::Write kvExchangeFile::write(const FXString& name, const char* na
   // the link takes the species from.
   kvHeldTemporary temp;
   if (!temp.create(folderOf(name), kTempPrefix, KV_TEMP_NUMBERED, "kv" + oDataLink->getSpecies(), 0644)) {
-    // Told as the link tells a file it cannot make, naming the chosen file.
-    FXString text;
-    text.format("%s (%s)\n\n%s", strerror(errno), name.text(), kvText("str_newdberror").text());
-    kvMessage::warning(nullptr, MBOX_OK, kvText("str_error"), text);
+    tellNotMade(errno, name);
     return NOT_CREATED;
   }
   cDataLink out;

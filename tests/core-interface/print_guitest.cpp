@@ -162,7 +162,8 @@ protected:
     field = new cTextField(page, 20, nullptr, 0, TEXTFIELD_NORMAL | LAYOUT_FIX_WIDTH, 0, 0, 300, 0);
     field->setText("Field text");
     text = new cText(page, nullptr, 0, LAYOUT_FIX_WIDTH | LAYOUT_FIX_HEIGHT, 0, 0, 400, 80);
-    text->setText("First comment line\nSecond comment line");
+    // A name with a separate accent, as text pasted from some programs holds it.
+    text->setText("First comment line\nSecond comment line by Mu\xCC\x88ller");
     chart = new cVChart(page, CHART_BARS, LAYOUT_FIX_WIDTH | LAYOUT_FIX_HEIGHT, 0, 0, 420, 260);
     chart->setTitle("Titers");
     const double values[] = {2.5, 4.0, 1.5};
@@ -227,7 +228,7 @@ TEST_F(PrintTest, ColourPageIsValidPostScriptWithTheTextsAndTheRedCell) {
   const std::string words = kvGsText(ps);
   EXPECT_NE(words.find("Plate check (A1 \\ B2 \xC3\x84"), std::string::npos) << words;
   EXPECT_NE(words.find("Field text"), std::string::npos) << words;
-  EXPECT_NE(words.find("Second comment line"), std::string::npos) << words;
+  EXPECT_NE(words.find("Second comment line by M\xC3\xBCller"), std::string::npos) << words;
   EXPECT_NE(words.find("Titers"), std::string::npos) << words;
 
   kvWriteFile("print-page.ps", kvReadFile(ps));
@@ -248,6 +249,22 @@ TEST_F(PrintTest, ColourPageIsValidPostScriptWithTheTextsAndTheRedCell) {
       blue = FXBLUEVAL(p) > 150 && FXREDVAL(p) < 120 && FXGREENVAL(p) < 120;
     }
   EXPECT_TRUE(blue) << "no bar printed";
+}
+
+// Texts stored with a TAB (names pasted from a spreadsheet) print it as a
+// blank: PostScript fonts print nothing for it, which ran the words together.
+TEST_F(PrintTest, StoredTabsPrintAsBlanks) {
+  label->setText("Owner Smith\tJones");
+  table->setItemText(1, 0, "Flock\tNorth");
+  table->setItemJustify(1, 0, FXTableItem::LEFT | FXTableItem::CENTER_Y);
+  chart->setTitle("A\t7 - Flock\tNorth");
+  kvPump();
+  const std::string ps = tmp.file("tabs.ps");
+  print(a4Job(ps, true));
+  ASSERT_TRUE(kvGsAccepts(ps));
+  const std::string words = kvGsText(ps);
+  for (const char* printed : {"Owner Smith Jones", "Flock North", "A 7 - Flock North"})
+    EXPECT_NE(words.find(printed), std::string::npos) << printed << " not printed in\n" << words;
 }
 
 TEST_F(PrintTest, BlackAndWhiteJobPrintsGreysOnly) {
@@ -628,6 +645,8 @@ TEST_F(PrintContext, TextsAreEscapedAndWrittenInLatin1) {
       {"a(b", "a\\(b"},          {"x)y)", "x\\)y\\)"}, {"C:\\dir", "C:\\\\dir"},
       {"\xC3\x84rger", "\\304rger"}, {"\xE2\x82\xAC", "?"}, {"tab\there", "tab\\011here"},
       {"\xC4 raw", "\\304 raw"},
+      // Letters with separate accents are put together first.
+      {"Mu\xCC\x88ller", "M\\374ller"}, {"E\xCC\x81\xCC\x81", "\\311?"},
   };
   for (const Case& c : cases)
     EXPECT_EQ(std::string(cDCPrint::postScriptString(c.in, strlen(c.in)).text()), c.out) << c.in;

@@ -119,6 +119,37 @@ TEST_F(SortListTest, CurrentRowSelectionAndDataMoveWithTheirRows) {
   EXPECT_EQ(list->getItemData(1), &tag);
 }
 
+// Cells holding TABs and line breaks (stored ids pasted from a spreadsheet)
+// stay in their columns, sort with their rows and read back as handed in.
+TEST_F(SortListTest, RowsOfCellsKeepTheirColumnsAndGiveTheCellsBack) {
+  build({});
+  const std::vector<std::vector<FXString>> cells = {
+      {"IBV", "Routine\tcheck", "2024-08-01"},
+      {"IBV", "Routine check", "2024-08-02"},
+      {"NDV", "two\r\nlines", "2024-07-01"},
+  };
+  int tag = 3;
+  for (const auto& c : cells) list->appendRow(c, c[0] == "NDV" ? &tag : nullptr);
+  list->appendItem("XYZ\tplain\t2024-01-01");
+  EXPECT_EQ(rows(), (std::vector<std::string>{"IBV\tRoutine check\t2024-08-01", "IBV\tRoutine check\t2024-08-02",
+                                              "NDV\ttwo lines\t2024-07-01", "XYZ\tplain\t2024-01-01"}));
+  list->sortColumn = 2;
+  list->setSortFunc(FXIconList::descendingCase);
+  list->sortItems();
+  const std::vector<std::vector<std::string>> sorted = {{"IBV", "Routine check", "2024-08-02"},
+                                                        {"IBV", "Routine\tcheck", "2024-08-01"},
+                                                        {"NDV", "two\r\nlines", "2024-07-01"},
+                                                        {"XYZ", "plain", "2024-01-01"}};
+  for (FXint i = 0; i < list->getNumItems(); i++)
+    for (FXint c = 0; c < 4; c++)
+      EXPECT_EQ(list->getCell(i, c).text(), c < 3 ? sorted[i][c] : "") << i << ", " << c;
+  EXPECT_EQ(list->getItemData(2), &tag);
+  // A row whose text is set anew is read from that text.
+  list->setItemText(1, "IBV\tnew\t2024-09-01");
+  EXPECT_STREQ(list->getCell(1, 1).text(), "new");
+  EXPECT_TRUE(list->getCell(9, 0).empty());
+}
+
 TEST_F(SortListTest, WithoutSortFunctionNothingMoves) {
   build({"b", "a"});
   list->setSortFunc(nullptr);

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "kvTest.h"
+#include "cLanguage.h"
 #include "kvCalendar.h"
 
 namespace {
@@ -145,11 +146,38 @@ TEST_P(Calendar, TypedDatesAreDaysOfTheCalendar) {
   }
 }
 
-TEST_P(Calendar, ARefusedDateNamesTheFieldAndTheForm) {
+// A text not written as dates are is told the form dates take; a date of
+// that form that the calendar does not have is told so.
+TEST_P(Calendar, ARefusedDateSaysWhetherItsFormOrItsDayIsWrong) {
   kvLoadEnglish();
-  const std::string text = kvDateRefusal("Bleed date", "2025-02-31").text();
-  for (const char* part : {"Bleed date", "2025-02-31", "year-month-day"})
-    EXPECT_NE(text.find(part), std::string::npos) << part << " in " << text;
+  const char* const form = "str_invalid_date";
+  const char* const searchForm = "str_invalid_searchdate";
+  const char* const day = "str_invalid_notdate";
+  const struct {
+    const char* typed;
+    const char* typedProblem;
+    const char* searchProblem;
+  } cases[] = {
+      {"29.02.2024", form, searchForm},   {"2024/02/29", form, searchForm}, {"29 Feb 2024", form, searchForm},
+      {"2024-02-29x", form, searchForm},  {"2024-2", form, nullptr},        {"2024", form, nullptr},
+      {"2023-02-29", day, day},           {"2025-04-31", day, day},         {"2025-13", form, day},
+      {"2024-02-29", nullptr, nullptr},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.typed);
+    EXPECT_STREQ(kvDateProblem(c.typed), c.typedProblem);
+    EXPECT_STREQ(kvDateProblem(c.typed, true), c.searchProblem);
+  }
+  // The words: the field, what was typed, and why.
+  const std::string wrongForm = kvDateRefusal("Bleed date", "29.02.2024").text();
+  for (const char* part : {"Bleed date", "29.02.2024", "YYYY-MM-DD"})
+    EXPECT_NE(wrongForm.find(part), std::string::npos) << part << " in " << wrongForm;
+  EXPECT_EQ(wrongForm.find(kvText(day).text()), std::string::npos) << wrongForm;
+  const std::string wrongDay = kvDateRefusal("Bleed date", "2023-02-29").text();
+  EXPECT_NE(wrongDay.find(kvText(day).text()), std::string::npos) << wrongDay;
+  const std::string searched = kvDateRefusal("Reading date", "03.2024", true).text();
+  for (const char* part : {"YYYY-MM-DD", "YYYY-MM", "YYYY"})
+    EXPECT_NE(searched.find(part), std::string::npos) << part << " in " << searched;
 }
 
 INSTANTIATE_TEST_SUITE_P(Zones, Calendar, kvZones(), kvZoneName);

@@ -112,15 +112,9 @@ protected:
     for (const sCaseRow& c : fixtureCases) ASSERT_TRUE(addCase(c));
   }
 
-  // The browser's assay list: "id TAB title", the given ids selected.
-  FXIconList* assays(const std::vector<const char*>& chosen) {
-    FXIconList* l = new FXIconList(window);
-    for (const char* item : {"A1\t* Kit A", "B1\tBravo", "C1\tCharlie"}) {
-      const FXint i = l->appendItem(item);
-      for (const char* id : chosen)
-        if (l->getItemText(i).before('\t') == id) l->selectItem(i);
-    }
-    return l;
+  // The assays chosen in the browser's list.
+  static std::vector<FXString> assays(const std::vector<const char*>& chosen) {
+    return std::vector<FXString>(chosen.begin(), chosen.end());
   }
 
   // The browser's criteria list: every criterion as an item, values from rows.
@@ -177,9 +171,8 @@ TEST_F(CaseSelector, QuickSearch) {
   };
   for (const auto& q : searches) {
     SCOPED_TRACE(q.what);
-    FXIconList* list = assays(q.assays);
     EXPECT_EQ(idsOf(cCaseSelector::makeQuickSelection(q.caseFrom, q.caseTo, q.populationFrom, q.populationTo,
-                                                      q.dateFrom, q.dateTo, list)),
+                                                      q.dateFrom, q.dateTo, assays(q.assays))),
               q.expected);
   }
   EXPECT_TRUE(kvMessage::shown.empty());
@@ -293,7 +286,7 @@ TEST_F(CaseSelector, TypedTextIsMatchedAsItselfInAnyCase) {
   };
   for (const auto& q : quick) {
     SCOPED_TRACE(q.what);
-    EXPECT_EQ(idsOf(cCaseSelector::makeQuickSelection(q.caseFrom, q.caseTo, q.populationFrom, "", "", "", nullptr)),
+    EXPECT_EQ(idsOf(cCaseSelector::makeQuickSelection(q.caseFrom, q.caseTo, q.populationFrom, "", "", "")),
               q.expected);
   }
   const struct {
@@ -311,6 +304,53 @@ TEST_F(CaseSelector, TypedTextIsMatchedAsItselfInAnyCase) {
     SCOPED_TRACE(q.what);
     resetCriteria();
     EXPECT_EQ(idsOf(cCaseSelector::makeSelection(criteria(q.given))), q.expected);
+  }
+  EXPECT_TRUE(kvMessage::shown.empty());
+}
+
+// Letters that are written in more than one way meet in each of the five
+// searches that compare texts in any case: case id and population (quick),
+// owner, technician and comments (detailed). Each stored text is the case
+// id, population, owner, technician and comments of one case.
+TEST_F(CaseSelector, EveryWayALetterIsWrittenIsFoundInEverySearch) {
+  kvTestDatabase db;
+  const struct {
+    const char* what;
+    const char* stored;
+    const char* typed;
+  } pairs[] = {
+      {"final sigma, stored in capitals", "ΟΔΟΣ 1", "οδος 1"},
+      {"final sigma, typed in capitals", "Οδος 2", "ΟΔΟΣ 2"},
+      {"sharp s stored, SS typed", "Straße 3", "STRASSE 3"},
+      {"SS stored, sharp s typed", "STRASSE 4", "straße 4"},
+      {"capital sharp s", "GROẞ 5", "gross 5"},
+      {"long s", "\xC5\xBF" "alz 6", "SALZ 6"},
+      {"micro sign and Greek mu", "\xC2\xB5g 7", "\xCE\xBCG 7"},
+      {"Cyrillic of Unicode 6", "\xD4\xA6 8", "\xD4\xA7 8"},
+      {"Adlam of Unicode 9", "\xF0\x9E\xA4\x80 9", "\xF0\x9E\xA4\xA2 9"},
+      {"separate accent stored, one letter typed", "Mu\xCC\x88ller 10", "M\xC3\x9CLLER 10"},
+      {"one letter stored, separate accent typed", "M\xC3\xBCller 11", "mu\xCC\x88ller 11"},
+      {"Turkish capital I with a dot", "\xC4\xB0ZM\xC4\xB0R 12", "izmir 12"},
+  };
+  for (const auto& p : pairs) {
+    ASSERT_TRUE(cPopulationManager::addPopulation(p.stored, "", "2008-01-01", "B1", "---", p.stored, "G1", "VP1", "",
+                                                  "", "", ""));
+    sCaseRow c = fixtureCases[0];
+    c.id = c.population = c.technician = c.comments = p.stored;
+    ASSERT_TRUE(addCase(c));
+  }
+  for (const auto& p : pairs) {
+    SCOPED_TRACE(p.what);
+    const Ids expected = {p.stored};
+    EXPECT_EQ(idsOf(cCaseSelector::makeQuickSelection(p.typed, "", "", "", "", "")), expected) << "case";
+    EXPECT_EQ(idsOf(cCaseSelector::makeQuickSelection(p.typed, p.typed, "", "", "", "")), expected)
+        << "case range";
+    EXPECT_EQ(idsOf(cCaseSelector::makeQuickSelection("", "", p.typed, "", "", "")), expected)
+        << "population";
+    for (const char* column : {"owner_oid", "technician", "comments"}) {
+      resetCriteria();
+      EXPECT_EQ(idsOf(cCaseSelector::makeSelection(criteria({{column, {{p.typed, ""}}}}))), expected) << column;
+    }
   }
   EXPECT_TRUE(kvMessage::shown.empty());
 }
@@ -334,7 +374,7 @@ TEST_F(CaseSelector, TypedDatesAreReadOrRefused) {
   };
   for (const auto& q : quick) {
     SCOPED_TRACE(q.what);
-    EXPECT_EQ(idsOf(cCaseSelector::makeQuickSelection("", "", "", "", q.dateFrom, q.dateTo, nullptr)), q.expected);
+    EXPECT_EQ(idsOf(cCaseSelector::makeQuickSelection("", "", "", "", q.dateFrom, q.dateTo)), q.expected);
   }
   const struct {
     const char* what;
@@ -362,9 +402,9 @@ TEST_F(CaseSelector, TypedDatesAreReadOrRefused) {
     FXString field;
     const char* typed;
   } refused[] = {
-      {"quick from", [] { return cCaseSelector::makeQuickSelection("a", "", "", "", "2008-02-30", "", nullptr); },
+      {"quick from", [] { return cCaseSelector::makeQuickSelection("a", "", "", "", "2008-02-30", ""); },
        readingDate, "2008-02-30"},
-      {"quick to", [] { return cCaseSelector::makeQuickSelection("", "", "", "", "2008-1-1", "31.03.2008", nullptr); },
+      {"quick to", [] { return cCaseSelector::makeQuickSelection("", "", "", "", "2008-1-1", "31.03.2008"); },
        readingDate, "31.03.2008"},
       {"detailed bleed date",
        [&] {
@@ -392,7 +432,7 @@ TEST_F(CaseSelector, TypedDatesAreReadOrRefused) {
     EXPECT_TRUE(r.search().empty());
     ASSERT_EQ(kvMessage::shown.size(), 1u);
     EXPECT_EQ(kvMessage::shown[0].kind, kvMessage::WARNING);
-    EXPECT_EQ(kvMessage::shown[0].text, kvDateRefusal(r.field, r.typed));
+    EXPECT_EQ(kvMessage::shown[0].text, kvDateRefusal(r.field, r.typed, true));
   }
   kvMessage::answers.clear();
 }
@@ -460,7 +500,7 @@ TEST_F(CaseSelector, CriteriaListTitles) {
 }
 
 TEST_F(CaseSelector, WithoutADatabaseNothingIsFound) {
-  FXIconList* chosen = assays({"A1"});
+  const std::vector<FXString> chosen = assays({"A1"});
   FXIconList* list = criteria({{"lot", {{"L1", ""}}}});
   const std::vector<std::pair<const char*, std::function<cCaseList()>>> searches = {
       {"all", [] { return cCaseSelector::makeAllSelection(); }},

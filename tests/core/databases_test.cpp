@@ -235,6 +235,7 @@ TEST_F(Databases, FileThatIsNotADatabaseIsListedAsInaccessible) {
 
 TEST_F(Databases, NamesExistPerSpeciesIgnoringCase) {
   make("Lab", "poultry");
+  make("Οδος Straße", "poultry");
   struct Case {
     const char* name;
     const char* species;
@@ -243,6 +244,8 @@ TEST_F(Databases, NamesExistPerSpeciesIgnoringCase) {
       {"Lab", "poultry", true}, {"LAB", "poultry", true}, {"lab", "*", true},
       {"LAB", "swine", false},  {"Lab ", "poultry", false},  // compared as typed
       {"La", "poultry", false},
+      // Any case as the searches fold it.
+      {"ΟΔΟΣ STRASSE", "poultry", true},
   };
   for (const Case& c : cases)
     EXPECT_EQ(cDatabaseManager::databaseExists(c.name, c.species), c.exists) << c.name << " " << c.species;
@@ -283,12 +286,15 @@ TEST_F(Databases, FilesNamedByTheEarlierRuleKeepTheirNames) {
 
 // The file of a long name is cut to whole letters so that SQLite can make its
 // journal (the name and "-journal") within the 255 bytes a name may have:
-// every save works, in the file, in its copies and under a new name.
+// every save works, in the file, in its copies and under a new name, and
+// every file is listed (a first letter with more marks than fit keeps those
+// that fit, and never leaves a hidden ".kvpoultry").
 TEST_F(Databases, LongNamesLeaveRoomForTheJournal) {
-  std::string greek, cjk = "a", marked = "ab";
+  std::string greek, cjk = "a", marked = "ab", overmarked = "e";
   for (int i = 0; i < 125; i++) greek += "λ";
   for (int i = 0; i < 90; i++) cjk += "東";
   for (int i = 0; i < 130; i++) marked += "e\xCC\x81";
+  for (int i = 0; i < 150; i++) overmarked += "\xCC\x81";
   // ".kvpoultry" leaves 237 bytes of a 247-byte name for the stem.
   const struct {
     const char* what;
@@ -300,6 +306,7 @@ TEST_F(Databases, LongNamesLeaveRoomForTheJournal) {
       {"two-byte letters", greek, 236, 234},
       {"three-byte letters after a one-byte one", cjk, 235, 235},
       {"letters with their marks", marked, 236, 233},
+      {"a first letter with more marks than fit", overmarked, 237, 235},
   };
   const auto saves = [](const FXString& file) {
     cDataLink link;
@@ -331,6 +338,7 @@ TEST_F(Databases, LongNamesLeaveRoomForTheJournal) {
       EXPECT_LE(FXPath::name(file).length(), 247) << file.text();
       EXPECT_TRUE(saves(file)) << file.text();
     }
+    EXPECT_EQ(names("poultry").size(), 4u) << "a file hidden";
     for (const std::string& f : folder()) FXFile::remove(DATABASES_PATH + f.c_str());
   }
   EXPECT_TRUE(kvMessage::shown.empty());

@@ -1,18 +1,24 @@
 #include <fcntl.h>
 #include <gtest/gtest-spi.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
+#include <cstring>
 #include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "cDLGDatabase.h"
+#include "cDataLink.h"
 #include "cLanguage.h"
 #include "core.h"
+#include "kvExchangeFile.h"
 #include "kvMessage.h"
 #include "kvTest.h"
+#include "kvTestDatabase.h"
 #include "kvTestLooks.h"
 #include "kvTestSupport.h"
 #include "kvXInput.h"
@@ -166,6 +172,8 @@ TEST_F(MessageBoxes, LongerTextsFitTheirBoxesOnTheSmallScreen) {
       {kvMessage::warning, MBOX_OK, FXMessageBox::ID_CLICKED_OK, "str_eraseasysolid"},
       {kvMessage::error, MBOX_OK, FXMessageBox::ID_CLICKED_OK, "str_langchange"},
       {kvMessage::question, MBOX_YES_NO_CANCEL, FXMessageBox::ID_CLICKED_CANCEL, "str_qsave"},
+      {kvMessage::warning, MBOX_OK, FXMessageBox::ID_CLICKED_OK, "str_invalid_numlet"},
+      {kvMessage::warning, MBOX_OK, FXMessageBox::ID_CLICKED_OK, "str_invalid_searchdate"},
   };
   for (const auto& row : rows) {
     SCOPED_TRACE(row.key);
@@ -203,6 +211,26 @@ TEST_F(MessageBoxes, LongerTextsFitTheirBoxesOnTheSmallScreen) {
     kvScreenGrab(&dialog, species < 0 ? "screenshots/dialog-editdb.png" : "screenshots/dialog-newdb.png");
     dialog.hide();
   }
+  // An export to a name longer than the system takes, in a folder of a long
+  // name too: the box says why and names the file, and fits.
+  kvTestDatabase db;
+  kvTempDir folder;
+  const std::string name = folder.file(std::string(60, 'f') + "/" + std::string(300, 'x') + ".kvpoultry");
+  mkdir(FXPath::directory(name.c_str()).text(), 0700);
+  kvAutoAnswer answer(app);
+  std::vector<std::string> faults;
+  FXint w = 0;
+  answer.push(FXMessageBox::ID_CLICKED_OK, [&](FXTopWindow* box) {
+    faults = kvLookFaults(box);
+    w = box->getWidth();
+    kvScreenGrab(box, "screenshots/box-export-name-too-long.png");
+  });
+  EXPECT_EQ(kvExchangeFile::write(name.c_str(), "str_export_dbname", [](cDataLink&) { return true; }),
+            kvExchangeFile::NOT_CREATED);
+  ASSERT_EQ(answer.titles.size(), 1u);
+  EXPECT_NE(answer.texts[0].find(strerror(ENAMETOOLONG)), std::string::npos) << answer.texts[0];
+  EXPECT_TRUE(faults.empty()) << faults.front();
+  EXPECT_LE(w, 1000);
 }
 
 // A box shows its text as given. The settings folder's name holds an '&'
@@ -231,7 +259,7 @@ TEST_F(MessageBoxes, ShowTheirTextAsGiven) {
   } rows[] = {
       {"settings not saved at quit", [] { EXPECT_FALSE(saveSettingsAtQuit()); }, MBOX_CLICKED_OK,
        FXMessageBox::ID_CLICKED_OK, notSaved, "screenshots/box-settings-not-saved.png"},
-      {"choice", [&] { kvMessage::choice(&owner, "Question", "Populations of Smith & Co:", nullptr, "P1\nP2"); }, -1,
+      {"choice", [&] { kvMessage::choice(&owner, "Question", "Populations of Smith & Co:", nullptr, {"P1", "P2"}); }, -1,
        FXDialogBox::ID_CANCEL, "Populations of Smith & Co:", nullptr},
       {"number",
        [&] {

@@ -1,11 +1,15 @@
+#include <acl/libacl.h>
 #include <dirent.h>
 #include <grp.h>
+#include <linux/capability.h>
 #include <gtest/gtest.h>
 #include <sched.h>
+#include <sys/acl.h>
 #include <sys/stat.h>
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/wait.h>
+#include <sys/xattr.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -62,6 +66,60 @@ protected:
     const auto k = s->second.find(key);
     return k == s->second.end() ? "<missing>" : k->second;
   }
+
+  // The file shared with a lab's group: `text`, with `mode`, the owner's
+  // and the group's, in a folder the group may write.
+  static constexpr uid_t sharedOwner = 2001;
+  static constexpr gid_t labGroup = 20;
+  static void share(const std::string& text, mode_t mode) {
+    const std::string home = getenv("HOME");
+    const std::string folder = FXPath::directory(kvSettingsFile().c_str()).text();
+    unlink(kvSettingsFile().c_str());
+    kvWriteFile(kvSettingsFile(), text);
+    for (const std::string& path : {home, home + "/.foxrc"}) ASSERT_EQ(chmod(path.c_str(), 0755), 0);
+    ASSERT_EQ(chown(folder.c_str(), sharedOwner, labGroup), 0);
+    ASSERT_EQ(chmod(folder.c_str(), 0770), 0);
+    ASSERT_EQ(chown(kvSettingsFile().c_str(), sharedOwner, labGroup), 0);
+    ASSERT_EQ(chmod(kvSettingsFile().c_str(), mode), 0);
+  }
+  // The program, run by `writer` (0: root) in `groups`, changes the port
+  // and quits on the shared file, which held `before` with `mode`. It saves
+  // just when `kept`; otherwise it tells so, naming the file, keeps the
+  // change in memory and leaves the file as it was. The file keeps its mode,
+  // owner and group.
+  static void quitAs(uid_t writer, const std::vector<gid_t>& groups, bool kept, const std::string& before,
+                     mode_t mode) {
+    const int result = kvInChildProcess(0, [&] {
+      if (writer != 0 &&
+          (setgroups(groups.size(), groups.data()) != 0 || setgid(groups[0]) != 0 || setuid(writer) != 0))
+        return 20;
+      FXRegistry& reg = oApplicationManager->reg();
+      reg.clear();
+      reg.read();
+      kvSettings::remember();
+      reg.writeStringEntry("readercomm", "port", "COM2");
+      kvMessage::answers.assign(1, MBOX_CLICKED_OK);
+      const bool saved = saveSettingsAtQuit();
+      if (saved != kept) return 1;
+      if (saved) return kvMessage::shown.empty() ? 0 : 2;
+      // Told, naming the file; kept in memory.
+      if (kvMessage::shown.size() != 1 ||
+          std::string(kvMessage::shown[0].text.text()).find(kvSettingsFile()) == std::string::npos)
+        return 3;
+      return FXString(reg.readStringEntry("readercomm", "port", "")) == "COM2" ? 0 : 4;
+    });
+    EXPECT_EQ(result, 0) << "1: written or not against the rule, 2/3: told wrongly, 4: the change lost";
+    struct stat st;
+    ASSERT_EQ(stat(kvSettingsFile().c_str(), &st), 0);
+    EXPECT_EQ(st.st_uid, sharedOwner);
+    EXPECT_EQ(st.st_gid, labGroup);
+    EXPECT_EQ(st.st_mode & 07777, mode);
+    if (kept) {
+      EXPECT_EQ(onDisk("readercomm", "port"), "COM2");
+    } else {
+      EXPECT_EQ(kvReadFile(kvSettingsFile()), before);
+    }
+  }
 };
 
 TEST_F(SettingsFile, HandEditsSurviveTheProgramsWritesAndAreSeen) {
@@ -117,6 +175,92 @@ TEST_F(SettingsFile, RefreshKeepsUnwrittenChanges) {
   ASSERT_TRUE(kvSettings::write());
   EXPECT_EQ(onDisk("readercomm", "port"), "COM4");
   EXPECT_EQ(onDisk("serialports", "COM4"), "/dev/ttyACM0");
+}
+
+// A colleague has the file open in an editor while the program writes (a
+// technician signs in, another port is chosen), and then saves: the save is
+// made from the file as it was before the program's write. What it drops or
+// sets back to its value from before that write is the program's, written
+// again; a port the lab changes to one of its own stands, as does the lab's
+// other edit in that save, and a port the lab set and later removes by hand
+// stays removed.
+TEST_F(SettingsFile, AnEditorsSaveFromBeforeTheProgramsWriteUndoesNothing) {
+  const std::string started = kvReadFile(kvSettingsFile());
+  auto changed = [](std::string text, const std::string& from, const std::string& to) {
+    const size_t at = text.find(from);
+    if (at != std::string::npos) text.replace(at, from.size(), to);
+    return text;
+  };
+  const auto asRead = [](const std::string& text) { return text; };
+  const auto otherPort = [&](const std::string& text) {
+    return changed(changed(text, "port=COM1\n", "port=COM3\n"), "port=COM2\n", "port=COM3\n");
+  };
+  const auto noPort = [&](const std::string& text) { return changed(otherPort(text), "port=COM3\n", ""); };
+  const struct {
+    const char* name;
+    std::vector<const char*> ports;  // the program's writes of the port, a technician signing in at the first
+    size_t openedAfter;              // the editor read the file after that many of them
+    std::function<std::string(const std::string&)> edit;   // what the lab changed in what it read
+    std::function<std::string(const std::string&)> later;  // an edit by hand of the file as it is then
+    const char* port;                                      // afterwards
+  } cases[] = {
+      {"saved with the values from before", {"COM2"}, 0, asRead, nullptr, "COM2"},
+      {"another port chosen by the lab", {"COM2"}, 0, otherPort, nullptr, "COM3"},
+      {"the port dropped", {"COM2"}, 0, noPort, nullptr, "COM2"},
+      {"two writes, opened before both", {"COM2", "COM4"}, 0, asRead, nullptr, "COM4"},
+      {"two writes, opened between them", {"COM2", "COM4"}, 1, asRead, nullptr, "COM4"},
+      {"the lab's port removed by hand later", {"COM2"}, 1, otherPort, noPort, "<missing>"},
+  };
+  const std::string map = "\n[serialports]\nCOM1=/dev/ttyUSB0\n";
+  for (const auto& c : cases)
+    for (bool renamed : {false, true})
+      for (bool refreshed : {false, true}) {
+        SCOPED_TRACE(std::string(c.name) + (renamed ? ", saved through a renamed file" : ", saved in place") +
+                     (refreshed ? ", read before the next write" : ""));
+        kvWriteFile(kvSettingsFile(), started);
+        reg().clear();
+        reg().read();
+        kvSettings::remember();
+        std::string opened = kvReadFile(kvSettingsFile());
+        for (size_t i = 0; i < c.ports.size(); i++) {
+          if (i == 0) {
+            reg().writeStringEntry("recents", "technicians", "anna;bob");
+            reg().writeIntEntry("settings", "tech", 1);
+          }
+          reg().writeStringEntry("readercomm", "port", c.ports[i]);
+          ASSERT_TRUE(kvSettings::write());
+          if (i + 1 == c.openedAfter) opened = kvReadFile(kvSettingsFile());
+        }
+        // The lab saves what it read with its changes; the program writes
+        // next (its window's size, say).
+        auto save = [&](const std::string& text) {
+          if (renamed) {
+            kvWriteFile(kvSettingsFile() + ".swp", text);
+            ASSERT_EQ(rename((kvSettingsFile() + ".swp").c_str(), kvSettingsFile().c_str()), 0);
+          } else {
+            kvWriteFile(kvSettingsFile(), text);
+          }
+          if (refreshed) kvSettings::refresh();
+          reg().writeIntEntry("settings", "winMainW", reg().readIntEntry("settings", "winMainW", 0) + 1);
+          ASSERT_TRUE(kvSettings::write());
+        };
+        save(c.edit(opened) + map);
+        if (c.later) save(c.later(kvReadFile(kvSettingsFile())));
+        const struct {
+          const char* section;
+          const char* key;
+          const char* value;
+        } expected[] = {{"readercomm", "port", c.port},
+                        {"recents", "technicians", "anna;bob"},
+                        {"settings", "tech", "1"},
+                        {"serialports", "COM1", "/dev/ttyUSB0"},
+                        {"readercomm", "baud", "9600 bps"}};
+        for (const auto& e : expected) {
+          SCOPED_TRACE(std::string(e.section) + "/" + e.key);
+          EXPECT_EQ(onDisk(e.section, e.key), e.value);
+          EXPECT_EQ(std::string(reg().readStringEntry(e.section, e.key, "<missing>")), e.value);
+        }
+      }
 }
 
 // Copies of the program running at once under one account, each writing
@@ -221,6 +365,42 @@ TEST_F(SettingsFile, CopiesWritingAtOnceKeepEveryKeyAndTheLabsEdit) {
   EXPECT_EQ(onDisk("serialports", "COM1"), "/dev/ttyUSB0");
   EXPECT_EQ(onDisk("settings", "language"), "Spanish");
   EXPECT_EQ(onDisk("recents", "technicians"), "anna");
+}
+
+// Another copy of the program reads our file in the very moment it stands
+// in place and writes it again with a key of its own (on a busy machine
+// copies pass each other by while one holds the lock long); our swap is
+// undone, as that copy's write came between. Our key, which reached the file
+// through the other copy's write, is still ours: a save of the lab's made
+// from the file before our write drops it in vain.
+TEST_F(SettingsFile, AKeyOfOursWrittenByAnotherCopyIsStillOurs) {
+  const std::string before = kvReadFile(kvSettingsFile());
+  auto copyWrites = [](const std::string& text) {
+    kvWriteFile(kvSettingsFile() + ".copy", text);
+    ASSERT_EQ(rename((kvSettingsFile() + ".copy").c_str(), kvSettingsFile().c_str()), 0);
+  };
+  kvSettings::hooks.beforeSwap = [&] {
+    kvSettings::hooks.beforeSwap = nullptr;
+    copyWrites(before + "\n[recents]\nb1=x\n");
+  };
+  kvSettings::hooks.afterSwap = [&] {
+    kvSettings::hooks.afterSwap = nullptr;
+    copyWrites(kvReadFile(kvSettingsFile()) + "\n[recents]\nb2=x\n");
+  };
+  reg().writeStringEntry("recents", "a1", "x");
+  ASSERT_TRUE(kvSettings::write());
+  EXPECT_EQ(onDisk("recents", "a1"), "x");
+  EXPECT_EQ(onDisk("recents", "b1"), "x");
+  EXPECT_EQ(onDisk("recents", "b2"), "x");
+  // The lab's editor had the file open from before; it saves its edit.
+  kvWriteFile(kvSettingsFile(), before + "\n[serialports]\nCOM1=/dev/ttyUSB0\n");
+  kvSettings::refresh();
+  EXPECT_STREQ(reg().readStringEntry("recents", "a1", ""), "x");
+  reg().writeStringEntry("readercomm", "port", "COM2");
+  ASSERT_TRUE(kvSettings::write());
+  EXPECT_EQ(onDisk("recents", "a1"), "x");
+  EXPECT_EQ(onDisk("serialports", "COM1"), "/dev/ttyUSB0");
+  EXPECT_EQ(onDisk("readercomm", "port"), "COM2");
 }
 
 // Settings files as Windows editors save them: the port map the README
@@ -514,7 +694,8 @@ TEST_F(SettingsFile, ALinkStaysALinkAndTheLabsNotesStay) {
 }
 
 // A copy of the program in the middle of its write holds the lock for that
-// moment: another copy's write waits for it, and reads what it wrote.
+// moment, longer on a busy machine: another copy's write keeps waiting for
+// it (here through 50 looks, some 100 ms), and reads what it wrote.
 TEST_F(SettingsFile, ACopyHoldingTheLockAMomentIsWaitedFor) {
   const std::string folder = FXPath::directory(kvSettingsFile().c_str()).text();
   auto copy = std::make_unique<kvOtherProcess>(kvOtherProcess::SAME_NAMESPACE, 0, [&](kvOtherProcess& self) {
@@ -527,14 +708,17 @@ TEST_F(SettingsFile, ACopyHoldingTheLockAMomentIsWaitedFor) {
     return rename((kvSettingsFile() + ".new").c_str(), kvSettingsFile().c_str()) == 0 ? 0 : 2;
   });
   ASSERT_EQ(copy->heard(), "holding");
-  int waits = 0;
-  kvSettings::hooks.lockBusy = [&] {
-    waits++;
-    EXPECT_EQ(copy->stop(), 0);
+  const int letGoAt = 50;
+  int looks = 0;
+  kvSettings::hooks.lockBusy = [&](int look) {
+    looks = look;
+    if (look == letGoAt) {
+      EXPECT_EQ(copy->stop(), 0);
+    }
   };
   reg().writeStringEntry("readercomm", "port", "COM2");
   ASSERT_TRUE(kvSettings::write());
-  EXPECT_EQ(waits, 1) << "the write did not wait for the copy";
+  EXPECT_EQ(looks, letGoAt) << "the write did not wait for the copy";
   EXPECT_EQ(onDisk("serialports", "COM2"), "/dev/ttyUSB1");
   EXPECT_EQ(onDisk("readercomm", "port"), "COM2");
   EXPECT_EQ(onDisk("recents", "technicians"), "anna");
@@ -621,11 +805,9 @@ TEST_F(SettingsFile, NoOneHoldingTheLockStopsAWrite) {
 // memory and quit tells of them.
 TEST_F(SettingsFile, AWriteKeepsTheFilesModeOwnerAndGroup) {
   if (geteuid() != 0) GTEST_SKIP() << "needs to give files to other users";
-  const std::string home = getenv("HOME");
-  const std::string folder = FXPath::directory(kvSettingsFile().c_str()).text();
   const std::string before = "[serialports]\nCOM1=/dev/ttyUSB0\n";
-  const uid_t owner = 2001, other = 2002;
-  const gid_t ownGroup = 2001, labGroup = 20;
+  const uid_t other = 2002;
+  const gid_t ownGroup = 2001;
   const struct {
     const char* name;
     uid_t writer;  // 0: root
@@ -634,52 +816,186 @@ TEST_F(SettingsFile, AWriteKeepsTheFilesModeOwnerAndGroup) {
     bool kept;  // written, with mode, owner and group as before
   } cases[] = {
       {"root writes a user's file", 0, {}, 0660, true},
-      {"the owner, in the lab's group", owner, {ownGroup, labGroup}, 0640, true},
-      {"the owner, not in the lab's group", owner, {ownGroup}, 0660, false},
+      {"the owner, in the lab's group", sharedOwner, {ownGroup, labGroup}, 0640, true},
+      {"the owner, not in the lab's group", sharedOwner, {ownGroup}, 0660, false},
       {"another account of the lab's group", other, {labGroup}, 0660, false},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    kvWriteFile(kvSettingsFile(), before);
-    for (const std::string& path : {home, home + "/.foxrc"}) ASSERT_EQ(chmod(path.c_str(), 0755), 0);
-    // The folder the lab's group may write, the file theirs.
-    ASSERT_EQ(chown(folder.c_str(), owner, labGroup), 0);
-    ASSERT_EQ(chmod(folder.c_str(), 0770), 0);
-    ASSERT_EQ(chown(kvSettingsFile().c_str(), owner, labGroup), 0);
-    ASSERT_EQ(chmod(kvSettingsFile().c_str(), c.mode), 0);
-    const int result = kvInChildProcess(0, [&] {
-      if (c.writer != 0 && (setgroups(c.groups.size(), c.groups.data()) != 0 || setgid(c.groups[0]) != 0 ||
-                            setuid(c.writer) != 0))
-        return 20;
-      FXRegistry& reg = oApplicationManager->reg();
-      reg.clear();
-      reg.read();
-      kvSettings::remember();
-      reg.writeStringEntry("readercomm", "port", "COM2");
-      kvMessage::answers.assign(1, MBOX_CLICKED_OK);
-      const bool saved = saveSettingsAtQuit();
-      if (saved != c.kept) return 1;
-      if (saved) return kvMessage::shown.empty() ? 0 : 2;
-      // Told, naming the file; kept in memory.
-      if (kvMessage::shown.size() != 1 ||
-          std::string(kvMessage::shown[0].text.text()).find(kvSettingsFile()) == std::string::npos)
-        return 3;
-      return FXString(reg.readStringEntry("readercomm", "port", "")) == "COM2" ? 0 : 4;
-    });
-    EXPECT_EQ(result, 0) << "1: written or not against the rule, 2/3: told wrongly, 4: the change lost";
-    struct stat st;
-    ASSERT_EQ(stat(kvSettingsFile().c_str(), &st), 0);
-    EXPECT_EQ(st.st_uid, owner);
-    EXPECT_EQ(st.st_gid, labGroup);
-    EXPECT_EQ(st.st_mode & 07777, c.mode);
-    if (c.kept) {
-      EXPECT_EQ(onDisk("readercomm", "port"), "COM2");
-    } else {
-      EXPECT_EQ(kvReadFile(kvSettingsFile()), before);
-    }
+    share(before, c.mode);
+    quitAs(c.writer, c.groups, c.kept, before, c.mode);
     EXPECT_EQ(onDisk("serialports", "COM1"), "/dev/ttyUSB0");
-    chown(folder.c_str(), 0, 0);
   }
+}
+
+// Who else may read or write the settings file stays as it was through a
+// write: its ACL (a second technician given read and write with setfacl),
+// also where the folder's default ACL would give a new file another one
+// (the group losing write while `ls -l` still shows 660), and its extended
+// attributes. Where the writer may not give the new file what the old one
+// had (a file capability only root may set), the file is left as it is and
+// quitting tells.
+TEST_F(SettingsFile, AWriteKeepsTheFilesAccessListAndAttributes) {
+  if (geteuid() != 0) GTEST_SKIP() << "needs to give files to other users";
+  const std::string folder = FXPath::directory(kvSettingsFile().c_str()).text();
+  const std::string before = "[serialports]\nCOM1=/dev/ttyUSB0\n";
+  auto aclOf = [](const std::string& path, acl_type_t type) {
+    std::string out = "<none>";
+    if (acl_t acl = acl_get_file(path.c_str(), type)) {
+      if (char* text = acl_to_any_text(acl, nullptr, ',', 0)) {
+        out = text;
+        acl_free(text);
+      }
+      acl_free(acl);
+    }
+    return out;
+  };
+  auto setAcl = [](const std::string& path, acl_type_t type, const char* text) {
+    acl_t acl = acl_from_text(text);
+    const int result = acl ? acl_set_file(path.c_str(), type, acl) : -1;
+    if (acl) acl_free(acl);
+    return result;
+  };
+  auto noteOf = [](const std::string& path) {
+    char value[64];
+    const ssize_t n = getxattr(path.c_str(), "user.lab.note", value, sizeof value);
+    return n < 0 ? std::string("<none>") : std::string(value, static_cast<size_t>(n));
+  };
+  // A file capability (CAP_NET_RAW, permitted), as setcap gives one.
+  struct vfs_cap_data capability = {};
+  capability.magic_etc = VFS_CAP_REVISION_2;
+  capability.data[0].permitted = 1u << CAP_NET_RAW;
+  const struct {
+    const char* name;
+    uid_t writer;             // 0: root
+    const char* fileAcl;      // the file's own, or none beyond its mode
+    const char* folderAcl;    // the folder's default, or none
+    bool fileCapability;
+    bool kept;                // written, with all of it as before
+  } cases[] = {
+      {"a second technician given read and write", 0, "u::rw-,u:2002:rw-,g::r--,m::rw-,o::---", nullptr, false, true},
+      {"the same, written by the owner", sharedOwner, "u::rw-,u:2002:rw-,g::r--,m::rw-,o::---", nullptr, false, true},
+      {"a default ACL on the folder", 0, nullptr, "u::rwx,u:2002:r--,g::r-x,m::rwx,o::---", false, true},
+      {"a file capability the owner may not give", sharedOwner, nullptr, nullptr, true, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    acl_delete_def_file(folder.c_str());
+    share(before, 0660);
+    if (c.fileAcl && setAcl(kvSettingsFile(), ACL_TYPE_ACCESS, c.fileAcl) != 0)
+      GTEST_SKIP() << "no ACLs here: " << strerror(errno);
+    if (c.folderAcl) {
+      ASSERT_EQ(setAcl(folder, ACL_TYPE_DEFAULT, c.folderAcl), 0);
+    }
+    if (setxattr(kvSettingsFile().c_str(), "user.lab.note", "shared", 6, 0) != 0)
+      GTEST_SKIP() << "no extended attributes here: " << strerror(errno);
+    if (c.fileCapability) {
+      ASSERT_EQ(setxattr(kvSettingsFile().c_str(), "security.capability", &capability, XATTR_CAPS_SZ_2, 0), 0);
+    }
+    const std::string acl = aclOf(kvSettingsFile(), ACL_TYPE_ACCESS);
+    quitAs(c.writer, {sharedOwner, labGroup}, c.kept, before, 0660);
+    EXPECT_EQ(aclOf(kvSettingsFile(), ACL_TYPE_ACCESS), acl);
+    EXPECT_EQ(noteOf(kvSettingsFile()), "shared");
+    if (c.fileCapability) {
+      EXPECT_EQ(getxattr(kvSettingsFile().c_str(), "security.capability", nullptr, 0), XATTR_CAPS_SZ_2);
+    }
+    acl_delete_def_file(folder.c_str());
+  }
+}
+
+// An editor saving in place empties the file, then writes it; on a slow
+// disk, a network home or a loaded machine it may pause in between, while
+// the program writes (a technician signs in) or reads the port map. The
+// empty or half-written file is not the lab's save: the program waits for
+// the editor to close the file, and then keeps every line the lab saved.
+TEST_F(SettingsFile, AnEditorsSaveThatPausesIsWaitedFor) {
+  const std::string saved =
+      "# COM1 is the USB adapter of the plate reader\n[serialports]\nCOM1=/dev/ttyUSB0\n\n"
+      "[settings]\nlanguage=English\n\n[lab]\nroom=4\n";
+  const struct {
+    const char* name;
+    size_t written;  // before the pause
+  } pauses[] = {
+      {"after emptying the file", 0},
+      {"within the port map", saved.find("/dev/tty") + 8},
+      {"at the end of a line", saved.find("[settings]")},
+  };
+  for (const auto& pause : pauses)
+    for (bool writing : {true, false}) {
+      SCOPED_TRACE(std::string("paused ") + pause.name + (writing ? ", the program writes" : ", the program reads"));
+      kvWriteFile(kvSettingsFile(), saved);
+      reg().clear();
+      reg().read();
+      kvSettings::remember();
+      const int editor = open(kvSettingsFile().c_str(), O_WRONLY | O_TRUNC);
+      ASSERT_GE(editor, 0);
+      ASSERT_EQ(write(editor, saved.data(), pause.written), static_cast<ssize_t>(pause.written));
+      bool finished = false;
+      auto finish = [&] {
+        const size_t rest = saved.size() - pause.written;
+        ASSERT_EQ(write(editor, saved.data() + pause.written, rest), static_cast<ssize_t>(rest));
+        close(editor);
+        finished = true;
+      };
+      int waits = 0;
+      kvSettings::hooks.saveUnderWay = [&] {
+        waits++;
+        // Nothing of the save is taken while it is under way.
+        EXPECT_STREQ(reg().readStringEntry("serialports", "COM1", ""), "/dev/ttyUSB0");
+        finish();
+      };
+      reg().writeStringEntry("readercomm", "port", "COM2");
+      if (writing) {
+        EXPECT_TRUE(kvSettings::write());
+      } else {
+        kvSettings::refresh();
+      }
+      if (!finished) finish();
+      EXPECT_EQ(waits, 1) << "the program did not wait for the editor";
+      kvSettings::hooks.saveUnderWay = nullptr;
+      kvSettings::refresh();
+      ASSERT_TRUE(kvSettings::write());
+      EXPECT_EQ(kvReadFile(kvSettingsFile()), saved + "\n[readercomm]\nport=COM2\n");
+      EXPECT_STREQ(reg().readStringEntry("serialports", "COM1", ""), "/dev/ttyUSB0");
+      EXPECT_STREQ(reg().readStringEntry("lab", "room", ""), "4");
+    }
+}
+
+// An editor that empties the file and never finishes its save (stopped, or
+// its network home gone) stops no write for long: the program's write gives
+// up after a while, leaves the file as it is and keeps its changes, and its
+// next writes do not wait again for that editor; quitting tells that the
+// settings were not saved. Once the editor closes the file, the next write
+// takes in its save and writes the program's change.
+TEST_F(SettingsFile, AnEditorThatNeverFinishesItsSaveHoldsNothingUp) {
+  const std::string saved = "[serialports]\nCOM1=/dev/ttyUSB0\n\n[settings]\nlanguage=English\n";
+  kvWriteFile(kvSettingsFile(), saved);
+  reg().clear();
+  reg().read();
+  kvSettings::remember();
+  const int editor = open(kvSettingsFile().c_str(), O_WRONLY | O_TRUNC);
+  ASSERT_GE(editor, 0);
+  const std::string part = saved.substr(0, 20);
+  ASSERT_EQ(write(editor, part.data(), part.size()), static_cast<ssize_t>(part.size()));
+  int waits = 0;
+  kvSettings::hooks.saveUnderWay = [&] { waits++; };
+  reg().writeStringEntry("readercomm", "port", "COM2");
+  EXPECT_FALSE(kvSettings::write());
+  EXPECT_FALSE(kvSettings::write());
+  kvSettings::refresh();
+  kvMessage::answers.assign(1, MBOX_CLICKED_OK);
+  EXPECT_FALSE(saveSettingsAtQuit());
+  ASSERT_EQ(kvMessage::shown.size(), 1u);
+  EXPECT_NE(std::string(kvMessage::shown[0].text.text()).find(kvSettingsFile()), std::string::npos);
+  EXPECT_EQ(waits, 1) << "the program waited for the editor again";
+  EXPECT_EQ(kvReadFile(kvSettingsFile()), part);
+  EXPECT_STREQ(reg().readStringEntry("readercomm", "port", ""), "COM2");
+  EXPECT_STREQ(reg().readStringEntry("serialports", "COM1", ""), "/dev/ttyUSB0");
+  const std::string rest = saved.substr(part.size());
+  ASSERT_EQ(write(editor, rest.data(), rest.size()), static_cast<ssize_t>(rest.size()));
+  close(editor);
+  ASSERT_TRUE(kvSettings::write());
+  EXPECT_EQ(kvReadFile(kvSettingsFile()), saved + "\n[readercomm]\nport=COM2\n");
 }
 
 // An editor saving in place that opened the file a moment before the
@@ -802,11 +1118,17 @@ protected:
     ~Editor() {
       if (fd >= 0) close(fd);
     }
-    void save(const std::string& saved, size_t at = 0) const {
+    // Writes `saved` at `at` (emptying the file first at 0); the last part
+    // of its save closes the file.
+    void save(const std::string& saved, size_t at = 0, bool last = true) {
       if (at == 0) {
         ASSERT_EQ(ftruncate(fd, 0), 0);
       }
       ASSERT_EQ(pwrite(fd, saved.data(), saved.size(), static_cast<off_t>(at)), static_cast<ssize_t>(saved.size()));
+      if (last) {
+        close(fd);
+        fd = -1;
+      }
     }
   };
   static void open(Editor& editor) {
@@ -862,16 +1184,21 @@ TEST_F(LateSave, TheProgramsChangeNotWrittenYetStays) {
   EXPECT_EQ(onDisk("serialports", "COM1"), "/dev/ttyUSB0");
 }
 
+// Half a save (its first line of a port cut short) is not the lab's save:
+// nothing of it is taken in until the editor has written the rest.
 TEST_F(LateSave, ASaveWrittenInTwoPartsIsTakenWhole) {
   start("[serialports]\nCOM1=/dev/ttyUSB0\n");
   Editor editor;
   open(editor);
   reg().writeStringEntry("readercomm", "port", "COM2");
   ASSERT_TRUE(kvSettings::write());
-  const std::string first = editor.text + "COM2=/dev/ttyUSB1\n";
-  editor.save(first);
+  const std::string first = editor.text + "COM2=/dev/tty";
+  editor.save(first, 0, false);
   kvSettings::refresh();
-  editor.save("COM3=/dev/ttyUSB2\n", first.size());
+  EXPECT_STREQ(reg().readStringEntry("serialports", "COM2", "<missing>"), "<missing>");
+  ASSERT_TRUE(kvSettings::write());
+  EXPECT_EQ(onDisk("serialports", "COM2"), "<missing>");
+  editor.save("USB1\nCOM3=/dev/ttyUSB2\n", first.size());
   kvSettings::refresh();
   EXPECT_STREQ(reg().readStringEntry("serialports", "COM2", ""), "/dev/ttyUSB1");
   EXPECT_STREQ(reg().readStringEntry("serialports", "COM3", ""), "/dev/ttyUSB2");
@@ -914,7 +1241,10 @@ TEST_F(LateSave, AnEditorThatOpenedOurFileInTheMomentItStoodThere) {
 // line without a line end, as some Windows editors save: read whole at
 // start-up, however long a value, and written at once.
 TEST_F(SettingsFile, AFileDatedAheadOfTheClockIsReadAsWritten) {
-  const std::string note(2010, 'n');
+  // Longer than a line the toolkit reads, with '=' all along: the toolkit's
+  // reading makes a key of the tail it cuts off ("n").
+  std::string note = "x";
+  while (note.size() < 2010) note += "n=";
   const std::string text = "[serialports]\nCOM1=/dev/ttyUSB0\n[recents]\nnote=" + note + "\nlast=1";
   auto saveAhead = [](const std::string& saved, int ahead) {
     kvWriteFile(kvSettingsFile(), saved);

@@ -98,12 +98,26 @@ TEST_F(SettingsText, RewriteKeepsWhatTheLabWrote) {
 }
 
 // Random texts of the characters that matter, rewritten to hold random
-// entries: read back, they hold exactly those that can be written, and every
-// comment line stays.
+// entries: read back, they hold exactly those that can be written, and no
+// blank line is lost (also where a key's line between a lone CR and a blank
+// line goes, or one is added there).
 TEST_F(SettingsText, AnyTextRewrittenHoldsExactlyTheEntriesWanted) {
   std::mt19937 random(20261215);
-  const std::string pieces[] = {"[", "]", "=", "\"", "\\", "\r", "\n", "\r\n", " ", "\t", "#", ";", "a", "b", "k",
-                                "x1", "\xC3\xBC", std::string(1, '\0'), "\x7f", "\xEF\xBB\xBF", "[a]\n", "[b]\n", "k=v\n"};
+  const std::string pieces[] = {"[",        "]",
+                                "=",        "\"",
+                                "\\",       "\r",
+                                "\n",       "\r\n",
+                                " ",        "\t",
+                                "#",        ";",
+                                "a",        "b",
+                                "k",        "x1",
+                                "\xC3\xBC", std::string(1, '\0'),
+                                "\x7f",     "\xEF\xBB\xBF",
+                                "[a]\n",    "[b]\n",
+                                "k=v\n",    "k=v\r",
+                                "b=w\r",    "b=w\n",
+                                "x1=y\r",   "[a]\r",
+                                "\n",       "\r"};
   const std::string names[] = {"a", "b", "k", "x1", " a", "a b", "#c", "[d", "e]", "=f", "", "\t", "\xC3\xBC"};
   const std::string values[] = {"", "v", " v", "v ", "\"q\"", "a\\b", "\n", "\xC3\xBC", "\x7f", "x=y", "[s]"};
   for (int round = 0; round < 3000; round++) {
@@ -113,8 +127,14 @@ TEST_F(SettingsText, AnyTextRewrittenHoldsExactlyTheEntriesWanted) {
     for (int n = random() % 6; n > 0; n--) {
       const std::string& s = names[random() % (sizeof names / sizeof names[0])];
       const std::string& k = names[random() % (sizeof names / sizeof names[0])];
-      if (random() % 3 == 0 && wanted.count(s)) wanted[s].erase(k);
-      else wanted[s][k] = values[random() % (sizeof values / sizeof values[0])];
+      if (random() % 3 == 0 && !wanted.empty()) {
+        // One of the text's keys goes: the lines around it close up.
+        auto section = std::next(wanted.begin(), random() % wanted.size());
+        if (!section->second.empty())
+          section->second.erase(std::next(section->second.begin(), random() % section->second.size()));
+      } else {
+        wanted[s][k] = values[random() % (sizeof values / sizeof values[0])];
+      }
     }
     Entries expected;
     for (const auto& s : wanted)

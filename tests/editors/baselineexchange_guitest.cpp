@@ -59,7 +59,7 @@ protected:
     list->getList()->killSelection();
     for (FXint i = 0; i < list->getList()->getNumItems(); i++)
       for (const std::string& id : ids)
-        if (cMDIRecordList::rowId(list->getList()->getItemText(i)) == id.c_str()) list->getList()->selectItem(i);
+        if (list->getList()->getCell(i, 0) == id.c_str()) list->getList()->selectItem(i);
   }
   void exportTo(const std::string& file, std::vector<FXint> answers) {
     chosenName = file;
@@ -76,7 +76,7 @@ protected:
   std::vector<std::string> listed() {
     std::vector<std::string> ids;
     for (FXint i = 0; i < list->getList()->getNumItems(); i++)
-      ids.push_back(cMDIRecordList::rowId(list->getList()->getItemText(i)).text());
+      ids.push_back(list->getList()->getCell(i, 0).text());
     return ids;
   }
   // An exchange file of baselines written with SQLite.

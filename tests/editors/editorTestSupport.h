@@ -61,7 +61,7 @@ inline std::vector<std::string> shownKeys(std::initializer_list<const char*> kno
 inline std::vector<std::string> listedIds(const cMDIRecordList* list) {
   std::vector<std::string> ids;
   for (int i = 0; list && i < list->getList()->getNumItems(); i++)
-    ids.push_back(cMDIRecordList::rowId(list->getList()->getItemText(i)).text());
+    ids.push_back(list->getList()->getCell(i, 0).text());
   return ids;
 }
 

@@ -3,6 +3,7 @@
 
 #include <string>
 
+#include "cLanguage.h"
 #include "cTemplateCases.h"
 #include "kvTest.h"
 
@@ -67,10 +68,11 @@ TEST_F(TemplateCases, TypedCellsAreCheckedAndNormalised) {
       {KV_CELL_BLEED, "2008/6/1", "str_invalid_date", "", 7},
       {KV_CELL_BLEED, "2008-6", "str_invalid_date", "", 7},
       {KV_CELL_BLEED, "2024-2-29", nullptr, "2024-02-29", 7},
-      // Days the calendar does not have, and other forms.
-      {KV_CELL_BLEED, "2025-13-01", "str_invalid_date", "", 7},
-      {KV_CELL_BLEED, "2025-02-31", "str_invalid_date", "", 7},
-      {KV_CELL_BLEED, "2023-02-29", "str_invalid_date", "", 7},
+      // Days the calendar does not have, and other forms (told apart).
+      {KV_CELL_BLEED, "2025-13-01", "str_invalid_notdate", "", 7},
+      {KV_CELL_BLEED, "2025-02-31", "str_invalid_notdate", "", 7},
+      {KV_CELL_BLEED, "2023-02-29", "str_invalid_notdate", "", 7},
+      {KV_CELL_BLEED, "29.02.2024", "str_invalid_date", "", 7},
       {KV_CELL_BLEED, "31.02.2025", "str_invalid_date", "", 7},
       {KV_CELL_BLEED, "29.02.2023", "str_invalid_date", "", 7},
       {KV_CELL_BLEED, "2025-1-1 and more", "str_invalid_date", "", 7},
@@ -79,11 +81,13 @@ TEST_F(TemplateCases, TypedCellsAreCheckedAndNormalised) {
       {KV_CELL_NAME, "A_1", "str_invalid_numlet", "", 7},
       {KV_CELL_NAME, "O'Neil", "str_invalid_numlet", "", 7},
       {KV_CELL_NAME, "tab\there", "str_invalid_numlet", "", 7},
+      {KV_CELL_NAME, "M\xC3\xBCller", "str_invalid_numlet", "", 7},
       {KV_CELL_NAME, "taken", "str_invalid_duplid", "", 7},
       {KV_CELL_NAME, "", nullptr, "Case #9", 7},
       {KV_CELL_POPULATION, "", nullptr, "Population #4", 7},
       {KV_CELL_POPULATION, "P_1", "str_invalid_numlet", "", 7},
       {KV_CELL_POPULATION, "line\nfeed", "str_invalid_numlet", "", 7},
+      {KV_CELL_POPULATION, "\xCE\x9B\xCE\xAC\xCF\x81\xCE\xB9\xCF\x83\xCE\xB1", "str_invalid_numlet", "", 7},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::to_string(c.column) + " '" + c.typed + "'");
@@ -97,6 +101,15 @@ TEST_F(TemplateCases, TypedCellsAreCheckedAndNormalised) {
   // A duplicate name with a refused character: the later check's key wins.
   std::vector<tCaseRow> rows = {row("a_b"), row("a_b")};
   EXPECT_STREQ(cTemplateCases::checkCell(rows, 1, KV_CELL_NAME, context()), "str_invalid_numlet");
+}
+
+// Names and populations take only ASCII letters: the refusal of "Müller"
+// or "Λάρισα", which are letters too, says which letters are taken.
+TEST_F(TemplateCases, TheRefusalOfANameSaysWhichCharactersAreTaken) {
+  kvLoadEnglish();
+  const std::string text = kvText("str_invalid_numlet").text();
+  for (const char* part : {"A to Z", "without accents", "0 to 9", "# - /"})
+    EXPECT_NE(text.find(part), std::string::npos) << part << " in " << text;
 }
 
 TEST_F(TemplateCases, PopulationAndBleedDateSetTheAge) {

@@ -129,6 +129,7 @@ TEST_F(VaccineDefs, AgeCellsAsTyped) {
 // One assay is one line of the choice, whatever its id and title hold.
 TEST_F(VaccineDefs, AnAssayIsOneLine) {
   EXPECT_EQ(S(cVaccineDefs::assayLine("IBV", "Bronchitis")), "IBV - Bronchitis");
-  EXPECT_EQ(S(cVaccineDefs::assayLine("A\r\nB", "first\nsecond")), "A  B - first second");
+  EXPECT_EQ(S(cVaccineDefs::assayLine("A\r\nB", "first\nsecond")), "A B - first second");
+  EXPECT_EQ(S(cVaccineDefs::assayLine("A\tB", "x")), "A B - x");
   EXPECT_EQ(S(cVaccineDefs::assayLine("GONE", "")), "GONE - ");
 }

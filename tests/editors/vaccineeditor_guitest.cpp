@@ -13,6 +13,7 @@
 #include "cVaccineManager.h"
 #include "editorTestSupport.h"
 #include "kvTestLooks.h"
+#include "kvXInput.h"
 
 namespace {
 
@@ -418,6 +419,49 @@ TEST_F(VaccineEditor, ARenamedAssayReachesTheOpenPrograms) {
   ASSERT_FALSE(isOpen(third));
   EXPECT_EQ(defs("P3").substr(0, 8), "2\rIBV2\n0");
   second->close(false);
+}
+
+// What is copied in an editor stays on the clipboard once the editor is
+// closed: pasted into another editor, and read by another program. Typed
+// through the X server, as a user types it.
+TEST_F(VaccineEditor, CopiedTextOutlivesItsEditor) {
+  if (!kvXInputAvailable()) GTEST_SKIP() << "the display has no XTEST extension";
+  win->show();
+  win->raise();
+  win->setFocus();
+  ASSERT_TRUE(kvWaitFor([&] { return win->hasFocus(); })) << "the main window has no keyboard focus";
+  auto focus = [&](cMDIVaccine* e) {
+    win->getMdiClient()->setActiveChild(e, false);
+    e->titleField->setFocus();
+    kvPump();
+  };
+
+  cMDIVaccine* first = openNew();
+  ASSERT_NE(first, nullptr);
+  focus(first);
+  first->titleField->setText("Broilers, spring flocks");
+  first->titleField->selectAll();
+  kvXCtrlKey(KEY_c);
+  FXString copied;
+  ASSERT_TRUE(kvWaitFor(
+      [&] { return win->getDNDData(FROM_CLIPBOARD, FXWindow::utf8Type, copied) && copied == "Broilers, spring flocks"; }))
+      << "not copied";
+  kvMessage::answers = {MBOX_CLICKED_NO};
+  kvCommand(first, cMDIVaccine::ID_CLOSE);
+  kvPump();
+  ASSERT_FALSE(isOpen(first));
+  kvMessage::answers.clear();
+  EXPECT_EQ(kvXClipboardOfOthers(), "Broilers, spring flocks");
+
+  cMDIVaccine* second = openNew();
+  ASSERT_NE(second, nullptr);
+  focus(second);
+  second->titleField->setText("");
+  kvXCtrlKey(KEY_v);
+  // A mark after the paste: it comes whether or not the paste brought anything.
+  kvXType("#");
+  kvWaitFor([&] { return second->titleField->getText().right(1) == "#"; });
+  EXPECT_EQ(second->titleField->getText(), "Broilers, spring flocks#");
 }
 
 }  // namespace

@@ -92,6 +92,8 @@ void kvXKey(FXuint keysym) { press(static_cast<KeySym>(keysym), false); }
 
 void kvXAltKey(FXuint keysym) { pressHolding(static_cast<KeySym>(keysym), XK_Alt_L); }
 
+void kvXCtrlKey(FXuint keysym) { pressHolding(static_cast<KeySym>(keysym), XK_Control_L); }
+
 void kvXClick(FXWindow* window) {
   Display* d = display();
   FXint x = 0, y = 0;
@@ -129,6 +131,11 @@ void kvXQueueClicks(const std::vector<FXWindow*>& windows) {
 
 void kvXSync() { XSync(display(), False); }
 
+int kvXEventsWaiting() {
+  XSync(display(), False);
+  return XEventsQueued(display(), QueuedAlready);
+}
+
 static Bool countRelease(Display*, XEvent* event, XPointer seen) {
   if (event->type == ButtonRelease) ++*reinterpret_cast<int*>(seen);
   return False;  // look only, take nothing out of the queue
@@ -143,4 +150,41 @@ bool kvXReleaseQueued(int waitMs, int count) {
     if (seen >= count || waited >= waitMs) return seen >= count;
     FXThread::sleep(5000000);
   }
+}
+
+std::string kvXClipboardOfOthers(int waitMs) {
+  FXApp* app = FXApp::instance();
+  Display* other = XOpenDisplay(DisplayString(display()));
+  if (!other) return std::string();
+  const Window asking = XCreateSimpleWindow(other, DefaultRootWindow(other), 0, 0, 1, 1, 0, 0, 0);
+  const Atom clipboard = XInternAtom(other, "CLIPBOARD", False);
+  const Atom utf8 = XInternAtom(other, "UTF8_STRING", False);
+  const Atom into = XInternAtom(other, "KV_PASTED", False);
+  XConvertSelection(other, clipboard, utf8, into, asking, CurrentTime);
+  XFlush(other);
+  std::string text;
+  for (int waited = 0; waited <= waitMs; waited += 5) {
+    // This program answers from its own event loop.
+    app->runWhileEvents();
+    XEvent event;
+    if (XCheckTypedWindowEvent(other, asking, SelectionNotify, &event)) {
+      if (event.xselection.property != None) {
+        Atom type;
+        int format;
+        unsigned long items, left;
+        unsigned char* data = nullptr;
+        if (XGetWindowProperty(other, asking, into, 0, 1 << 20, True, AnyPropertyType, &type, &format, &items, &left,
+                               &data) == Success &&
+            data) {
+          text.assign(reinterpret_cast<const char*>(data), items * (format / 8));
+          XFree(data);
+        }
+      }
+      break;
+    }
+    FXThread::sleep(5000000);
+  }
+  XDestroyWindow(other, asking);
+  XCloseDisplay(other);
+  return text;
 }

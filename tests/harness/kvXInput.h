@@ -1,7 +1,8 @@
 #pragma once
 // Real input through the X server (its XTEST extension): keys reach the window
 // that has the keyboard focus, clicks the window under the pointer, exactly as
-// a user's would. Needs the application's display.
+// a user's would; and what the display holds for the program and for other
+// programs. Needs the application's display.
 #include <fx.h>
 #include <fxkeys.h>
 
@@ -19,6 +20,8 @@ void kvXType(const std::string& text);
 void kvXKey(FXuint keysym);
 // The same with Alt held down (a hot key such as Alt+S).
 void kvXAltKey(FXuint keysym);
+// The same with Control held down (Ctrl+C, Ctrl+X, Ctrl+V).
+void kvXCtrlKey(FXuint keysym);
 // Moves the pointer to the middle of the window and clicks the left button.
 void kvXClick(FXWindow* window);
 // Clicks on the middle of each window, in order, put straight into the
@@ -34,7 +37,15 @@ bool kvXTaken();
 bool kvXWaitTaken();
 // Waits until the display has taken every request sent so far.
 void kvXSync();
+// The events the display has sent the program and the program has not yet
+// handled, once the display has taken every request sent so far.
+int kvXEventsWaiting();
 // Waits until `count` button releases have reached the program's event
 // queue, leaving them there for the event loop; false after waitMs without.
 // The server turns fake input into events a moment after it took it.
 bool kvXReleaseQueued(int waitMs, int count = 1);
+// The text on the clipboard as another program reads it: asked for as UTF-8
+// through a connection of its own to the display, while this program's
+// event loop runs to answer. Empty when nobody holds it (the display answers
+// at once), or when no answer came within waitMs.
+std::string kvXClipboardOfOthers(int waitMs = 30000);

@@ -508,6 +508,63 @@ TEST_F(CasePopEdit, NamesWithAnAmpersandShowAsTheyAre) {
   EXPECT_TRUE(kvMessage::shown.empty());
 }
 
+// Two spreadsheet cells pasted into a field came in with the TAB between
+// them, which cut the case wherever rows and labels split at TABs: each field
+// takes them as one line. Values an earlier version stored with a TAB (ids
+// too) keep their bytes when OK changes nothing of them, and the owner kept
+// is the one stored, not the one whose id has a blank there.
+TEST_F(CasePopEdit, PastedTabsComeInAsBlanksAndStoredOnesStay) {
+  for (const char* owner : {"Smith\tJones", "Smith Jones"})
+    ASSERT_TRUE(cOwnerManager::addOwner(owner, "", "", "", "", "", "", "", "", ""));
+  ASSERT_TRUE(cVeterinarianManager::addVeterinarian("Dr\tVet", "", "", "", "", "", "", "", "", ""));
+  ASSERT_TRUE(cPopulationManager::addPopulation("P\tT", "", "2026-01-01", "Ross", "Cobb", "Smith\tJones", "---",
+                                                "---", "Shed\t4", "L1", "S1", ""));
+  store("K\t9", "X", "P\tT");
+  ASSERT_TRUE(db->exec("UPDATE t_gncases SET veterinarian_oid='Dr'||char(9)||'Vet', "
+                       "reason='Routine'||char(9)||'check' WHERE population_oid='P'||char(9)||'T';"));
+  const auto rows = [this] {
+    return std::vector<std::string>{
+        db->cell("SELECT id||'|'||reason||'|'||veterinarian_oid||'|'||population_oid FROM t_gncases WHERE "
+                 "population_oid LIKE 'P_T';"),
+        db->cell("SELECT id||'|'||owner_oid||'|'||unit FROM t_gnpopulations WHERE id LIKE 'P_T';")};
+  };
+  const std::vector<std::string> stored = rows();
+  ASSERT_EQ(stored, (std::vector<std::string>{"K\t9|Routine\tcheck|Dr\tVet|P\tT", "P\tT|Smith\tJones|Shed\t4"}));
+  const auto shown = [](FXListBox* list) { return str(static_cast<FXLabel*>(list->getFirst())->getText()); };
+  EXPECT_EQ(run("K\t9", "X",
+                {{cDLGCasePopEdit::ID_APPLY,
+                  [&](cDLGCasePopEdit* d) {
+                    EXPECT_EQ(shown(d->getOwnerList()), "Smith Jones");
+                    EXPECT_EQ(shown(d->getVetList()), "Dr Vet");
+                  }}}),
+            1u);
+  EXPECT_EQ(rows(), stored);
+
+  // Copied in another program, pasted here with Ctrl-V.
+  FXTextField* other = new FXTextField(win, 20);
+  other->create();
+  const auto paste = [other](FXTextField* into, const char* copied) {
+    other->setText(copied);
+    other->selectAll();
+    kvCommand(other, FXTextField::ID_COPY_SEL);
+    into->setText("");
+    kvCommand(into, FXTextField::ID_PASTE_SEL);
+  };
+  EXPECT_EQ(run("K1", "X",
+                {{cDLGCasePopEdit::ID_APPLY,
+                  [&](cDLGCasePopEdit* d) {
+                    paste(d->getCaseField(), "K\t10\n");
+                    paste(d->getPopField(), "Flock\tNorth\r\n");
+                    paste(kvFindChild<FXTextField>(d->getReasonCombo()), "Routine\tcheck");
+                    paste(kvFindChild<FXTextField>(d->getSpTypeCombo()), "Serum\n\tpool");
+                  }}}),
+            1u);
+  delete other;
+  EXPECT_EQ(db->cell("SELECT id||'|'||population_oid||'|'||reason||'|'||spType FROM t_gncases WHERE id LIKE 'K_10';"),
+            "K 10|Flock North|Routine check|Serum  pool");
+  EXPECT_EQ(db->cell("SELECT COUNT(*) FROM t_gnpopulations WHERE id='Flock North';"), "1");
+}
+
 TEST_F(CasePopEdit, ScreenshotsOfBothTabs) {
   // Each picture a timer round after the page is chosen, so it is painted.
   const auto wait = [](cDLGCasePopEdit*) { kvWaitFor([] { return false; }, 300); };

@@ -4,6 +4,7 @@
 
 #include "cDataLink.h"
 #include "cReadingLoader.h"
+#include "cSortList.h"
 #include "kvHooks.h"
 #include "kvMessage.h"
 #include "kvSchema.h"
@@ -182,9 +183,16 @@ TEST_F(StoredCases, LargeSelectionsLoad) {
 class CaseSelection : public kvTest {};
 
 TEST_F(CaseSelection, ItemTexts) {
-  auto a = cReadingLoader::selectionItem("AEV.qmv\tS1\t2026-12-01\t40");
-  EXPECT_EQ(text(a.first), "AEV.qmv");
-  EXPECT_EQ(text(a.second), "S1");
-  auto b = cReadingLoader::selectionItem("AEV.qmv\tS1");
-  EXPECT_EQ(text(b.second), "S1");
+  FXMainWindow window(app, "cases");
+  cSortList list(&window);
+  list.appendItem("AEV.qmv\tS1\t2026-12-01\t40");
+  list.appendItem("AEV.qmv\tS2");
+  list.appendRow({"AEV.qmv", "S\t3", "2026-12-01"});
+  for (FXint i = 0; i < list.getNumItems(); i++) list.selectItem(i);
+  auto s = cReadingLoader::selectedItems(list);
+  ASSERT_EQ(s.size(), 3u);
+  EXPECT_EQ(text(s[0].first), "AEV.qmv");
+  EXPECT_EQ(text(s[0].second), "S1");
+  EXPECT_EQ(text(s[1].second), "S2");
+  EXPECT_EQ(text(s[2].second), "S\t3");
 }

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "cCaseImport.h"
 #include "cColorTable.h"
 #include "cDataLink.h"
 #include "cLanguage.h"
@@ -542,11 +543,8 @@ void recordingReceiver(FXMDIClient* client, FXPopup* menu, cSortList& list) {
   handed.menu = menu;
   handed.browserShown = oMDICaseManager && oMDICaseManager->shown();
   handed.cases.clear();
-  for (FXint i = 0; i < list.getNumItems(); i++) {
-    if (!list.isItemSelected(i)) continue;
-    const auto item = cReadingLoader::selectionItem(list.getItemText(i));
+  for (const auto& item : cReadingLoader::selectedItems(list))
     handed.cases.push_back(std::string(item.first.text()) + ":" + item.second.text());
-  }
 }
 
 class CaseBrowserHandOver : public CaseBrowser {
@@ -796,6 +794,89 @@ TEST_F(CaseBrowserHandOver, TheDatabaseMenuExportsTheChosenCases) {
   for (int i = 0; i < oMDIDatabaseManager->getList()->getNumItems(); i++)
     listed |= std::string(oMDIDatabaseManager->getList()->getItemText(i).text()).find("\tShipped") != std::string::npos;
   EXPECT_TRUE(listed);
+}
+
+// A case id pasted with a TAB ("Routine<TAB>check", two spreadsheet cells)
+// split its row at the TAB: the date stood under the case column's
+// neighbour, and the case read back from the row was "Routine", which
+// nothing could export ("could not be exported") or report. Its row keeps its
+// columns, and it is that case, not one with a blank there, that is handed
+// on, exported and imported back byte for byte.
+TEST_F(CaseBrowserHandOver, ACaseIdWithATabKeepsItsColumnsAndIsTheCaseExported) {
+  kvDatabasesFolder data;
+  exportName = FXString(data.file("Tabs").c_str());
+  kvExchangeFile::dialog = exportDialog;
+  ASSERT_TRUE(db.exec("INSERT INTO t_gnpopulations (id,birthDate,vaccine_oid,owner_oid) VALUES"
+                      "('Flock'||char(9)||'North','2024-01-01','---','Smith'||char(9)||'Jones');"
+                      "INSERT INTO t_owners (id,solid) VALUES('Smith'||char(9)||'Jones','0');"
+                      "INSERT INTO t_gncases (id,assay_oid,readingDate,count,age,population_oid,template_oid) VALUES"
+                      "('Routine'||char(9)||'check','IBV','2024-08-01','10','5-1','Flock'||char(9)||'North','T1'),"
+                      "('Routine check','IBV','2024-08-02','11','5-2','P1','T1');"));
+  const FXString id("Routine\tcheck");
+
+  kvCommand(win, cWinMain::ID_MDATABASE_EXPORT);
+  cMDICaseManager* b = oMDICaseManager;
+  ASSERT_NE(b, nullptr);
+  quick(b, {"Routine"});
+  kvCommand(b, cMDICaseManager::ID_QSELECT);
+  cSortList* list = b->getCaseList();
+  ASSERT_EQ(list->getNumItems(), 2);
+  FXint row = -1;
+  for (FXint i = 0; i < list->getNumItems(); i++)
+    if (list->getCell(i, 1) == id) row = i;
+  ASSERT_GE(row, 0) << "the case read back from its row is not the one stored";
+  // Seven columns, the case in the second, the rest where they belong.
+  const FXString shown = list->getItemText(row);
+  EXPECT_EQ(shown.contains('\t'), 6) << shown.text();
+  EXPECT_STREQ(shown.section('\t', 1).text(), "Routine check");
+  EXPECT_STREQ(shown.section('\t', 2).text(), "2024-08-01");
+  EXPECT_STREQ(shown.section('\t', 3).text(), "10");
+  EXPECT_STREQ(shown.section('\t', 5).text(), "Flock North");
+  EXPECT_STREQ(list->getCell(row, 5).text(), "Flock\tNorth");
+  list->selectItem(row);
+  kvMessage::answers = {MBOX_CLICKED_YES, MBOX_CLICKED_OK};
+  kvCommand(b, cMDICaseManager::ID_PROCEED);
+  kvExchangeFile::dialog = nullptr;
+  ASSERT_EQ(kvMessage::shown.size(), 2u);
+  EXPECT_STREQ(kvMessage::shown[1].text.text(), T("str_success").c_str());
+
+  const std::string file = data.file("Tabs.kvpoultry");
+  auto column = [&](const char* sql) {
+    cDataLink link;
+    std::vector<std::string> out;
+    if (!link.open(file.c_str(), false, nullptr, true)) return out;
+    if (kvResult rows = link.query(sql))
+      for (int r = 0; r < rows->getRowCount(); r++) out.push_back(rows->getCellString(r, 0).text());
+    link.close();
+    return out;
+  };
+  EXPECT_EQ(column("SELECT id||'|'||readingDate FROM t_gncases;"),
+            std::vector<std::string>{"Routine\tcheck|2024-08-01"});
+  EXPECT_EQ(column("SELECT id||'|'||owner_oid FROM t_gnpopulations;"),
+            std::vector<std::string>{"Flock\tNorth|Smith\tJones"});
+  EXPECT_EQ(column("SELECT id FROM t_owners;"), std::vector<std::string>{"Smith\tJones"});
+
+  // Imported into a database without it, it lists as before.
+  ASSERT_TRUE(db.exec("DELETE FROM t_gncases WHERE population_oid='Flock'||char(9)||'North';"
+                      "DELETE FROM t_gnpopulations WHERE id='Flock'||char(9)||'North';"
+                      "DELETE FROM t_owners;"));
+  kvMessage::shown.clear();
+  kvMessage::answers = {MBOX_CLICKED_OK};
+  ASSERT_TRUE(cCaseImport::processData(file.c_str()));
+  EXPECT_EQ(db.cell("SELECT count(*) FROM t_gncases WHERE id='Routine'||char(9)||'check' AND "
+                    "population_oid='Flock'||char(9)||'North';"),
+            "1");
+  EXPECT_EQ(db.cell("SELECT count(*) FROM t_owners WHERE id='Smith'||char(9)||'Jones';"), "1");
+  b = browse();
+  ASSERT_NE(b, nullptr);
+  quick(b, {"Routine"});
+  kvCommand(b, cMDICaseManager::ID_QSELECT);
+  std::vector<std::string> cases;
+  for (FXint i = 0; i < list->getNumItems(); i++)
+    cases.push_back(std::string(list->getCell(i, 1).text()) + "|" + list->getItemText(i).section('\t', 2).text());
+  std::sort(cases.begin(), cases.end());
+  EXPECT_EQ(cases, (std::vector<std::string>{"Routine\tcheck|2024-08-01", "Routine check|2024-08-02"}));
+  EXPECT_TRUE(shot(b, "case-browser-tab-id.png"));
 }
 
 // ---------------------------------------------------------------- pictures

@@ -47,7 +47,8 @@ TEST_F(CaseListRowText, FixedColumnsInTheirOrder) {
   c.age = "8-4";
   c.templateId = "T1";
   c.populationShown = "P1 shown";
-  EXPECT_EQ(cCaseListRows::rowText(c), FXString("IBV\tC 1\t2023-03-01\t12\t8-4\tP1 shown\tT1"));
+  EXPECT_EQ(cCaseListRows::rowCells(c),
+            (std::vector<FXString>{"IBV", "C 1", "2023-03-01", "12", "8-4", "P1 shown", "T1"}));
 }
 
 TEST_F(CaseListRowText, OnlyColumnsNotShownAddAColumn) {

@@ -23,7 +23,7 @@ TEST_F(DatabaseWindowRules, SpeciesRowsAndSelectionWithoutAWindow) {
   sDatabaseObject entry;
   entry.name = "Lab North";
   entry.owner = "Dr. Vet";
-  EXPECT_EQ(cMDIDatabaseManager::rowText(entry), FXString("Lab North\tDr. Vet"));
+  EXPECT_EQ(cMDIDatabaseManager::rowCells(entry), (std::vector<FXString>{"Lab North", "Dr. Vet"}));
 }
 
 TEST_F(DatabaseWindowRules, ARowFindsItsOwnFileOnly) {

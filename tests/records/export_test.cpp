@@ -318,17 +318,44 @@ TEST_F(CaseExport, AnExportKilledAnywhereLeavesNoDebris) {
   EXPECT_EQ(rowsOf(file, "SELECT id FROM t_gncases ORDER BY id;"), whole);
 }
 
-// The boxes of a failed export name the file the user chose, never the
-// temporary file written in its place.
-TEST_F(CaseExport, MessagesNameTheChosenFile) {
-  const std::string file = out.file("missing/Export.kvpoultry");
+// The box of a failed export says why and names the file the user chose
+// (the start and end of one too long for a box), never the temporary file
+// written in its place; nothing is left in the folder.
+TEST_F(CaseExport, MessagesSayWhyAndNameTheChosenFile) {
+  kvWriteFile(out.file("notes.txt"), "mine");
+  const std::string tooLong = std::string(300, 'x') + ".kvpoultry";
+  const struct {
+    const char* what;
+    std::string file;
+    int error;
+    std::string shown;  // of the name
+  } cases[] = {
+      {"a folder that is missing", out.file("missing/Export.kvpoultry"), ENOENT, out.file("missing/Export.kvpoultry")},
+      {"a name longer than the system takes", out.file(tooLong), ENAMETOOLONG, "..." + std::string(30, 'x') + ".kvpoultry"},
+      {"a folder that is a file", out.file("notes.txt/Export.kvpoultry"), ENOTDIR, out.file("notes.txt/Export")},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    kvMessage::shown.clear();
+    kvMessage::answers = {MBOX_CLICKED_OK};
+    EXPECT_FALSE(cCaseExport::exportCases(keys({{"IBV", "C1"}}), c.file.c_str()));
+    ASSERT_EQ(kvMessage::shown.size(), 1u);
+    const FXString text = kvMessage::shown[0].text;
+    EXPECT_NE(text.find(strerror(c.error)), -1) << text.text();
+    EXPECT_NE(text.find(c.shown.c_str()), -1) << text.text();
+    EXPECT_LT(text.length(), 200) << text.text();
+    EXPECT_EQ(text.find(".kvexport"), -1) << text.text();
+    EXPECT_NE(text.find(T("str_newdberror").c_str()), -1) << text.text();
+    EXPECT_EQ(files(), std::set<std::string>{"notes.txt"});
+  }
+  // A name the system takes whose journal's name would be too long for it
+  // is exported.
+  const std::string longest = std::string(245, 'y') + ".kvpoultry";
+  kvMessage::shown.clear();
   kvMessage::answers = {MBOX_CLICKED_OK};
-  EXPECT_FALSE(cCaseExport::exportCases(keys({{"IBV", "C1"}}), file.c_str()));
-  ASSERT_EQ(kvMessage::shown.size(), 1u);
-  const FXString text = kvMessage::shown[0].text;
-  EXPECT_NE(text.find(file.c_str()), -1) << text.text();
-  EXPECT_EQ(text.find(".kvexport"), -1) << text.text();
-  EXPECT_NE(text.find(T("str_newdberror").c_str()), -1) << text.text();
+  EXPECT_TRUE(cCaseExport::exportCases(keys({{"IBV", "C1"}}), out.file(longest).c_str()));
+  EXPECT_EQ(files(), (std::set<std::string>{"notes.txt", longest}));
+  EXPECT_EQ(rowsOf(out.file(longest), "SELECT id FROM t_gncases;"), std::vector<std::string>{"C1"});
 }
 
 // Exports other programs are writing into the same folder (one in a

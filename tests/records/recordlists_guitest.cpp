@@ -100,7 +100,7 @@ std::vector<FXint> selectedRows(cMDIRecordList* w) {
 
 FXint rowOf(cMDIRecordList* w, const std::string& id) {
   for (FXint i = 0; i < w->getList()->getNumItems(); i++)
-    if (cMDIRecordList::rowId(w->getList()->getItemText(i)) == id.c_str()) return i;
+    if (w->getList()->getCell(i, 0) == id.c_str()) return i;
   return -1;
 }
 
@@ -445,7 +445,7 @@ TEST_P(RemoveRow, AsksWarnsAndReselects) {
   EXPECT_EQ(boxes(), texts(c.boxes));
   EXPECT_EQ(ownerIds(), c.idsAfter);
   std::vector<std::string> selected;
-  for (FXint r : selectedRows(w)) selected.push_back(cMDIRecordList::rowId(w->getList()->getItemText(r)).text());
+  for (FXint r : selectedRows(w)) selected.push_back(w->getList()->getCell(r, 0).text());
   EXPECT_EQ(selected, c.selectedAfter);
   EXPECT_EQ(oMDIOwnerManager, w);
   EXPECT_TRUE(isOpen(w));

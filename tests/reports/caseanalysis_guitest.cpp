@@ -8,6 +8,7 @@
 #include "kvReportDetails.h"
 #include "kvGhostscript.h"
 #include "kvWiring.h"
+#include "kvXInput.h"
 #include "reportFixture.h"
 #include "reportTestSupport.h"
 
@@ -75,6 +76,20 @@ protected:
         .text();
   }
   static std::string t(const char* key) { return kvText(key).text(); }
+  // Every page of the report printed to the PostScript file; its name.
+  static std::string printed(cMDIReport* r, const std::string& file) {
+    FXPrinter job;
+    job.flags = PRINT_DEST_FILE | PRINT_COLOR;
+    job.name = file.c_str();
+    job.mediasize = 0;
+    job.mediawidth = 595;
+    job.mediaheight = 842;
+    job.numcopies = 1;
+    job.frompage = 1;
+    job.topage = r->pageCount;
+    EXPECT_TRUE(r->print(job));
+    return file;
+  }
 };
 
 // Only the sections named stay on.
@@ -194,19 +209,10 @@ TEST_F(CaseAnalysis, ACaseOverTwoPlatesAndTheValidityVerdict) {
 
   // Printed to PostScript: the title and the counts text are on paper.
   kvTempDir tmp;
-  FXPrinter job;
-  job.flags = PRINT_DEST_FILE | PRINT_COLOR;
-  job.name = tmp.file("ca.ps").c_str();
-  job.mediasize = 0;
-  job.mediawidth = 595;
-  job.mediaheight = 842;
-  job.numcopies = 1;
-  job.frompage = 1;
-  job.topage = r->pageCount;
-  ASSERT_TRUE(r->print(job));
-  ASSERT_TRUE(kvGsAccepts(tmp.file("ca.ps")));
-  kvWriteFile(kvPicturePath("report_ca.ps"), kvReadFile(tmp.file("ca.ps")));
-  const std::string words = kvGsText(tmp.file("ca.ps"));
+  const std::string ps = printed(r, tmp.file("ca.ps"));
+  ASSERT_TRUE(kvGsAccepts(ps));
+  kvWriteFile(kvPicturePath("report_ca.ps"), kvReadFile(ps));
+  const std::string words = kvGsText(ps);
   // Hyphens come back as hyphens, never as minus signs.
   EXPECT_EQ(words.find("\xe2\x88\x92"), std::string::npos) << words;
   EXPECT_NE(words.find("A - Flock1 - RULES.usr - 2026-12-01"), std::string::npos) << words;
@@ -352,6 +358,60 @@ TEST_F(CaseAnalysis, SectionsAndTitles) {
   EXPECT_EQ(charts(r)[0]->legendStrings()->no(), 3) << "age 4-2 lies in BL1's range";
 }
 
+// Two spreadsheet cells pasted into a field store a TAB between them. A
+// report label shows what its text holds up to the first TAB: the case block
+// read "... Reason: Routine" and lost everything after it, on the screen and
+// on paper. Each TAB shows and prints as a blank, and nothing goes missing.
+// A case id with a TAB is the case chosen (not one whose id has a blank
+// there): its row split into columns at the TAB and no report opened.
+TEST_F(CaseAnalysis, PastedTabsShowAndPrintWhole) {
+  ASSERT_TRUE(cPopulationManager::addPopulation("Flock\tNorth", "---", "2026-10-01", "Ross\t308", "Cobb", "Smith\tJones",
+                                                "Mill\tRoad", "VP1", "Shed\t4", "North\tfarm", "Gate\t2", ""));
+  sStoredCase a{"A\t7", "R1", "RULES.usr"}, blank{"A 7", "R2", "RULES.usr"};
+  a.population = "Flock\tNorth";
+  ASSERT_TRUE(fx->store(a) && fx->store(blank));
+  ASSERT_TRUE(fx->db->exec("UPDATE t_gncases SET reason='Routine\tcheck', spType='Serum\tpool', "
+                           "veterinarian_oid='Dr\tVet', technician='Ana\tLee', comments='Two\tbirds sick' "
+                           "WHERE population_oid='Flock\tNorth';"));
+  cMDIReport* r = run({{"RULES.usr", "A\t7"}}, sections(true, false, false, false));
+  ASSERT_NE(r, nullptr) << "no report of the case";
+
+  // Each value with what follows it in its block.
+  const std::vector<std::string> shown = {
+      "Routine check, " + t("str_rdgmdi_sptype") + ": Serum pool,",
+      t("str_rdgmdi_vet") + " \"Dr Vet\", ",
+      t("str_rdgmdi_tech") + " \"Ana Lee\"",
+      "Two birds sick",
+      t("str_report_pop") + " Flock North, ",
+      "\"Ross 308\", ",
+      "\"Smith Jones\", ",
+      "\"Mill Road\",",
+      "\"Shed 4\", ",
+      "\"North farm\", ",
+      "\"Gate 2\"",
+      "A 7 - Flock North - RULES.usr - 2026-12-01",
+  };
+  std::string text;
+  for (const std::string& l : lines(r)) text += l + "\n";
+  for (const std::string& s : shown) EXPECT_NE(text.find(s), std::string::npos) << s << " not shown in\n" << text;
+  EXPECT_EQ(text.find('\t'), std::string::npos) << text;
+  EXPECT_EQ(text.find("Flock1"), std::string::npos) << "the case with a blank was reported";
+
+  kvTempDir tmp;
+  const std::string ps = printed(r, tmp.file("tabs.ps"));
+  ASSERT_TRUE(kvGsAccepts(ps));
+  // The printed text with its lines joined: a block may break between words.
+  std::string words = kvGsText(ps);
+  for (char& c : words)
+    if (c == '\n') c = ' ';
+  for (std::string s : shown) {
+    for (size_t at = s.find("  "); at != std::string::npos; at = s.find("  ")) s.erase(at, 1);
+    if (!s.empty() && s.back() == ' ') s.pop_back();
+    EXPECT_NE(words.find(s), std::string::npos) << s << " not printed in\n" << words;
+  }
+  EXPECT_TRUE(shoot(r, "report_ca_pasted_tabs.png"));
+}
+
 TEST_F(CaseAnalysis, ACaseRunningPastItsStoredPlates) {
   // 94 samples and one stored plate: the last two stand on a plate without
   // controls and outside the plate table.
@@ -393,6 +453,31 @@ TEST_F(CaseAnalysis, ValidityRules) {
   for (const Rule& k : rules) EXPECT_EQ(kvCaseRulesBroken(k.rules, k.na, k.pa, 0, 0), k.broken) << k.name;
   EXPECT_EQ(kvCaseRulesText("Pa-Na\t>=\t0.15\nNa\t<\t0.4"),
             kvText("str_asymdi_rule3") + " >= 0.15\n" + kvText("str_asymdi_rule1") + " < 0.4");
+}
+
+// The tables and charts a run prepares, and the pages it fills off screen,
+// have no windows on the display: a run over three times the cases leaves
+// about the events of its first page for the program to work through.
+TEST_F(CaseAnalysis, WhatIsPreparedOffScreenLeavesNoEventsBehind) {
+  std::vector<std::pair<std::string, std::string>> rows;
+  for (int i = 0; i < 9; i++) {
+    sStoredCase c{"E" + std::to_string(i), "ER" + std::to_string(i), "RULES.usr"};
+    ASSERT_TRUE(fx->store(c));
+    rows.push_back({c.assay, c.id});
+  }
+  int events[2] = {0, 0};
+  for (int i = 0; i < 2; i++) {
+    const size_t count = i == 0 ? 3 : 9;
+    answer->push(cDLGReportCA::ID_APPLY);
+    cMDIReport* r = runOver({rows.begin(), rows.begin() + count}, [&] {
+      const int before = kvXEventsWaiting();
+      cCaseAnalysisReport::openCases(main->getMdiClient(), main->getMdiMenu(), *list);
+      events[i] = kvXEventsWaiting() - before;
+    });
+    ASSERT_NE(r, nullptr);
+    ASSERT_GE(r->pageCount, static_cast<int>(count));
+  }
+  EXPECT_LT(2 * events[1], 3 * events[0]) << events[0] << " events after three cases";
 }
 
 TEST_F(CaseAnalysis, ReachedFromTheHook) {

@@ -294,6 +294,16 @@ TEST_F(CaseCompare, OneClusteredChartPerAssayWithTheBaselineAsMarks) {
   EXPECT_EQ(legend(charts(r)[0]).size(), 5u);
 }
 
+// A case id's line break started the colour of its legend entry, and its
+// TAB showed as a box: each entry is the id on one line.
+TEST_F(CaseCompare, CaseIdsWithLineBreaksOrTabsAreOneLegendLineEach) {
+  store({"A\n1", "A\t2"}, "R1");
+  cMDIReport* r = run({{"CALB.usr", "A\n1"}, {"CALB.usr", "A\t2"}}, [](cDLGReportCC* d) { kvPressRelease(d->singleCheck); });
+  ASSERT_NE(r, nullptr);
+  ASSERT_EQ(charts(r).size(), 1u);
+  EXPECT_EQ(legend(charts(r)[0]), (std::vector<std::string>{"A 1", "A 2"}));
+}
+
 TEST_F(CaseCompare, DetailsPerAssayWithoutChartsAndTheFallbackToGroups) {
   store({"A1", "A2"}, "R1");
   const Pairs two = {{"CALB.usr", "A1"}, {"CALB.usr", "A2"}};

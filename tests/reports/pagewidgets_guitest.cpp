@@ -9,6 +9,7 @@
 #include "cTextField.h"
 #include "kvGhostscript.h"
 #include "kvTestFiles.h"
+#include "kvXInput.h"
 #include "reportTestSupport.h"
 
 namespace {
@@ -51,6 +52,11 @@ protected:
   // kept title, texts, a plate, a data table over pages and a comments box.
   cMDIReport* cases(int count, bool charts) {
     cMDIReport* r = open(FXStringFormat("%d cases", count));
+    fill(r, count, charts);
+    kvPump();
+    return r;
+  }
+  void fill(cMDIReport* r, int count, bool charts) {
     for (int k = 0; k < count; k++) {
       r->addTitle(FXStringFormat("Case %d - Flock%d", k + 1, k + 1), JUSTIFY_LEFT, true);
       r->addSubTitle("Case information", 0);
@@ -63,8 +69,6 @@ protected:
       r->continuationTitle = FXString::null;
       if (k < count - 1) r->nextPage();
     }
-    kvPump();
-    return r;
   }
 
   // Every page printed once to a PostScript file; false when printing failed.
@@ -123,6 +127,36 @@ TEST_F(ReportPages, WindowsOfTheProgramDoNotGrowWithThePages) {
     EXPECT_EQ(large->page(0)->pageFrame, shown) << "the page on screen was built again";
     EXPECT_EQ(large->switcher->childAtIndex(large->switcher->getCurrent()), shown);
     close(large);
+  }
+}
+
+// Pages filled and printed off screen leave the display nothing to tell the
+// program: the events of windows made and moved there waited until the
+// report was open, and the toolkit searched those before it for each one, so
+// a report's cost grew with the square of its pages.
+TEST_F(ReportPages, PagesOffScreenLeaveNoEventsBehind) {
+  const int few = 3;
+  for (bool charts : {false, true}) {
+    int filled[2], printed[2];
+    for (int i = 0; i < 2; i++) {
+      const int count = i == 0 ? few : 3 * few;
+      cMDIReport* r = open(FXStringFormat("%d cases", count));
+      kvPump();
+      const int before = kvXEventsWaiting();
+      fill(r, count, charts);
+      filled[i] = kvXEventsWaiting() - before;
+      kvPump();
+      ASSERT_GE(r->pageCount, (i == 0 ? 2 : 6) * few);
+      kvTempDir tmp;
+      const int beforePrinting = kvXEventsWaiting();
+      ASSERT_TRUE(printTo(r, tmp.file("cases.ps")));
+      printed[i] = kvXEventsWaiting() - beforePrinting;
+      close(r);
+    }
+    // Only the page on screen has windows: three times the cases leave
+    // about the events of filling the first page and moving the charts.
+    EXPECT_LT(2 * filled[1], 3 * filled[0]) << "charts " << charts << ", " << filled[0] << " for " << few << " cases";
+    EXPECT_LE(2 * printed[1], 3 * printed[0] + 20) << "charts " << charts << ", " << printed[0] << " for " << few << " cases";
   }
 }
 

@@ -114,7 +114,7 @@ public:
   static void fill(cSortList* list, const std::vector<std::pair<std::string, std::string>>& rows,
                    const std::vector<int>& selected) {
     list->clearItems();
-    for (auto& r : rows) list->appendItem((r.first + "\t" + r.second + "\t2026-11-30").c_str());
+    for (auto& r : rows) list->appendRow({r.first.c_str(), r.second.c_str(), "2026-11-30"});
     for (int i : selected) list->selectItem(i);
   }
 

@@ -189,6 +189,18 @@ TEST_F(TiterBreakdown, CasesWithoutAnyTiterStillGetARow) {
   EXPECT_EQ(t.rows[3][1], "SOME");
 }
 
+// A case id stored with a TAB stays in its column, the rest of its row too.
+TEST_F(TiterBreakdown, ACaseIdWithATabStaysInItsColumn) {
+  sStoredCase tab = tbCase("Z\t9", "R1", 4, {});
+  ASSERT_TRUE(fx->store(tab));
+  cMDIReport* r = run({{"TB.usr", "Z\t9"}}, sOptions());
+  ASSERT_NE(r, nullptr);
+  const sPlacedTable t = table(r);
+  ASSERT_EQ(t.rows.size(), 2u);
+  const std::string invalid = kvText("str_invalid").text();
+  EXPECT_EQ(t.rows[1], (Row{"TB.usr", "Z 9", kBled, invalid + "%", "999999", "0", invalid, "0", "0", "."}));
+}
+
 TEST_F(TiterBreakdown, TheMinimumIsTheLeastTiterAboveTheStartingBound) {
   // Titers 2000000 and 4000000.
   ASSERT_TRUE(fx->store(tbCase("HIGH", "R1", 4, {0.3, 0.5}, "STEEP.usr")));

@@ -119,6 +119,20 @@ TEST_F(TotalCounts, CountsAndSortReadBackFromThePages) {
   EXPECT_EQ(tables[1].rows[1][0], "1");
 }
 
+// A case id stored with a TAB, its rows cut into cells at the TABs: the
+// rest of the row moved one column on. It stays in its column, as a blank.
+TEST_F(TotalCounts, ACaseIdWithATabStaysInItsColumn) {
+  sStoredCase tab{"Z\t9", "R1"}, blank{"Z 9", "R2"};
+  tab.bleedDate = "2026-11-29";
+  ASSERT_TRUE(fx->store(tab) && fx->store(blank));
+  cMDIReport* r = run({{"AEV.qmv", "Z\t9"}});
+  ASSERT_NE(r, nullptr);
+  const std::vector<sPlacedTable> tables = placedTables(r);
+  ASSERT_EQ(tables.size(), 2u);
+  ASSERT_EQ(tables[0].rows.size(), 2u);
+  EXPECT_EQ(tables[0].rows[1], (std::vector<std::string>{"AEV.qmv", "Z 9", "2026-11-29", "4-2", "1", "0", "0", "0", "1"}));
+}
+
 TEST_F(TotalCounts, ManyCasesRunOnFurtherPagesThroughTheHook) {
   std::vector<sStoredCase> cases;
   std::vector<std::pair<std::string, std::string>> rows;

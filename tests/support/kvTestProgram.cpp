@@ -5,6 +5,7 @@
 #include <map>
 #include <utility>
 
+#include "cApplication.h"
 #include "cLanguage.h"
 #include "cReadersManager.h"
 #include "cReadingIdMaker.h"
@@ -28,9 +29,9 @@ namespace {
 // The program's application object with two eyes for the tests: it counts the
 // input it dispatches, and it meets a modal window nobody attends the moment
 // its loop would wait for an answer (a test's own waits never block).
-class kvTestApplication : public FXApp {
+class kvTestApplication : public cApplication {
 public:
-  using FXApp::FXApp;
+  using cApplication::cApplication;
 
   bool getNextEvent(FXRawEvent& ev, bool blocking) override {
     if (blocking && answerUnattended()) blocking = false;
@@ -42,7 +43,7 @@ public:
     const unsigned detail = type == KeyPress || type == KeyRelease         ? ev.xkey.keycode
                             : type == ButtonPress || type == ButtonRelease ? ev.xbutton.button
                                                                            : 0;
-    const bool handled = FXApp::dispatchEvent(ev);
+    const bool handled = cApplication::dispatchEvent(ev);
     dispatched[{type, detail}]++;
     return handled;
   }

@@ -347,3 +347,17 @@ std::map<FXHotKey, FXObject*> kvHotKeys(FXWindow* window) {
   }
   return keys;
 }
+
+FXPrinter kvPostScriptJob(const std::string& file, int pages) {
+  FXPrinter job;
+  job.name = file.c_str();
+  job.firstpage = job.currentpage = job.frompage = 1;
+  job.lastpage = job.topage = pages;
+  job.mediasize = 0;
+  job.mediawidth = 595.27559;
+  job.mediaheight = 841.88976;
+  job.leftmargin = job.rightmargin = job.topmargin = job.bottommargin = 80;
+  job.numcopies = 1;
+  job.flags = PRINT_DEST_FILE | PRINT_COLOR;
+  return job;
+}

@@ -154,3 +154,7 @@ bool kvScreenshotTree(FXWindow* window, const std::string& file);
 // Both pictures first raise the window, wait until it is mapped, maximise its
 // top-level window where that cuts it off, and let it paint.
 bool kvScreenGrab(FXWindow* window, const std::string& file);
+
+// A print job of pages 1 to `pages` into a PostScript file on A4, one copy
+// in colour, as the print dialog hands one over.
+FXPrinter kvPostScriptJob(const std::string& file, int pages);

@@ -1,0 +1,27 @@
+#pragma once
+// The program's toolkit application. What a lab copies or cuts stays on the
+// clipboard until something else is copied, whether or not the window it
+// came from lives on: the toolkit serves the clipboard from the window that
+// copied, and a page taken down, an editor or a dialog closed, or a table's
+// cell editor gone took it along. After each key and button event (the only
+// ways to copy) a keeper window of the application takes over every form of
+// what another of its windows holds, and serves it to this program and to
+// others from then on.
+#include <fx.h>
+
+class cClipboardKeeper;
+
+class cApplication : public FXApp {
+public:
+  cApplication(const FXString& name, const FXString& vendor);
+  // What a window of the program holds on the clipboard passes to the
+  // keeper; nothing happens when the keeper, another program or nobody holds it.
+  void keepClipboard();
+
+protected:
+  virtual bool dispatchEvent(FXRawEvent& ev);
+
+private:
+  cClipboardKeeper* keeper = nullptr;
+  unsigned long clipboardAtom = 0;
+};

@@ -1,0 +1,29 @@
+#pragma once
+// The program's one-line field. Text pasted into it (the clipboard, the
+// middle button) comes in as one line: two spreadsheet cells pasted into a
+// case's reason stored "Routine<TAB>check", which every row, list and label
+// that splits at TABs then cut. Each TAB or line break becomes a blank, and
+// the line break that ends a copied cell is left out. Text the program sets
+// stays as it is: a stored value keeps its bytes.
+#include <fx.h>
+
+class cLineField : public FXTextField {
+  FXDECLARE(cLineField)
+protected:
+  cLineField() {}
+
+private:
+  cLineField(const cLineField&);
+  cLineField& operator=(const cLineField&);
+
+public:
+  cLineField(FXComposite* p, FXint ncols, FXObject* tgt = NULL, FXSelector sel = 0, FXuint opts = TEXTFIELD_NORMAL,
+             FXint x = 0, FXint y = 0, FXint w = 0, FXint h = 0, FXint pl = DEFAULT_PAD, FXint pr = DEFAULT_PAD,
+             FXint pt = DEFAULT_PAD, FXint pb = DEFAULT_PAD);
+  // Every typed and pasted text comes through these.
+  long onCmdInsertLine(FXObject* sender, FXSelector sel, void* ptr);
+  long onCmdOverstLine(FXObject* sender, FXSelector sel, void* ptr);
+
+  // What a pasted text comes in as.
+  static FXString typedLine(const FXString& text);
+};
