@@ -60,7 +60,7 @@ TEST_F(FixtureBase, ABoxNobodyExpectedFailsTheTestWithItsTextAndIsDeclined) {
       {"Save first?", [] { return kvMessage::question(nullptr, MBOX_YES_NO_CANCEL, "Question", "Save first?"); },
        MBOX_CLICKED_CANCEL},
       {"Fatal.", [] { return kvMessage::appError(MBOX_OK, "Fatal Error Occured", "Fatal."); }, MBOX_CLICKED_OK},
-      {"Which one?", [] { return kvMessage::choice(nullptr, "Question", "Which one?", nullptr, "A\nB"); }, -1},
+      {"Which one?", [] { return kvMessage::choice(nullptr, "Question", "Which one?", nullptr, {"A", "B"}); }, -1},
       {"Which filter?",
        [] {
          FXint value = 3;
