@@ -18,6 +18,7 @@ extern const unsigned char infoicon[];
 std::deque<FXint> kvMessage::answers;
 std::vector<kvMessage::Shown> kvMessage::shown;
 std::function<void(const kvMessage::Shown&)> kvMessage::answered;
+std::function<void(const kvMessage::Shown&)> kvMessage::unexpected;
 void (*kvMessage::beforeModal)(FXApp*) = nullptr;
 FXWindow* kvMessage::defaultOwner = nullptr;
 
@@ -91,15 +92,36 @@ static FXuint runBox(FXMessageBox& box, const FXString& caption, FXuint initial)
   return box.execute(PLACEMENT_OWNER);
 }
 
+// The answer that declines a box of these buttons.
+static FXint declined(FXuint opts) {
+  switch (opts & 0xF0000000u) {
+    case MBOX_OK:
+      return MBOX_CLICKED_OK;
+    case MBOX_YES_NO:
+      return MBOX_CLICKED_NO;
+  }
+  return MBOX_CLICKED_CANCEL;
+}
+
+bool kvMessage::seam(Kind kind, const FXString& caption, const FXString& text, FXuint opts, FXuint enter,
+                     FXint& answer) {
+  if (answers.empty() && !unexpected) return false;
+  shown.push_back({kind, caption, text, kvWaitCursor::depth(), enter});
+  if (answers.empty()) {
+    answer = kind == CHOICE ? -1 : kind == INPUT ? CANCELLED : declined(opts);
+    unexpected(shown.back());
+    return true;
+  }
+  answer = answers.front();
+  answers.pop_front();
+  if (answered) answered(shown.back());
+  return true;
+}
+
 FXuint kvMessage::show(Kind kind, FXWindow* owner, bool appOwned, FXuint opts, const FXString& caption,
                        const FXString& text, FXuint initial) {
-  if (!answers.empty()) {
-    shown.push_back({kind, caption, text, kvWaitCursor::depth(), enterAnswer(opts, initial)});
-    FXint answer = answers.front();
-    answers.pop_front();
-    if (answered) answered(shown.back());
-    return static_cast<FXuint>(answer);
-  }
+  FXint answer;
+  if (seam(kind, caption, text, opts, enterAnswer(opts, initial), answer)) return static_cast<FXuint>(answer);
   ensureAppCreated();
   if (!owner && !appOwned) owner = defaultOwner;
   FXApp* app = oApplicationManager;
@@ -140,13 +162,8 @@ FXuint kvMessage::appError(FXuint opts, const FXString& caption, const FXString&
 
 FXint kvMessage::choice(FXWindow* owner, const FXString& caption, const FXString& text, FXIcon* icon,
                         const std::vector<FXString>& choices) {
-  if (!answers.empty()) {
-    shown.push_back({CHOICE, caption, text, kvWaitCursor::depth(), 0});
-    FXint answer = answers.front();
-    answers.pop_front();
-    if (answered) answered(shown.back());
-    return answer;
-  }
+  FXint answer;
+  if (seam(CHOICE, caption, text, 0, 0, answer)) return answer;
   // The toolkit takes the items as lines of one text.
   FXString items;
   for (size_t i = 0; i < choices.size(); i++) items += (i ? "\n" : "") + kvOneLine(choices[i]);
@@ -158,11 +175,8 @@ FXint kvMessage::choice(FXWindow* owner, const FXString& caption, const FXString
 
 bool kvMessage::getInteger(FXWindow* owner, const FXString& caption, const FXString& label, FXint& value, FXint lo,
                            FXint hi) {
-  if (!answers.empty()) {
-    shown.push_back({INPUT, caption, label, kvWaitCursor::depth(), 0});
-    FXint answer = answers.front();
-    answers.pop_front();
-    if (answered) answered(shown.back());
+  FXint answer;
+  if (seam(INPUT, caption, label, 0, 0, answer)) {
     if (answer == CANCELLED) return false;
     value = answer;
     return true;

@@ -40,7 +40,11 @@ public:
   static const FXint CANCELLED = -2147483647 - 1;
 
   // Test seam. While `answers` holds values, boxes are not shown: each one is
-  // recorded in `shown` and answered from the front of the queue.
+  // recorded in `shown` and answered from the front of the queue. With the
+  // queue empty and `unexpected` set, a box is not shown either: it is
+  // recorded, told to `unexpected`, and declined (Cancel where the box has
+  // it, else No, else OK; a choice or an input box: Cancel), so that the code
+  // goes on and never repeats what failed.
   struct Shown {
     Kind kind;
     FXString caption;
@@ -52,6 +56,7 @@ public:
   static std::vector<Shown> shown;
   // Called with each box answered from the queue (lets a test react to it).
   static std::function<void(const Shown&)> answered;
+  static std::function<void(const Shown&)> unexpected;
   // Called with the application before a real box runs its modal loop.
   static void (*beforeModal)(FXApp*);
 
@@ -62,6 +67,8 @@ public:
   static FXWindow* defaultOwner;
 
 private:
+  // Records a box the seam answers; false when it is to be shown for real.
+  static bool seam(Kind kind, const FXString& caption, const FXString& text, FXuint opts, FXuint enter, FXint& answer);
   static FXuint show(Kind kind, FXWindow* owner, bool appOwned, FXuint opts, const FXString& caption,
                      const FXString& text, FXuint initial = 0);
 };

@@ -16,24 +16,40 @@
 #include "kvMessage.h"
 #include "kvSettings.h"
 
-int cSerialLink::msPerSecond = 1000;
 cSerialLink::sLineRequest cSerialLink::lastRequest;
+std::function<long long()> cSerialLink::clockSource;
+std::function<void(long long)> cSerialLink::waiting;
 
 static void showError(const FXString& text) { kvMessage::error(nullptr, MBOX_OK, kvText("str_error"), text); }
 
-static long long nowMs() {
+long long cSerialLink::nowMs() {
+  if (clockSource) return clockSource();
   struct timespec ts;
   clock_gettime(CLOCK_MONOTONIC, &ts);
   return static_cast<long long>(ts.tv_sec) * 1000 + ts.tv_nsec / 1000000;
 }
 
-// `seconds` × `thousandths` / 1000 time-out seconds in milliseconds (at least 1).
-static long long scaledMs(long long seconds, long long thousandths) {
-  long long ms = seconds * thousandths * cSerialLink::msPerSecond / 1000;
+// `seconds` time-out seconds of `perSecond` milliseconds each (at least 1 ms).
+static long long timeoutMs(long long seconds, long long perSecond) {
+  long long ms = seconds * perSecond;
   return ms < 1 ? 1 : ms;
 }
 
 static int pollMs(long long ms) { return ms > 1000000000 ? 1000000000 : static_cast<int>(ms); }
+
+// Waits up to `ms` for the line to be ready as `p` asks: poll's answer. A
+// simulated reader acts first when nothing is ready yet.
+static int waitForLine(pollfd& p, long long ms) {
+  if (cSerialLink::waiting) {
+    const int ready = poll(&p, 1, 0);
+    if (ready != 0) return ready;
+    const long long before = cSerialLink::nowMs();
+    cSerialLink::waiting(ms);
+    ms -= cSerialLink::nowMs() - before;
+    if (ms < 0) ms = 0;
+  }
+  return poll(&p, 1, pollMs(ms));
+}
 
 static bool speedOf(int baud, speed_t* speed) {
   static const struct {
@@ -180,8 +196,8 @@ int cSerialLink::readSome(char* buffer, int n) {
   // Ends when all n bytes came, when more than 10·s ms pass after a received
   // byte, or 1000·s ms after it began.
   const long long start = nowMs();
-  const long long total = scaledMs(timeoutSeconds, 1000);
-  const long long interval = scaledMs(timeoutSeconds, 10);
+  const long long total = timeoutMs(timeoutSeconds, 1000);
+  const long long interval = timeoutMs(timeoutSeconds, 10);
   long long lastByte = 0;
   int got = 0;
   while (got < n) {
@@ -190,7 +206,7 @@ int cSerialLink::readSome(char* buffer, int n) {
     if (got > 0 && lastByte + interval - now < wait) wait = lastByte + interval - now;
     if (wait <= 0) break;
     struct pollfd p = {handle, POLLIN, 0};
-    int r = poll(&p, 1, pollMs(wait));
+    int r = waitForLine(p, wait);
     if (r < 0) {
       if (errno == EINTR) continue;
       return -1;
@@ -226,7 +242,7 @@ int cSerialLink::input(char* buffer, int n) {
 }
 
 bool cSerialLink::writeByte(char byte) {
-  const long long deadline = nowMs() + scaledMs(timeoutSeconds, 1000);
+  const long long deadline = nowMs() + timeoutMs(timeoutSeconds, 1000);
   for (;;) {
     ssize_t k = write(handle, &byte, 1);
     if (k == 1) return true;
@@ -234,7 +250,7 @@ bool cSerialLink::writeByte(char byte) {
     long long wait = deadline - nowMs();
     if (wait <= 0) return false;
     struct pollfd p = {handle, POLLOUT, 0};
-    int r = poll(&p, 1, pollMs(wait));
+    int r = waitForLine(p, wait);
     if (r < 0 && errno != EINTR) return false;
     if (r > 0 && (p.revents & (POLLERR | POLLHUP | POLLNVAL)) && !(p.revents & POLLOUT)) return false;
   }

@@ -3,6 +3,8 @@
 // over one serial port (POSIX terminal device in raw mode).
 #include <fx.h>
 
+#include <functional>
+
 // Control bytes the readers' protocols frame their messages with.
 namespace kvAscii {
 constexpr char STX = 0x02, ETX = 0x03, EOT = 0x04, ENQ = 0x05, ACK = 0x06, LF = 0x0A, CR = 0x0D,
@@ -40,9 +42,16 @@ public:
   // is read from the settings file at each call, so an edit counts at once.
   static FXString devicePath(const FXString& port);
 
-  // Test seam: milliseconds of one time-out second (1000 unless a test makes
-  // silence cheaper).
-  static int msPerSecond;
+  // Milliseconds of the steady clock every reader time-out is measured on
+  // (also the bounds a driver sets on exchanges that the link's own
+  // time-outs cannot give: a reader that keeps sending).
+  static long long nowMs();
+  // Test seam: a simulated reader on the other end of the line, run in this
+  // thread. `clockSource` gives the clock of nowMs; `waiting` is called
+  // whenever the link would wait up to `ms` for the line: the reader answers
+  // then, or lets that time pass on its clock.
+  static std::function<long long()> clockSource;
+  static std::function<void(long long ms)> waiting;
   // Test seam: what the last connect was asked for (a pseudo-terminal cannot
   // show data bits, parity or modem lines), recorded before the port opens.
   struct sLineRequest {

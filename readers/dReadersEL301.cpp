@@ -78,13 +78,13 @@ void dReadersEL301::storeStrip(double* plate, int n, const double* values, int c
 }
 
 bool dReadersEL301::dropRest(int timeout, bool* commaDropped) {
-  const long long deadline = kvReaderClockMs() + static_cast<long long>(timeout) * cSerialLink::msPerSecond;
+  const long long deadline = cSerialLink::nowMs() + static_cast<long long>(timeout) * 1000;
   for (;;) {
     char byte = 0;
     if (link->input(&byte, 1) == -1 || link->received() != 1 || byte == 0) return false;
     if (byte == EOT) return true;
     if (byte == ',') *commaDropped = true;
-    if (kvReaderClockMs() > deadline) return false;
+    if (cSerialLink::nowMs() > deadline) return false;
   }
 }
 

@@ -64,12 +64,12 @@ bool dReadersTSUNRISE::command(const FXString& text, const char* answer) {
 }
 
 char dReadersTSUNRISE::poll(const char* busy) {
-  const long long start = kvReaderClockMs();
+  const long long start = cSerialLink::nowMs();
   for (;;) {
     char reply[replyCapacity];
     if (sendCommand("??", reply, replyCapacity) < 1) return 0;
     if (!std::strchr(busy, reply[0]) || reply[0] == 0) return reply[0];
-    if (kvReaderClockMs() - start > pollLimitMs) return 0;
+    if (cSerialLink::nowMs() - start > pollLimitMs) return 0;
   }
 }
 

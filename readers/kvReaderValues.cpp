@@ -1,17 +1,9 @@
 #include "kvReaderValues.h"
 
-#include <time.h>
-
 #include <cstdlib>
 #include <string>
 
 #include "kvPlatform.h"
-
-long long kvReaderClockMs() {
-  struct timespec ts;
-  clock_gettime(CLOCK_MONOTONIC, &ts);
-  return static_cast<long long>(ts.tv_sec) * 1000 + ts.tv_nsec / 1000000;
-}
 
 int kvWavelength(const FXString& text) { return kvParseInt32(text, 10); }
 

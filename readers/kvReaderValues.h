@@ -3,10 +3,6 @@
 // filter texts, the nearest installed filter, numbers from reader fields.
 #include <fx.h>
 
-// Milliseconds of a steady clock: bounds on exchanges that the link's own
-// time-outs cannot give (a reader that keeps sending).
-long long kvReaderClockMs();
-
 // The integer value of a wavelength text: the decimal number at its start
 // (leading blanks skipped, a sign allowed, clamped to 32 bits); 0 without one.
 int kvWavelength(const FXString& text);

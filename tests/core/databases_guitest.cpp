@@ -43,6 +43,7 @@ protected:
 };
 
 TEST_F(DatabaseDialogs, NewDatabaseDialogRefusesBadNamesThenCreatesTheFileWithItsKits) {
+  kvRealBoxes();  // the refusals too, on the screen
   ASSERT_NE(cDatabaseManager::createDatabase("Lab", "swine", "", ""), FXString(""));
   kvAutoAnswer answer(app);
   int speciesShown = -2;
@@ -108,6 +109,7 @@ TEST_F(DatabaseDialogs, CancelMakesNothing) {
 }
 
 TEST_F(DatabaseDialogs, EditDialogRenamesTheProgramsDatabaseAndFollowsTheMove) {
+  kvRealBoxes();  // the refusal too, on the screen
   const FXString lab = cDatabaseManager::createDatabase("Lab", "poultry", "Owner A", "first");
   cDatabaseManager::createDatabase("Other", "poultry", "", "");
   ASSERT_TRUE(oDataLink->openDesignated(lab, false, nullptr));

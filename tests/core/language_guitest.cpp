@@ -64,7 +64,14 @@ FXList* findList(FXWindow* w) {
 
 }  // namespace
 
-class LanguageChoiceBox : public kvWindowTest {};
+// The toolkit's choice box itself, answered on the screen.
+class LanguageChoiceBox : public kvWindowTest {
+protected:
+  void SetUp() override {
+    kvWindowTest::SetUp();
+    kvRealBoxes();
+  }
+};
 
 TEST_F(LanguageChoiceBox, ListsCompletePackagesInByteOrderAndStoresThePick) {
   WorkingDir wd;
@@ -111,6 +118,7 @@ class LanguageStartup : public kvWindowTest {};
 
 TEST_F(LanguageStartup, NoPackageEndsWithTheFatalBox) {
   WorkingDir wd;
+  kvRealBoxes();
   kvMessage::beforeModal = answerAndReport;
   EXPECT_EXIT(std::exit(runMain({"kavrel"}) + 3), ::testing::ExitedWithCode(0),
               "BOX\\[Fatal Error Occured\\|Specified language not found: \\]");

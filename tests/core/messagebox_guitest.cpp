@@ -1,4 +1,5 @@
 #include <fcntl.h>
+#include <gtest/gtest-spi.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -6,6 +7,7 @@
 #include <cerrno>
 #include <cstring>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -24,9 +26,10 @@
 namespace {
 
 // Presses Enter through the X server as soon as a box is on the screen, as a
-// user hammering the key would. Sends Cancel when the box is still up long
-// after, so that a lost key fails the test instead of hanging it.
-class cEnterPresser : public FXObject {
+// user hammering the key would. Sends Cancel when the box is still up once
+// the program has taken the key, so that a lost key fails the test instead
+// of hanging it.
+class cEnterPresser : public FXObject, public kvAttendant {
   FXDECLARE(cEnterPresser)
   cEnterPresser() {}
 
@@ -34,6 +37,7 @@ public:
   enum { ID_TICK = 1 };
   explicit cEnterPresser(const std::string& shot) : shot(shot) { FXApp::instance()->addTimeout(this, ID_TICK, 5); }
   ~cEnterPresser() { FXApp::instance()->removeTimeout(this, ID_TICK); }
+  bool attending() const override { return !cancelled; }
   long onTick(FXObject*, FXSelector, void*) {
     FXTopWindow* box = dynamic_cast<FXTopWindow*>(FXApp::instance()->getModalWindow());
     if (box && !pressed && kvXViewable(box)) {
@@ -42,8 +46,7 @@ public:
       if (!shot.empty()) kvScreenGrab(box, shot);
       kvXKey(KEY_Return);
       pressed = true;
-      pressedAt = FXThread::time();
-    } else if (box && pressed && !cancelled && FXThread::time() - pressedAt > 30 * 1000000000LL) {
+    } else if (box && pressed && !cancelled && kvXTaken()) {
       cancelled = true;
       box->handle(this, FXSEL(SEL_COMMAND, FXMessageBox::ID_CLICKED_CANCEL), nullptr);
     }
@@ -57,13 +60,19 @@ public:
   int paintTicks = 5;
   bool pressed = false;
   bool cancelled = false;
-  FXlong pressedAt = 0;
 };
 
 FXDEFMAP(cEnterPresser) cEnterPresserMap[] = {FXMAPFUNC(SEL_TIMEOUT, cEnterPresser::ID_TICK, cEnterPresser::onTick)};
 FXIMPLEMENT(cEnterPresser, FXObject, cEnterPresserMap, ARRAYNUMBER(cEnterPresserMap))
 
-class MessageBoxes : public kvWindowTest {};
+// The real boxes, answered on the screen.
+class MessageBoxes : public kvWindowTest {
+protected:
+  void SetUp() override {
+    kvWindowTest::SetUp();
+    kvRealBoxes();
+  }
+};
 
 // Enter on a real box gives the answer the caller named as its initial one,
 // and the seam reports that same answer for a box it answers instead.
@@ -283,6 +292,41 @@ TEST_F(MessageBoxes, ShowTheirTextAsGiven) {
     EXPECT_EQ(textKeys, std::vector<FXHotKey>());
   }
   rmdir(file.c_str());
+}
+
+// A window test meets what nobody answers at once and goes on: a box no
+// answer was queued for is never shown, and a dialog that nothing on the
+// screen will answer fails the test with its title and text the moment its
+// loop would wait, answered as Escape answers it.
+class Unanswered : public kvWindowTest {};
+
+TEST_F(Unanswered, BoxesAndDialogsFailTheTestAtOnceAndTheCodeGoesOn) {
+  FXMainWindow owner(app, "Owner", nullptr, nullptr, DECOR_ALL, 0, 0, 400, 300);
+  owner.create();
+  owner.show(PLACEMENT_SCREEN);
+  FXuint answer = 0;
+  EXPECT_NONFATAL_FAILURE(answer = kvMessage::question(&owner, MBOX_YES_NO, "Question", "Replace the case?"),
+                          "Replace the case?");
+  EXPECT_EQ(answer, static_cast<FXuint>(MBOX_CLICKED_NO));
+
+  FXDialogBox dialog(&owner, "Plate options");
+  new FXLabel(&dialog, "Which plates?");
+  new FXButton(&dialog, "OK", nullptr, &dialog, FXDialogBox::ID_ACCEPT);
+  // Nothing attends, or what attended has no answer left.
+  for (bool answerer : {false, true}) {
+    SCOPED_TRACE(answerer ? "an answerer with no answer left" : "no answerer");
+    std::unique_ptr<kvAutoAnswer> used;
+    if (answerer) used.reset(new kvAutoAnswer(app));
+    FXuint result = 1;
+    EXPECT_NONFATAL_FAILURE(result = dialog.execute(PLACEMENT_OWNER), "\"Plate options\" Which plates?");
+    EXPECT_EQ(result, 0u);
+    EXPECT_FALSE(dialog.shown());
+  }
+
+  // A real box nobody answers: Escape's answer.
+  kvRealBoxes();
+  EXPECT_NONFATAL_FAILURE(answer = kvMessage::question(&owner, MBOX_YES_NO, "Question", "Replace it?"), "Replace it?");
+  EXPECT_EQ(answer, static_cast<FXuint>(MBOX_CLICKED_CANCEL));
 }
 
 }  // namespace

@@ -34,6 +34,7 @@ class NewerInstalled : public kvTest, public ::testing::WithParamInterface<std::
 TEST_P(NewerInstalled, StopsWithFatalBoxAndExitCodeZero) {
   kvFreshHome();
   kvWriteFile(kvSettingsFile(), "[settings]\ninstall_version=1.3.7\n");
+  kvRealBoxes();
   kvMessage::beforeModal = answerAndReport;
   EXPECT_EXIT(std::exit(runMain(GetParam())), ::testing::ExitedWithCode(0),
               "BOX\\[Fatal Error Occured\\|A newer version is already installed!\\]");

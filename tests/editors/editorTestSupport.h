@@ -114,7 +114,8 @@ protected:
     win->restore();
     kvWaitFor([] { return false; }, 200);
     win->maximize();
-    kvWaitFor([this] { return win->isMaximized() && win->getWidth() > 1000; }, 3000);
+    EXPECT_TRUE(kvWaitFor([this] { return win->isMaximized() && win->getWidth() > 1000; }))
+        << "the window manager did not maximise the main window";
     win->raise();
     e->raise();
     win->layout();

@@ -40,11 +40,9 @@ class MainRoad : public EditorTest {
 protected:
   void SetUp() override {
     EditorTest::SetUp();
-    cSerialLink::msPerSecond = 50;
     oApplicationManager->reg().deleteSection("readercomm");
   }
   void TearDown() override {
-    cSerialLink::msPerSecond = 1000;
     oApplicationManager->reg().deleteSection("readercomm");
     EditorTest::TearDown();
   }

@@ -9,15 +9,44 @@
 #include <time.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
-#include <chrono>
 #include <cstdio>
 
-static long long nowMs() {
+#include "cSerialLink.h"
+
+namespace {
+
+// The simulator whose clock and answers the serial link uses now.
+kvSimReader* active = nullptr;
+
+// What the slave side holds at most (the terminal layer keeps 4 KB).
+const int kSlaveRoom = 4000;
+
+// Sent on the slave side behind what the program wrote, to know all of it
+// has come through: the terminal layer passes bytes on in its own time, in
+// order.
+const std::string kBehind("\xA5\x5A\xC3\x3C\x96\x69\xF0\x0F\x81\x7E\xD2\x2D\xB4\x4B\xE1\x1E", 16);
+
+long long realMs() {
   struct timespec ts;
   clock_gettime(CLOCK_MONOTONIC, &ts);
   return static_cast<long long>(ts.tv_sec) * 1000 + ts.tv_nsec / 1000000;
 }
+
+// A wait of the terminal layer, which takes no time on the line's clock;
+// only a hang of the layer ends it.
+bool waitUntil(const std::function<bool()>& done) {
+  const long long guard = realMs() + 20000;
+  while (!done()) {
+    if (realMs() > guard) return false;
+    struct timespec pause = {0, 100000};
+    nanosleep(&pause, nullptr);
+  }
+  return true;
+}
+
+}  // namespace
 
 std::string kvHexDump(const std::string& bytes) {
   std::string hex, text;
@@ -43,19 +72,26 @@ kvSimReader::kvSimReader() {
   cfmakeraw(&tio);
   tcsetattr(slaveFd, TCSANOW, &tio);
   fcntl(masterFd, F_SETFL, fcntl(masterFd, F_GETFL) | O_NONBLOCK);
+  fcntl(slaveFd, F_SETFL, fcntl(slaveFd, F_GETFL) | O_NONBLOCK);
+  if (active) ADD_FAILURE() << "two simulated readers at once: the link answers to one";
+  active = this;
+  cSerialLink::clockSource = [this] { return clockUs / 1000; };
+  cSerialLink::waiting = [this](long long ms) { linkWaits(ms); };
 }
 
 kvSimReader::~kvSimReader() {
   if (started) finish();
-  stopping = true;
-  changed.notify_all();
-  if (worker.joinable()) worker.join();
+  if (active == this) {
+    active = nullptr;
+    cSerialLink::clockSource = nullptr;
+    cSerialLink::waiting = nullptr;
+  }
   if (masterFd >= 0) close(masterFd);
   if (slaveFd >= 0) close(slaveFd);
 }
 
-kvSimReader& kvSimReader::expect(const std::string& bytes, int deadlineMs) {
-  steps.push_back({Kind::Expect, bytes, deadlineMs, ""});
+kvSimReader& kvSimReader::expect(const std::string& bytes) {
+  steps.push_back({Kind::Expect, bytes, 0, ""});
   return *this;
 }
 kvSimReader& kvSimReader::send(const std::string& bytes) {
@@ -66,12 +102,12 @@ kvSimReader& kvSimReader::echo(bool on) {
   steps.push_back({Kind::Echo, "", on ? 1 : 0, ""});
   return *this;
 }
-kvSimReader& kvSimReader::waitSignal(int deadlineMs) {
-  steps.push_back({Kind::Wait, "", deadlineMs, ""});
+kvSimReader& kvSimReader::waitSignal() {
+  steps.push_back({Kind::Wait, "", 0, ""});
   return *this;
 }
-kvSimReader& kvSimReader::answerEach(const std::string& request, const std::string& reply, int quietMs) {
-  steps.push_back({Kind::AnswerEach, request, quietMs, reply});
+kvSimReader& kvSimReader::answerEach(const std::string& request, const std::string& reply, int deadlineMs) {
+  steps.push_back({Kind::AnswerEach, request, deadlineMs, reply});
   return *this;
 }
 kvSimReader& kvSimReader::talkUntilClosed(const std::string& bytes, int deadlineMs) {
@@ -94,22 +130,14 @@ kvSimReader& kvSimReader::mark(const std::string& name) {
 void kvSimReader::start() {
   if (started || masterFd < 0) return;
   started = true;
-  worker = std::thread([this] { run(); });
+  run(false);
 }
 
-void kvSimReader::signal() {
-  std::lock_guard<std::mutex> guard(lock);
-  signals++;
-  changed.notify_all();
-}
+void kvSimReader::signal() { signals++; }
 
-bool kvSimReader::waitMark(const std::string& name, int ms) {
-  std::unique_lock<std::mutex> guard(lock);
-  return changed.wait_for(guard, std::chrono::milliseconds(ms), [&] {
-    for (const auto& m : marks)
-      if (m == name) return true;
-    return false;
-  });
+bool kvSimReader::waitMark(const std::string& name) {
+  if (started && !finished) run(false);
+  return std::find(marks.begin(), marks.end(), name) != marks.end();
 }
 
 bool kvSimReader::portReleased() {
@@ -119,159 +147,229 @@ bool kvSimReader::portReleased() {
 }
 
 void kvSimReader::fail(const std::string& text) {
-  std::lock_guard<std::mutex> guard(lock);
   failures.push_back(text);
+  stopped = true;
 }
 
-bool kvSimReader::readExact(std::string& got, size_t count, int ms) {
-  const long long deadline = nowMs() + ms;
-  while (got.size() < count && !stopping) {
-    long long wait = deadline - nowMs();
-    if (wait <= 0) return false;
-    struct pollfd p = {masterFd, POLLIN, 0};
-    int r = poll(&p, 1, static_cast<int>(wait < 20 ? wait : 20));
-    if (r <= 0) continue;
-    char buffer[512];
-    size_t want = count - got.size();
-    ssize_t k = read(masterFd, buffer, want < sizeof buffer ? want : sizeof buffer);
-    if (k <= 0) continue;
-    if (echoing && ::write(masterFd, buffer, static_cast<size_t>(k)) != k) fail("the echo could not be written");
-    got.append(buffer, static_cast<size_t>(k));
+int kvSimReader::pendingOnSlave() const {
+  int pending = 0;
+  return ioctl(slaveFd, FIONREAD, &pending) == 0 ? pending : 0;
+}
+
+long long kvSimReader::byteUs() const {
+  static const struct {
+    speed_t speed;
+    long long baud;
+  } speeds[] = {{B50, 50},     {B75, 75},       {B110, 110},     {B134, 134},     {B150, 150},       {B200, 200},
+                {B300, 300},   {B600, 600},     {B1200, 1200},   {B1800, 1800},   {B2400, 2400},     {B4800, 4800},
+                {B9600, 9600}, {B19200, 19200}, {B38400, 38400}, {B57600, 57600}, {B115200, 115200}, {B230400, 230400}};
+  struct termios tio = {};
+  tcgetattr(slaveFd, &tio);
+  long long baud = 9600;
+  for (const auto& s : speeds)
+    if (s.speed == cfgetospeed(&tio)) baud = s.baud;
+  // A start bit, eight data bits and a stop bit.
+  return 10 * 1000000 / baud;
+}
+
+void kvSimReader::pull() {
+  if (masterFd < 0) return;
+  // What the program wrote is all on this side once the bytes sent behind it
+  // from the slave side have come.
+  const ssize_t behind = ::write(slaveFd, kBehind.data(), kBehind.size());
+  if (behind != static_cast<ssize_t>(kBehind.size())) {
+    fail("could not look behind the program's bytes: errno " + std::to_string(errno));
+    return;
   }
-  return got.size() == count;
+  std::string came;
+  const bool through = waitUntil([&] {
+    char buffer[512];
+    ssize_t k;
+    while ((k = read(masterFd, buffer, sizeof buffer)) > 0) came.append(buffer, static_cast<size_t>(k));
+    return came.size() >= kBehind.size() && came.compare(came.size() - kBehind.size(), kBehind.size(), kBehind) == 0;
+  });
+  if (!through) {
+    fail("the program's bytes never came through: " + kvHexDump(came));
+    return;
+  }
+  arrived += came.substr(0, came.size() - kBehind.size());
 }
 
-bool kvSimReader::write(const std::string& bytes) {
+size_t kvSimReader::put(const std::string& bytes) {
+  if (masterFd < 0 || bytes.empty()) return 0;
+  const int before = pendingOnSlave();
+  const size_t n = std::min(bytes.size(), static_cast<size_t>(std::max(0, kSlaveRoom - before)));
   size_t done = 0;
-  while (done < bytes.size() && !stopping) {
-    ssize_t k = ::write(masterFd, bytes.data() + done, bytes.size() - done);
+  while (done < n) {
+    const ssize_t k = ::write(masterFd, bytes.data() + done, n - done);
     if (k > 0) {
       done += static_cast<size_t>(k);
     } else if (k < 0 && errno == EAGAIN) {
       struct pollfd p = {masterFd, POLLOUT, 0};
       poll(&p, 1, 20);
     } else {
-      return false;
+      fail("could not send " + kvHexDump(bytes));
+      return done;
     }
   }
-  return true;
+  // On the slave side before the link looks.
+  if (!waitUntil([&] { return pendingOnSlave() >= before + static_cast<int>(done); }))
+    fail("sent bytes never reached the program's side: " + kvHexDump(bytes.substr(0, done)));
+  clockUs += static_cast<long long>(done) * byteUs();
+  if (done) acted = true;
+  return done;
 }
 
-void kvSimReader::run() {
-  for (size_t i = 0; i < steps.size() && !stopping; i++) {
-    const Step& s = steps[i];
-    const std::string where = "step " + std::to_string(i + 1) + ": ";
+std::string kvSimReader::take(size_t count) {
+  std::string got = arrived.substr(0, count);
+  arrived.erase(0, got.size());
+  clockUs += static_cast<long long>(got.size()) * byteUs();
+  if (echoing && put(got) != got.size()) fail("the echo could not be sent");
+  return got;
+}
+
+bool kvSimReader::run(bool programGone) {
+  acted = false;
+  pull();
+  while (at < steps.size() && !stopped) {
+    const Step& s = steps[at];
+    const std::string where = "step " + std::to_string(at + 1) + ": ";
     switch (s.kind) {
-      case Kind::Expect: {
-        std::string got;
-        bool complete = readExact(got, s.bytes.size(), s.ms);
-        if (!complete || got != s.bytes) {
-          fail(where + "expected " + kvHexDump(s.bytes) + "\n  received " + kvHexDump(got) +
-               (complete ? "" : " before the deadline"));
-          return;
+      case Kind::Expect:
+        // Byte by byte as they come: an echo goes back at once.
+        gotOfStep += take(std::min(arrived.size(), s.bytes.size() - gotOfStep.size()));
+        if (gotOfStep.size() < s.bytes.size()) {
+          // The program has more to send, or nothing.
+          if (!programGone && masterFd >= 0) return acted;
+          fail(where + "expected " + kvHexDump(s.bytes) + "\n  received " + kvHexDump(gotOfStep) + " and no more");
+          return acted;
         }
+        if (gotOfStep != s.bytes) {
+          fail(where + "expected " + kvHexDump(s.bytes) + "\n  received " + kvHexDump(gotOfStep));
+          return acted;
+        }
+        gotOfStep.clear();
         break;
-      }
       case Kind::Send:
-        if (!write(s.bytes)) {
-          fail(where + "could not send " + kvHexDump(s.bytes));
-          return;
+        sentOfStep += put(s.bytes.substr(sentOfStep));
+        if (stopped) return acted;
+        if (masterFd < 0) {
+          fail(where + "could not send " + kvHexDump(s.bytes) + ": the line is closed");
+          return acted;
         }
+        // The rest once the program has read what fits.
+        if (sentOfStep < s.bytes.size()) return acted;
+        sentOfStep = 0;
         break;
       case Kind::AnswerEach: {
-        int answered = 0;
-        for (;;) {
-          std::string got;
-          if (!readExact(got, 1, s.ms)) break;  // quiet: the program stopped asking
-          if (!readExact(got, s.bytes.size(), 5000) || got != s.bytes) {
-            fail(where + "expected " + kvHexDump(s.bytes) + " again\n  received " + kvHexDump(got));
-            return;
+        const size_t n = s.bytes.size();
+        if (stepBegan < 0) stepBegan = clockUs;
+        if (arrived.size() >= n && arrived.compare(0, n, s.bytes) == 0) {
+          if (clockUs - stepBegan > s.ms * 1000LL) {
+            fail(where + "still asked after " + std::to_string(s.ms) + " ms: the program never gave up");
+            return acted;
           }
-          if (!write(s.reply)) {
+          take(n);
+          if (put(s.reply) != s.reply.size()) {
             fail(where + "could not send " + kvHexDump(s.reply));
-            return;
+            return acted;
           }
           answered++;
+          continue;
         }
+        // A request under way.
+        const bool partOfOne = arrived.size() < n && s.bytes.compare(0, arrived.size(), arrived) == 0;
+        if (partOfOne && !programGone && masterFd >= 0) return acted;
+        // The program asks something else, or has gone.
         if (answered == 0) {
           fail(where + "never asked " + kvHexDump(s.bytes));
-          return;
+          return acted;
         }
+        answered = 0;
+        stepBegan = -1;
         break;
       }
       case Kind::Talk: {
-        const long long deadline = nowMs() + s.ms;
-        size_t at = 0;
-        while (!stopping && !portReleased()) {
-          if (nowMs() > deadline) {
-            fail(where + "still talking after " + std::to_string(s.ms) + " ms: the program kept listening");
-            return;
-          }
-          ssize_t k = ::write(masterFd, s.bytes.data() + at, s.bytes.size() - at);
-          if (k > 0) {
-            at = (at + static_cast<size_t>(k)) % s.bytes.size();
-          } else if (k < 0 && errno == EAGAIN) {
-            struct pollfd p = {masterFd, POLLOUT, 0};
-            poll(&p, 1, 20);
-          } else {
-            fail(where + "could not send " + kvHexDump(s.bytes));
-            return;
-          }
+        if (stepBegan < 0) stepBegan = clockUs;
+        if (portReleased()) {
+          stepBegan = -1;
+          break;
         }
-        break;
+        if (programGone) {
+          fail(where + "the program kept the port");
+          return acted;
+        }
+        if (clockUs - stepBegan > s.ms * 1000LL) {
+          fail(where + "still talking after " + std::to_string(s.ms) + " ms: the program kept listening");
+          return acted;
+        }
+        if (pendingOnSlave() == 0) {
+          std::string more;
+          while (more.size() < 64) more += s.bytes;
+          if (put(more) != more.size()) fail(where + "could not send " + kvHexDump(more));
+        }
+        return acted;
       }
       case Kind::Echo: echoing = s.ms != 0; break;
-      case Kind::Wait: {
-        std::unique_lock<std::mutex> guard(lock);
-        if (!changed.wait_for(guard, std::chrono::milliseconds(s.ms), [&] { return signals > 0 || stopping; })) {
-          guard.unlock();
-          fail(where + "the test never answered");
-          return;
+      case Kind::Wait:
+        if (signals == 0) {
+          if (programGone) fail(where + "the test never answered");
+          return acted;
         }
-        if (signals > 0) signals--;
+        signals--;
         break;
-      }
-      case Kind::Pause: std::this_thread::sleep_for(std::chrono::milliseconds(s.ms)); break;
-      case Kind::HangUp: {
-        // After the program has taken what was sent (closing throws it away).
-        const long long deadline = nowMs() + 5000;
-        long long quietSince = nowMs();
-        while (!stopping && nowMs() < deadline && nowMs() - quietSince < 30) {
-          int pending = 0;
-          if (ioctl(slaveFd, FIONREAD, &pending) == 0 && pending > 0) quietSince = nowMs();
-          std::this_thread::sleep_for(std::chrono::milliseconds(2));
+      case Kind::Pause:
+        if (stepBegan < 0) stepBegan = clockUs;
+        if (clockUs < stepBegan + s.ms * 1000LL) {
+          if (!programGone) return acted;
+          clockUs = stepBegan + s.ms * 1000LL;
         }
+        stepBegan = -1;
+        break;
+      case Kind::HangUp:
+        // After the program has taken what was sent (closing throws it away,
+        // and what the program sent after it that the reader did not read).
+        if (pendingOnSlave() > 0 && !programGone) return acted;
         close(masterFd);
         masterFd = -1;
+        arrived.clear();
+        acted = true;
         break;
-      }
-      case Kind::Mark: {
-        std::lock_guard<std::mutex> guard(lock);
+      case Kind::Mark:
         marks.push_back(s.bytes);
-        changed.notify_all();
         break;
-      }
     }
-    reached = i + 1;
+    at++;
+  }
+  return acted;
+}
+
+void kvSimReader::linkWaits(long long ms) {
+  const long long end = clockUs + ms * 1000;
+  for (;;) {
+    if (started && !finished && !stopped && run(false)) return;
+    // Silent: the time passes, to the end of a pause first.
+    const bool pausing = !stopped && at < steps.size() && steps[at].kind == Kind::Pause && stepBegan >= 0;
+    const long long pauseEnd = pausing ? stepBegan + steps[at].ms * 1000LL : end;
+    if (pausing && pauseEnd < end && started && !finished) {
+      clockUs = std::max(clockUs, pauseEnd);
+      continue;
+    }
+    clockUs = std::max(clockUs, end);
+    return;
   }
 }
 
 void kvSimReader::finish() {
   if (finished) return;
+  if (started) run(true);
   finished = true;
-  if (worker.joinable()) worker.join();
-  std::string extra;
   echoing = false;
-  if (masterFd >= 0) {
-    // Bytes written by the program just before it returned may still be on
-    // their way through the terminal layer.
-    readExact(extra, 1 << 16, 30);
-  }
-  std::lock_guard<std::mutex> guard(lock);
+  pull();
   for (const auto& f : failures) ADD_FAILURE() << "simulated reader, " << f;
-  if (failures.empty() && reached < steps.size())
-    ADD_FAILURE() << "simulated reader: the script stopped after step " << reached << " of " << steps.size();
-  if (!extra.empty()) ADD_FAILURE() << "simulated reader: unexpected bytes " << kvHexDump(extra);
+  if (failures.empty() && at < steps.size())
+    ADD_FAILURE() << "simulated reader: the script stopped after step " << at << " of " << steps.size();
+  if (!arrived.empty()) ADD_FAILURE() << "simulated reader: unexpected bytes " << kvHexDump(arrived);
 }
 
 bool kvSimReader::inputPending(int ms) {

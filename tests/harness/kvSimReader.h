@@ -1,19 +1,20 @@
 #pragma once
 // A simulated plate reader on the master side of a pseudo-terminal. The
-// program opens the slave side as its serial port. The reader runs a script in
-// a thread of its own: expect exact bytes, send bytes, echo what it receives,
-// wait for the test (a prompt the user answered), close the line.
+// program opens the slave side as its serial port. The reader runs a script:
+// expect exact bytes, send bytes, echo what it receives, wait for the test (a
+// prompt the user answered), close the line.
 //
-// Scripts reply only after a whole command has arrived and never send while
-// the driver may be flushing, so that nothing depends on timing.
+// The reader lives in the program's own thread and keeps the clock of its
+// line: whenever the program's link would wait for the line, the script runs
+// as far as it can, and what it sends is on the line before the link looks.
+// Only when the reader has nothing more to say does the link's time pass, on
+// the reader's clock (bytes take their time at the line's speed): a time-out
+// is met by the reader falling silent, never by the machine being slow, and
+// silence costs no real time.
 #include <termios.h>
 
-#include <atomic>
-#include <condition_variable>
 #include <functional>
-#include <mutex>
 #include <string>
-#include <thread>
 #include <vector>
 
 class kvSimReader {
@@ -27,20 +28,22 @@ public:
   const std::string& port() const { return slaveName; }
 
   // Script steps, in order.
-  kvSimReader& expect(const std::string& bytes, int deadlineMs = 5000);
+  kvSimReader& expect(const std::string& bytes);
   kvSimReader& send(const std::string& bytes);
   // While on, every received byte is sent straight back.
   kvSimReader& echo(bool on);
   // Waits for signal() (the test answered a prompt).
-  kvSimReader& waitSignal(int deadlineMs = 10000);
-  // Answers every `request` with `reply` until the program stops asking
-  // (nothing for quietMs): a reader that stays busy.
-  kvSimReader& answerEach(const std::string& request, const std::string& reply, int quietMs = 300);
+  kvSimReader& waitSignal();
+  // Answers every `request` with `reply` until the program asks something
+  // else or lets go of the port: a reader that stays busy. Still asked after
+  // `deadlineMs` on the line's clock is a failure: the program never gave up.
+  kvSimReader& answerEach(const std::string& request, const std::string& reply, int deadlineMs = 3000);
   // Keeps sending `bytes` over and over until the program has let go of the
   // port (which it holds while it reads): a reader that never stops talking.
-  // Still talking at the deadline is a failure: the program was held by it.
+  // Still talking after `deadlineMs` on the line's clock is a failure: the
+  // program was held by it.
   kvSimReader& talkUntilClosed(const std::string& bytes, int deadlineMs = 10000);
-  // Waits a while without reading.
+  // Stays silent for a while of the line's clock.
   kvSimReader& pause(int ms);
   // Closes the master side once the program has read what was sent: its
   // reads and writes fail from then on.
@@ -48,13 +51,14 @@ public:
   // A point the test can wait for with waitMark.
   kvSimReader& mark(const std::string& name);
 
-  // Runs the script in its own thread.
+  // Starts the script: runs it as far as it goes before the program acts.
   void start();
   void signal();
-  bool waitMark(const std::string& name, int ms = 5000);
-  // Waits for the end of the script and reports (as test failures) every
-  // mismatch, every step not reached and every byte nobody expected. The
-  // destructor does it when the test did not.
+  // Runs the script as far as it goes; whether it has reached the mark.
+  bool waitMark(const std::string& name);
+  // Runs the rest of the script as far as it goes without the program, then
+  // reports (as test failures) every mismatch, every step not reached and
+  // every byte nobody expected. The destructor does it when the test did not.
   void finish();
   // True when bytes sent by the simulator wait unread on the slave side.
   bool inputPending(int ms = 1000);
@@ -70,9 +74,22 @@ private:
     int ms;
     std::string reply;
   };
-  void run();
-  bool readExact(std::string& got, size_t count, int ms);
-  bool write(const std::string& bytes);
+  // Runs steps until one waits for the program (or the script ends); true
+  // when something reached the program's side (bytes, or the hang-up).
+  bool run(bool programGone);
+  // The link waits up to `ms`: the reader answers, or the time passes.
+  void linkWaits(long long ms);
+  // Takes in everything the program has written so far.
+  void pull();
+  // Takes `count` of the bytes that came (echoed while echoing).
+  std::string take(size_t count);
+  // Sends bytes and waits until they can be read on the slave side; how many
+  // went (the slave side holds a few kilobytes).
+  size_t put(const std::string& bytes);
+  // Bytes waiting unread on the slave side.
+  int pendingOnSlave() const;
+  // Microseconds one byte takes at the line's speed.
+  long long byteUs() const;
   // The program has let go of the port: its lock can be had.
   bool portReleased();
   void fail(const std::string& text);
@@ -81,16 +98,22 @@ private:
   int slaveFd = -1;
   std::string slaveName;
   std::vector<Step> steps;
-  std::thread worker;
-  std::atomic<bool> stopping{false};
-  std::atomic<size_t> reached{0};
-  bool echoing = false;
   bool started = false;
   bool finished = false;
+  bool stopped = false;  // a step failed
 
-  std::mutex lock;
-  std::condition_variable changed;
+  // Where the script is.
+  size_t at = 0;
+  size_t sentOfStep = 0;     // bytes of the current send already sent
+  std::string gotOfStep;     // bytes of the current expect already come
+  long long stepBegan = -1;  // the clock when a pause, a talk or answering began
+  int answered = 0;          // requests the current answerEach answered
+  std::string arrived;       // what the program wrote, not yet taken by a step
+  bool acted = false;        // something reached the program's side
+  bool echoing = false;
   int signals = 0;
+  long long clockUs = 0;
+
   std::vector<std::string> marks;
   std::vector<std::string> failures;
 };

@@ -25,7 +25,15 @@ void kvTest::SetUp() {
   // now, not inside this test's waits.
   if (windows) kvPump();
   kvResetProgramState();
+  kvMessage::unexpected = [](const kvMessage::Shown& box) {
+    ADD_FAILURE() << "a box nobody expected: \"" << box.caption.text() << "\" " << box.text.text();
+  };
+  kvUnattendedWindow = [](FXTopWindow* window) {
+    ADD_FAILURE() << "a window nobody answers: \"" << window->getTitle().text() << "\" " << kvWindowText(window);
+  };
 }
+
+void kvRealBoxes() { kvMessage::unexpected = nullptr; }
 
 void kvTest::TearDown() {
   EXPECT_TRUE(kvMessage::answers.empty()) << "a box that was expected did not show";

@@ -1,7 +1,10 @@
 #pragma once
 // The one base of the test fixtures. Every test starts from the program's
 // state as it starts (kvResetProgramState), and fails when an answer it
-// queued for a box is left over: the box it expected never showed.
+// queued for a box is left over: the box it expected never showed. A box no
+// answer was queued for fails the test with its text and takes the answer
+// Enter gives, with windows or without; so does a modal window nobody answers
+// (kvAttendant), the moment it would wait.
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -23,6 +26,10 @@ protected:
 private:
   bool windows;
 };
+
+// Lets the boxes of the running test show for real, to be answered on the
+// screen (kvAutoAnswer and the like) while no answers are queued.
+void kvRealBoxes();
 
 // Checks the boxes answered through the message seam so far: at least one
 // ended with `text` (a question whose Yes destroys stored data), and each such

@@ -1,13 +1,45 @@
 #include "kvXInput.h"
 
+#include <cctype>
+#include <map>
+#include <utility>
+
+#include "kvTestSupport.h"
+
+// After the toolkit's headers: Xlib defines short macro names.
 #include <X11/XKBlib.h>
 #include <X11/Xlib.h>
 #include <X11/keysym.h>
 #include <X11/extensions/XTest.h>
 
-#include <cctype>
-
 static Display* display() { return static_cast<Display*>(FXApp::instance()->getDisplay()); }
+
+// The releases sent since the input was last taken, by event type and key
+// code or button, and how many of each the program had dispatched before.
+typedef std::pair<int, unsigned> sReleaseKind;
+static std::map<sReleaseKind, unsigned long> sent, before;
+
+static void sending(int type, unsigned detail) {
+  const sReleaseKind kind{type, detail};
+  if (!sent.count(kind)) before[kind] = kvDispatched(type, detail);
+  sent[kind]++;
+}
+
+bool kvXTaken() {
+  for (const auto& s : sent)
+    if (kvDispatched(s.first.first, s.first.second) < before[s.first] + s.second) return false;
+  sent.clear();
+  before.clear();
+  return true;
+}
+
+bool kvXWaitTaken() {
+  // Only against a hang: the events come in their own time.
+  if (kvWaitFor(kvXTaken, 120000)) return true;
+  sent.clear();
+  before.clear();
+  return false;
+}
 
 bool kvXInputAvailable() {
   int event, error, major, minor;
@@ -29,7 +61,11 @@ static void pressHolding(KeySym sym, KeySym held) {
   if (heldCode) XTestFakeKeyEvent(d, heldCode, True, CurrentTime);
   XTestFakeKeyEvent(d, code, True, CurrentTime);
   XTestFakeKeyEvent(d, code, False, CurrentTime);
-  if (heldCode) XTestFakeKeyEvent(d, heldCode, False, CurrentTime);
+  sending(KeyRelease, code);
+  if (heldCode) {
+    XTestFakeKeyEvent(d, heldCode, False, CurrentTime);
+    sending(KeyRelease, heldCode);
+  }
   XFlush(d);
 }
 
@@ -65,6 +101,7 @@ void kvXClick(FXWindow* window) {
   XTestFakeMotionEvent(d, -1, x, y, CurrentTime);
   XTestFakeButtonEvent(d, 1, True, CurrentTime);
   XTestFakeButtonEvent(d, 1, False, CurrentTime);
+  sending(ButtonRelease, 1);
   XFlush(d);
 }
 

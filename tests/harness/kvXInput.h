@@ -29,6 +29,12 @@ void kvXClick(FXWindow* window);
 // there: input the program has not read yet, with no window manager or
 // server timing between.
 void kvXQueueClicks(const std::vector<FXWindow*>& windows);
+// Whether the program has dispatched every key and button release sent
+// through these functions so far (the input has been taken and acted on).
+bool kvXTaken();
+// Runs events until it has; false when it never came (the input went to
+// another window). The wait is for the events, however long the server takes.
+bool kvXWaitTaken();
 // Waits until the display has taken every request sent so far.
 void kvXSync();
 // The events the display has sent the program and the program has not yet

@@ -35,21 +35,23 @@ long kvXTypist::onTick(FXObject*, FXSelector, void*) {
     // the pointer, a window mapped under a resting pointer may stay without
     // it: the pointer moves onto it, as a hand would.
     if (modal && kvXViewable(modal) && !modal->hasFocus() && ++waited % 20 == 0) pointAt(modal);
-    if (modal && kvXViewable(modal) && (modal->hasFocus() || waited >= 300)) {
+    if (modal && kvXViewable(modal) && (modal->hasFocus() || waited >= 3000)) {
       window = modal;
       kvXType(text);
-      kvXSync();
     }
   } else if (!modal || (returned && modal != window)) {
-    return 1;  // done: the window went, or answered with a window of its own
-  } else if (++step == 30) {
-    // The keys have been dispatched by now.
+    done = true;  // the window went, or answered with a window of its own
+    return 1;
+  } else if (!kvXTaken()) {
+    // The keys are on their way.
+  } else if (!returned) {
     focused = app->getFocusWindow();
     if (typed) typed(window);
     kvXKey(KEY_Return);
     returned = true;
-  } else if (step == 300) {
-    cancelled = true;
+  } else {
+    // Return was taken and the window stayed.
+    cancelled = done = true;
     modal->handle(this, FXSEL(SEL_COMMAND, FXDialogBox::ID_CANCEL), nullptr);
     return 1;
   }

@@ -90,7 +90,7 @@ TEST_F(AcquisitionBox, ShowsWhileTheReaderWorksAndGoesAway) {
 // The prompt before a later plate, a real box: wide enough for the window
 // manager to draw its whole title in its own, larger font.
 TEST_F(AcquisitionBox, LaterPlatePromptShowsItsWholeTitle) {
-  kvMessage::answers.clear();
+  kvRealBoxes();
   kvAutoAnswer answer(oApplicationManager);
   std::vector<std::string> faults;
   std::string text;
@@ -101,7 +101,6 @@ TEST_F(AcquisitionBox, LaterPlatePromptShowsItsWholeTitle) {
     kvScreenGrab(oApplicationManager->getRootWindow(), "readers-later-plate-prompt.png");
   });
   EXPECT_EQ(cReadersManager::acquire("450", "", 1, 4), nullptr);
-  kvMessage::answers.push_back(MBOX_CLICKED_OK);
   ASSERT_EQ(answer.titles.size(), 1u);
   EXPECT_EQ(answer.titles[0], std::string(APP_NAME) + " " + T("str_reading_title").text());
   EXPECT_NE(text.find(cReadersManager::promptText(1, 4).text()), std::string::npos) << text;

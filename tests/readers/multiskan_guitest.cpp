@@ -11,11 +11,7 @@ protected:
   void SetUp() override {
     kvTestApp(true);
     ReadersTest::SetUp();
-    kvMessage::answers.clear();  // real boxes, answered on the screen
-  }
-  void TearDown() override {
-    kvMessage::answers.push_back(MBOX_CLICKED_OK);
-    ReadersTest::TearDown();
+    kvRealBoxes();  // answered on the screen
   }
 };
 

@@ -1,6 +1,6 @@
 #pragma once
-// What the serial link and reader driver tests share: a cheap time-out
-// second, message boxes answered from the queue, a clean wait cursor.
+// What the serial link and reader driver tests share: message boxes answered
+// from the queue, a clean wait cursor.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -37,30 +37,15 @@ inline std::vector<int> columnWells(int column) {
 
 class ReadersTest : public kvTest {
 protected:
-  // Milliseconds of one time-out second in these tests: a 40 s reader
-  // time-out costs 8 s, the 3 s greeting 600 ms.
-  static constexpr int kMsPerSecond = 200;
-
   void SetUp() override {
     kvTest::SetUp();
-    // The last queued answer stays for boxes nobody expected: they fail the
-    // test instead of opening a real box.
-    kvMessage::answers.push_back(MBOX_CLICKED_OK);
     kvMessage::answered = [this](const kvMessage::Shown& box) {
-      if (kvMessage::answers.empty()) {
-        ADD_FAILURE() << "unexpected box: " << box.text.text();
-        kvMessage::answers.push_back(MBOX_CLICKED_OK);
-      }
       if (onBox) onBox(box);
     };
-    cSerialLink::msPerSecond = kMsPerSecond;
   }
   void TearDown() override {
-    EXPECT_EQ(kvMessage::answers.size(), 1u) << "a queued answer was not used";
-    kvMessage::answers.clear();
     kvMessage::answered = nullptr;
     kvWaitCursor::reset();
-    cSerialLink::msPerSecond = 1000;
     cReadersManager::scriptedPlates = nullptr;
     kvTest::TearDown();
   }
@@ -148,7 +133,7 @@ protected:
   }
 
   // Queues the answer to the next box.
-  static void answer(FXint value) { kvMessage::answers.insert(kvMessage::answers.end() - 1, value); }
+  static void answer(FXint value) { kvMessage::answers.push_back(value); }
   // Called with every box answered.
   std::function<void(const kvMessage::Shown&)> onBox;
 

@@ -20,12 +20,10 @@ protected:
   void SetUp() override {
     ReadingsWindowTest::SetUp();
     kvConnectWindows();
-    cSerialLink::msPerSecond = 50;
     clearSettings();
     addTemplate("T40", 1, 1, kFourControls, {{"C1", 40, "P1", "2026-11-20", "3-2", 0, 1}});
   }
   void TearDown() override {
-    cSerialLink::msPerSecond = 1000;
     clearSettings();
     ReadingsWindowTest::TearDown();
   }

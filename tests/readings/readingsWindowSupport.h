@@ -109,7 +109,8 @@ protected:
   // The main window large and the window alone in its document area, for a picture.
   void showLarge(cMDIReadings* w) {
     win->maximize();
-    kvWaitFor([this] { return win->isMaximized() && win->getWidth() > 1000; }, 3000);
+    EXPECT_TRUE(kvWaitFor([this] { return win->isMaximized() && win->getWidth() > 1000; }))
+        << "the window manager did not maximise the main window";
     win->getToolPanel()->hide();
     win->getMdiClient()->setActiveChild(w);
     kvWaitFor([] { return false; }, 500);

@@ -308,11 +308,9 @@ class SimulatedReader : public ReadingStart {
 protected:
   void SetUp() override {
     ReadingStart::SetUp();
-    cSerialLink::msPerSecond = 50;
     oApplicationManager->reg().deleteSection("readercomm");
   }
   void TearDown() override {
-    cSerialLink::msPerSecond = 1000;
     oApplicationManager->reg().deleteSection("readercomm");
     ReadingStart::TearDown();
   }
@@ -355,14 +353,13 @@ TEST_F(SimulatedReader, AReaderThatStopsHalfwayOpensNothing) {
   emaxReads(sim, 40);
   sim.start();
   useReader(sim);
-  kvMessage::answered = [](const kvMessage::Shown&) {
-    if (kvMessage::answers.empty()) kvMessage::answers.push_back(MBOX_CLICKED_OK);
-  };
-  kvMessage::answers.push_back(MBOX_CLICKED_OK);
+  // The plate prompt, the reader's silence, the reading abandoned.
+  kvMessage::answers = {MBOX_CLICKED_OK, MBOX_CLICKED_OK, MBOX_CLICKED_OK};
   EXPECT_FALSE(cReadingsManager::makeReading(win->getMdiClient(), win->getMdiMenu(), "AEV.qmv", "T40", 0, "L", "E"));
-  kvMessage::answered = nullptr;
-  kvMessage::answers.clear();  // the answer kept standing for any further box
   sim.finish();
+  ASSERT_EQ(kvMessage::shown.size(), 3u);
+  EXPECT_EQ(kvMessage::shown[1].text, kvText("str_serialerr_readcommon"));
+  EXPECT_EQ(kvMessage::shown[2].text, kvText("str_serialerr_rsessabort"));
   EXPECT_TRUE(open().empty());
   ASSERT_FALSE(kvMessage::shown.empty());
   EXPECT_EQ(str(kvMessage::shown.back().text), lang("str_serialerr_rsessabort"));

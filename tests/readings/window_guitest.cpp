@@ -299,7 +299,8 @@ TEST_F(ReadingsWindow, EveryOpenWindowHasAKeyOfItsOwn) {
 TEST_F(ReadingsWindow, PagesShowEveryHeaderWholeSmallAndLarge) {
   cMDIReadings* w = openNew("AEV.qmv", "T40");
   win->maximize();
-  kvWaitFor([this] { return win->isMaximized() && win->getWidth() > 1000; }, 3000);
+  ASSERT_TRUE(kvWaitFor([this] { return win->isMaximized() && win->getWidth() > 1000; }))
+      << "the window manager did not maximise the main window";
   for (int page = 0; page < 2; page++) {
     showPage(w, page);
     EXPECT_TRUE(kvScreenGrab(w, "readings-smallest-page" + std::to_string(page + 1) + ".png"));

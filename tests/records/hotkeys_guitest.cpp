@@ -148,13 +148,13 @@ TEST_F(HotKeys, EveryUnderlinedKeyPressesItsButton) {
       b->enable();
       spy.pressed.clear();
       kvXAltKey(FXSELID(hotKeyOf(b)));
-      kvWaitFor([&] { return !spy.pressed.empty() || app->getPopupWindow(); });
+      ASSERT_TRUE(kvXWaitTaken()) << "the keys never reached the program";
       kvPump();
       EXPECT_EQ(spy.pressed, std::vector<FXObject*>{b});
       // A key that fell through to the menu bar opened a menu.
       if (app->getPopupWindow()) {
         kvXKey(KEY_Escape);
-        kvWaitFor([&] { return !app->getPopupWindow(); });
+        ASSERT_TRUE(kvXWaitTaken()) << "Escape never reached the program";
       }
       b->setTarget(target);
       if (!enabled) b->disable();

@@ -102,7 +102,8 @@ TEST_F(ReportLoadBox, TheWaitBoxTakesNoInputForOtherWindowsAndTheListIsReadFirst
   other->show(PLACEMENT_DEFAULT);
   ASSERT_TRUE(kvWaitFor([&] { return kvXViewable(button); }));
   kvXClick(button);
-  ASSERT_TRUE(kvWaitFor([&] { return counter.count == 1; })) << "the button takes a click without the box";
+  ASSERT_TRUE(kvXWaitTaken()) << "the click never reached the program";
+  ASSERT_EQ(counter.count, 1) << "the button takes a click without the box";
 
   // While the box runs its events: the caller's list goes, and a click
   // reaches the other window's button.
@@ -122,7 +123,8 @@ TEST_F(ReportLoadBox, TheWaitBoxTakesNoInputForOtherWindowsAndTheListIsReadFirst
   ASSERT_EQ(out.caseTotal, 2);
   EXPECT_STREQ(out.readings[0].cases[0].id.text(), "A");
   EXPECT_STREQ(out.readings[0].cases[1].id.text(), "C");
-  kvWaitFor([&] { return counter.count > 1; }, 1000);
+  // Taken once the box's loop or a later one has dispatched it.
+  ASSERT_TRUE(kvXWaitTaken()) << "the click never reached the program";
   EXPECT_EQ(counter.count, 1) << "a click meant for another window ran while the wait box was up";
   delete other;
 }

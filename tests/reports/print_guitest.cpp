@@ -417,6 +417,7 @@ TEST_F(ReportPrint, FailuresShowThePrintErrorAndKeepFiles) {
 
 // The box is a real one, owned by the report window.
 TEST_F(ReportPrint, ErrorBoxBelongsToTheReportWindow) {
+  kvRealBoxes();  // the error box's owner is on the screen
   FXWindow* owner = nullptr;
   std::string text;
   std::unique_ptr<kvAutoAnswer> overwrite;
@@ -486,6 +487,7 @@ class ReportPrintSystem : public ReportPrint {
 protected:
   void SetUp() override {
     ReportPrint::SetUp();
+    if (geteuid() != 0) GTEST_SKIP() << server.why();
     kvPrintSystem::printers = kvPrintSystem::cupsPrinters;
     kvPrintSystem::submit = kvPrintSystem::cupsSubmit;
     ASSERT_TRUE(server.running()) << server.why();

@@ -95,8 +95,11 @@ TEST_F(DocumentWindow, DraggedSmallerSnapsBackOnTheConfigureNotice) {
   cTestChild* child = open("Dragged", 300, 200);
   kvPump();
   child->position(child->getX(), child->getY(), 150, 90);
-  EXPECT_TRUE(kvWaitFor([&] { return child->getWidth() == 300 && child->getHeight() == 200; }))
-      << child->getWidth() << "x" << child->getHeight();
+  // The notice is on its way once the display has taken the move.
+  kvXSync();
+  kvPump();
+  EXPECT_EQ(child->getWidth(), 300);
+  EXPECT_EQ(child->getHeight(), 200);
 }
 
 TEST_F(DocumentWindow, MaximisedOrMinimisedWindowIsLeftAlone) {
@@ -334,9 +337,8 @@ TEST_F(DocumentWindow, ClosedWindowLeavesTheMenusHotKeys) {
   ASSERT_TRUE(kvWaitFor([&] { return win->hasFocus(); })) << "the main window has no keyboard focus";
 
   auto typed = [&](FXuint key) {
-    const int pressed = counter.presses;
     kvXAltKey(key);
-    kvWaitFor([&] { return !openMenu(win).empty() || counter.presses > pressed; });
+    EXPECT_TRUE(kvXWaitTaken()) << "the keys never reached the program";
     kvPump();
   };
   save->setFocus();
@@ -353,7 +355,7 @@ TEST_F(DocumentWindow, ClosedWindowLeavesTheMenusHotKeys) {
     typed(menu.first);
     EXPECT_EQ(openMenu(win), menuTitle(menu.second));
     kvXKey(KEY_Escape);
-    kvWaitFor([&] { return openMenu(win).empty(); });
+    EXPECT_TRUE(kvXWaitTaken()) << "Escape never reached the program";
   }
   EXPECT_EQ(counter.presses, 1);
 }
@@ -444,10 +446,19 @@ TEST_F(Splash, HidesAtOnceOnAKeyOrAClick) {
   }
 }
 
+// The toolkit runs the timers that are due in the order they fall due,
+// however late it gets to them: one due before the splash's delay ends sees
+// it up, one due after sees it gone.
 TEST_F(Splash, HidesAfterItsDelay) {
+  bool goneBefore = true, goneAfter = false;
+  kvLater before(
+      oApplicationManager, [&] { goneBefore = gone; }, 100);
   show(150);
-  EXPECT_FALSE(gone);
-  EXPECT_TRUE(kvWaitFor([&] { return gone; }));
+  kvLater after(
+      oApplicationManager, [&] { goneAfter = gone; }, 200);
+  ASSERT_TRUE(kvWaitFor([&] { return after.ran; }));
+  EXPECT_FALSE(goneBefore);
+  EXPECT_TRUE(goneAfter);
   EXPECT_FALSE(splashExists());
 }
 

@@ -23,6 +23,7 @@
 #include "kvTestDatabase.h"
 #include "kvTestLooks.h"
 #include "kvTestSupport.h"
+#include "kvTicker.h"
 #include "kvXInput.h"
 
 // How far a test has set back the time the toolkit's timers read, in
@@ -573,9 +574,10 @@ TEST_F(SignIn, FirstSignInWithoutDatabaseOpensTheDatabaseWindow) {
 
 // Signs in as a user at the keyboard: types the name the moment the dialog is
 // on the screen, optionally confirms it with Enter, then clicks Accept, all
-// through the X server. Accepts whatever the box holds after three seconds,
-// so that a lost key fails the test instead of hanging it.
-class cTypist : public FXObject {
+// through the X server. Accepts whatever the box holds when the program has
+// taken the click and the dialog is still up, so that a lost key or click
+// fails the test instead of hanging it.
+class cTypist : public FXObject, public kvAttendant {
   FXDECLARE(cTypist)
   cTypist() {}
 
@@ -585,25 +587,33 @@ public:
     FXApp::instance()->addTimeout(this, ID_TICK, 5);
   }
   ~cTypist() { FXApp::instance()->removeTimeout(this, ID_TICK); }
+  bool attending() const override { return !forced; }
   long onTick(FXObject*, FXSelector, void*) {
     FXTopWindow* dialog = dynamic_cast<FXTopWindow*>(FXApp::instance()->getModalWindow());
-    if (dialog && step == 0 && kvXViewable(dialog)) {
+    if (dialog && !typed && kvXViewable(dialog)) {
       kvXType(name);
       if (enter) kvXKey(KEY_Return);
-      step = 1;
-    } else if (dialog && step >= 1) {
+      typed = true;
+    } else if (dialog && typed && kvXTaken()) {
       // The keys first, then the pointer: as a hand would.
-      if (++step == 30) kvXClick(kvFindChild<FXButton>(dialog));
-      if (step == 300) dialog->handle(this, FXSEL(SEL_COMMAND, FXDialogBox::ID_ACCEPT), nullptr);
-      if (step == 30 || step == 300) seen = kvFindChild<FXComboBox>(dialog)->getText().text();
+      seen = kvFindChild<FXComboBox>(dialog)->getText().text();
+      if (!clicked) {
+        kvXClick(kvFindChild<FXButton>(dialog));
+        clicked = true;
+      } else {
+        forced = true;
+        dialog->handle(this, FXSEL(SEL_COMMAND, FXDialogBox::ID_ACCEPT), nullptr);
+        return 1;
+      }
     }
     FXApp::instance()->addTimeout(this, ID_TICK, 10);
     return 1;
   }
   std::string name;
   bool enter = false;
-  int step = 0;
-  std::string seen;  // what the box held when Accept was pressed
+  bool typed = false, clicked = false;
+  bool forced = false;  // the dialog stayed after the click
+  std::string seen;     // what the box held when Accept was pressed
 };
 
 FXDEFMAP(cTypist) cTypistMap[] = {FXMAPFUNC(SEL_TIMEOUT, cTypist::ID_TICK, cTypist::onTick)};
@@ -621,7 +631,7 @@ TEST_F(SignIn, KeysTypedAsTheDialogAppearsReachTheNameBox) {
     cTypist typist("Zoe Ames", enter);
     win->inputTechnician();
     EXPECT_EQ(typist.seen, "Zoe Ames");
-    EXPECT_LT(typist.step, 300) << "Accept did not close the dialog";
+    EXPECT_FALSE(typist.forced) << "Accept did not close the dialog";
     EXPECT_EQ(win->getTechnician(), "Zoe Ames");
     EXPECT_EQ(std::string(savedSettings().readStringEntry("recents", "technicians", "")), "anna\tBob\tZoe Ames\t");
     EXPECT_EQ(savedSettings().readIntEntry("settings", "tech", -5), 2);
@@ -730,6 +740,35 @@ INSTANTIATE_TEST_SUITE_P(
 
 // ------------------------------------------------------------------ clock, labels, keys
 
+// Marks the passing of a little more than the clock's second on the
+// monotonic clock, which the main window's clock counts its seconds by.
+class cSecondProbe : public FXObject {
+  FXDECLARE(cSecondProbe)
+public:
+  enum { ID_TICK = 1 };
+  long onTick(FXObject*, FXSelector, void*) {
+    ticker.take();
+    passed = true;
+    return 1;
+  }
+  kvTicker ticker;
+  bool passed = false;
+};
+FXDEFMAP(cSecondProbe) cSecondProbeMap[] = {FXMAPFUNC(SEL_IO_READ, cSecondProbe::ID_TICK, cSecondProbe::onTick)};
+FXIMPLEMENT(cSecondProbe, FXObject, cSecondProbeMap, ARRAYNUMBER(cSecondProbeMap))
+
+// Runs events until a second of the clock has passed from now: a working
+// clock has ticked by then, however busy the machine, and a clock that
+// stands still is seen at once.
+bool waitOneClockSecond() {
+  cSecondProbe probe;
+  if (!probe.ticker.start(oApplicationManager, &probe, cSecondProbe::ID_TICK, 1050)) return false;
+  // The guard only against a hang: the second comes.
+  const bool passed = kvWaitFor([&] { return probe.passed; }, 120000);
+  kvPump();
+  return passed;
+}
+
 class MainWindowClock : public kvWindowTest {};
 
 TEST_F(MainWindowClock, ShowsLocalTimeFromTheClock) {
@@ -740,7 +779,8 @@ TEST_F(MainWindowClock, ShowsLocalTimeFromTheClock) {
   win->handle(nullptr, FXSEL(SEL_TIMEOUT, cWinMain::ID_STATUSTIMER), nullptr);
   EXPECT_EQ(win->getClockLabel()->getText(), "2026-01-02, 03:04:05");
   cWinMain::clockSource = [] { return time_t(1767323045 + 3600 * 24 * 300 + 59); };
-  EXPECT_TRUE(kvWaitFor([&] { return win->getClockLabel()->getText() == "2026-10-29, 03:05:04"; }));
+  ASSERT_TRUE(waitOneClockSecond());
+  EXPECT_EQ(win->getClockLabel()->getText(), "2026-10-29, 03:05:04");
   EXPECT_EQ(cWinMain::clockText(0), "1970-01-01, 00:00:00");
 }
 
@@ -750,18 +790,24 @@ TEST_F(MainWindowClock, TicksWhileTheSystemClockIsSetBack) {
   cWinMain* win = makeMain();
   int shown = 0;
   cWinMain::clockSource = [&shown] { return time_t(1767323045 + ++shown); };
+  // A tick first, so that the clock waits for its next second; whatever is
+  // due runs now, before the clock goes back.
+  ASSERT_TRUE(waitOneClockSecond());
+  ASSERT_GT(shown, 0) << "the clock never ticked";
+  const int before = shown;
   // A toolkit timer due at once, armed before the clock goes back.
   FXObject probe;
   oApplicationManager->addTimeout(&probe, 1, 1);
   foxClockBack = 3600LL * 1000000000LL;
-  const bool ticked = kvWaitFor([&] { return shown >= 2; });
+  ASSERT_TRUE(waitOneClockSecond());
+  const int after = shown;
   const bool probeWaits = oApplicationManager->hasTimeout(&probe, 1);
   foxClockBack = 0;
   oApplicationManager->removeTimeout(&probe, 1);
-  EXPECT_TRUE(ticked) << "the clock stood still";
+  EXPECT_GT(after, before) << "the clock stood still once the system clock went back";
   // The toolkit did see the clock go back: its own timer waits for it.
   EXPECT_TRUE(probeWaits);
-  EXPECT_EQ(win->getClockLabel()->getText(), cWinMain::clockText(time_t(1767323045 + shown)));
+  EXPECT_EQ(win->getClockLabel()->getText(), cWinMain::clockText(time_t(1767323045 + after)));
   cWinMain::clockSource = [] { return time(nullptr); };  // `shown` goes now
 }
 

@@ -8,6 +8,7 @@
 #include <sys/stat.h>
 #include <sys/types.h>
 #include <sys/wait.h>
+#include <time.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -18,6 +19,15 @@
 namespace {
 
 void pause(int ms) { usleep(ms * 1000); }
+
+long long nowMs() {
+  struct timespec ts;
+  clock_gettime(CLOCK_MONOTONIC, &ts);
+  return static_cast<long long>(ts.tv_sec) * 1000 + ts.tv_nsec / 1000000;
+}
+
+// Against a print system that hangs: on a busy machine it takes its time.
+const long long kHangMs = 120000;
 
 }  // namespace
 
@@ -48,7 +58,7 @@ kvPrintServer::kvPrintServer(const std::string& queue) : name(queue) {
     return;
   }
   struct stat st;
-  for (int i = 0; i < 100 && stat(socket.c_str(), &st) != 0; i++) {
+  for (const long long guard = nowMs() + kHangMs; stat(socket.c_str(), &st) != 0 && nowMs() < guard;) {
     int status;
     if (waitpid(pid, &status, WNOHANG) == pid) {
       pid = -1;
@@ -116,14 +126,19 @@ std::vector<std::string> kvPrintServer::pdfs() const {
 }
 
 std::string kvPrintServer::waitForPdf(size_t count) {
-  // cups-pdf writes the file through Ghostscript: done at its end marker.
-  for (int i = 0; i < 200; i++) {
-    std::vector<std::string> files = pdfs();
-    if (files.size() >= count) {
-      const std::string data = kvReadFile(files.back());
-      if (data.size() > 32 && data.find("%%EOF", data.size() - 32) != std::string::npos) return files.back();
-    }
+  // cups-pdf writes the file through Ghostscript while the job is active;
+  // once the queue holds no active job, what it printed is there.
+  for (const long long guard = nowMs() + kHangMs;;) {
+    cups_job_t* jobs = nullptr;
+    const int active = cupsGetJobs(&jobs, name.c_str(), 0, CUPS_WHICHJOBS_ACTIVE);
+    cupsFreeJobs(active > 0 ? active : 0, jobs);
+    if (active <= 0 || nowMs() > guard) break;
     pause(50);
   }
+  std::vector<std::string> files = pdfs();
+  if (files.size() < count) return std::string();
+  // Whole: up to its end marker.
+  const std::string data = kvReadFile(files.back());
+  if (data.size() > 32 && data.find("%%EOF", data.size() - 32) != std::string::npos) return files.back();
   return std::string();
 }

@@ -33,8 +33,8 @@ public:
   int command(std::vector<std::string> args);
   // The PDFs the queue has finished, oldest first.
   std::vector<std::string> pdfs() const;
-  // Waits until the queue has finished `count` PDFs (a few seconds at most);
-  // the newest, or empty.
+  // Waits until the queue holds no active job; the newest of the PDFs it
+  // finished when there are `count`, or empty.
   std::string waitForPdf(size_t count);
 
 private:

@@ -2,6 +2,8 @@
 
 #include <cstdlib>
 #include <ctime>
+#include <map>
+#include <utility>
 
 #include "cApplication.h"
 #include "cLanguage.h"
@@ -16,15 +18,69 @@
 #include "kvPrintSystem.h"
 #include "kvSettings.h"
 #include "kvTestFiles.h"
+#include "kvTestSupport.h"
 #include "kvWaitCursor.h"
 #include "kvWiring.h"
+
+// After the toolkit's headers: Xlib defines short macro names.
+#include <X11/Xlib.h>
+
+namespace {
+// The program's application object with two eyes for the tests: it counts the
+// input it dispatches, and it meets a modal window nobody attends the moment
+// its loop would wait for an answer (a test's own waits never block).
+class kvTestApplication : public cApplication {
+public:
+  using cApplication::cApplication;
+
+  bool getNextEvent(FXRawEvent& ev, bool blocking) override {
+    if (blocking && answerUnattended()) blocking = false;
+    return FXApp::getNextEvent(ev, blocking);
+  }
+
+  bool dispatchEvent(FXRawEvent& ev) override {
+    const int type = ev.xany.type;
+    const unsigned detail = type == KeyPress || type == KeyRelease         ? ev.xkey.keycode
+                            : type == ButtonPress || type == ButtonRelease ? ev.xbutton.button
+                                                                           : 0;
+    const bool handled = cApplication::dispatchEvent(ev);
+    dispatched[{type, detail}]++;
+    return handled;
+  }
+
+  std::map<std::pair<int, unsigned>, unsigned long> dispatched;
+
+private:
+  // Tells of the modal window nobody attends and answers it as Escape does;
+  // true when one was answered (its loop ends without waiting).
+  bool answerUnattended() {
+    FXTopWindow* modal = dynamic_cast<FXTopWindow*>(getModalWindow());
+    if (!modal || !kvUnattendedWindow || kvAttendant::any()) return false;
+    kvUnattendedWindow(modal);
+    if (dynamic_cast<FXDialogBox*>(modal)) {
+      modal->handle(this, FXSEL(SEL_COMMAND, FXDialogBox::ID_CANCEL), nullptr);
+    } else {
+      stopModal(modal, 0);
+      modal->hide();
+    }
+    return true;
+  }
+};
+}  // namespace
+
+unsigned long kvDispatched(int type, unsigned detail) {
+  auto* app = dynamic_cast<kvTestApplication*>(oApplicationManager);
+  if (!app) return 0;
+  auto at = app->dispatched.find({type, detail});
+  return at == app->dispatched.end() ? 0 : at->second;
+}
 
 FXApp* kvTestApp(bool create) {
   static bool initialised = false;
   if (!initialised) {
     initialised = true;
     if (!getenv("KV_KEEP_HOME")) kvFreshHome();
-    oApplicationManager = new cApplication(APP_NAME, VENDOR_NAME);
+    oApplicationManager = new kvTestApplication(APP_NAME, VENDOR_NAME);
     static int argc = 1;
     static char name[] = "kavrel-test";
     static char* argv[] = {name, nullptr};
@@ -65,12 +121,14 @@ void kvResetProgramState() {
   kvMessage::answers.clear();
   kvMessage::shown.clear();
   kvMessage::answered = nullptr;
+  kvMessage::unexpected = nullptr;
   kvMessage::beforeModal = nullptr;
   kvMessage::defaultOwner = nullptr;
   kvWaitCursor::reset();
   cReadingIdMaker::forget();
   ClearAllVars();
-  cSerialLink::msPerSecond = 1000;
+  cSerialLink::clockSource = nullptr;
+  cSerialLink::waiting = nullptr;
   cSerialLink::lastRequest = cSerialLink::sLineRequest();
   cReadersManager::scriptedPlates = nullptr;
   kvPrintSystem::submit = kvPrintSystem::cupsSubmit;

@@ -3,6 +3,8 @@
 #include <FXPNGImage.h>
 #include <poll.h>
 
+#include <algorithm>
+
 #include "cLanguage.h"
 #include "cWinMain.h"
 #include "core.h"
@@ -69,6 +71,26 @@ void kvFixMainWindowSize(int width, int height) {
   oApplicationManager->reg().read();
   kvSettings::remember();
 }
+
+static std::vector<const kvAttendant*>& attendants() {
+  static std::vector<const kvAttendant*> all;
+  return all;
+}
+
+kvAttendant::kvAttendant() { attendants().push_back(this); }
+
+kvAttendant::~kvAttendant() {
+  auto& all = attendants();
+  all.erase(std::remove(all.begin(), all.end(), this), all.end());
+}
+
+bool kvAttendant::any() {
+  for (const kvAttendant* a : attendants())
+    if (a->attending()) return true;
+  return false;
+}
+
+std::function<void(FXTopWindow*)> kvUnattendedWindow;
 
 FXDEFMAP(kvAutoAnswer) kvAutoAnswerMap[] = {
     FXMAPFUNC(SEL_TIMEOUT, kvAutoAnswer::ID_TIMER, kvAutoAnswer::onTimeout),

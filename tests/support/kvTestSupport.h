@@ -37,12 +37,30 @@ void kvFixMainWindowSize(int width, int height);
 // its task bar take 8 × 56 pixels (1016 × 712 on a 1024 × 768 screen).
 void kvFixMainWindowToScreen(int screenWidth, int screenHeight);
 
+// Something that answers real modal windows: while one attends, a modal
+// window may wait for it. A modal window that nobody attends waits for no one:
+// the test application meets it the moment its loop would wait, tells
+// kvUnattendedWindow and answers it as Escape does, so the code goes on.
+class kvAttendant {
+public:
+  kvAttendant();
+  virtual ~kvAttendant();
+  kvAttendant(const kvAttendant&) = delete;
+  kvAttendant& operator=(const kvAttendant&) = delete;
+  // Whether it will still answer a window.
+  virtual bool attending() const { return true; }
+  // Whether any attendant attends now.
+  static bool any();
+};
+// Told of each modal window nobody attends (the test base fails the test).
+extern std::function<void(FXTopWindow*)> kvUnattendedWindow;
+
 // Answers real modal windows from a timer while it lives. For each modal
 // window the next answer of the queue is used: the selector sent to the window
 // (e.g. FXMessageBox::ID_CLICKED_OK, FXDialogBox::ID_ACCEPT), after an optional
 // action on the window (to fill fields). Every answered window's title is kept.
 // Looks for a modal window every `everyMs` milliseconds.
-class kvAutoAnswer : public FXObject {
+class kvAutoAnswer : public FXObject, public kvAttendant {
   FXDECLARE(kvAutoAnswer)
 public:
   struct Answer {
@@ -61,6 +79,7 @@ public:
   }
   std::vector<std::string> titles;  // titles of the windows answered
   std::vector<std::string> texts;   // message texts of answered message boxes
+  bool attending() const override { return !queue.empty() || hasFallback; }
   long onTimeout(FXObject*, FXSelector, void*);
   enum { ID_TIMER = 1 };
 
@@ -75,12 +94,14 @@ private:
 
 // Runs a task once from a timer of the event loop, `ms` after it is made
 // (e.g. inside a modal loop the code under test runs); removed when gone.
-class kvLater : public FXObject {
+// Attends modal windows until it ran.
+class kvLater : public FXObject, public kvAttendant {
   FXDECLARE(kvLater)
 public:
   kvLater(FXApp* app, std::function<void()> task, int ms = 1);
   ~kvLater();
   long onTimeout(FXObject*, FXSelector, void*);
+  bool attending() const override { return !ran; }
   bool ran = false;
 
 private:
