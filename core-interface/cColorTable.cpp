@@ -5,6 +5,7 @@
 
 #include "cTextField.h"
 #include "kvDraw.h"
+#include "kvLiteral.h"
 
 FXIMPLEMENT(cColorTableItem, FXTableItem, NULL, 0)
 
@@ -108,6 +109,7 @@ FXDEFMAP(cColorTable) cColorTableMap[] = {
     FXMAPFUNC(SEL_QUERY_TIP, 0, cColorTable::onCmdQueryTip),
     FXMAPFUNC(SEL_PAINT, 0, cColorTable::onPaint),
     FXMAPFUNC(SEL_COMMAND, FXTable::ID_CANCEL_INPUT, cColorTable::onCmdCancelInput),
+    FXMAPFUNC(SEL_COMMAND, FXTable::ID_COPY_SEL, cColorTable::onCmdCopySel),
     FXMAPFUNC(SEL_COMMAND, FXTable::ID_CUT_SEL, cColorTable::onCmdCutSel),
     FXMAPFUNC(SEL_COMMAND, FXTable::ID_DELETE_SEL, cColorTable::onCmdDeleteSel),
     FXMAPFUNC(SEL_COMMAND, FXTable::ID_PASTE_SEL, cColorTable::onCmdPasteSel),
@@ -250,12 +252,30 @@ long cColorTable::onCmdCutSel(FXObject*, FXSelector, void*) {
     getApp()->beep();
     return 1;
   }
-  if (!isAnythingSelected()) return 1;
-  FXDragType types[5] = {stringType, textType, csvType, utf8Type, utf16Type};
-  if (!acquireClipboard(types, 5)) return 1;
-  extractText(clipped, selection.fm.row, selection.to.row, selection.fm.col, selection.to.col);
-  clearSelectedText();
+  if (isAnythingSelected() && copySelection()) clearSelectedText();
   return 1;
+}
+
+long cColorTable::onCmdCopySel(FXObject*, FXSelector, void*) {
+  if (isAnythingSelected()) copySelection();
+  return 1;
+}
+
+// The block goes out with a TAB between cells and a line end after each row;
+// a cell's own TABs and line breaks (a stored name pasted with one) go as
+// blanks, so the block keeps its rows and columns where it is pasted.
+bool cColorTable::copySelection() {
+  FXDragType types[5] = {stringType, textType, csvType, utf8Type, utf16Type};
+  if (!acquireClipboard(types, 5)) return false;
+  clipped = FXString::null;
+  for (FXint r = selection.fm.row; r <= selection.to.row; r++) {
+    for (FXint c = selection.fm.col; c <= selection.to.col; c++) {
+      if (c > selection.fm.col) clipped += '\t';
+      if (const FXTableItem* item = cells[r * ncols + c]) clipped += kvOneLine(item->getText());
+    }
+    clipped += '\n';
+  }
+  return true;
 }
 
 long cColorTable::onCmdDeleteSel(FXObject*, FXSelector, void*) {

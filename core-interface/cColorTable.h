@@ -20,6 +20,9 @@ protected:
   cColorTableItem* itemAt(FXint r, FXint c);
   // Clears the text of the editable cells of the selection (cut, delete).
   void clearSelectedText();
+  // Puts the selected block on the clipboard (copy, cut); false when the
+  // clipboard could not be had.
+  bool copySelection();
   void paintTable(FXDC& dc, FXint x, FXint y, FXint w, FXint h);
 
 private:
@@ -30,6 +33,7 @@ public:
   long onPaint(FXObject* sender, FXSelector sel, void* ptr);
   long onCmdQueryTip(FXObject* sender, FXSelector sel, void* ptr);
   long onCmdCancelInput(FXObject* sender, FXSelector sel, void* ptr);
+  long onCmdCopySel(FXObject* sender, FXSelector sel, void* ptr);
   long onCmdCutSel(FXObject* sender, FXSelector sel, void* ptr);
   long onCmdDeleteSel(FXObject* sender, FXSelector sel, void* ptr);
   long onCmdPasteSel(FXObject* sender, FXSelector sel, void* ptr);

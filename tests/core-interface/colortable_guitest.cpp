@@ -242,6 +242,21 @@ TEST_F(ColorTableTest, CutPutsTheWholeBlockOnTheClipboardAndCellsStayEditable) {
   EXPECT_EQ(text(0, 0), "9");
 }
 
+// A stored name pasted with a TAB or a line break stays one cell of the block.
+TEST_F(ColorTableTest, CopiedBlockKeepsItsShapeWhenACellHoldsATabOrALineBreak) {
+  build();
+  table->setItemText(0, 0, "Flock\tNorth");
+  table->setItemText(1, 1, "two\nlines");
+  table->selectRange(0, 1, 0, 1);
+  for (FXSelector id : {FXTable::ID_COPY_SEL, FXTable::ID_CUT_SEL}) {
+    table->handle(table, FXSEL(SEL_COMMAND, id), nullptr);
+    kvPump();
+    FXString clip;
+    ASSERT_TRUE(table->getDNDData(FROM_CLIPBOARD, FXWindow::utf8Type, clip));
+    EXPECT_STREQ(clip.text(), "Flock North\tr0c1\nr1c0\ttwo lines\n");
+  }
+}
+
 TEST_F(ColorTableTest, ReadOnlyTableRefusesPasteCutAndDelete) {
   build(true, TABLE_READONLY);
   copyToClipboard({{"A", "B"}});

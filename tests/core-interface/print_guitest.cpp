@@ -231,7 +231,6 @@ TEST_F(PrintTest, ColourPageIsValidPostScriptWithTheTextsAndTheRedCell) {
   EXPECT_NE(words.find("Second comment line by M\xC3\xBCller"), std::string::npos) << words;
   EXPECT_NE(words.find("Titers"), std::string::npos) << words;
 
-  kvWriteFile("print-page.ps", kvReadFile(ps));
   const Raster page = render(ps, "print-page.png");
   ASSERT_EQ(page.w, 595);
   ASSERT_EQ(page.h, 842);

@@ -189,10 +189,10 @@ TEST_F(FilledTables, ShowWhatTheRowByRowFillShowed) {
   all += "== paired, as opened\n" + dumpWindow(p);
 
   // For a person to compare with the fixture when they differ.
-  kvWriteFile("filltables.txt", all);
+  kvWriteFile(kvPicturePath("filltables.txt"), all);
   const std::string expected = kvReadFile(kvSourceDir() + "/tests/readings/filltables.txt");
   ASSERT_FALSE(expected.empty());
-  EXPECT_EQ(firstDifference(all, expected), "") << "(the whole: filltables.txt in the build folder)";
+  EXPECT_EQ(firstDifference(all, expected), "") << "(the whole: filltables.txt beside the screenshots)";
 }
 
 // A click changes only what the new choice changes: afterwards the window

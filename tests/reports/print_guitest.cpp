@@ -511,7 +511,7 @@ TEST_F(ReportPrintSystem, ReportPagesComeOutOfTheQueue) {
   EXPECT_TRUE(kvMessage::shown.empty());
   const std::string pdf = server.waitForPdf(1);
   ASSERT_FALSE(pdf.empty()) << "the print system wrote no PDF";
-  kvWriteFile("screenshots/report-printed-by-cups.pdf", kvReadFile(pdf));
+  kvWriteFile(kvPicturePath("report-printed-by-cups.pdf"), kvReadFile(pdf));
   // The words of each page in reading order.
   std::vector<std::string> pages(4);
   for (const kvPrintedWord& w : kvPdfWords(pdf))

@@ -1,5 +1,6 @@
 #include "kvTestProgram.h"
 
+#include <cstdio>
 #include <cstdlib>
 #include <ctime>
 #include <map>
@@ -91,9 +92,16 @@ FXApp* kvTestApp(bool create) {
   return oApplicationManager;
 }
 
-const char* kvWindowsMissing() {
+namespace {
+const char* kvSourceMissing() {
   if (!getenv("KV_SOURCE_DIR") || !FXStat::isDirectory((kvSourceDir() + "/core-packages/lEnglish").c_str()))
     return "KV_SOURCE_DIR must name the source tree (the folder of core-packages/lEnglish)";
+  return nullptr;
+}
+}  // namespace
+
+const char* kvWindowsMissing() {
+  if (const char* missing = kvSourceMissing()) return missing;
   FXApp* app = kvTestApp(false);
   if (!app->getDisplay() && !app->openDisplay()) return "no display: run it under xvfb-run";
   return nullptr;
@@ -103,6 +111,12 @@ cLanguage* kvLoadEnglish() {
   static cLanguage* english = nullptr;
   PACKAGES_PATH = FXString((kvSourceDir() + "/core-packages").c_str()) + PATHSEPSTRING;
   if (!english) {
+    // Said and ended here: the program's own "language not found" box would
+    // wait for an answer before any test could.
+    if (const char* missing = kvSourceMissing()) {
+      fprintf(stderr, "%s\n", missing);
+      exit(2);
+    }
     english = new cLanguage;
     english->loadDesignated(FXString("English"));
   }
