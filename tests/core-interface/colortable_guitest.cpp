@@ -538,15 +538,7 @@ TEST_F(ColorTableTest, PrintsEveryCellThroughThePrinterContext) {
   build();
   kvTempDir dir;
   std::string ps = dir.file("table.ps"), png = dir.file("table.png");
-  FXPrinter job;
-  job.name = ps.c_str();
-  job.firstpage = job.lastpage = job.currentpage = job.frompage = job.topage = 1;
-  job.mediasize = 0;
-  job.mediawidth = 595;
-  job.mediaheight = 842;
-  job.leftmargin = job.rightmargin = job.topmargin = job.bottommargin = 36;
-  job.numcopies = 1;
-  job.flags = PRINT_DEST_FILE | PRINT_COLOR;
+  FXPrinter job = kvPostScriptJob(ps, 1);
   cDCNativePrinter printer(win->getApp());
   ASSERT_TRUE(printer.beginPrint(job));
   ASSERT_TRUE(printer.beginPage(1));
