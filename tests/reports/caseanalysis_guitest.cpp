@@ -78,15 +78,7 @@ protected:
   static std::string t(const char* key) { return kvText(key).text(); }
   // Every page of the report printed to the PostScript file; its name.
   static std::string printed(cMDIReport* r, const std::string& file) {
-    FXPrinter job;
-    job.flags = PRINT_DEST_FILE | PRINT_COLOR;
-    job.name = file.c_str();
-    job.mediasize = 0;
-    job.mediawidth = 595;
-    job.mediaheight = 842;
-    job.numcopies = 1;
-    job.frompage = 1;
-    job.topage = r->pageCount;
+    FXPrinter job = kvPostScriptJob(file, r->pageCount);
     EXPECT_TRUE(r->print(job));
     return file;
   }

@@ -272,16 +272,7 @@ TEST_F(VaccineDateReport, PercentileReportWithBothDatesPrinted) {
 
   kvTempDir tmp;
   const std::string ps = tmp.file("vd.ps");
-  FXPrinter job;
-  job.name = ps.c_str();
-  job.flags = PRINT_DEST_FILE | PRINT_COLOR;
-  job.firstpage = job.frompage = 1;
-  job.lastpage = job.topage = r->pageCount;
-  job.numcopies = 1;
-  job.mediasize = 0;
-  job.mediawidth = 595;
-  job.mediaheight = 842;
-  job.leftmargin = job.rightmargin = job.topmargin = job.bottommargin = 0;
+  FXPrinter job = kvPostScriptJob(ps, r->pageCount);
   ASSERT_TRUE(r->print(job));
   // Runs of blanks come out as one, hyphens as hyphens (never minus signs).
   const std::string printed = kvGsText(ps);
