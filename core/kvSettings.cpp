@@ -594,9 +594,21 @@ int exchange(const std::string& a, const std::string& b) {
   return renameat2(AT_FDCWD, a.c_str(), AT_FDCWD, b.c_str(), RENAME_EXCHANGE);
 }
 
-void forgetWatched() {
+// Follows no file any more, and lets go of those taken out of place.
+void stopFollowing() {
   for (const Watched& w : watched) close(w.fd);
   watched.clear();
+  writers.reset();
+  placeWatch = -1;
+}
+
+// Forgets all that was known of the file.
+void forgetTheFile() {
+  baseline.clear();
+  baselineText.clear();
+  owed.clear();
+  own.clear();
+  stopFollowing();
 }
 
 // Watches the file open as `fd` (or named `path`), taken out of place while
@@ -848,9 +860,7 @@ bool writeSettingsRounds() {
 // parent's descriptors: it follows the files anew, on its own.
 void ownNews() {
   if (!writers.inherited()) return;
-  writers.reset();
-  forgetWatched();
-  placeWatch = -1;
+  stopFollowing();
 }
 
 // Only the file in place and those taken out of place are followed.
@@ -870,13 +880,7 @@ FXString kvSettings::file() {
 }
 
 void kvSettings::remember() {
-  baseline.clear();
-  baselineText.clear();
-  owed.clear();
-  own.clear();
-  forgetWatched();
-  writers.reset();
-  placeWatch = -1;
+  forgetTheFile();
   lockPassedBy = false;
   if (!oApplicationManager) return;
   FXRegistry& reg = oApplicationManager->reg();
@@ -931,13 +935,7 @@ bool kvSettings::wipe() {
   FXRegistry& reg = oApplicationManager->reg();
   reg.clear();
   reg.setModified(false);
-  baseline.clear();
-  baselineText.clear();
-  owed.clear();
-  own.clear();
-  forgetWatched();
-  writers.reset();
-  placeWatch = -1;
+  forgetTheFile();
   const std::string path = file().text();
   for (int round = 0; round < 5; round++) {
     const std::string target = writeTarget(path);
