@@ -161,11 +161,11 @@ public:
       }
     }
   }
-  // Waits up to `ms` for news; false when none came.
-  bool wait(long long ms) {
-    if (events < 0 || ms <= 0) return false;
+  // Waits up to `ms` for news.
+  void wait(long long ms) {
+    if (events < 0 || ms <= 0) return;
     struct pollfd p = {events, POLLIN, 0};
-    return poll(&p, 1, static_cast<int>(ms)) != 0;
+    poll(&p, 1, static_cast<int>(ms));
   }
   // Stops following every file but these.
   void keepOnly(const std::set<int>& kept) {
