@@ -27,7 +27,8 @@
 //   lose keys is looked at again until it holds still.
 // - Files our writes took out of place stay open: an editor that opened the
 //   file before may save into one of them, and its save is taken in once its
-//   writer closes it (or, with no news of it, once it holds still).
+//   writer closes it (or, with no news of it, once it loses no keys or holds
+//   still).
 // - A lock on the settings folder makes copies of the program take turns:
 //   two copies never swap at once, where one could take out and put back
 //   the other's file. A holder that keeps it more than a moment (a copy
