@@ -27,7 +27,8 @@
 //   lose keys is looked at again until it holds still.
 // - Files our writes took out of place stay open: an editor that opened the
 //   file before may save into one of them, and its save is taken in once its
-//   writer closes it (or, with no news of it, once it holds still).
+//   writer closes it (or, with no news of it, once it loses no keys or holds
+//   still).
 // - A lock on the settings folder makes copies of the program take turns:
 //   two copies never swap at once, where one could take out and put back
 //   the other's file. A holder that keeps it more than a moment (a copy
@@ -161,11 +162,11 @@ public:
       }
     }
   }
-  // Waits up to `ms` for news; false when none came.
-  bool wait(long long ms) {
-    if (events < 0 || ms <= 0) return false;
+  // Waits up to `ms` for news.
+  void wait(long long ms) {
+    if (events < 0 || ms <= 0) return;
     struct pollfd p = {events, POLLIN, 0};
-    return poll(&p, 1, static_cast<int>(ms)) != 0;
+    poll(&p, 1, static_cast<int>(ms));
   }
   // Stops following every file but these.
   void keepOnly(const std::set<int>& kept) {
@@ -594,9 +595,21 @@ int exchange(const std::string& a, const std::string& b) {
   return renameat2(AT_FDCWD, a.c_str(), AT_FDCWD, b.c_str(), RENAME_EXCHANGE);
 }
 
-void forgetWatched() {
+// Follows no file any more, and lets go of those taken out of place.
+void stopFollowing() {
   for (const Watched& w : watched) close(w.fd);
   watched.clear();
+  writers.reset();
+  placeWatch = -1;
+}
+
+// Forgets all that was known of the file.
+void forgetTheFile() {
+  baseline.clear();
+  baselineText.clear();
+  owed.clear();
+  own.clear();
+  stopFollowing();
 }
 
 // Watches the file open as `fd` (or named `path`), taken out of place while
@@ -848,9 +861,7 @@ bool writeSettingsRounds() {
 // parent's descriptors: it follows the files anew, on its own.
 void ownNews() {
   if (!writers.inherited()) return;
-  writers.reset();
-  forgetWatched();
-  placeWatch = -1;
+  stopFollowing();
 }
 
 // Only the file in place and those taken out of place are followed.
@@ -870,13 +881,7 @@ FXString kvSettings::file() {
 }
 
 void kvSettings::remember() {
-  baseline.clear();
-  baselineText.clear();
-  owed.clear();
-  own.clear();
-  forgetWatched();
-  writers.reset();
-  placeWatch = -1;
+  forgetTheFile();
   lockPassedBy = false;
   if (!oApplicationManager) return;
   FXRegistry& reg = oApplicationManager->reg();
@@ -931,13 +936,7 @@ bool kvSettings::wipe() {
   FXRegistry& reg = oApplicationManager->reg();
   reg.clear();
   reg.setModified(false);
-  baseline.clear();
-  baselineText.clear();
-  owed.clear();
-  own.clear();
-  forgetWatched();
-  writers.reset();
-  placeWatch = -1;
+  forgetTheFile();
   const std::string path = file().text();
   for (int round = 0; round < 5; round++) {
     const std::string target = writeTarget(path);

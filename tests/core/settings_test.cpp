@@ -48,14 +48,20 @@ protected:
     kvTest::SetUp();
     kvFreshHome();
     // What the program read at start-up.
-    kvWriteFile(kvSettingsFile(),
-                "[settings]\nwinMainW=700\nwinMainH=500\nlanguage=English\n\n"
-                "[readercomm]\nport=COM1\nbaud=9600 bps\n\n[recents]\ntechnicians=anna\n");
+    start("[settings]\nwinMainW=700\nwinMainH=500\nlanguage=English\n\n"
+          "[readercomm]\nport=COM1\nbaud=9600 bps\n\n[recents]\ntechnicians=anna\n");
+  }
+  static FXRegistry& reg() { return oApplicationManager->reg(); }
+  // The program starts on the settings file as it is, or as `text`.
+  static void start() {
     reg().clear();
     reg().read();
     kvSettings::remember();
   }
-  static FXRegistry& reg() { return oApplicationManager->reg(); }
+  static void start(const std::string& text) {
+    kvWriteFile(kvSettingsFile(), text);
+    start();
+  }
   static std::string onDisk(const char* section, const char* key) {
     std::string text;
     kvSettingsText::Encoding encoding;
@@ -93,10 +99,8 @@ protected:
       if (writer != 0 &&
           (setgroups(groups.size(), groups.data()) != 0 || setgid(groups[0]) != 0 || setuid(writer) != 0))
         return 20;
+      start();
       FXRegistry& reg = oApplicationManager->reg();
-      reg.clear();
-      reg.read();
-      kvSettings::remember();
       reg.writeStringEntry("readercomm", "port", "COM2");
       kvMessage::answers.assign(1, MBOX_CLICKED_OK);
       const bool saved = saveSettingsAtQuit();
@@ -217,10 +221,7 @@ TEST_F(SettingsFile, AnEditorsSaveFromBeforeTheProgramsWriteUndoesNothing) {
       for (bool refreshed : {false, true}) {
         SCOPED_TRACE(std::string(c.name) + (renamed ? ", saved through a renamed file" : ", saved in place") +
                      (refreshed ? ", read before the next write" : ""));
-        kvWriteFile(kvSettingsFile(), started);
-        reg().clear();
-        reg().read();
-        kvSettings::remember();
+        start(started);
         std::string opened = kvReadFile(kvSettingsFile());
         for (size_t i = 0; i < c.ports.size(); i++) {
           if (i == 0) {
@@ -439,11 +440,7 @@ TEST_F(SettingsFile, FilesSavedByOtherEditorsAreReadWholeAndKept) {
   };
   for (const auto& f : files) {
     SCOPED_TRACE(f.name);
-    // The program starts on the file.
-    kvWriteFile(kvSettingsFile(), f.text);
-    reg().clear();
-    reg().read();
-    kvSettings::remember();
+    start(f.text);
     writeKeepsTheLabsKeys("COM2");
     keptAsSaved(f.text);
     // Saved so again by the lab while the program runs.
@@ -503,10 +500,8 @@ TEST_F(SettingsFile, FileThatCannotBeReadIsNeverWrittenOver) {
     }
     const int result = kvInChildProcess(0, [&] {
       if (dropRoot && (setgroups(0, nullptr) != 0 || setgid(user) != 0 || setuid(user) != 0)) return 20;
+      start();
       FXRegistry& reg = oApplicationManager->reg();
-      reg.clear();
-      reg.read();
-      kvSettings::remember();
       struct stat before;
       kvWriteFile(home + "/kept", kvReadFile(file));
       c.spoil();
@@ -555,10 +550,7 @@ std::vector<std::string> besideTheSettings() {
 // settings; the next write removes them, and never a file of the lab's, its
 // backups among them.
 TEST_F(SettingsFile, KilledWritersLeaveNoTemporaryBehind) {
-  kvWriteFile(kvSettingsFile(), "[serialports]\nCOM1=/dev/ttyUSB0\n\n[settings]\nlanguage=English\n");
-  reg().clear();
-  reg().read();
-  kvSettings::remember();
+  start("[serialports]\nCOM1=/dev/ttyUSB0\n\n[settings]\nlanguage=English\n");
   const std::string folder = FXPath::directory(kvSettingsFile().c_str()).text();
   const std::string app = FXPath::name(kvSettingsFile().c_str()).text();
   std::vector<std::string> labs = {app + "_20240105", app + "_1", app + "_0", app + "_4000001", app + "_123.bak",
@@ -622,10 +614,7 @@ TEST_F(SettingsFile, TyposInTheFileNeitherStopTheProgramNorHideTheRest) {
       const std::string text = file(typo, style.bom, style.end);
       for (bool whileRunning : {false, true}) {
         SCOPED_TRACE(whileRunning ? "saved while running" : "at start-up");
-        kvWriteFile(kvSettingsFile(), whileRunning ? "[settings]\nlanguage=English\n" : text);
-        reg().clear();
-        reg().read();
-        kvSettings::remember();
+        start(whileRunning ? "[settings]\nlanguage=English\n" : text);
         if (whileRunning) {
           kvWriteFile(kvSettingsFile(), text);
           kvSettings::refresh();  // as a port is looked up
@@ -665,9 +654,7 @@ TEST_F(SettingsFile, ALinkStaysALinkAndTheLabsNotesStay) {
       kvWriteFile(kvSettingsFile(), notes);
     }
     const std::string real = linked ? managed : kvSettingsFile();
-    reg().clear();
-    reg().read();
-    kvSettings::remember();
+    start();
     reg().writeStringEntry("settings", "winMainW", "800");
     reg().writeStringEntry("readercomm", "port", "COM2");
     ASSERT_TRUE(kvSettings::write());
@@ -750,10 +737,7 @@ TEST_F(SettingsFile, NoOneHoldingTheLockStopsAWrite) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    kvWriteFile(kvSettingsFile(), "[serialports]\nCOM1=/dev/ttyUSB0\n");
-    reg().clear();
-    reg().read();
-    kvSettings::remember();
+    start("[serialports]\nCOM1=/dev/ttyUSB0\n");
     unlink(lock.c_str());
     c.leave();
     for (const std::string& path : {home, home + "/.foxrc"}) chmod(path.c_str(), 0755);
@@ -923,10 +907,7 @@ TEST_F(SettingsFile, AnEditorsSaveThatPausesIsWaitedFor) {
   for (const auto& pause : pauses)
     for (bool writing : {true, false}) {
       SCOPED_TRACE(std::string("paused ") + pause.name + (writing ? ", the program writes" : ", the program reads"));
-      kvWriteFile(kvSettingsFile(), saved);
-      reg().clear();
-      reg().read();
-      kvSettings::remember();
+      start(saved);
       const int editor = open(kvSettingsFile().c_str(), O_WRONLY | O_TRUNC);
       ASSERT_GE(editor, 0);
       ASSERT_EQ(write(editor, saved.data(), pause.written), static_cast<ssize_t>(pause.written));
@@ -969,10 +950,7 @@ TEST_F(SettingsFile, AnEditorsSaveThatPausesIsWaitedFor) {
 // takes in its save and writes the program's change.
 TEST_F(SettingsFile, AnEditorThatNeverFinishesItsSaveHoldsNothingUp) {
   const std::string saved = "[serialports]\nCOM1=/dev/ttyUSB0\n\n[settings]\nlanguage=English\n";
-  kvWriteFile(kvSettingsFile(), saved);
-  reg().clear();
-  reg().read();
-  kvSettings::remember();
+  start(saved);
   const int editor = open(kvSettingsFile().c_str(), O_WRONLY | O_TRUNC);
   ASSERT_GE(editor, 0);
   const std::string part = saved.substr(0, 20);
@@ -1006,10 +984,7 @@ TEST_F(SettingsFile, AnEditorsSaveIntoTheFileJustReplacedIsTakenIn) {
   for (bool pausedAfterTruncating : {false, true}) {
     SCOPED_TRACE(pausedAfterTruncating ? "truncated, then written later" : "written at once");
     const std::string before = "# the reader's adapter\n[serialports]\nCOM1=/dev/ttyUSB0\n";
-    kvWriteFile(kvSettingsFile(), before);
-    reg().clear();
-    reg().read();
-    kvSettings::remember();
+    start(before);
     const int editor = open(kvSettingsFile().c_str(), O_WRONLY);
     ASSERT_GE(editor, 0);
     reg().writeStringEntry("readercomm", "port", "COM2");
@@ -1041,10 +1016,7 @@ TEST_F(SettingsFile, EditorsSavingWhileCopiesWriteLoseNothing) {
   auto labKey = [](int i) { return "lab" + std::to_string(i); };
   for (bool inPlace : {true, false}) {
     SCOPED_TRACE(inPlace ? "saved in place" : "saved through a renamed file");
-    kvWriteFile(kvSettingsFile(), "[serialports]\nCOM1=/dev/ttyUSB0\n\n[settings]\nlanguage=English\n");
-    reg().clear();
-    reg().read();
-    kvSettings::remember();
+    start("[serialports]\nCOM1=/dev/ttyUSB0\n\n[settings]\nlanguage=English\n");
     std::vector<std::unique_ptr<kvOtherProcess>> copies;
     for (char copy : {'a', 'b'}) {
       copies.push_back(std::make_unique<kvOtherProcess>(
@@ -1135,12 +1107,6 @@ protected:
     editor.fd = ::open(kvSettingsFile().c_str(), O_WRONLY);
     editor.text = kvReadFile(kvSettingsFile());
     ASSERT_GE(editor.fd, 0);
-  }
-  void start(const std::string& text) {
-    kvWriteFile(kvSettingsFile(), text);
-    reg().clear();
-    reg().read();
-    kvSettings::remember();
   }
 };
 
@@ -1257,9 +1223,7 @@ TEST_F(SettingsFile, AFileDatedAheadOfTheClockIsReadAsWritten) {
   for (int ahead : {1, 30}) {
     SCOPED_TRACE(std::to_string(ahead) + " s ahead");
     saveAhead(text, ahead);
-    reg().clear();
-    reg().read();
-    kvSettings::remember();
+    start();
     EXPECT_EQ(std::string(reg().readStringEntry("recents", "note", "")), note);
     EXPECT_STREQ(reg().readStringEntry("recents", "last", ""), "1");
     reg().writeStringEntry("readercomm", "port", "COM2");
