@@ -10,7 +10,7 @@
 namespace {
 
 // A row some of whose cells are shown otherwise than handed in: it keeps
-// them, until its text is set anew.
+// them (never none), until its text is set anew.
 class cSortRow : public FXIconItem {
 public:
   cSortRow(const FXString& shown, const std::vector<FXString>& given, void* data)
@@ -18,10 +18,8 @@ public:
   void setText(const FXString& text) override {
     FXIconItem::setText(text);
     cells.clear();
-    kept = false;
   }
   std::vector<FXString> cells;
-  bool kept = true;
 };
 
 }  // namespace
@@ -91,7 +89,8 @@ FXString cSortList::getCell(FXint index, FXint column) const {
   if (index < 0 || index >= getNumItems() || column < 0) return FXString::null;
   const FXIconItem* item = getItem(index);
   const cSortRow* row = dynamic_cast<const cSortRow*>(item);
-  if (row && row->kept) return column < static_cast<FXint>(row->cells.size()) ? row->cells[column] : FXString::null;
+  if (row && !row->cells.empty())
+    return column < static_cast<FXint>(row->cells.size()) ? row->cells[column] : FXString::null;
   return item->getText().section('\t', column);
 }
 

@@ -9,6 +9,7 @@
 #include "cLanguage.h"
 #include "cMDIBaseline.h"
 #include "cMDIDatabaseManager.h"
+#include "cMDIRecordList.h"
 #include "cReadingLoader.h"
 #include "cReadingsManager.h"
 #include "cSortList.h"
@@ -333,10 +334,9 @@ void cMDICaseManager::cmdResearch() {
 void cMDICaseManager::update() {
   assayList->clearItems();
   const int count = cAssayManager::getAssayCount();
-  sAssayObject* assays = count > 0 ? cAssayManager::listAssays() : nullptr;
-  for (int i = 0; assays && i < count; i++)
-    assayList->appendRow({assays[i].id, (assays[i].solid > 0 ? "* " : "") + assays[i].title});
-  delete[] assays;
+  std::vector<sRecordListRow> rows;
+  if (count > 0 && kvListRows(cAssayManager::listAssays(), count, rows))
+    for (const sRecordListRow& row : rows) assayList->appendRow(cMDIRecordList::rowCells(row));
   assayList->sortItems();
   onCmdCriteria(criteriaList, FXSEL(SEL_SELECTED, ID_CRITERIA), nullptr);
 }
