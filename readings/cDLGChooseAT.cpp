@@ -3,6 +3,7 @@
 #include "cAssayManager.h"
 #include "cDateChooser.h"
 #include "cLanguage.h"
+#include "cMDIRecordList.h"
 #include "cSortList.h"
 #include "cTemplateManager.h"
 #include "cTextField.h"
@@ -71,22 +72,18 @@ cDLGChooseAT::cDLGChooseAT(FXWindow* owner, int c)
   new FXButton(buttons, kvText("str_but_cancel"), nullptr, this, FXDialogBox::ID_CANCEL, BUTTON_NORMAL | LAYOUT_RIGHT);
 
   // Lists of the stored assays and templates, by id.
-  if (sAssayObject* assays = cAssayManager::listAssays()) {
-    const int n = cAssayManager::getAssayCount();
-    for (int i = 0; i < n; i++)
-      assayList->appendRow({assays[i].id, (assays[i].solid > 0 ? "* " : "") + assays[i].title});
-    delete[] assays;
-  }
+  std::vector<sRecordListRow> rows;
+  const int assays = cAssayManager::getAssayCount();
+  if (kvListRows(cAssayManager::listAssays(), assays, rows))
+    for (const sRecordListRow& row : rows) assayList->appendRow(cMDIRecordList::rowCells(row));
   assayList->sortItems();
   if (assayList->getNumItems() > 0) {
     assayList->setCurrentItem(0);
     assayList->selectItem(0);
   }
-  if (sTemplateObject* templates = cTemplateManager::listTemplates()) {
-    const int n = cTemplateManager::getTemplateCount();
-    for (int i = 0; i < n; i++) templateList->appendRow({templates[i].id, templates[i].date});
-    delete[] templates;
-  }
+  const int templates = cTemplateManager::getTemplateCount();
+  if (kvListRows(cTemplateManager::listTemplates(), templates, rows))
+    for (const sRecordListRow& row : rows) templateList->appendRow(cMDIRecordList::rowCells(row));
   templateList->sortItems();
   if (templateList->getNumItems() > 0) {
     templateList->setCurrentItem(0);
