@@ -18,19 +18,15 @@ namespace {
 
 const int kCases = 100;
 
-struct sProgram {
-  cWinMain* win = nullptr;
-  bool ready = false;
-};
-
-// The main window over the generated cases, shown; made once.
-sProgram& program() {
-  static sProgram p;
-  if (p.ready) return p;
-  p.win = kvMainWindowOverGeneratedCases(kCases);
-  p.ready = p.win != nullptr;
-  if (p.ready) p.win->show();
-  return p;
+// The main window over the generated cases, shown; made once (null
+// without a database).
+cWinMain* mainWindow() {
+  static cWinMain* win = [] {
+    cWinMain* made = kvMainWindowOverGeneratedCases(kCases);
+    if (made) made->show();
+    return made;
+  }();
+  return win;
 }
 
 // Counts the windows below w, w included.
@@ -55,7 +51,7 @@ void BM_UpdatePassNothingOpen(benchmark::State& state) {
     state.SkipWithError(missing);
     return;
   }
-  if (!program().ready) {
+  if (!mainWindow()) {
     state.SkipWithError("no database");
     return;
   }
@@ -68,20 +64,20 @@ void BM_UpdatePassCaseAnalysisOpen(benchmark::State& state) {
     state.SkipWithError(missing);
     return;
   }
-  sProgram& p = program();
-  if (!p.ready) {
+  cWinMain* win = mainWindow();
+  if (!win) {
     state.SkipWithError("no database");
     return;
   }
   static cMDIReport* report = nullptr;
   if (!report) {
-    cSortList list(p.win, nullptr, 0, ICONLIST_EXTENDEDSELECT);
+    cSortList list(win, nullptr, 0, ICONLIST_EXTENDEDSELECT);
     list.create();
     for (const auto& c : kvGeneratedSelection(kCases)) list.appendItem(c.first + "\t" + c.second + "\t2026-11-30");
     for (int i = 0; i < list.getNumItems(); i++) list.selectItem(i);
     kvAutoAnswer answer(oApplicationManager, 1);
     answer.push(cDLGReportCA::ID_APPLY);
-    cCaseAnalysisReport::openCases(p.win->getMdiClient(), p.win->getMdiMenu(), list);
+    cCaseAnalysisReport::openCases(win->getMdiClient(), win->getMdiMenu(), list);
     report = oCaseAnalysisReport ? oCaseAnalysisReport->window : nullptr;
   }
   if (!report || !report->shown()) {
