@@ -18,14 +18,19 @@ namespace {
 
 const int kCases = 100;
 
-// The main window over the generated cases, shown; made once (null
-// without a database).
-cWinMain* mainWindow() {
+// The main window over the generated cases, shown, made once; null, the
+// benchmark skipped, without a display or a database.
+cWinMain* mainWindow(benchmark::State& state) {
+  if (const char* missing = kvWindowsMissing()) {
+    state.SkipWithError(missing);
+    return nullptr;
+  }
   static cWinMain* win = [] {
     cWinMain* made = kvMainWindowOverGeneratedCases(kCases);
     if (made) made->show();
     return made;
   }();
+  if (!win) state.SkipWithError("no database");
   return win;
 }
 
@@ -47,28 +52,14 @@ void onePass(benchmark::State& state) {
 }
 
 void BM_UpdatePassNothingOpen(benchmark::State& state) {
-  if (const char* missing = kvWindowsMissing()) {
-    state.SkipWithError(missing);
-    return;
-  }
-  if (!mainWindow()) {
-    state.SkipWithError("no database");
-    return;
-  }
+  if (!mainWindow(state)) return;
   onePass(state);
 }
 BENCHMARK(BM_UpdatePassNothingOpen)->Unit(benchmark::kMillisecond);
 
 void BM_UpdatePassCaseAnalysisOpen(benchmark::State& state) {
-  if (const char* missing = kvWindowsMissing()) {
-    state.SkipWithError(missing);
-    return;
-  }
-  cWinMain* win = mainWindow();
-  if (!win) {
-    state.SkipWithError("no database");
-    return;
-  }
+  cWinMain* win = mainWindow(state);
+  if (!win) return;
   static cMDIReport* report = nullptr;
   if (!report) {
     cSortList list(win, nullptr, 0, ICONLIST_EXTENDEDSELECT);
