@@ -38,12 +38,9 @@ struct sProgram {
 };
 
 // The main window over a database of the generated cases of 450 plates and
-// a stored reading of ten plates of 92 samples ("K0" ... "K9"); made once.
-sProgram& program() {
-  static sProgram p;
-  static bool made = false;
-  if (made) return p;
-  made = true;
+// a stored reading of ten plates of 92 samples ("K0" ... "K9").
+sProgram made() {
+  sProgram p;
   p.win = kvMainWindowOverGeneratedCases(kMostPlates * kCasesPerPlate, kPerReading);
   if (!p.win) return p;
   p.win->position(0, 0, 1200, 900);
@@ -68,6 +65,12 @@ sProgram& program() {
             fresh->saveData();
   delete fresh;
   kvPump();
+  return p;
+}
+
+// Made once.
+sProgram& program() {
+  static sProgram p = made();
   return p;
 }
 

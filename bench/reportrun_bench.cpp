@@ -37,7 +37,6 @@
 #include "cWinMain.h"
 #include "core.h"
 #include "kvGeneratedCases.h"
-#include "kvTestDatabase.h"
 #include "kvTestFiles.h"
 #include "kvTestSupport.h"
 
@@ -52,18 +51,11 @@ struct sProgram {
 };
 
 // The main window over the stored cases, their populations with a
-// vaccination program, and the list the chosen cases are put in; made once.
-sProgram& program() {
-  static sProgram p;
-  static bool made = false;
-  if (made) return p;
-  made = true;
-  kvTestApp();
-  kvResetProgramState();
-  p.win = kvOpenMainWindow();
-  // Removed when the program ends.
-  static kvTestDatabase db("poultry", "Bench");
-  if (!db.opened() || !kvStoreGeneratedCases(db.link(), kStored)) return p;
+// vaccination program, and the list the chosen cases are put in.
+sProgram made() {
+  sProgram p;
+  p.win = kvMainWindowOverGeneratedCases(kStored);
+  if (!p.win) return p;
   if (!cVaccineManager::addVaccine("VP1", "Broiler program", "AEV.qmv\t2-0\nAEV.qmv\t4-0", "")) return p;
   for (int i = 0; i < 7; i++)
     if (!cPopulationManager::addPopulation(FXStringFormat("P%d", i), "---", "2026-10-01", "Ross", "Cobb", "---",
@@ -72,6 +64,12 @@ sProgram& program() {
   p.list = new cSortList(p.win, nullptr, 0, ICONLIST_EXTENDEDSELECT);
   p.list->create();
   p.ready = true;
+  return p;
+}
+
+// Made once.
+sProgram& program() {
+  static sProgram p = made();
   return p;
 }
 

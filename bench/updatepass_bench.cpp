@@ -18,19 +18,20 @@ namespace {
 
 const int kCases = 100;
 
-struct sProgram {
-  cWinMain* win = nullptr;
-  bool ready = false;
-};
-
-// The main window over the generated cases, shown; made once.
-sProgram& program() {
-  static sProgram p;
-  if (p.ready) return p;
-  p.win = kvMainWindowOverGeneratedCases(kCases);
-  p.ready = p.win != nullptr;
-  if (p.ready) p.win->show();
-  return p;
+// The main window over the generated cases, shown, made once; null, the
+// benchmark skipped, without a display or a database.
+cWinMain* mainWindow(benchmark::State& state) {
+  if (const char* missing = kvWindowsMissing()) {
+    state.SkipWithError(missing);
+    return nullptr;
+  }
+  static cWinMain* win = [] {
+    cWinMain* made = kvMainWindowOverGeneratedCases(kCases);
+    if (made) made->show();
+    return made;
+  }();
+  if (!win) state.SkipWithError("no database");
+  return win;
 }
 
 // Counts the windows below w, w included.
@@ -51,37 +52,23 @@ void onePass(benchmark::State& state) {
 }
 
 void BM_UpdatePassNothingOpen(benchmark::State& state) {
-  if (const char* missing = kvWindowsMissing()) {
-    state.SkipWithError(missing);
-    return;
-  }
-  if (!program().ready) {
-    state.SkipWithError("no database");
-    return;
-  }
+  if (!mainWindow(state)) return;
   onePass(state);
 }
 BENCHMARK(BM_UpdatePassNothingOpen)->Unit(benchmark::kMillisecond);
 
 void BM_UpdatePassCaseAnalysisOpen(benchmark::State& state) {
-  if (const char* missing = kvWindowsMissing()) {
-    state.SkipWithError(missing);
-    return;
-  }
-  sProgram& p = program();
-  if (!p.ready) {
-    state.SkipWithError("no database");
-    return;
-  }
+  cWinMain* win = mainWindow(state);
+  if (!win) return;
   static cMDIReport* report = nullptr;
   if (!report) {
-    cSortList list(p.win, nullptr, 0, ICONLIST_EXTENDEDSELECT);
+    cSortList list(win, nullptr, 0, ICONLIST_EXTENDEDSELECT);
     list.create();
     for (const auto& c : kvGeneratedSelection(kCases)) list.appendItem(c.first + "\t" + c.second + "\t2026-11-30");
     for (int i = 0; i < list.getNumItems(); i++) list.selectItem(i);
     kvAutoAnswer answer(oApplicationManager, 1);
     answer.push(cDLGReportCA::ID_APPLY);
-    cCaseAnalysisReport::openCases(p.win->getMdiClient(), p.win->getMdiMenu(), list);
+    cCaseAnalysisReport::openCases(win->getMdiClient(), win->getMdiMenu(), list);
     report = oCaseAnalysisReport ? oCaseAnalysisReport->window : nullptr;
   }
   if (!report || !report->shown()) {

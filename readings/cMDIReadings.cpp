@@ -756,9 +756,6 @@ bool cMDIReadings::saveData() {
     caseList1->setItemText(row, 1, c.id);
     caseList2->setItemText(row, 1, c.id);
     selectCase(selectedRow, -1);
-    if (row < static_cast<int>(charts.size())) {
-      charts[row].setTitle(kvChartTitle(windowPlateOfRow(row), c.id, nullptr, readings[c.readingIndex].assayId));
-      chartColumn->rowChanged(row);
-    }
+    retitleChart(row);
   });
 }

@@ -20,6 +20,7 @@
 #include "kvMessage.h"
 #include "kvReportLayout.h"
 #include "kvResources.h"
+#include "kvSharedFont.h"
 
 FXDEFMAP(cMDIReport) cMDIReportMap[] = {
     FXMAPFUNC(SEL_CLOSE, cMDIReport::ID_REPORT, cMDIReport::onCmdClose),
@@ -160,14 +161,9 @@ cMDIReport::~cMDIReport() {
 }
 
 FXFont* cMDIReport::font(const char* face, FXuint points, FXuint weight) {
-  for (const sFont& f : fonts)
-    if (f.points == points && f.weight == weight && f.face == face) return f.font.get();
-  FXFont* made = new FXFont(getApp(), face, points, weight, FXFont::Straight, FONTENCODING_DEFAULT,
-                            FXFont::NonExpanded);
-  fonts.push_back(sFont{face, points, weight, std::unique_ptr<FXFont>(made)});
-  // Measured before any widget using it exists.
-  if (getApp()->isInitialized()) made->create();
-  return made;
+  std::shared_ptr<FXFont> shared = kvSharedFont(getApp(), face, points, weight);
+  if (std::find(fonts.begin(), fonts.end(), shared) == fonts.end()) fonts.push_back(shared);
+  return shared.get();
 }
 
 FXIcon* cMDIReport::icon(const unsigned char* data) {

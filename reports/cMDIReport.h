@@ -251,12 +251,6 @@ private:
   // Charts of pages taken down wait here, hidden.
   FXHorizontalFrame* parking = nullptr;
   FXVerticalFrame* outerFrame = nullptr;
-  struct sFont {
-    FXString face;
-    FXuint points;
-    FXuint weight;
-    std::unique_ptr<FXFont> font;
-  };
-  std::vector<sFont> fonts;
+  std::vector<std::shared_ptr<FXFont>> fonts;
   std::vector<std::unique_ptr<FXIcon>> icons;
 };

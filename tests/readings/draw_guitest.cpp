@@ -312,7 +312,10 @@ protected:
                  {"A3c", "R1", "AEV.qmv", 2, 1, 10, "0.31 0.32 3.1 3.2"},
                  {"S1", "R2", "ST.tbr", 0, 3, 200, "0.05 0.06 0.9 0.9 0.07 0.08 0.9 0.9 0.09 0.1 0.9 0.9"}};
     for (const auto& c : cases) {
-      sStoredCase s = storedCase(c.id, c.reading, c.assay, "T1", c.startPlate, c.plateCount, c.count);
+      sStoredCase s{c.id, c.reading, c.assay, "T1"};
+      s.startPlate = c.startPlate;
+      s.plateCount = c.plateCount;
+      s.count = c.count;
       s.data = std::string(c.controls) + "\n";
       for (int i = 0; i < c.count; i++) s.data += "0.4 ";
       storeCase(s);

@@ -134,7 +134,10 @@ protected:
     };
     int seed = 0;
     for (const auto& c : cases) {
-      sStoredCase s = storedCase(c.id, c.reading, c.assay, "T1", c.startPlate, c.plateCount, c.count);
+      sStoredCase s{c.id, c.reading, c.assay, "T1"};
+      s.startPlate = c.startPlate;
+      s.plateCount = c.plateCount;
+      s.count = c.count;
       s.startCell = c.startCell;
       s.replicates = c.replicates;
       s.data = std::string(c.controls) + "\n" + spread(c.count, c.replicates + 1, seed++);

@@ -50,29 +50,16 @@ inline std::string caseLines(const std::vector<sCaseLine>& lines) {
 inline std::string str(const FXString& s) { return s.text() ? std::string(s.text()) : std::string(); }
 inline std::string lang(const char* key) { return str(kvText(key)); }
 
-// A stored case row, written as a save writes it.
+// A stored case row, written as a save writes it; braces fill it from the
+// case id on ({id, reading, assay, template, population}).
 struct sStoredCase {
   std::string id, readingId, assay, templ, population = "P1";
   int count = 10, replicates = 0, startPlate = 0, startCell = 4, plateCount = 1;
   int orientation = 1, alelisa = 1;
   std::string controls = kFourControls;
-  std::string data;  // empty: zeros
+  std::string data{};  // empty: zeros
   std::string age = "3-2", bleedDate = "2026-11-20";
 };
-
-// A stored case of a reading on its plates, the rest as sStoredCase has it.
-inline sStoredCase storedCase(const std::string& id, const std::string& readingId, const std::string& assay,
-                              const std::string& templ, int startPlate, int plateCount, int count) {
-  sStoredCase s;
-  s.id = id;
-  s.readingId = readingId;
-  s.assay = assay;
-  s.templ = templ;
-  s.startPlate = startPlate;
-  s.plateCount = plateCount;
-  s.count = count;
-  return s;
-}
 
 class ReadingsWindowTest : public kvWindowTest {
 protected:

@@ -29,12 +29,7 @@ protected:
   }
   void store(const std::string& id, const std::string& reading, const std::string& assay, const std::string& templ,
              const std::string& population = "P1", int startPlate = 0) {
-    sStoredCase s;
-    s.id = id;
-    s.readingId = reading;
-    s.assay = assay;
-    s.templ = templ;
-    s.population = population;
+    sStoredCase s{id, reading, assay, templ, population};
     s.startPlate = startPlate;
     storeCase(s);
   }
