@@ -9,10 +9,16 @@
 // it is; only what a widget is handed to show goes through these.
 #include <fx.h>
 
+#include <string>
+
 // For a label, button, menu entry or box: every '&' doubled (shown as one),
 // every TAB a blank; line breaks stay lines.
 FXString kvLiteral(const FXString& text);
 
 // For one cell of a row, one item of a chooser or one line: every TAB and
-// every line break (CR LF, CR or LF) a blank.
+// every line break (CR LF, CR or LF) a blank. The searches take a text so
+// too: what shows as a blank is found by a blank.
 FXString kvOneLine(const FXString& text);
+// The same of text bytes into `line`; false, `line` untouched, when the text
+// holds no TAB or line break.
+bool kvOneLine(const char* text, size_t length, std::string& line);

@@ -5,6 +5,8 @@
 #include <new>
 #include <vector>
 
+#include "kvLiteral.h"
+
 FXint kvUtf8At(const char* text, size_t n, size_t i, size_t& length) {
   const unsigned char* s = reinterpret_cast<const unsigned char*>(text);
   const unsigned char c = s[i];
@@ -108,6 +110,10 @@ bool isAscii(const char* text, size_t length) {
 }  // namespace
 
 std::string kvFold(const char* text, size_t length) {
+  // A TAB or line break shows as a blank (an id stored so by an earlier
+  // version shows "Old Tab"): the search for what shows must find it.
+  std::string line;
+  if (kvOneLine(text, length, line)) return kvFold(line.data(), line.size());
   // Ids are mostly ASCII: of those, only A to Z change.
   if (isAscii(text, length)) {
     std::string out(text, length);

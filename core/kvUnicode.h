@@ -20,8 +20,9 @@ void kvAppendChar(std::string& out, FXuint c);
 // The text as the searches compare texts "in any case": every letter case
 // folded by the full Unicode rules (ß and SS alike, final sigma as sigma),
 // and letters written with separate accents put together (NFC), so that
-// what a keyboard types and what is pasted from elsewhere meet. Written as
-// UTF-8 (a Latin-1 byte of an older file too).
+// what a keyboard types and what is pasted from elsewhere meet; a TAB or
+// line break is the blank it shows as (kvOneLine). Written as UTF-8 (a
+// Latin-1 byte of an older file too).
 std::string kvFold(const char* text, size_t length);
 FXString kvFold(const FXString& text);
 

@@ -308,11 +308,12 @@ TEST_F(CaseSelector, TypedTextIsMatchedAsItselfInAnyCase) {
   EXPECT_TRUE(kvMessage::shown.empty());
 }
 
-// Letters that are written in more than one way meet in each of the five
-// searches that compare texts in any case: case id and population (quick),
-// owner, technician and comments (detailed). Each stored text is the case
-// id, population, owner, technician and comments of one case.
-TEST_F(CaseSelector, EveryWayALetterIsWrittenIsFoundInEverySearch) {
+// Letters that are written in more than one way, and a blank that an earlier
+// version stored as the TAB or line break it shows as, meet in each of the
+// five searches that compare texts in any case: case id and population
+// (quick), owner, technician and comments (detailed). Each stored text is
+// the case id, population, owner, technician and comments of one case.
+TEST_F(CaseSelector, EveryWayATextIsWrittenIsFoundInEverySearch) {
   kvTestDatabase db;
   const struct {
     const char* what;
@@ -331,6 +332,11 @@ TEST_F(CaseSelector, EveryWayALetterIsWrittenIsFoundInEverySearch) {
       {"separate accent stored, one letter typed", "Mu\xCC\x88ller 10", "M\xC3\x9CLLER 10"},
       {"one letter stored, separate accent typed", "M\xC3\xBCller 11", "mu\xCC\x88ller 11"},
       {"Turkish capital I with a dot", "\xC4\xB0ZM\xC4\xB0R 12", "izmir 12"},
+      {"TAB stored", "Old\tTab 13", "Old Tab 13"},
+      {"Windows line break stored", "Old\r\nTab 14", "old tab 14"},
+      {"line feed stored, beyond ASCII", "Alt\n\xC3\x96l 15", "ALT \xC3\x96L 15"},
+      {"old Mac line break stored", "Old\rTab 16", "OLD TAB 16"},
+      {"TAB typed", "New Tab 17", "New\tTab 17"},
   };
   for (const auto& p : pairs) {
     ASSERT_TRUE(cPopulationManager::addPopulation(p.stored, "", "2008-01-01", "B1", "---", p.stored, "G1", "VP1", "",
