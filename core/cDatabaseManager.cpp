@@ -236,9 +236,10 @@ bool cDatabaseManager::databaseExists(const FXString& name, const FXString& spec
   sDatabaseObject* list = listDatabases(species, &count);
   if (!list) return false;
   bool found = false;
-  // In any case, as the searches compare.
-  const FXString folded = kvFold(name);
-  for (int i = 0; i < count && !found; i++) found = kvFold(list[i].name) == folded;
+  // As they show, in any case as the searches compare: a name an earlier
+  // version stored with a zero-width space is the name it shows.
+  const FXString folded = kvFold(kvShownName(name));
+  for (int i = 0; i < count && !found; i++) found = kvFold(kvShownName(list[i].name)) == folded;
   delete[] list;
   return found;
 }
@@ -262,8 +263,9 @@ FXString cDatabaseManager::databasePath(const FXString& name, const FXString& sp
   return freePath(fileCharacters(name), species, own);
 }
 
-FXString cDatabaseManager::createDatabase(const FXString& name, const FXString& species, const FXString& owner,
+FXString cDatabaseManager::createDatabase(const FXString& typed, const FXString& species, const FXString& owner,
                                           const FXString& comments) {
+  const FXString name = kvShownName(typed);
   if (fileCharacters(name).empty() || !makeFolder()) return FXString::null;
   const FXString path = databasePath(name, species);
   cDataLink link;
@@ -296,13 +298,15 @@ static cDLGDatabase* makeDialog(const FXString& title, int speciesIndex) {
 
 static void nameError(const char* key) { kvMessage::error(nullptr, MBOX_OK, kvText("str_error"), kvText(key)); }
 
-const char* cDatabaseManager::nameProblem(const FXString& name, const FXString& current,
+const char* cDatabaseManager::nameProblem(const FXString& typed, const FXString& current,
                                           const std::function<bool(const FXString&)>& taken) {
+  // Stored as it shows: a name of blanks and invisible characters alone is none.
+  const FXString name = kvShownName(typed);
   if (name.empty()) return "str_dlg_newdb_incomplete";
   // It would make a file name starting with a point: hidden and never listed.
   if (fileCharacters(name).empty()) return "str_dlg_newdb_noletter";
   // The test ignores case, so a change of case alone finds the database itself.
-  if (name != current && taken(name)) return "str_dlg_newdb_exists";
+  if (name != kvShownName(current) && taken(name)) return "str_dlg_newdb_exists";
   return nullptr;
 }
 
@@ -364,9 +368,10 @@ FXString cDatabaseManager::editDatabase(const FXString& path) {
   return result;
 }
 
-FXString cDatabaseManager::storeDatabase(cDataLink* link, const FXString& name, const FXString& owner,
+FXString cDatabaseManager::storeDatabase(cDataLink* link, const FXString& typed, const FXString& owner,
                                          const FXString& comments) {
   if (!link || !link->isOpened()) return FXString::null;
+  const FXString name = kvShownName(typed);
   const bool program = link == oDataLink;
   link->setProperty("database_name", name);
   link->setProperty("database_owner", owner);
@@ -413,7 +418,7 @@ FXString cDatabaseManager::duplicateDatabase(const FXString& path) {
   if (!makeFolder()) return FXString::null;
   FXString copyName;
   for (int n = 1;; n++) {
-    copyName.format("%s (%d)", name.text(), n);
+    copyName = kvShownName(FXStringFormat("%s (%d)", name.text(), n));
     if (!databaseExists(copyName, species)) break;
   }
   const FXString target = databasePath(copyName, species);

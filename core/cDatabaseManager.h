@@ -27,7 +27,8 @@ public:
   // The same, with the number of entries of this very listing.
   static sDatabaseObject* listDatabases(const FXString& species, int* count);
   static sDatabaseObject* listDatabases();
-  // A database of the species with this display name, ignoring case.
+  // A database of the species with a display name that shows as this one
+  // (kvShownName), ignoring case.
   static bool databaseExists(const FXString& name, const FXString& species);
   static bool databaseExists(const FXString& name);
 
@@ -48,12 +49,15 @@ public:
   // being renamed) does not count as taken.
   static FXString databasePath(const FXString& name, const FXString& species, const FXString& own = FXString::null);
   // What stands against a display name typed in the New or Edit dialog: the
-  // key of the error text, or null when the name can be used. `current` is
-  // the edited database's own name (empty for a new one), which it may keep;
-  // `taken` says whether a database of the species already has a name.
+  // key of the error text, or null when the name can be used. Names are
+  // taken as they show (kvShownName), as create and store keep them.
+  // `current` is the edited database's own name (empty for a new one), which
+  // it may keep; `taken` says whether a database of the species already has
+  // a name.
   static const char* nameProblem(const FXString& name, const FXString& current,
                                  const std::function<bool(const FXString&)>& taken);
   // What the New dialog does after Accept; empty when no usable file was made.
+  // Names are kept as they show (kvShownName), here and in store and the copy.
   static FXString createDatabase(const FXString& name, const FXString& species, const FXString& owner,
                                  const FXString& comments);
   // What the Edit dialog does after Accept, on the open link of the database:

@@ -134,3 +134,25 @@ std::string kvComposed(const char* text, size_t length) {
   if (isAscii(text, length)) return std::string(text, length);
   return normalized(text, length, utf8proc_option_t(UTF8PROC_COMPOSE | UTF8PROC_STABLE), nullptr);
 }
+
+FXString kvShownName(const FXString& name) {
+  const unsigned char* s = reinterpret_cast<const unsigned char*>(name.text());
+  const FXuint n = static_cast<FXuint>(name.length());
+  std::string shown;
+  bool blank = false;
+  for (FXuint i = 0; i < n;) {
+    const FXuint start = i;
+    // A byte of an older file is read as the Latin-1 character it was.
+    const utf8proc_property_t* p = utf8proc_get_property(static_cast<utf8proc_int32_t>(kvNextChar(s, n, i)));
+    if (p->ignorable) continue;
+    if (p->category == UTF8PROC_CATEGORY_CC || p->category == UTF8PROC_CATEGORY_ZS ||
+        p->category == UTF8PROC_CATEGORY_ZL || p->category == UTF8PROC_CATEGORY_ZP) {
+      blank = !shown.empty();
+      continue;
+    }
+    if (blank) shown += ' ';
+    blank = false;
+    shown.append(reinterpret_cast<const char*>(s + start), i - start);
+  }
+  return FXString(shown.data(), static_cast<FXint>(shown.size()));
+}

@@ -30,3 +30,11 @@ FXString kvFold(const FXString& text);
 // UTF-8 (a Latin-1 byte of an older file too): "Mu" U+0308 "ller" is
 // "Müller".
 std::string kvComposed(const char* text, size_t length);
+
+// A name as it shows, for names of which no two may show alike (databases):
+// what shows nothing left out (zero-width spaces, the byte-order mark,
+// direction marks and overrides: Unicode's default ignorables), every other
+// space, line or paragraph separator and control character a blank, runs of
+// blanks one, none at either end. A byte that is no UTF-8 is read as the
+// Latin-1 character it shows as, and kept as it is unless that is a blank.
+FXString kvShownName(const FXString& name);

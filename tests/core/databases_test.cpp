@@ -25,6 +25,7 @@
 #include "kvHooks.h"
 #include "kvMessage.h"
 #include "kvOtherProcess.h"
+#include "kvPlatform.h"
 #include "kvTest.h"
 #include "kvTestDatabase.h"
 
@@ -131,6 +132,7 @@ TEST_F(Databases, FileNamesComeFromLettersAndDigitsWithANumberOnAClash) {
     const char* name;
     const char* species;
     const char* file;
+    const char* shown = nullptr;  // the name kept, when not as typed
   } cases[] = {
       {"Lab North 2", "poultry", "LabNorth2.kvpoultry"},
       {"Lab-North 2!", "poultry", "LabNorth2_1.kvpoultry"},
@@ -145,12 +147,15 @@ TEST_F(Databases, FileNamesComeFromLettersAndDigitsWithANumberOnAClash) {
       {"Łódź Škoda", "poultry", "ŁódźŠkoda.kvpoultry"},
       {"مختبر ٣", "ovine", "مختبر٣.kvovine"},
       {"Cafe\xCC\x81 Nord", "bovine", "Cafe\xCC\x81Nord.kvbovine"},
-      {"Lab \xE2\x91\xA1 \xFF\xFE\xC3 4 \xCC\x81\xED\xA0\x80", "equine", "Lab4.kvequine"},
+      // The bytes read as Latin-1, as they show: the last two a no-break
+      // space and a control, which a name keeps as a blank and not at its end.
+      {"Lab \xE2\x91\xA1 \xFF\xFE\xC3 4 \xCC\x81\xED\xA0\x80", "equine", "Lab4.kvequine",
+       "Lab \xE2\x91\xA1 \xFF\xFE\xC3 4 \xCC\x81\xED"},
   };
   std::vector<std::string> listed;
   for (const Case& c : cases) {
     EXPECT_EQ(std::string(make(c.name, c.species).text()), at(c.file).text()) << c.name;
-    listed.push_back(std::string(c.file) + "=" + c.name);
+    listed.push_back(std::string(c.file) + "=" + (c.shown ? c.shown : c.name));
   }
   std::vector<std::string> all = names("*");
   std::sort(listed.begin(), listed.end());
@@ -242,7 +247,7 @@ TEST_F(Databases, NamesExistPerSpeciesIgnoringCase) {
     bool exists;
   } cases[] = {
       {"Lab", "poultry", true}, {"LAB", "poultry", true}, {"lab", "*", true},
-      {"LAB", "swine", false},  {"Lab ", "poultry", false},  // compared as typed
+      {"LAB", "swine", false},  {"Lab ", "poultry", true},  // a blank at the end shows nothing
       {"La", "poultry", false},
       // Any case as the searches fold it.
       {"ΟΔΟΣ STRASSE", "poultry", true},
@@ -250,6 +255,63 @@ TEST_F(Databases, NamesExistPerSpeciesIgnoringCase) {
   for (const Case& c : cases)
     EXPECT_EQ(cDatabaseManager::databaseExists(c.name, c.species), c.exists) << c.name << " " << c.species;
   EXPECT_TRUE(cDatabaseManager::databaseExists("lAB"));
+}
+
+// A name keeps no character that shows nothing, and names that show alike
+// are one: typed with an invisible character, another space, a line
+// separator or a control inside, "Lab North" is refused beside the database
+// of that name, or beside "LabNorth" where the character stood alone; made
+// all the same (by an import, say), it keeps the name it shows and the
+// file of its letters and digits.
+TEST_F(Databases, NamesThatShowAlikeAreOneName) {
+  const FXString north = make("Lab North", "poultry"), joined = make("LabNorth", "poultry");
+  ASSERT_EQ(joined, at("LabNorth_1.kvpoultry"));
+  make("Lab N\xC3\xB6rth", "poultry");
+  const auto taken = [](const FXString& n) { return cDatabaseManager::databaseExists(n, "poultry"); };
+  // Each made in turn and removed: the next free file of its letters.
+  const char* const next = "LabNorth_2.kvpoultry";
+  const struct {
+    const char* what;
+    const char* typed;
+    const char* shown;
+    const char* file;
+  } cases[] = {
+      {"zero-width space", "Lab\xE2\x80\x8BNorth", "LabNorth", next},
+      {"zero-width space by the blank", "Lab \xE2\x80\x8BNorth", "Lab North", next},
+      {"byte-order mark", "\xEF\xBB\xBFLab\xEF\xBB\xBFNorth", "LabNorth", next},
+      {"right-to-left override", "Lab\xE2\x80\xAENorth", "LabNorth", next},
+      {"soft hyphen", "Lab No\xC2\xADrth", "Lab North", next},
+      {"line separator", "Lab\xE2\x80\xA8North", "Lab North", next},
+      {"control character", "Lab\x01North", "Lab North", next},
+      {"no-break space", "Lab\xC2\xA0North", "Lab North", next},
+      {"ideographic space", "Lab\xE3\x80\x80North", "Lab North", next},
+      {"line break", "Lab\r\nNorth", "Lab North", next},
+      {"blanks around and between", " Lab \t North\xC2\xA0", "Lab North", next},
+      {"other capitals, the accent apart", "LAB NO\xCC\x88RTH", "LAB NO\xCC\x88RTH", "LABNO\xCC\x88RTH.kvpoultry"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const char* problem = cDatabaseManager::nameProblem(c.typed, "", taken);
+    EXPECT_STREQ(problem ? problem : "(none)", "str_dlg_newdb_exists");
+    const FXString made = make(c.typed, "poultry");
+    EXPECT_EQ(made, at(c.file));
+    EXPECT_EQ(cell(made, "SELECT value FROM t_properties WHERE property='database_name';"), c.shown);
+    kvRemoveWithSideFiles(made);
+  }
+  // Renamed or copied, a name keeps what shows, also one an earlier version
+  // stored with an invisible character; keeping it is no clash with itself.
+  ASSERT_TRUE(execIn(north, "UPDATE t_properties SET value='Lab\xE2\x80\x8B North\xC2\xA0' "
+                            "WHERE property='database_name';"));
+  const char* kept = cDatabaseManager::nameProblem("Lab North", "Lab\xE2\x80\x8B North\xC2\xA0", taken);
+  EXPECT_EQ(kept, nullptr);
+  const FXString copy = cDatabaseManager::duplicateDatabase(north);
+  EXPECT_EQ(cell(copy, "SELECT value FROM t_properties WHERE property='database_name';"), "Lab North (1)");
+  cDataLink link;
+  ASSERT_TRUE(link.open(copy, false, nullptr, false));
+  const FXString renamed = cDatabaseManager::storeDatabase(&link, "Lab\xE2\x80\x8B South\x7F", "", "");
+  EXPECT_EQ(renamed, at("LabSouth.kvpoultry"));
+  EXPECT_EQ(cell(renamed, "SELECT value FROM t_properties WHERE property='database_name';"), "Lab South");
+  EXPECT_TRUE(kvMessage::shown.empty());
 }
 
 // Files an earlier version named after the name's A to Z and digits alone
@@ -363,6 +425,8 @@ TEST_F(DatabaseNames, EachNameMeetsItsCheck) {
   } rows[] = {
       {"", "", "str_dlg_newdb_incomplete", false},
       {"", "Lab", "str_dlg_newdb_incomplete", false},
+      // Blanks and characters that show nothing are no name.
+      {" \xE2\x80\x8B\xC2\xA0\t", "", "str_dlg_newdb_incomplete", false},
       {" - / - ", "", "str_dlg_newdb_noletter", false},
       {"!!!", "", "str_dlg_newdb_noletter", false},
       {"Lab", "", "str_dlg_newdb_exists", true},
@@ -376,6 +440,7 @@ TEST_F(DatabaseNames, EachNameMeetsItsCheck) {
       {"\xCC\x81\xCC\x81 \xE2\x84\x96 \xE2\x91\xA1 \xFF\xC3", "", "str_dlg_newdb_noletter", false},
       // Editing: keeping the name is allowed, a change of case alone is not.
       {"Lab", "Lab", nullptr, false},
+      {"Lab\xC2\xA0", "\xEF\xBB\xBFLab", nullptr, false},
       {"lab", "Lab", "str_dlg_newdb_exists", true},
       {"Other", "Lab", nullptr, true},
       {"Lab", "Other", "str_dlg_newdb_exists", true},
