@@ -56,8 +56,13 @@ void cMDIReadings::storeCells(cColorTable* table, const std::vector<sTableCell>&
   for (const sTableCell& cell : cells) {
     if (!table->getItemData(cell.row, cell.col)) continue;
     double od = 0;
-    if (!kvOdOfText(table->getItemText(cell.row, cell.col), od)) {
-      kvMessage::warning(oWinMain, MBOX_OK, kvText("str_warning"), kvText("str_invalid"));
+    const FXString text = table->getItemText(cell.row, cell.col);
+    if (!kvOdOfText(text, od)) {
+      // Named as its headers show it: "P1:" and the row, then the column, in
+      // plate table 1; the well's row in plate table 2, one OD a row.
+      FXString name = table->getRowText(cell.row);
+      if (table == plateTable1) name += table->getColumnText(cell.col);
+      kvMessage::warning(oWinMain, MBOX_OK, kvText("str_warning"), kvOdRefusal(name, text));
       drawPlateTables();
       return;
     }

@@ -147,3 +147,7 @@ bool kvOdOfText(const FXString& text, double& od) {
   return true;
 }
 
+FXString kvOdRefusal(const FXString& cell, const FXString& text) {
+  return kvText("str_invalid") + "\n" + cell + ": " + text + "\n" + kvText("str_invalid_od");
+}
+

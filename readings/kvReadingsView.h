@@ -70,4 +70,7 @@ sCaseChart kvCaseChart(const sEvalResult& result, int caseRow, const sReading& r
 // "." are allowed, and the OD is the longest leading decimal number, a
 // negative one as 0. False for an empty or otherwise invalid text.
 bool kvOdOfText(const FXString& text, double& od);
+// The text of the box that refuses a cell's text: "Invalid", the cell as the
+// window names it ("P1:B7") with what it holds, and what an OD is written as.
+FXString kvOdRefusal(const FXString& cell, const FXString& text);
 

@@ -6,6 +6,7 @@
 
 #include "cReadersManager.h"
 #include "kvHooks.h"
+#include "kvTestLooks.h"
 #include "kvWiring.h"
 #include "readingsWindowSupport.h"
 
@@ -67,6 +68,10 @@ protected:
     for (const auto& s : kvMessage::shown) out.push_back(str(s.text));
     return out;
   }
+  // The box that refuses the text of the cell so named.
+  static std::vector<std::string> refusal(const std::string& cell, const std::string& text) {
+    return {lang("str_invalid") + "\n" + cell + ": " + text + "\n" + lang("str_invalid_od")};
+  }
   int rowNamed(cMDIReadings* w, const std::string& name) {
     for (int r = 0; r < w->getPlateTable2()->getNumRows(); r++)
       if (str(w->getPlateTable2()->getRowText(r)) == name) return r;
@@ -105,7 +110,8 @@ TEST_F(Commands, TypedTextsAreStoredOrRefused) {
       type(w, t, r, col, c.typed);
       EXPECT_FALSE(w->isSaved());
       EXPECT_EQ(k.sampleValues[0], c.refused ? 0.25 : c.stored) << table;
-      EXPECT_EQ(boxTexts(), c.refused ? std::vector<std::string>{lang("str_invalid")} : std::vector<std::string>{});
+      EXPECT_EQ(boxTexts(), c.refused ? refusal(table == 0 ? "P1:E1" : "(a) P1:E1", c.typed)
+                                      : std::vector<std::string>{});
       const std::string shown = c.refused ? "0.25" : c.shown;
       EXPECT_EQ(str(w->getPlateTable1()->getItemText(4, 0)), shown == "Over" ? lang("str_rdgmdi_over") : shown);
       kvMessage::answers.push_back(MBOX_CLICKED_NO);
@@ -165,12 +171,14 @@ TEST_F(Commands, PasteStoresExactlyThePastedCells) {
   };
   const std::vector<double>& now = w->getReadings()[0].cases[0].sampleValues;
 
-  // E1, F1 / E2, F2 hold samples 0, 1 and 8, 9: one word refuses the block.
-  clip("0.9\t0.8\nword\t0.6");
+  // E1, F1, G1 / E2, F2 hold samples 0, 1, 2 and 8, 9: one OD with a
+  // decimal comma, as a spreadsheet of a comma locale copies it, refuses the
+  // block, and the box names its cell.
+  clip("0.9\t0.8\n0.7\t0,081\n0.5\t0.4");
   kvMessage::answers.push_back(MBOX_CLICKED_OK);
   pasteAt(4, 0);
   EXPECT_EQ(now, before);
-  EXPECT_EQ(boxTexts(), (std::vector<std::string>{lang("str_invalid")}));
+  EXPECT_EQ(boxTexts(), refusal("P1:F2", "0,081"));
   EXPECT_EQ(str(t->getItemText(5, 0)), "0.5");
 
   // A good block: exactly its four cells; the "Over" shown at G1 keeps 4.5.
@@ -461,6 +469,29 @@ TEST_F(Commands, ScreenshotOfTheRulesDialog) {
   });
   w->handle(nullptr, FXSEL(SEL_COMMAND, cMDIReadings::ID_RULES), nullptr);
   EXPECT_EQ(rules.titles.size(), 1u);
+}
+
+// The box that refuses an OD, on the screen: the cell and what it holds, and
+// how an OD is written, whole.
+TEST_F(Commands, ScreenshotOfARefusedOd) {
+  store("K", "R1", "AEV.qmv", kTen);
+  cMDIReadings* w = openStored({{"AEV.qmv", "K"}});
+  kvRealBoxes();
+  kvAutoAnswer box(oApplicationManager);
+  std::string text;
+  std::vector<std::string> faults;
+  box.push(FXMessageBox::ID_CLICKED_OK, [&](FXTopWindow* b) {
+    text = kvWindowText(b);
+    faults = kvLookFaults(b);
+    EXPECT_TRUE(kvScreenGrab(b, "readings-od-refused.png"));
+  });
+  type(w, w->getPlateTable1(), 5, 1, "0,081");
+  ASSERT_EQ(box.titles.size(), 1u);
+  for (const std::string& line : {lang("str_invalid"), std::string("P1:F2: 0,081"), lang("str_invalid_od")})
+    EXPECT_NE(text.find(line), std::string::npos) << line << " in " << text;
+  EXPECT_TRUE(faults.empty()) << faults.front();
+  kvMessage::answers.push_back(MBOX_CLICKED_NO);
+  w->handle(nullptr, FXSEL(SEL_COMMAND, cMDIReadings::ID_CLOSE), nullptr);
 }
 
 }  // namespace
