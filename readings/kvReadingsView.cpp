@@ -150,4 +150,3 @@ bool kvOdOfText(const FXString& text, double& od) {
 FXString kvOdRefusal(const FXString& cell, const FXString& text) {
   return kvText("str_invalid") + "\n" + cell + ": " + text + "\n" + kvText("str_invalid_od");
 }
-
