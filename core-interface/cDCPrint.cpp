@@ -697,7 +697,10 @@ void cDCPrint::drawImageText(FXint x, FXint y, const FXchar* string, FXuint leng
   if (f) {
     const FXColor keep = fg;
     setForeground(bg);
-    fillRectangle(x, y - f->getFontAscent(), f->getTextWidth(string, length), f->getFontHeight());
+    // Behind the text as printed, not as the screen's font would be.
+    const double printed = textWidth(f, string, length);
+    const FXint w = printed < 0 ? f->getTextWidth(string, length) : static_cast<FXint>(std::ceil(printed));
+    fillRectangle(x, y - f->getFontAscent(), w, f->getFontHeight());
     setForeground(keep);
   }
   drawText(x, y, string, length);

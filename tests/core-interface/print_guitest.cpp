@@ -754,6 +754,36 @@ TEST_F(PrintContext, PrintedNamesComeBackWholeAndAsWideAsMeasured) {
   EXPECT_FALSE(inkIn(boxLeft + 7, boxLeft + 14, base - 18, base - 6)) << "the box is not hollow";
 }
 
+// Text drawn on its own background: the background is as wide as the text
+// printed, not as the screen's wider font would be.
+TEST_F(PrintContext, ImageTextBackgroundEndsWithThePrintedText) {
+  FXApp* app = kvTestApp(true);
+  FXFont font(app, "helvetica", 10);
+  font.create();
+  const char* text = "Northfield Poultry Health \xC5\x81\xC3\xB3" "d\xC5\xBA Laboratory";
+  kvTempDir tmp;
+  const std::string ps = tmp.file("image-text.ps");
+  {
+    FXPrinter job = a4Job(ps, true);
+    cDCNativePrinter dc(app);
+    ASSERT_TRUE(dc.beginPrint(job));
+    ASSERT_TRUE(dc.beginPage(1));
+    dc.setFont(&font);
+    dc.setBackground(FXRGB(255, 0, 0));
+    dc.setForeground(FXRGB(0, 0, 0));
+    dc.drawImageText(100, 100, text, strlen(text));
+    ASSERT_TRUE(dc.endPage());
+    ASSERT_TRUE(dc.endPrint());
+  }
+  const Raster r = render(ps);
+  ASSERT_GT(r.w, 0);
+  int right = 0;
+  for (int x = 100; x < r.w; x++)
+    for (int y = 80 + 100 - 8; y <= 80 + 100; y++)
+      if (isRed(r.at(x, y))) right = std::max(right, x);
+  EXPECT_NEAR(right + 1, 100 + cDCPrint::textWidth(&font, text, strlen(text)), 1.5);
+}
+
 TEST_F(PrintContext, LongPolylinesAreDrawnWhole) {
   FXApp* app = kvTestApp(true);
   kvTempDir tmp;
