@@ -348,7 +348,9 @@ std::vector<kvPrintedWord> printedLine(const std::vector<kvPrintedWord>& words, 
 // lines end (or centre) where the widget puts them, although the printed
 // font is narrower than the screen's.
 TEST_F(PrintTest, PrintedLinesKeepEvenGapsAndTheirJustification) {
-  const char* words = "Northfield Poultry Health Laboratory, Mill Lane 14, Westbury, flock twelve serology";
+  // Names past Latin-1 too: their glyphs are measured as they print.
+  const char* words = "Northfield Poultry Health Laboratory, Mill Lane 14, \xC5\x81\xC3\xB3" "d\xC5\xBA, "
+                      "\xC5\xBD\xC3\xA1k O\xE2\x80\x99" "Brien serology";
   auto line = [&](const char* marker) { return FXString(marker) + " " + words; };
   cText* wide = new cText(page, nullptr, 0, LAYOUT_FIX_WIDTH | LAYOUT_FIX_HEIGHT, 0, 0, 690, 44);
   wide->setText(line("Text\tTabbed") + "\n" + line("Next"));
