@@ -1,5 +1,6 @@
 #include "cDCPrint.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cmath>
 #include <cstdlib>
@@ -83,9 +84,10 @@ const int missingWidth = 600;
 const char* const glyphProcs =
     "/noGlyph { gsave currentpoint translate currentfont /FontMatrix get concat newpath [] 0 setdash "
     "50 setlinewidth 80 25 %d 650 rectstroke grestore %d 0 currentfont /FontMatrix get dtransform rmoveto } def\n"
-    "/drawGlyphs { gsave findfont exch scalefont setfont moveto { dup type /stringtype eq { show } "
+    "/showPieces { { dup type /arraytype eq { showPieces } { dup type /stringtype eq { show } "
     "{ dup type /nametype eq { currentfont dup /CharStrings known { /CharStrings get 1 index known } "
-    "{ pop false } ifelse } { false } ifelse { glyphshow } { pop noGlyph } ifelse } ifelse } forall grestore } def\n";
+    "{ pop false } ifelse } { false } ifelse { glyphshow } { pop noGlyph } ifelse } ifelse } ifelse } forall } def\n"
+    "/drawGlyphs { gsave findfont exch scalefont setfont moveto showPieces grestore } def\n";
 
 // A printed font's glyphs as the font file has them: widths in thousandths
 // of the size, names by character (FreeType reads the characters from the
@@ -254,6 +256,23 @@ void appendString(FXString& out, const std::string& codes) {
       out += (FXchar)c;
     }
   }
+}
+
+// A printer holds 500 operands at most, and each element of an array is one
+// until the array is made: more pieces than fit in one array go in arrays of
+// arrays.
+const size_t piecesPerArray = 100;
+
+FXString piecesArray(const std::vector<FXString>& tokens, size_t begin, size_t end) {
+  size_t step = 1;
+  while ((end - begin + step - 1) / step > piecesPerArray) step *= piecesPerArray;
+  FXString out = "[";
+  for (size_t i = begin, n = 0; i < end; i += step, n++) {
+    // Lines of a printer's comfortable length.
+    if (n > 0) out += n % 16 == 0 ? '\n' : ' ';
+    out += step == 1 ? tokens[i] : piecesArray(tokens, i, std::min(end, i + step));
+  }
+  return out + "]";
 }
 
 }  // namespace
@@ -622,28 +641,21 @@ FXString cDCPrint::postScriptText(const FXFont* f, const FXchar* text, FXuint le
     if (!printed.pieces.empty()) appendString(out, printed.pieces[0].codes);
     return out + ")";
   }
-  out = "[";
-  FXint lineStart = 0;
+  std::vector<FXString> tokens;
   for (const PrintedText::Piece& piece : printed.pieces) {
-    // Lines of a printer's comfortable length.
-    if (out.length() - lineStart > 200) {
-      out += '\n';
-      lineStart = out.length();
-    } else if (out.length() > 1) {
-      out += ' ';
-    }
+    FXString token;
     if (!piece.codes.empty()) {
-      out += '(';
-      appendString(out, piece.codes);
-      out += ')';
+      token = "(";
+      appendString(token, piece.codes);
+      token += ')';
     } else if (!piece.glyph.empty()) {
-      out += '/';
-      out += piece.glyph.c_str();
+      token = FXString("/") + piece.glyph.c_str();
     } else {
-      out += "null";
+      token = "null";
     }
+    tokens.push_back(token);
   }
-  return out + "]";
+  return piecesArray(tokens, 0, tokens.size());
 }
 
 // The standard fonts know only ASCII by default: each is defined once per

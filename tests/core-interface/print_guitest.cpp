@@ -758,6 +758,51 @@ TEST_F(PrintContext, PrintedNamesComeBackWholeAndAsWideAsMeasured) {
 
 // Text drawn on its own background: the background is as wide as the text
 // printed, not as the screen's wider font would be.
+// A PostScript printer holds 500 operands at most: a long line of glyphs
+// (a table cell of Cyrillic, say) is written as arrays of at most 100
+// pieces, and prints whole.
+TEST_F(PrintContext, LongLinesOfGlyphsFitAPrintersOperandStack) {
+  FXApp* app = kvTestApp(true);
+  FXFont tiny(app, "helvetica", 2);
+  std::string line;
+  for (int i = 0; i < 150; i++) line += "\xD0\x94" "a";  // 300 pieces: a glyph, a string
+  const std::string operand = cDCPrint::postScriptText(&tiny, line.data(), line.size()).text();
+  std::vector<int> open;  // pieces so far of each array not closed yet
+  size_t most = 0, pieces = 0;
+  for (size_t i = 0; i < operand.size(); i++) {
+    const char c = operand[i];
+    if (c == '[' || ((c == '/' || c == '(') && !open.empty())) {
+      if (!open.empty()) open.back()++;
+      if (c == '[') open.push_back(0);
+      else pieces++;
+    } else if (c == ']') {
+      ASSERT_FALSE(open.empty());
+      most = std::max(most, (size_t)open.back());
+      open.pop_back();
+    }
+  }
+  EXPECT_TRUE(open.empty());
+  EXPECT_EQ(pieces, 300u);
+  EXPECT_LE(most, 100u) << "an array of " << most << " pieces";
+
+  kvTempDir tmp;
+  const std::string ps = tmp.file("long.ps");
+  {
+    FXPrinter job = a4Job(ps, true);
+    cDCNativePrinter dc(app);
+    ASSERT_TRUE(dc.beginPrint(job));
+    ASSERT_TRUE(dc.beginPage(1));
+    dc.setFont(&tiny);
+    dc.drawText(40, 40, line.data(), line.size());
+    ASSERT_TRUE(dc.endPage());
+    ASSERT_TRUE(dc.endPrint());
+  }
+  ASSERT_TRUE(kvGsAccepts(ps));
+  std::string words = kvGsText(ps);
+  words.erase(std::remove_if(words.begin(), words.end(), [](char c) { return isspace((unsigned char)c); }), words.end());
+  EXPECT_NE(words.find(line), std::string::npos) << words;
+}
+
 TEST_F(PrintContext, ImageTextBackgroundEndsWithThePrintedText) {
   FXApp* app = kvTestApp(true);
   FXFont font(app, "helvetica", 10);
