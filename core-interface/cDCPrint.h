@@ -91,10 +91,11 @@ public:
   static FXString postScriptFont(const FXFont* font);
   // A UTF-8 text as drawText writes it for `font`: letters and their
   // separate accents put together; a string of Latin-1 codes, backslash and
-  // parentheses escaped, other bytes outside printable ASCII in octal; past
-  // Latin-1, an array of such strings, the names of the font's glyphs and
-  // null for a character the font lacks (printed as a box). Controls and
-  // characters that show nothing are left out.
+  // parentheses escaped, codes outside ASCII in octal; past Latin-1, an array
+  // (of arrays, past 100 pieces) of such strings, the names of the font's
+  // glyphs and null for a character the font lacks (printed as a box).
+  // Blanks, dashes and compatibility forms the font lacks are written as
+  // what they stand for, characters that show nothing left out.
   static FXString postScriptText(const FXFont* font, const FXchar* text, FXuint length);
   // The size in points a font is printed at.
   static int pointSize(const FXFont* font);
