@@ -1,15 +1,21 @@
 #include "cDCPrint.h"
 
+#include <algorithm>
+#include <cctype>
 #include <cmath>
+#include <cstdlib>
 #include <cstdarg>
 #include <cstdio>
 #include <cstring>
-#include <fstream>
 #include <map>
 #include <mutex>
-#include <sstream>
 #include <string>
 #include <vector>
+
+#include <ft2build.h>
+#include FT_FREETYPE_H
+#include FT_ADVANCES_H
+#include <utf8proc.h>
 
 #include "kvUnicode.h"
 
@@ -54,7 +60,7 @@ const char* const latin1Fixes = "dup 39 /quotesingle put dup 45 /hyphen put dup 
 
 // The URW fonts Ghostscript prints the standard fonts with (metric
 // compatible with a printer's own), by the names postScriptFont gives.
-const char* metricsFile(const std::string& font) {
+const char* fontFile(const std::string& font) {
   static const std::map<std::string, const char*> files = {
       {"Helvetica", "NimbusSans-Regular"},           {"Helvetica-Bold", "NimbusSans-Bold"},
       {"Helvetica-Oblique", "NimbusSans-Italic"},    {"Helvetica-Italic", "NimbusSans-Italic"},
@@ -69,41 +75,204 @@ const char* metricsFile(const std::string& font) {
   return it == files.end() ? nullptr : it->second;
 }
 
-// Advance widths of the Latin-1 codes 0..255 in a printed font, in
-// thousandths of its size, read once from the font's metrics file; empty
-// when there is none.
-const std::vector<int>& latin1Widths(const std::string& font) {
-  static std::mutex lock;
-  static std::map<std::string, std::vector<int>> known;
-  std::lock_guard<std::mutex> hold(lock);
+// Width in thousandths of the size of the box a character no font carries
+// prints as: Courier's, so that aligned lists stay aligned.
+const int missingWidth = 600;
+
+// Draws that box (an outline from the baseline to about the capitals'
+// height) and moves past it; also for a glyph the printer's own font lacks.
+const char* const glyphProcs =
+    "/noGlyph { gsave currentpoint translate currentfont /FontMatrix get concat newpath [] 0 setdash "
+    "50 setlinewidth 80 25 %d 650 rectstroke grestore %d 0 currentfont /FontMatrix get dtransform rmoveto } def\n"
+    "/showPieces { { dup type /arraytype eq { showPieces } { dup type /stringtype eq { show } "
+    "{ dup type /nametype eq { currentfont dup /CharStrings known { /CharStrings get 1 index known } "
+    "{ pop false } ifelse } { false } ifelse { glyphshow } { pop noGlyph } ifelse } ifelse } ifelse } forall } def\n"
+    "/drawGlyphs { gsave findfont exch scalefont setfont moveto showPieces grestore } def\n";
+
+// A printed font's glyphs as the font file has them: widths in thousandths
+// of the size, names by character (FreeType reads the characters from the
+// glyph names).
+struct PrintedGlyphs {
+  FT_Face face = nullptr;
+  std::vector<int> latin1;  // widths of the codes of the Latin-1 encoding
+  struct Glyph {
+    std::string name;  // empty: the font has none
+    int width = 0;
+  };
+  std::map<FXuint, Glyph> beyond;  // characters past Latin-1, as looked up
+
+  int widthOf(FT_UInt index) const {
+    FT_Fixed advance = 0;
+    if (index == 0 || FT_Get_Advance(face, index, FT_LOAD_NO_SCALE, &advance) != 0) return 0;
+    return static_cast<int>(advance * 1000 / face->units_per_EM);
+  }
+
+  const Glyph& glyph(FXuint c) {
+    auto found = beyond.find(c);
+    if (found != beyond.end()) return found->second;
+    Glyph& g = beyond[c];
+    const FT_UInt index = FT_Get_Char_Index(face, c);
+    char name[64] = "";
+    if (index == 0 || FT_Get_Glyph_Name(face, index, name, sizeof name) != 0) return g;
+    // Written into the PostScript as a name: letters, digits, '.' and '_' only.
+    for (const char* n = name; *n; n++)
+      if (!isalnum(static_cast<unsigned char>(*n)) && *n != '.' && *n != '_') return g;
+    g.name = name;
+    g.width = widthOf(index);
+    return g;
+  }
+};
+
+std::mutex glyphsLock;
+
+// The glyphs of a printed font, read once; null when its file is missing.
+// Call with glyphsLock held.
+PrintedGlyphs* printedGlyphs(const std::string& font) {
+  static FT_Library library = nullptr;
+  static std::map<std::string, PrintedGlyphs> known;
   auto found = known.find(font);
-  if (found != known.end()) return found->second;
-  std::vector<int>& widths = known[font];
-  const char* file = metricsFile(font);
-  if (!file) return widths;
-  std::ifstream in(std::string("/usr/share/fonts/type1/urw-base35/") + file + ".afm");
-  std::map<std::string, int> byName;
-  std::string line;
-  // "C 65 ; WX 667 ; N A ; B ..."
-  while (std::getline(in, line)) {
-    if (line.compare(0, 2, "C ") != 0) continue;
-    std::istringstream fields(line);
-    std::string word, name;
-    int wx = -1;
-    while (fields >> word) {
-      if (word == "WX") fields >> wx;
-      else if (word == "N") fields >> name;
+  if (found != known.end()) return found->second.face ? &found->second : nullptr;
+  PrintedGlyphs& g = known[font];
+  const char* file = fontFile(font);
+  if (!file || (!library && FT_Init_FreeType(&library) != 0)) return nullptr;
+  const std::string path = std::string("/usr/share/fonts/type1/urw-base35/") + file + ".t1";
+  if (FT_New_Face(library, path.c_str(), 0, &g.face) != 0) {
+    g.face = nullptr;
+    return nullptr;
+  }
+  if (FT_Select_Charmap(g.face, FT_ENCODING_UNICODE) != 0 || !FT_HAS_GLYPH_NAMES(g.face)) {
+    FT_Done_Face(g.face);
+    g.face = nullptr;
+    return nullptr;
+  }
+  g.latin1.assign(256, 0);
+  for (int c = 32; c < 256; c++)
+    if (const char* name = latin1Names[c - 32])
+      g.latin1[c] = g.widthOf(FT_Get_Name_Index(g.face, const_cast<FT_String*>(name)));
+  return &g;
+}
+
+// A text as it prints in a font: runs of Latin-1 codes shown as strings,
+// glyphs past Latin-1 by name, and the box for a character the font lacks.
+struct PrintedText {
+  struct Piece {
+    std::string codes;  // Latin-1 codes; empty: a glyph
+    std::string glyph;  // its name; empty too: the box
+  };
+  std::vector<Piece> pieces;
+  long width = 0;         // thousandths of the size
+  bool measured = false;  // the font's widths are known
+
+  static bool latin1(FXuint c) { return (c >= 0x20 && c < 0x7F) || (c >= 0xA0 && c <= 0xFF); }
+
+  // Adds one character as it prints; false, adding nothing, when the font
+  // lacks it.
+  bool add(PrintedGlyphs* glyphs, FXuint c) {
+    if (latin1(c)) {
+      if (pieces.empty() || pieces.back().codes.empty()) pieces.emplace_back();
+      pieces.back().codes += static_cast<char>(c);
+      if (glyphs) width += glyphs->latin1[c];
+      return true;
     }
-    if (wx >= 0 && !name.empty()) byName[name] = wx;
+    const PrintedGlyphs::Glyph* g = glyphs ? &glyphs->glyph(c) : nullptr;
+    if (!g || g->name.empty()) return false;
+    pieces.push_back(Piece{std::string(), g->name});
+    width += g->width;
+    return true;
   }
-  if (byName.find("space") == byName.end()) return widths;
-  widths.assign(256, 0);
-  for (int c = 32; c < 256; c++) {
-    const char* name = latin1Names[c - 32];
-    auto w = name ? byName.find(name) : byName.end();
-    if (w != byName.end()) widths[c] = w->second;
+
+  // Adds a character the font lacks as its compatibility form, when the font
+  // has all of that (a thin space as a space, a ligature as its letters,
+  // a full-width letter as the letter); false, adding nothing, otherwise.
+  bool addCompatible(PrintedGlyphs* glyphs, FXuint c) {
+    std::string one;
+    kvAppendChar(one, c);
+    utf8proc_uint8_t* mapped = nullptr;
+    const utf8proc_ssize_t n =
+        utf8proc_map(reinterpret_cast<const utf8proc_uint8_t*>(one.data()), static_cast<utf8proc_ssize_t>(one.size()),
+                     &mapped, utf8proc_option_t(UTF8PROC_COMPAT | UTF8PROC_COMPOSE | UTF8PROC_STABLE));
+    std::string form;
+    if (n > 0) form.assign(reinterpret_cast<const char*>(mapped), static_cast<size_t>(n));
+    free(mapped);
+    if (form.empty() || form == one) return false;
+    const size_t count = pieces.size(), codes = count ? pieces.back().codes.size() : 0;
+    const long before = width;
+    const unsigned char* s = reinterpret_cast<const unsigned char*>(form.data());
+    for (FXuint i = 0; i < form.size();)
+      if (!add(glyphs, kvNextChar(s, static_cast<FXuint>(form.size()), i))) {
+        pieces.resize(count);
+        if (count) pieces.back().codes.resize(codes);
+        width = before;
+        return false;
+      }
+    return true;
   }
-  return widths;
+};
+
+PrintedText printedText(const std::string& font, const FXchar* text, FXuint length) {
+  PrintedText out;
+  // Letters with separate accents print as the one letter they make.
+  const std::string composed = kvComposed(text, length);
+  const unsigned char* s = reinterpret_cast<const unsigned char*>(composed.data());
+  const FXuint n = static_cast<FXuint>(composed.size());
+  std::lock_guard<std::mutex> hold(glyphsLock);
+  PrintedGlyphs* glyphs = printedGlyphs(font);
+  out.measured = glyphs != nullptr;
+  for (FXuint i = 0; i < n;) {
+    const FXuint c = kvNextChar(s, n, i);
+    if (out.add(glyphs, c)) continue;
+    const utf8proc_property_t* property = utf8proc_get_property(static_cast<utf8proc_int32_t>(c));
+    // Characters that show nothing (a zero-width space, a direction mark)
+    // print nothing, as on the screen.
+    if (property->ignorable) continue;
+    // A TAB, a line break or another space the font lacks prints as a blank;
+    // a dash it lacks (a non-breaking hyphen) as the hyphen.
+    const int bidi = property->bidi_class;
+    if (bidi == UTF8PROC_BIDI_CLASS_S || bidi == UTF8PROC_BIDI_CLASS_B || bidi == UTF8PROC_BIDI_CLASS_WS) {
+      out.add(glyphs, ' ');
+      continue;
+    }
+    if (property->category == UTF8PROC_CATEGORY_PD) {
+      out.add(glyphs, '-');
+      continue;
+    }
+    if (out.addCompatible(glyphs, c)) continue;
+    out.pieces.emplace_back();
+    out.width += missingWidth;
+  }
+  return out;
+}
+
+// A run of printable Latin-1 codes as the body of a PostScript string.
+void appendString(FXString& out, const std::string& codes) {
+  for (const char code : codes) {
+    const FXuint c = static_cast<unsigned char>(code);
+    if (c == '\\' || c == '(' || c == ')') {
+      out += '\\';
+      out += (FXchar)c;
+    } else if (c >= 0x7F) {
+      out += FXStringFormat("\\%03o", c);
+    } else {
+      out += (FXchar)c;
+    }
+  }
+}
+
+// A printer holds 500 operands at most, and each element of an array is one
+// until the array is made: more pieces than fit in one array go in arrays of
+// arrays.
+const size_t piecesPerArray = 100;
+
+FXString piecesArray(const std::vector<FXString>& tokens, size_t begin, size_t end) {
+  size_t step = 1;
+  while ((end - begin + step - 1) / step > piecesPerArray) step *= piecesPerArray;
+  FXString out = "[";
+  for (size_t i = begin, n = 0; i < end; i += step, n++) {
+    // Lines of a printer's comfortable length.
+    if (n > 0) out += n % 16 == 0 ? '\n' : ' ';
+    out += step == 1 ? tokens[i] : piecesArray(tokens, i, std::min(end, i + step));
+  }
+  return out + "]";
 }
 
 }  // namespace
@@ -156,6 +325,7 @@ FXbool cDCPrint::beginPage(FXuint page) {
   if (!open) return FALSE;
   FXbool ok = FXDCPrint::beginPage(page);
   pageFonts.clear();
+  pageGlyphProcs = false;
   clipOpen = false;
   // A spooler may keep pages apart with save/restore: state goes again per page.
   emitState();
@@ -462,35 +632,30 @@ FXString cDCPrint::postScriptFont(const FXFont* f) {
   return name;
 }
 
-// The Latin-1 codes a text prints as: letters with separate accents put
-// together first ("u" and U+0308 print as one "ü"), anything beyond Latin-1
-// as '?'.
-static std::string latin1Codes(const FXchar* text, FXuint length) {
-  const std::string composed = kvComposed(text, length);
-  const unsigned char* s = reinterpret_cast<const unsigned char*>(composed.data());
-  const FXuint n = static_cast<FXuint>(composed.size());
-  std::string codes;
-  for (FXuint i = 0; i < n;) {
-    const FXuint c = kvNextChar(s, n, i);
-    codes += static_cast<char>(c > 0xFF ? '?' : c);
-  }
-  return codes;
-}
-
-FXString cDCPrint::postScriptString(const FXchar* text, FXuint length) {
+FXString cDCPrint::postScriptText(const FXFont* f, const FXchar* text, FXuint length) {
+  const PrintedText printed = printedText(postScriptFont(f).text(), text, length);
   FXString out;
-  for (const char code : latin1Codes(text, length)) {
-    const FXuint c = static_cast<unsigned char>(code);
-    if (c == '\\' || c == '(' || c == ')') {
-      out += '\\';
-      out += (FXchar)c;
-    } else if (c < 0x20 || c >= 0x7F) {
-      out += FXStringFormat("\\%03o", c);
-    } else {
-      out += (FXchar)c;
-    }
+  // Latin-1 alone: one string, as the prolog's drawText shows it.
+  if (printed.pieces.empty() || (printed.pieces.size() == 1 && !printed.pieces[0].codes.empty())) {
+    out = "(";
+    if (!printed.pieces.empty()) appendString(out, printed.pieces[0].codes);
+    return out + ")";
   }
-  return out;
+  std::vector<FXString> tokens;
+  for (const PrintedText::Piece& piece : printed.pieces) {
+    FXString token;
+    if (!piece.codes.empty()) {
+      token = "(";
+      appendString(token, piece.codes);
+      token += ')';
+    } else if (!piece.glyph.empty()) {
+      token = FXString("/") + piece.glyph.c_str();
+    } else {
+      token = "null";
+    }
+    tokens.push_back(token);
+  }
+  return piecesArray(tokens, 0, tokens.size());
 }
 
 // The standard fonts know only ASCII by default: each is defined once per
@@ -514,12 +679,9 @@ int cDCPrint::pointSize(const FXFont* f) {
 }
 
 double cDCPrint::textWidth(const FXFont* f, const FXchar* text, FXuint length) {
-  const std::vector<int>& widths = latin1Widths(postScriptFont(f).text());
-  if (widths.empty()) return -1;
-  long sum = 0;
-  // The characters as postScriptString writes them.
-  for (const char code : latin1Codes(text, length)) sum += widths[static_cast<unsigned char>(code)];
-  return sum * pointSize(f) / 1000.0;
+  const PrintedText printed = printedText(postScriptFont(f).text(), text, length);
+  if (!printed.measured) return -1;
+  return printed.width * pointSize(f) / 1000.0;
 }
 
 void cDCPrint::drawText(FXint x, FXint y, const FXchar* string, FXuint length) {
@@ -527,7 +689,14 @@ void cDCPrint::drawText(FXint x, FXint y, const FXchar* string, FXuint length) {
   FXFont* f = FXDC::font;
   const int size = pointSize(f);
   const FXString name = latinFont(postScriptFont(f));
-  outf("(%s) %g %g %d /%s drawText\n", postScriptString(string, length).text(), (double)x, Y(y), size, name.text());
+  const FXString operand = postScriptText(f, string, length);
+  // Glyphs past Latin-1 are shown by name, with what that takes defined once a page.
+  const bool byName = operand[0] == '[';
+  if (byName && !pageGlyphProcs) {
+    outf(glyphProcs, missingWidth - 160, missingWidth);
+    pageGlyphProcs = true;
+  }
+  outf("%s %g %g %d /%s %s\n", operand.text(), (double)x, Y(y), size, name.text(), byName ? "drawGlyphs" : "drawText");
 }
 
 void cDCPrint::drawImageText(FXint x, FXint y, const FXString& string) {
@@ -540,7 +709,10 @@ void cDCPrint::drawImageText(FXint x, FXint y, const FXchar* string, FXuint leng
   if (f) {
     const FXColor keep = fg;
     setForeground(bg);
-    fillRectangle(x, y - f->getFontAscent(), f->getTextWidth(string, length), f->getFontHeight());
+    // Behind the text as printed, not as the screen's font would be.
+    const double printed = textWidth(f, string, length);
+    const FXint w = printed < 0 ? f->getTextWidth(string, length) : static_cast<FXint>(std::ceil(printed));
+    fillRectangle(x, y - f->getFontAscent(), w, f->getFontHeight());
     setForeground(keep);
   }
   drawText(x, y, string, length);

@@ -89,11 +89,14 @@ public:
   // The PostScript font of a toolkit font: family from the face name, style
   // from weight and slant (e.g. "Times-BoldItalic", "Helvetica").
   static FXString postScriptFont(const FXFont* font);
-  // A UTF-8 text as the body of a PostScript string in Latin-1: letters and
-  // their separate accents put together, backslash and parentheses escaped,
-  // other bytes outside printable ASCII written in octal, characters beyond
-  // Latin-1 as '?'.
-  static FXString postScriptString(const FXchar* text, FXuint length);
+  // A UTF-8 text as drawText writes it for `font`: letters and their
+  // separate accents put together; a string of Latin-1 codes, backslash and
+  // parentheses escaped, codes outside ASCII in octal; past Latin-1, an array
+  // (of arrays, past 100 pieces) of such strings, the names of the font's
+  // glyphs and null for a character the font lacks (printed as a box).
+  // Blanks, dashes and compatibility forms the font lacks are written as
+  // what they stand for, characters that show nothing left out.
+  static FXString postScriptText(const FXFont* font, const FXchar* text, FXuint length);
   // The size in points a font is printed at.
   static int pointSize(const FXFont* font);
   // The width in points of a UTF-8 text as drawText prints it in `font`,
@@ -125,4 +128,5 @@ private:
   bool clipOpen = false;   // a gsave of a clip rectangle is pending
   bool writeFailed = false;
   std::set<std::string> pageFonts;  // Latin-1 fonts defined on this page
+  bool pageGlyphProcs = false;      // drawGlyphs is defined on this page
 };

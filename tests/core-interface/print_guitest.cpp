@@ -348,7 +348,9 @@ std::vector<kvPrintedWord> printedLine(const std::vector<kvPrintedWord>& words, 
 // lines end (or centre) where the widget puts them, although the printed
 // font is narrower than the screen's.
 TEST_F(PrintTest, PrintedLinesKeepEvenGapsAndTheirJustification) {
-  const char* words = "Northfield Poultry Health Laboratory, Mill Lane 14, Westbury, flock twelve serology";
+  // Names past Latin-1 too: their glyphs are measured as they print.
+  const char* words = "Northfield Poultry Health Laboratory, Mill Lane 14, \xC5\x81\xC3\xB3" "d\xC5\xBA, "
+                      "\xC5\xBD\xC3\xA1k O\xE2\x80\x99" "Brien serology";
   auto line = [&](const char* marker) { return FXString(marker) + " " + words; };
   cText* wide = new cText(page, nullptr, 0, LAYOUT_FIX_WIDTH | LAYOUT_FIX_HEIGHT, 0, 0, 690, 44);
   wide->setText(line("Text\tTabbed") + "\n" + line("Next"));
@@ -636,19 +638,197 @@ TEST_F(PrintContext, FileAsksForOneCopyWhateverTheJobSays) {
   EXPECT_NE(body.find("/#copies 1 def"), std::string::npos);
 }
 
-TEST_F(PrintContext, TextsAreEscapedAndWrittenInLatin1) {
+// What drawText writes for a text: Latin-1 as one escaped string, as ever;
+// every other character the printed fonts carry by its glyph's name; one
+// box (null) for each character they lack.
+TEST_F(PrintContext, TextsPrintEveryCharacterTheFontsCarry) {
   struct Case {
     const char* in;
     const char* out;
   } cases[] = {
-      {"a(b", "a\\(b"},          {"x)y)", "x\\)y\\)"}, {"C:\\dir", "C:\\\\dir"},
-      {"\xC3\x84rger", "\\304rger"}, {"\xE2\x82\xAC", "?"}, {"tab\there", "tab\\011here"},
-      {"\xC4 raw", "\\304 raw"},
-      // Letters with separate accents are put together first.
-      {"Mu\xCC\x88ller", "M\\374ller"}, {"E\xCC\x81\xCC\x81", "\\311?"},
+      // Inside Latin-1.
+      {"a(b", "(a\\(b)"}, {"x)y)", "(x\\)y\\))"}, {"C:\\dir", "(C:\\\\dir)"}, {"\xC3\x84rger", "(\\304rger)"},
+      {"\xC4 raw", "(\\304 raw)"},  // a Latin-1 byte of an older file
+      {"Mu\xCC\x88ller", "(M\\374ller)"},  // a separate accent put together
+      // Past Latin-1, carried by the fonts.
+      {"O\xE2\x80\x99" "Brien", "[(O) /quoteright (Brien)]"},
+      {"\xC5\x81\xC3\xB3" "d\xC5\xBA", "[/Lslash (\\363d) /zacute]"},
+      {"\xC5\x98" "epka \xC5\x9F" "ahin", "[/Rcaron (epka ) /scedilla (ahin)]"},
+      {"\xC5\xA0t\xC4\x9Bp\xC3\xA1nek \xC5\xBD\xC3\xA1k", "[/Scaron (t) /ecaron (p\\341nek ) /Zcaron (\\341k)]"},
+      {"\xE2\x80\x9Cx\xE2\x80\x9D \xE2\x80\x93 y\xE2\x80\xA6", "[/quotedblleft (x) /quotedblright ( ) /endash ( y) /ellipsis]"},
+      {"\xE2\x82\xAC" "5 \xE2\x80\xB0 \xC5\x92 \xC4\xB1 \xC8\x99", "[/Euro (5 ) /perthousand ( ) /OE ( ) /dotlessi ( ) /scommaaccent]"},
+      {"\xD0\x94\xCE\xB1", "[/afii10021 /alpha]"},
+      // Spaces, line breaks and dashes the fonts lack print as blanks and
+      // hyphens, compatibility forms as what they stand for; characters that
+      // show nothing print nothing.
+      {"tab\there", "(tab here)"}, {"1\xE2\x80\xAF" "000\xE2\x80\xA8x", "(1 000 x)"},
+      {"Smith\xE2\x80\x91Jones", "(Smith-Jones)"}, {"\xEF\xBC\xA1\xC2\xBD", "(A\\275)"},
+      {"Lab\xE2\x80\x8B" "North\xEF\xBB\xBF", "(LabNorth)"},
+      // Not carried: one box each.
+      {"\xE4\xB8\xAD", "[null]"}, {"A\xF0\x9F\x90\x94" "B", "[(A) null (B)]"}, {"E\xCC\x81\xCC\x81", "[(\\311) null]"},
+      {"O\xC2\x92" "Brien", "[(O) null (Brien)]"}, {"\xE1\xBA\x9E", "[null]"},
   };
   for (const Case& c : cases)
-    EXPECT_EQ(std::string(cDCPrint::postScriptString(c.in, strlen(c.in)).text()), c.out) << c.in;
+    EXPECT_EQ(std::string(cDCPrint::postScriptText(nullptr, c.in, strlen(c.in)).text()), c.out) << c.in;
+}
+
+// On paper, through Ghostscript: names past Latin-1 come back whole in the
+// three printed families, each line as wide as layout measured it, Latin-1
+// as before; a character no font carries prints as one box.
+TEST_F(PrintContext, PrintedNamesComeBackWholeAndAsWideAsMeasured) {
+  FXApp* app = kvTestApp(true);
+  const char* lines[] = {
+      "\xC5\x81\xC3\xB3" "d\xC5\xBA \xC5\x98" "epka \xC5\x9F" "ahin O\xE2\x80\x99" "Brien",
+      "\xE2\x80\x9C\xC5\xA0t\xC4\x9Bp\xC3\xA1nek\xE2\x80\x9D \xE2\x80\x93 \xC5\xBD\xC3\xA1k\xE2\x80\xA6 \xE2\x82\xAC" "5",
+      "M\xC3\xBCller Stra\xC3\x9F" "e \xC3\x86r\xC3\xB8 (A1 \\ B2)",
+  };
+  struct Face {
+    const char* name;
+    FXuint weight;
+  } faces[] = {{"helvetica", FXFont::Normal}, {"times", FXFont::Bold}, {"courier", FXFont::Normal}};
+  std::vector<std::unique_ptr<FXFont>> fonts;
+  for (const Face& f : faces) {
+    fonts.emplace_back(new FXFont(app, f.name, 12, f.weight));
+    fonts.back()->create();
+  }
+  FXFont big(app, "helvetica", 36);
+  big.create();
+  const char* missing = "A\xE4\xB8\xAD" "B";  // the middle one no font carries
+  const int x0 = 40, boxLine = 400;
+
+  kvTempDir tmp;
+  const std::string ps = tmp.file("glyphs.ps"), pdf = tmp.file("glyphs.pdf");
+  {
+    FXPrinter job = a4Job(ps, true);
+    cDCNativePrinter dc(app);
+    ASSERT_TRUE(dc.beginPrint(job));
+    ASSERT_TRUE(dc.beginPage(1));
+    dc.setForeground(FXRGB(0, 0, 0));
+    for (size_t f = 0; f < fonts.size(); f++) {
+      dc.setFont(fonts[f].get());
+      for (size_t l = 0; l < 3; l++) dc.drawText(x0, 40 + (int)(f * 3 + l) * 30, lines[l], strlen(lines[l]));
+    }
+    dc.setFont(&big);
+    dc.drawText(x0, boxLine, missing, strlen(missing));
+    ASSERT_TRUE(dc.endPage());
+    ASSERT_TRUE(dc.endPrint());
+  }
+  ASSERT_TRUE(kvGsAccepts(ps));
+  const std::string words = kvGsText(ps);
+  ASSERT_TRUE(kvGsPdf(ps, pdf));
+  const std::vector<kvPrintedWord> printed = kvPdfWords(pdf);
+  const double top = 80;  // the job's top margin: device y 0 on paper
+  for (size_t f = 0; f < fonts.size(); f++)
+    for (size_t l = 0; l < 3; l++) {
+      SCOPED_TRACE(std::string(faces[f].name) + ": " + lines[l]);
+      EXPECT_NE(words.find(lines[l]), std::string::npos) << "not printed whole in\n" << words;
+      // The words on this line's baseline, left to right.
+      const double baseline = top + 40 + (f * 3 + l) * 30;
+      double left = 1e9, right = 0;
+      for (const kvPrintedWord& w : printed)
+        if (w.yMin < baseline && w.yMax > baseline) {
+          left = std::min(left, w.xMin);
+          right = std::max(right, w.xMax);
+        }
+      const double measured = cDCPrint::textWidth(fonts[f].get(), lines[l], strlen(lines[l]));
+      ASSERT_GT(measured, 0);
+      EXPECT_NEAR(left, x0, 0.6);
+      EXPECT_NEAR(right - left, measured, 0.6) << "printed and measured widths differ";
+    }
+
+  // The box: an outline as wide as measured, between the letters.
+  const Raster r = render(ps, "print-glyphs.png");
+  ASSERT_GT(r.w, 0);
+  const int boxLeft = x0 + (int)std::lround(cDCPrint::textWidth(&big, "A", 1));
+  const int base = (int)top + boxLine;
+  EXPECT_NEAR(cDCPrint::textWidth(&big, missing, strlen(missing)) - cDCPrint::textWidth(&big, "AB", 2), 0.6 * 36, 0.01);
+  auto inkIn = [&](int x1, int x2, int y1, int y2) {
+    for (int y = y1; y <= y2; y++)
+      for (int x = x1; x <= x2; x++)
+        if (!isWhite(r.at(x, y))) return true;
+    return false;
+  };
+  for (int y = base - 22; y <= base - 3; y++) {
+    EXPECT_TRUE(inkIn(boxLeft + 1, boxLeft + 5, y, y)) << "no left side of the box at row " << y;
+    EXPECT_TRUE(inkIn(boxLeft + 16, boxLeft + 20, y, y)) << "no right side of the box at row " << y;
+  }
+  EXPECT_TRUE(inkIn(boxLeft + 10, boxLeft + 10, base - 26, base - 22)) << "no top of the box";
+  EXPECT_FALSE(inkIn(boxLeft + 7, boxLeft + 14, base - 18, base - 6)) << "the box is not hollow";
+}
+
+// Text drawn on its own background: the background is as wide as the text
+// printed, not as the screen's wider font would be.
+// A PostScript printer holds 500 operands at most: a long line of glyphs
+// (a table cell of Cyrillic, say) is written as arrays of at most 100
+// pieces, and prints whole.
+TEST_F(PrintContext, LongLinesOfGlyphsFitAPrintersOperandStack) {
+  FXApp* app = kvTestApp(true);
+  FXFont tiny(app, "helvetica", 2);
+  std::string line;
+  for (int i = 0; i < 150; i++) line += "\xD0\x94" "a";  // 300 pieces: a glyph, a string
+  const std::string operand = cDCPrint::postScriptText(&tiny, line.data(), line.size()).text();
+  std::vector<int> open;  // pieces so far of each array not closed yet
+  size_t most = 0, pieces = 0;
+  for (size_t i = 0; i < operand.size(); i++) {
+    const char c = operand[i];
+    if (c == '[' || ((c == '/' || c == '(') && !open.empty())) {
+      if (!open.empty()) open.back()++;
+      if (c == '[') open.push_back(0);
+      else pieces++;
+    } else if (c == ']') {
+      ASSERT_FALSE(open.empty());
+      most = std::max(most, (size_t)open.back());
+      open.pop_back();
+    }
+  }
+  EXPECT_TRUE(open.empty());
+  EXPECT_EQ(pieces, 300u);
+  EXPECT_LE(most, 100u) << "an array of " << most << " pieces";
+
+  kvTempDir tmp;
+  const std::string ps = tmp.file("long.ps");
+  {
+    FXPrinter job = a4Job(ps, true);
+    cDCNativePrinter dc(app);
+    ASSERT_TRUE(dc.beginPrint(job));
+    ASSERT_TRUE(dc.beginPage(1));
+    dc.setFont(&tiny);
+    dc.drawText(40, 40, line.data(), line.size());
+    ASSERT_TRUE(dc.endPage());
+    ASSERT_TRUE(dc.endPrint());
+  }
+  ASSERT_TRUE(kvGsAccepts(ps));
+  std::string words = kvGsText(ps);
+  words.erase(std::remove_if(words.begin(), words.end(), [](char c) { return isspace((unsigned char)c); }), words.end());
+  EXPECT_NE(words.find(line), std::string::npos) << words;
+}
+
+TEST_F(PrintContext, ImageTextBackgroundEndsWithThePrintedText) {
+  FXApp* app = kvTestApp(true);
+  FXFont font(app, "helvetica", 10);
+  font.create();
+  const char* text = "Northfield Poultry Health \xC5\x81\xC3\xB3" "d\xC5\xBA Laboratory";
+  kvTempDir tmp;
+  const std::string ps = tmp.file("image-text.ps");
+  {
+    FXPrinter job = a4Job(ps, true);
+    cDCNativePrinter dc(app);
+    ASSERT_TRUE(dc.beginPrint(job));
+    ASSERT_TRUE(dc.beginPage(1));
+    dc.setFont(&font);
+    dc.setBackground(FXRGB(255, 0, 0));
+    dc.setForeground(FXRGB(0, 0, 0));
+    dc.drawImageText(100, 100, text, strlen(text));
+    ASSERT_TRUE(dc.endPage());
+    ASSERT_TRUE(dc.endPrint());
+  }
+  const Raster r = render(ps);
+  ASSERT_GT(r.w, 0);
+  int right = 0;
+  for (int x = 100; x < r.w; x++)
+    for (int y = 80 + 100 - 8; y <= 80 + 100; y++)
+      if (isRed(r.at(x, y))) right = std::max(right, x);
+  EXPECT_NEAR(right + 1, 100 + cDCPrint::textWidth(&font, text, strlen(text)), 1.5);
 }
 
 TEST_F(PrintContext, LongPolylinesAreDrawnWhole) {
