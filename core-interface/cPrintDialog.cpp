@@ -7,6 +7,10 @@
 FXDEFMAP(cPrintDialog) cPrintDialogMap[] = {
     FXMAPFUNC(SEL_UPDATE, FXPrintDialog::ID_PROPERTIES, cPrintDialog::onUpdate),
     FXMAPFUNC(SEL_COMMAND, FXPrintDialog::ID_BROWSE_FILE, cPrintDialog::onCmdBrowse),
+    FXMAPFUNCS(SEL_CHANGED, FXPrintDialog::ID_PAGES_FIRST, FXPrintDialog::ID_PAGES_LAST, cPrintDialog::onNumber),
+    FXMAPFUNCS(SEL_COMMAND, FXPrintDialog::ID_PAGES_FIRST, FXPrintDialog::ID_PAGES_LAST, cPrintDialog::onNumber),
+    FXMAPFUNC(SEL_CHANGED, FXPrintDialog::ID_NUM_COPIES, cPrintDialog::onNumber),
+    FXMAPFUNC(SEL_COMMAND, FXPrintDialog::ID_NUM_COPIES, cPrintDialog::onNumber),
 };
 
 FXIMPLEMENT(cPrintDialog, FXPrintDialog, cPrintDialogMap, ARRAYNUMBER(cPrintDialogMap))
@@ -77,7 +81,38 @@ void cPrintDialog::setPrinter(const FXPrinter& pr) {
 
 void cPrintDialog::getPrinter(FXPrinter& pr) {
   applyPaper();
+  settle(printer, 0);
   FXPrintDialog::getPrinter(pr);
+}
+
+void cPrintDialog::settle(FXPrinter& pr, FXSelector typed) {
+  const FXuint first = FXMAX(pr.firstpage, 1u);
+  const FXuint last = FXMAX(pr.lastpage, first);
+  if (typed == ID_PAGES_FIRST) {
+    pr.topage = FXCLAMP(first, pr.topage, last);
+    pr.frompage = FXCLAMP(first, pr.frompage, pr.topage);
+  } else {
+    pr.frompage = FXCLAMP(first, pr.frompage, last);
+    pr.topage = FXCLAMP(typed == ID_PAGES_LAST ? pr.frompage : first, pr.topage, last);
+    pr.frompage = FXMIN(pr.frompage, pr.topage);
+  }
+  pr.numcopies = FXMAX(pr.numcopies, 1u);
+}
+
+// From, To and Copies. The toolkit takes a spinner's number only from its
+// arrows and Enter, and its update puts the stored number back into the field
+// between two typed keys: typed digits never stayed. The number is stored as
+// it is typed, and put within what may be printed once Enter or Tab ends it.
+long cPrintDialog::onNumber(FXObject* sender, FXSelector sel, void* ptr) {
+  const FXSelector id = FXSELID(sel);
+  FXuint& value = id == ID_PAGES_FIRST ? printer.frompage : id == ID_PAGES_LAST ? printer.topage : printer.numcopies;
+  value = static_cast<FXuint>(FXMAX(static_cast<FXint>(reinterpret_cast<FXival>(ptr)), 0));
+  if (FXSELTYPE(sel) == SEL_COMMAND) {
+    settle(printer, id);
+    FXint shown = static_cast<FXint>(value);
+    if (sender) sender->handle(this, FXSEL(SEL_COMMAND, ID_SETINTVALUE), &shown);
+  }
+  return 1;
 }
 
 // The properties of a printer belong to the print system.

@@ -19,6 +19,12 @@ public:
                FXint h = 0);
   long onUpdate(FXObject* sender, FXSelector sel, void* ptr);
   long onCmdBrowse(FXObject*, FXSelector, void*);
+  long onNumber(FXObject* sender, FXSelector sel, void* ptr);
+
+  // Puts the page range and the copies within what may be printed: pages
+  // within first..last page and From no later than To; the field `typed`
+  // (ID_PAGES_FIRST or ID_PAGES_LAST; 0 for none) is the one that yields.
+  static void settle(FXPrinter& pr, FXSelector typed);
 
   void setPrinter(const FXPrinter& pr);
   void getPrinter(FXPrinter& pr);

@@ -53,8 +53,7 @@ bool cAssayManager::assayNeeded(const FXString& id) {
 }
 
 FXString cAssayManager::getNewID() { return cRecordFamily::newId(assays, asyNr); }
-int cAssayManager::getAssayCount() { return cRecordFamily::count(assays); }
-sAssayObject* cAssayManager::listAssays() { return cRecordFamily::list(assays, fillAssay); }
+kvList<sAssayObject> cAssayManager::listAssays() { return cRecordFamily::list(assays, fillAssay); }
 kvResult cAssayManager::getAssay(const FXString& id) { return cRecordFamily::get(assays, id); }
 
 FXString cAssayManager::newAssay(FXMDIClient* client, FXPopup* windowMenu) {

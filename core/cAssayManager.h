@@ -19,8 +19,7 @@ public:
   static bool assayExists(const FXString& id);
   static bool assayNeeded(const FXString& id);
   static FXString getNewID();
-  static int getAssayCount();
-  static sAssayObject* listAssays();
+  static kvList<sAssayObject> listAssays();
   static kvResult getAssay(const FXString& id);
   static FXString newAssay(FXMDIClient* client, FXPopup* windowMenu);
   static FXString editAssay(FXMDIClient* client, FXPopup* windowMenu, const FXString& id);

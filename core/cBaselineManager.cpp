@@ -29,8 +29,7 @@ static void fillBaseline(sBaselineObject& e, const cDataResult& rows, int r) {
   e.solid = rows.getCellInt(r, 1);
 }
 
-int cBaselineManager::getBaselineCount() { return cRecordFamily::count(baselines); }
-sBaselineObject* cBaselineManager::listBaselines() { return cRecordFamily::list(baselines, fillBaseline); }
+kvList<sBaselineObject> cBaselineManager::listBaselines() { return cRecordFamily::list(baselines, fillBaseline); }
 bool cBaselineManager::baselineExists(const FXString& id) { return cRecordFamily::exists(baselines, id); }
 bool cBaselineManager::idBaselineId(const FXString& id) { return cRecordFamily::exists(baselines, id); }
 bool cBaselineManager::baselineSolid(const FXString& id) { return cRecordFamily::solid(baselines, id); }

@@ -11,8 +11,7 @@ struct sBaselineObject {
 
 class cBaselineManager {
 public:
-  static int getBaselineCount();
-  static sBaselineObject* listBaselines();
+  static kvList<sBaselineObject> listBaselines();
   static bool baselineExists(const FXString& id);
   static bool idBaselineId(const FXString& id);
   static bool baselineSolid(const FXString& id);

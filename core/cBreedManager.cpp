@@ -23,8 +23,7 @@ static const sRecordMember breeds = {
 
 static const sIdCounter breNr{"breeds"};
 
-int cBreedManager::getBreedCount() { return cRecordFamily::count(breeds); }
-sRecordObject* cBreedManager::listBreeds() { return cRecordFamily::list(breeds, cRecordFamily::fillRecord); }
+kvList<sRecordObject> cBreedManager::listBreeds() { return cRecordFamily::list(breeds, cRecordFamily::fillRecord); }
 bool cBreedManager::breedExists(const FXString& id) { return cRecordFamily::exists(breeds, id); }
 bool cBreedManager::breedSolid(const FXString& id) { return cRecordFamily::solid(breeds, id); }
 bool cBreedManager::breedNeeded(const FXString& id) { return cRecordFamily::needed(breeds, id); }

@@ -7,8 +7,7 @@
 
 class cBreedManager {
 public:
-  static int getBreedCount();
-  static sRecordObject* listBreeds();
+  static kvList<sRecordObject> listBreeds();
   static bool breedExists(const FXString& id);
   static bool breedSolid(const FXString& id);
   static bool breedNeeded(const FXString& id);

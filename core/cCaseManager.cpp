@@ -47,11 +47,6 @@ FXString cCaseManager::getNewID(FXString assayId) {
 
 FXString cCaseManager::getNewID() { return getNewID(FXString::null); }
 
-int cCaseManager::getCaseCount(const FXString& condition) {
-  kvResult r = cRecordFamily::run("SELECT COUNT(id) FROM t_gncases" + where(condition) + ";");
-  return r ? r->getCellInt(0, 0) : 0;
-}
-
 FXString cCaseManager::listSql(const FXString& condition) {
   // In stored order, as a scan gives them: an index the condition uses must
   // not reorder the list.

@@ -61,8 +61,8 @@ public:
   // A case id no case of that assay has (of any assay when assayId is empty).
   static FXString getNewID(FXString assayId);
   static FXString getNewID();
-  // condition: a WHERE text over t_gncases, empty for all cases.
-  static int getCaseCount(const FXString& condition);
+  // condition: a WHERE text over t_gncases, empty for all cases. One query:
+  // the list's size is the number of cases it read.
   // Empty when none matched or no database is open.
   static cCaseList listCases(const FXString& condition);
   // Only the rows whose age `keep` accepts, in the order of the query.

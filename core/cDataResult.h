@@ -3,6 +3,7 @@
 #include <fx.h>
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -57,6 +58,11 @@ private:
 
 // The one owner of a query result: whoever holds it releases it.
 using kvResult = std::unique_ptr<cDataResult>;
+
+// A list as it was read, each entry a row or file that was there: callers
+// go by its size. None when it could not be read.
+template <class T>
+using kvList = std::optional<std::vector<T>>;
 
 // Whether a query gave at least one row (a failed query gives none).
 inline bool kvHasRow(const kvResult& r) { return r && r->getRowCount() > 0; }

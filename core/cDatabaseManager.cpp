@@ -201,15 +201,14 @@ int cDatabaseManager::getDatabaseCount(const FXString& species) {
 
 int cDatabaseManager::getDatabaseCount() { return getDatabaseCount("*"); }
 
-sDatabaseObject* cDatabaseManager::listDatabases(const FXString& species) { return listDatabases(species, nullptr); }
-
-sDatabaseObject* cDatabaseManager::listDatabases(const FXString& species, int* count) {
+kvList<sDatabaseObject> cDatabaseManager::listDatabases(const FXString& species) {
   std::vector<FXString> files = databaseFiles(species);
-  if (count) *count = 0;
-  sDatabaseObject* list = new (std::nothrow) sDatabaseObject[files.size() ? files.size() : 1];
-  if (!list) {
+  std::vector<sDatabaseObject> list;
+  try {
+    list.resize(files.size());
+  } catch (const std::bad_alloc&) {
     kvMessage::error(nullptr, MBOX_OK, kvText("str_error"), kvText("str_memalloc"));
-    return nullptr;
+    return std::nullopt;
   }
   cDataLink link;
   for (size_t i = 0; i < files.size(); i++) {
@@ -224,24 +223,20 @@ sDatabaseObject* cDatabaseManager::listDatabases(const FXString& species, int* c
       list[i].name = "(inaccessible database)";
     }
   }
-  if (count) *count = static_cast<int>(files.size());
   return list;
 }
 
-sDatabaseObject* cDatabaseManager::listDatabases() { return listDatabases("*"); }
+kvList<sDatabaseObject> cDatabaseManager::listDatabases() { return listDatabases("*"); }
 
 bool cDatabaseManager::databaseExists(const FXString& name, const FXString& species) {
-  // One listing: a file removed between a count and a list would read past the end.
-  int count = 0;
-  sDatabaseObject* list = listDatabases(species, &count);
+  const kvList<sDatabaseObject> list = listDatabases(species);
   if (!list) return false;
-  bool found = false;
   // As they show, in any case as the searches compare: a name an earlier
   // version stored with a zero-width space is the name it shows.
   const FXString folded = kvFold(kvShownName(name));
-  for (int i = 0; i < count && !found; i++) found = kvFold(kvShownName(list[i].name)) == folded;
-  delete[] list;
-  return found;
+  for (const sDatabaseObject& d : *list)
+    if (kvFold(kvShownName(d.name)) == folded) return true;
+  return false;
 }
 
 bool cDatabaseManager::databaseExists(const FXString& name) { return databaseExists(name, "*"); }

@@ -4,6 +4,8 @@
 
 #include <functional>
 
+#include "cDataResult.h"
+
 class cDataLink;
 
 struct sDatabaseObject {
@@ -22,11 +24,9 @@ public:
   // Files of a species ("*": every species), sorted by file name.
   static int getDatabaseCount(const FXString& species);
   static int getDatabaseCount();
-  // The caller deletes the array (getDatabaseCount entries).
-  static sDatabaseObject* listDatabases(const FXString& species);
-  // The same, with the number of entries of this very listing.
-  static sDatabaseObject* listDatabases(const FXString& species, int* count);
-  static sDatabaseObject* listDatabases();
+  // One listing of the folder: its entries are the files it found.
+  static kvList<sDatabaseObject> listDatabases(const FXString& species);
+  static kvList<sDatabaseObject> listDatabases();
   // A database of the species with a display name that shows as this one
   // (kvShownName), ignoring case.
   static bool databaseExists(const FXString& name, const FXString& species);

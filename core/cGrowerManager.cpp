@@ -23,8 +23,7 @@ static const sRecordMember growers = {
 
 static const sIdCounter grwNr{"growers"};
 
-int cGrowerManager::getGrowerCount() { return cRecordFamily::count(growers); }
-sRecordObject* cGrowerManager::listGrowers() { return cRecordFamily::list(growers, cRecordFamily::fillRecord); }
+kvList<sRecordObject> cGrowerManager::listGrowers() { return cRecordFamily::list(growers, cRecordFamily::fillRecord); }
 bool cGrowerManager::growerExists(const FXString& id) { return cRecordFamily::exists(growers, id); }
 bool cGrowerManager::growerSolid(const FXString& id) { return cRecordFamily::solid(growers, id); }
 bool cGrowerManager::growerNeeded(const FXString& id) { return cRecordFamily::needed(growers, id); }

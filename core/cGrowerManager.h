@@ -7,8 +7,7 @@
 
 class cGrowerManager {
 public:
-  static int getGrowerCount();
-  static sRecordObject* listGrowers();
+  static kvList<sRecordObject> listGrowers();
   static bool growerExists(const FXString& id);
   static bool growerSolid(const FXString& id);
   static bool growerNeeded(const FXString& id);

@@ -23,8 +23,7 @@ static const sRecordMember owners = {
 
 static const sIdCounter ownNr{"owners"};
 
-int cOwnerManager::getOwnerCount() { return cRecordFamily::count(owners); }
-sRecordObject* cOwnerManager::listOwners() { return cRecordFamily::list(owners, cRecordFamily::fillRecord); }
+kvList<sRecordObject> cOwnerManager::listOwners() { return cRecordFamily::list(owners, cRecordFamily::fillRecord); }
 bool cOwnerManager::ownerExists(const FXString& id) { return cRecordFamily::exists(owners, id); }
 bool cOwnerManager::ownerSolid(const FXString& id) { return cRecordFamily::solid(owners, id); }
 bool cOwnerManager::ownerNeeded(const FXString& id) { return cRecordFamily::needed(owners, id); }

@@ -7,8 +7,7 @@
 
 class cOwnerManager {
 public:
-  static int getOwnerCount();
-  static sRecordObject* listOwners();
+  static kvList<sRecordObject> listOwners();
   static bool ownerExists(const FXString& id);
   static bool ownerSolid(const FXString& id);
   static bool ownerNeeded(const FXString& id);

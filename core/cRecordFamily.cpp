@@ -37,11 +37,6 @@ static FXString quoted(const sRecordMember& m, const char* sqlHead, const FXStri
 }
 
 
-int cRecordFamily::count(const sRecordMember& m) {
-  kvResult r = run(FXString("SELECT COUNT(id) FROM ") + m.table + ";");
-  return r ? r->getCellInt(0, 0) : 0;
-}
-
 bool cRecordFamily::exists(const sRecordMember& m, const FXString& id) {
   if (!databaseOpen()) return false;
   if (m.noneExists && id == "---") return true;

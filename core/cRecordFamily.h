@@ -62,7 +62,6 @@ public:
   // Next id "<title> #n" from a counter, skipping ids the test finds.
   static FXString nextId(const sIdCounter& counter, const FXString& title,
                          const std::function<bool(const FXString&)>& exists);
-  static int count(const sRecordMember& m);
   static bool exists(const sRecordMember& m, const FXString& id);
   static bool solid(const sRecordMember& m, const FXString& id);
   static bool needed(const sRecordMember& m, const FXString& id);
@@ -90,20 +89,22 @@ public:
   static bool remove(const sRecordMember& m, const FXString& id,
                      const std::function<bool(const FXString&)>& inUse = nullptr);
 
-  // Count, then one entry per row of the member's list query.
+  // One entry per row of the member's list query, read once: the list holds
+  // exactly the rows that query gave, whatever another program adds or
+  // removes meanwhile. None without a database, when the query failed or
+  // memory ran out.
   template <class T>
-  static T* list(const sRecordMember& m, void (*fill)(T&, const cDataResult&, int)) {
-    if (!databaseOpen()) return nullptr;
-    int n = count(m);
-    T* entries = new (std::nothrow) T[n > 0 ? n : 0];
-    if (!entries) {
-      memoryError();
-      return nullptr;
-    }
+  static kvList<T> list(const sRecordMember& m, void (*fill)(T&, const cDataResult&, int)) {
     kvResult rows = run(m.listSql);
-    if (rows)
-      for (int r = 0; r < rows->getRowCount() && r < n; r++) fill(entries[r], *rows, r);
-    return entries;
+    if (!rows) return std::nullopt;
+    try {
+      std::vector<T> entries(static_cast<size_t>(rows->getRowCount()));
+      for (int r = 0; r < rows->getRowCount(); r++) fill(entries[static_cast<size_t>(r)], *rows, r);
+      return entries;
+    } catch (const std::bad_alloc&) {
+      memoryError();
+      return std::nullopt;
+    }
   }
   static void fillRecord(sRecordObject& e, const cDataResult& rows, int r);
   static void memoryError();

@@ -37,8 +37,7 @@ static void fillTemplate(sTemplateObject& e, const cDataResult& rows, int r) {
   e.date = rows.getCellString(r, 1);
 }
 
-int cTemplateManager::getTemplateCount() { return cRecordFamily::count(templates); }
-sTemplateObject* cTemplateManager::listTemplates() { return cRecordFamily::list(templates, fillTemplate); }
+kvList<sTemplateObject> cTemplateManager::listTemplates() { return cRecordFamily::list(templates, fillTemplate); }
 bool cTemplateManager::templateExists(const FXString& id) { return cRecordFamily::exists(templates, id); }
 FXString cTemplateManager::getNewID() { return cRecordFamily::newId(templates, tplNr); }
 

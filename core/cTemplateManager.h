@@ -23,8 +23,7 @@ public:
   // has no room. Never divides by a plate without room.
   static sPlateCount countPlates(long long wells, long long controlWells, bool atLeastOne);
 
-  static int getTemplateCount();
-  static sTemplateObject* listTemplates();
+  static kvList<sTemplateObject> listTemplates();
   static bool templateExists(const FXString& id);
   static FXString getNewID();
   static FXString newTemplate(FXMDIClient* client, FXPopup* windowMenu);

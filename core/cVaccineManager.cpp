@@ -23,8 +23,9 @@ static const sRecordMember vaccines = {
 
 static const sIdCounter vacNr{"vaccines"};
 
-int cVaccineManager::getVaccineCount() { return cRecordFamily::count(vaccines); }
-sRecordObject* cVaccineManager::listVaccines() { return cRecordFamily::list(vaccines, cRecordFamily::fillRecord); }
+kvList<sRecordObject> cVaccineManager::listVaccines() {
+  return cRecordFamily::list(vaccines, cRecordFamily::fillRecord);
+}
 bool cVaccineManager::vaccineExists(const FXString& id) { return cRecordFamily::exists(vaccines, id); }
 bool cVaccineManager::vaccineSolid(const FXString& id) { return cRecordFamily::solid(vaccines, id); }
 bool cVaccineManager::vaccineNeeded(const FXString& id) { return cRecordFamily::needed(vaccines, id); }

@@ -7,8 +7,7 @@
 
 class cVaccineManager {
 public:
-  static int getVaccineCount();
-  static sRecordObject* listVaccines();
+  static kvList<sRecordObject> listVaccines();
   static bool vaccineExists(const FXString& id);
   static bool vaccineSolid(const FXString& id);
   static bool vaccineNeeded(const FXString& id);

@@ -23,8 +23,9 @@ static const sRecordMember veterinarians = {
 
 static const sIdCounter vetNr{"veterinarians"};
 
-int cVeterinarianManager::getVeterinarianCount() { return cRecordFamily::count(veterinarians); }
-sRecordObject* cVeterinarianManager::listVeterinarians() { return cRecordFamily::list(veterinarians, cRecordFamily::fillRecord); }
+kvList<sRecordObject> cVeterinarianManager::listVeterinarians() {
+  return cRecordFamily::list(veterinarians, cRecordFamily::fillRecord);
+}
 bool cVeterinarianManager::veterinarianExists(const FXString& id) { return cRecordFamily::exists(veterinarians, id); }
 bool cVeterinarianManager::veterinarianSolid(const FXString& id) { return cRecordFamily::solid(veterinarians, id); }
 bool cVeterinarianManager::veterinarianNeeded(const FXString& id) { return cRecordFamily::needed(veterinarians, id); }

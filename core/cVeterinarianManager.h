@@ -7,8 +7,7 @@
 
 class cVeterinarianManager {
 public:
-  static int getVeterinarianCount();
-  static sRecordObject* listVeterinarians();
+  static kvList<sRecordObject> listVeterinarians();
   static bool veterinarianExists(const FXString& id);
   static bool veterinarianSolid(const FXString& id);
   static bool veterinarianNeeded(const FXString& id);

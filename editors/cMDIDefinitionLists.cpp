@@ -9,7 +9,7 @@ static const sRecordListKind assays = {
     sRecordListKind::PLAIN, "str_asyman_title", true, {"str_asyman_new", "str_asyman_open", "str_asyman_duplicate", "str_asyman_remove"}, "str_asyman_asylist_title",
     "str_asyman_asynameh", 120, "str_asyman_asytitleh", 264, 515, 300, KV_EDITOR_ASSAY,
     [](std::vector<sRecordListRow>& rows) {
-      return kvListRows(cAssayManager::listAssays(), cAssayManager::getAssayCount(), rows);
+      return kvListRows(cAssayManager::listAssays(), rows);
     },
     cAssayManager::newAssay, cAssayManager::editAssay, cAssayManager::duplicateAssay, cAssayManager::removeAssay,
     cAssayManager::assaySolid, cAssayManager::assayNeeded,
@@ -20,7 +20,7 @@ static const sRecordListKind templates = {
     sRecordListKind::TEMPLATE, "str_tplman_title", false, {"str_tplman_new", "str_tplman_open", "str_tplman_duplicate", "str_tplman_remove"}, "str_tplman_tpllist_title",
     "str_tplman_tplnameh", 264, "str_tplman_tpldateh", 120, 515, 350, KV_EDITOR_TEMPLATE,
     [](std::vector<sRecordListRow>& rows) {
-      return kvListRows(cTemplateManager::listTemplates(), cTemplateManager::getTemplateCount(), rows);
+      return kvListRows(cTemplateManager::listTemplates(), rows);
     },
     cTemplateManager::newTemplate, cTemplateManager::editTemplate, cTemplateManager::duplicateTemplate,
     cTemplateManager::removeTemplate, nullptr, nullptr, nullptr, nullptr, "str_erasetpl"};
@@ -29,7 +29,7 @@ static const sRecordListKind vaccines = {
     sRecordListKind::PLAIN, "str_vacman_title", false, {"str_vacman_new", "str_vacman_open", "str_vacman_duplicate", "str_vacman_remove"}, "str_vacman_vaclist_title",
     "str_vacman_vacnameh", 150, "str_vacman_vactitleh", 234, 515, 300, KV_EDITOR_VACCINE,
     [](std::vector<sRecordListRow>& rows) {
-      return kvListRows(cVaccineManager::listVaccines(), cVaccineManager::getVaccineCount(), rows);
+      return kvListRows(cVaccineManager::listVaccines(), rows);
     },
     cVaccineManager::newVaccine, cVaccineManager::editVaccine, cVaccineManager::duplicateVaccine,
     cVaccineManager::removeVaccine, cVaccineManager::vaccineSolid, cVaccineManager::vaccineNeeded,
@@ -39,7 +39,7 @@ static const sRecordListKind baselines = {
     sRecordListKind::BASELINE, "str_basman_title", false, {"str_basman_new", "str_basman_open", "str_basman_duplicate", "str_basman_remove", "str_basman_ex", "str_basman_im"}, "str_basman_baslist_title",
     "str_basman_basnameh", 364, nullptr, 20, 516, 300, KV_EDITOR_BASELINE,
     [](std::vector<sRecordListRow>& rows) {
-      return kvListRows(cBaselineManager::listBaselines(), cBaselineManager::getBaselineCount(), rows);
+      return kvListRows(cBaselineManager::listBaselines(), rows);
     },
     cBaselineManager::newBaseline, cBaselineManager::editBaseline, cBaselineManager::duplicateBaseline,
     cBaselineManager::removeBaseline, cBaselineManager::baselineSolid, nullptr, "str_erasebassolid",

@@ -183,23 +183,21 @@ void cMDIVaccine::showPage(int item) {
 void cMDIVaccine::fitDropDown() { assayList->setNumVisible(FXMIN(assayList->getNumItems(), 15)); }
 
 FXString cMDIVaccine::selectAssay(FXString& id) {
-  if (cAssayManager::getAssayCount() == 0) {
+  const kvList<sAssayObject> assays = cAssayManager::listAssays();
+  if (!assays) return FXString::null;
+  if (assays->empty()) {
     warn("str_vacmdi_noasy");
     return FXString::null;
   }
-  sAssayObject* list = cAssayManager::listAssays();
-  if (!list) return FXString::null;
-  const int count = cAssayManager::getAssayCount();
   std::vector<FXString> ids, lines;
-  for (int i = 0; i < count; i++) {
-    ids.push_back(list[i].id);
-    lines.push_back(cVaccineDefs::assayLine(list[i].id, list[i].title));
+  for (const sAssayObject& a : *assays) {
+    ids.push_back(a.id);
+    lines.push_back(cVaccineDefs::assayLine(a.id, a.title));
   }
-  delete[] list;
   FXGIFIcon icon(getApp(), data_inputs);
   const FXint chosen =
       kvMessage::choice(kvMessage::defaultOwner, kvText("str_question"), kvText("str_vacmdi_chooseasy"), &icon, lines);
-  if (chosen < 0 || chosen >= count) return FXString::null;
+  if (chosen < 0 || chosen >= static_cast<FXint>(ids.size())) return FXString::null;
   id = ids[chosen];
   return lines[chosen];
 }

@@ -163,28 +163,19 @@ cDLGCasePopEdit::cDLGCasePopEdit(FXWindow* owner, FXString c, FXString a)
 
 cDLGCasePopEdit::~cDLGCasePopEdit() { delete calendarIcon; }
 
-void cDLGCasePopEdit::fillList(cListBox* list, const FXString& stored, FXString* ids, int count) {
+// The ids of a record list: "---" first, then the stored ones, in the manager's order.
+void cDLGCasePopEdit::fillList(cListBox* list, const FXString& stored, const kvList<sRecordObject>& records) {
   list->clearItems();
   list->appendItem("---");
   FXint current = 0;
-  for (int i = 0; i < count; i++) {
-    list->appendValue(ids[i]);
-    if (current == 0 && ids[i] == stored) current = list->getNumItems() - 1;
+  if (records) {
+    for (const sRecordObject& r : *records) {
+      list->appendValue(r.id);
+      if (current == 0 && r.id == stored) current = list->getNumItems() - 1;
+    }
   }
   list->setCurrentItem(current);
   list->setNumVisible(FXMIN(list->getNumItems(), 10));
-}
-
-// The ids of a record list: "---" first, then the stored ones, in the manager's order.
-template <class List, class Count>
-static void fillRecords(cListBox* list, const FXString& stored, List listFn, Count countFn,
-                        void (*fill)(cListBox*, const FXString&, FXString*, int)) {
-  const int n = countFn();
-  sRecordObject* records = listFn();
-  std::vector<FXString> ids;
-  for (int i = 0; records && i < n; i++) ids.push_back(records[i].id);
-  delete[] records;
-  fill(list, stored, ids.data(), static_cast<int>(ids.size()));
 }
 
 static void fillCombo(FXComboBox* combo, const char* key, const FXString& value) {
@@ -219,18 +210,14 @@ FXuint cDLGCasePopEdit::execute(FXuint placement) {
   sublocationField->setText(p->getCellString(0, KV_POP_SUBLOCATION));
   popComments->setText(p->getCellString(0, KV_POP_COMMENTS));
 
-  fillRecords(vetList, c->getCellString(0, KV_CASE_VETERINARIAN), cVeterinarianManager::listVeterinarians,
-              cVeterinarianManager::getVeterinarianCount, fillList);
-  fillRecords(ownerList, p->getCellString(0, KV_POP_OWNER), cOwnerManager::listOwners, cOwnerManager::getOwnerCount,
-              fillList);
-  fillRecords(growerList, p->getCellString(0, KV_POP_GROWER), cGrowerManager::listGrowers,
-              cGrowerManager::getGrowerCount, fillList);
-  fillRecords(breed1List, p->getCellString(0, KV_POP_BREED1), cBreedManager::listBreeds, cBreedManager::getBreedCount,
-              fillList);
-  fillRecords(breed2List, p->getCellString(0, KV_POP_BREED2), cBreedManager::listBreeds, cBreedManager::getBreedCount,
-              fillList);
-  fillRecords(vaccineList, p->getCellString(0, KV_POP_VACCINE), cVaccineManager::listVaccines,
-              cVaccineManager::getVaccineCount, fillList);
+  fillList(vetList, c->getCellString(0, KV_CASE_VETERINARIAN), cVeterinarianManager::listVeterinarians());
+  fillList(ownerList, p->getCellString(0, KV_POP_OWNER), cOwnerManager::listOwners());
+  fillList(growerList, p->getCellString(0, KV_POP_GROWER), cGrowerManager::listGrowers());
+  // One list for both breeds.
+  const kvList<sRecordObject> breeds = cBreedManager::listBreeds();
+  fillList(breed1List, p->getCellString(0, KV_POP_BREED1), breeds);
+  fillList(breed2List, p->getCellString(0, KV_POP_BREED2), breeds);
+  fillList(vaccineList, p->getCellString(0, KV_POP_VACCINE), cVaccineManager::listVaccines());
 
   predList->clearItems();
   for (const FXString& id : tabParts(p->getCellString(0, KV_POP_PREDECESSORS))) predList->appendItem(id);

@@ -4,7 +4,10 @@
 // case browser.
 #include <fx.h>
 
+#include "cDataResult.h"
 #include "cListBox.h"
+
+struct sRecordObject;
 
 class cDLGCasePopEdit : public FXDialogBox {
   FXDECLARE(cDLGCasePopEdit)
@@ -64,7 +67,7 @@ private:
   // an id back, or kept a date that is none).
   bool runChecks();
   bool store();
-  static void fillList(cListBox* list, const FXString& stored, FXString* ids, int count);
+  static void fillList(cListBox* list, const FXString& stored, const kvList<sRecordObject>& records);
 
   FXString caseId, assayId;
   FXString storedPop, storedBleed, storedBirth;

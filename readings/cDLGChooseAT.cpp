@@ -73,16 +73,14 @@ cDLGChooseAT::cDLGChooseAT(FXWindow* owner, int c)
 
   // Lists of the stored assays and templates, by id.
   std::vector<sRecordListRow> rows;
-  const int assays = cAssayManager::getAssayCount();
-  if (kvListRows(cAssayManager::listAssays(), assays, rows))
+  if (kvListRows(cAssayManager::listAssays(), rows))
     for (const sRecordListRow& row : rows) assayList->appendRow(cMDIRecordList::rowCells(row));
   assayList->sortItems();
   if (assayList->getNumItems() > 0) {
     assayList->setCurrentItem(0);
     assayList->selectItem(0);
   }
-  const int templates = cTemplateManager::getTemplateCount();
-  if (kvListRows(cTemplateManager::listTemplates(), templates, rows))
+  if (kvListRows(cTemplateManager::listTemplates(), rows))
     for (const sRecordListRow& row : rows) templateList->appendRow(cMDIRecordList::rowCells(row));
   templateList->sortItems();
   if (templateList->getNumItems() > 0) {

@@ -333,9 +333,8 @@ void cMDICaseManager::cmdResearch() {
 
 void cMDICaseManager::update() {
   assayList->clearItems();
-  const int count = cAssayManager::getAssayCount();
   std::vector<sRecordListRow> rows;
-  if (count > 0 && kvListRows(cAssayManager::listAssays(), count, rows))
+  if (kvListRows(cAssayManager::listAssays(), rows))
     for (const sRecordListRow& row : rows) assayList->appendRow(cMDIRecordList::rowCells(row));
   assayList->sortItems();
   onCmdCriteria(criteriaList, FXSEL(SEL_SELECTED, ID_CRITERIA), nullptr);

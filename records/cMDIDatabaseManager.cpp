@@ -31,9 +31,9 @@ std::vector<FXString> cMDIDatabaseManager::rowCells(const sDatabaseObject& entry
 
 FXint cMDIDatabaseManager::shownSpecies(FXint stored, FXint count) { return stored >= 0 && stored < count ? stored : 0; }
 
-const sDatabaseObject* cMDIDatabaseManager::entryOf(const sDatabaseObject* listing, int count, const FXString& path) {
-  for (int i = 0; listing && i < count; i++)
-    if (listing[i].path == path) return &listing[i];
+const sDatabaseObject* cMDIDatabaseManager::entryOf(const std::vector<sDatabaseObject>& listing, const FXString& path) {
+  for (const sDatabaseObject& entry : listing)
+    if (entry.path == path) return &entry;
   return nullptr;
 }
 
@@ -182,12 +182,10 @@ bool cMDIDatabaseManager::databaseOf(FXint row, FXString& found) const {
   found = FXString::null;
   FXToggleButton* toggle = pressed();
   if (!toggle) return false;
-  int count = 0;
-  sDatabaseObject* listing = cDatabaseManager::listDatabases(toggle->getText(), &count);
+  const kvList<sDatabaseObject> listing = cDatabaseManager::listDatabases(toggle->getText());
   if (!listing) return false;
   // The row's own file, never another of the same name.
-  if (const sDatabaseObject* entry = entryOf(listing, count, rowPath(row))) found = entry->path;
-  delete[] listing;
+  if (const sDatabaseObject* entry = entryOf(*listing, rowPath(row))) found = entry->path;
   return true;
 }
 
@@ -200,20 +198,18 @@ long cMDIDatabaseManager::onCmdSpecies(FXObject* sender, FXSelector, void*) {
     toggles[i]->setState(toggles[i] == shown);
     if (toggles[i] == shown) oApplicationManager->reg().writeIntEntry("settings", "databaseManagerSpecies", i);
   }
-  int count = 0;
-  sDatabaseObject* listing = cDatabaseManager::listDatabases(shown->getText(), &count);
+  const kvList<sDatabaseObject> listing = cDatabaseManager::listDatabases(shown->getText());
   if (!listing) return 1;
   list->clearItems();
   paths.clear();
-  for (int i = 0; i < count; i++) {
-    paths.push_back(listing[i].path);
-    list->appendRow(rowCells(listing[i]), &paths.back());
+  for (const sDatabaseObject& entry : *listing) {
+    paths.push_back(entry.path);
+    list->appendRow(rowCells(entry), &paths.back());
   }
-  delete[] listing;
   list->sortItems();
   list->killSelection();
   // The keyboard cursor on the listing's first entry, wherever the sort put it.
-  if (count > 0) list->setCurrentItem(rowOf(paths.front()));
+  if (!paths.empty()) list->setCurrentItem(rowOf(paths.front()));
   return 1;
 }
 
@@ -243,12 +239,11 @@ long cMDIDatabaseManager::onCmdNew(FXObject*, FXSelector, void*) {
   if (path.empty()) return 1;
   update();
   FXToggleButton* toggle = pressed();
-  int count = 0;
-  sDatabaseObject* listing = toggle ? cDatabaseManager::listDatabases(toggle->getText(), &count) : nullptr;
+  const kvList<sDatabaseObject> listing =
+      toggle ? cDatabaseManager::listDatabases(toggle->getText()) : kvList<sDatabaseObject>();
   if (!listing) return 1;
   // A database of another species has no row here.
-  if (entryOf(listing, count, path)) selectRow(rowOf(path));
-  delete[] listing;
+  if (entryOf(*listing, path)) selectRow(rowOf(path));
   openAndClose(path);
   return 1;
 }

@@ -63,7 +63,7 @@ public:
   // row to select after one was removed from `rows` rows (-1: none).
   static std::vector<FXString> rowCells(const sDatabaseObject& entry);
   static FXint shownSpecies(FXint stored, FXint count);
-  static const sDatabaseObject* entryOf(const sDatabaseObject* listing, int count, const FXString& path);
+  static const sDatabaseObject* entryOf(const std::vector<sDatabaseObject>& listing, const FXString& path);
   static FXint rowAfterRemoval(FXint removed, FXint rows);
 
 private:

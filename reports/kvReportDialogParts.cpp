@@ -64,11 +64,8 @@ void cBaselineChoice::build(FXComposite* parent, FXObject* meanTarget, FXSelecto
   list = new cListBox(listFrame, nullptr, 0, FRAME_SUNKEN | FRAME_THICK | LAYOUT_FILL_X);
   list->setTextColor(kvBaselineTextColor);
   list->appendItem(kvText("str_report_bslno"));
-  const int count = cBaselineManager::getBaselineCount();
-  sBaselineObject* all = count > 0 ? cBaselineManager::listBaselines() : nullptr;
-  if (all)
-    for (int i = 0; i < count; i++) list->appendValue(all[i].id);
-  delete[] all;
+  if (const kvList<sBaselineObject> all = cBaselineManager::listBaselines())
+    for (const sBaselineObject& b : *all) list->appendValue(b.id);
   list->setNumVisible(FXMIN(7, list->getNumItems()));
   list->setCurrentItem(0);
   FXVerticalFrame* checkFrame = kvIndentedFrame(parent);

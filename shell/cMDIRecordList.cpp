@@ -27,30 +27,29 @@ FXIMPLEMENT_ABSTRACT(cMDIRecordList, cMDISingle, cMDIRecordListMap, ARRAYNUMBER(
 // ---------------------------------------------------------------- rows
 
 template <class T, class Fill>
-static bool convert(T* list, int count, std::vector<sRecordListRow>& rows, Fill fill) {
+static bool convert(const kvList<T>& list, std::vector<sRecordListRow>& rows, Fill fill) {
   if (!list) return false;
   rows.clear();
-  for (int i = 0; i < count; i++) {
+  rows.reserve(list->size());
+  for (const T& e : *list) {
     sRecordListRow row;
-    fill(list[i], row);
+    fill(e, row);
     rows.push_back(row);
   }
-  delete[] list;
   return true;
 }
 
-bool kvListRows(sRecordObject* list, int count, std::vector<sRecordListRow>& rows) {
-  return convert(list, count, rows, [](const sRecordObject& e, sRecordListRow& r) { r = {e.id, e.second, e.solid}; });
+bool kvListRows(const kvList<sRecordObject>& list, std::vector<sRecordListRow>& rows) {
+  return convert(list, rows, [](const sRecordObject& e, sRecordListRow& r) { r = {e.id, e.second, e.solid}; });
 }
-bool kvListRows(sAssayObject* list, int count, std::vector<sRecordListRow>& rows) {
-  return convert(list, count, rows, [](const sAssayObject& e, sRecordListRow& r) { r = {e.id, e.title, e.solid}; });
+bool kvListRows(const kvList<sAssayObject>& list, std::vector<sRecordListRow>& rows) {
+  return convert(list, rows, [](const sAssayObject& e, sRecordListRow& r) { r = {e.id, e.title, e.solid}; });
 }
-bool kvListRows(sTemplateObject* list, int count, std::vector<sRecordListRow>& rows) {
-  return convert(list, count, rows, [](const sTemplateObject& e, sRecordListRow& r) { r = {e.id, e.date, 0}; });
+bool kvListRows(const kvList<sTemplateObject>& list, std::vector<sRecordListRow>& rows) {
+  return convert(list, rows, [](const sTemplateObject& e, sRecordListRow& r) { r = {e.id, e.date, 0}; });
 }
-bool kvListRows(sBaselineObject* list, int count, std::vector<sRecordListRow>& rows) {
-  return convert(list, count, rows,
-                 [](const sBaselineObject& e, sRecordListRow& r) { r = {e.id, FXString::null, e.solid}; });
+bool kvListRows(const kvList<sBaselineObject>& list, std::vector<sRecordListRow>& rows) {
+  return convert(list, rows, [](const sBaselineObject& e, sRecordListRow& r) { r = {e.id, FXString::null, e.solid}; });
 }
 
 std::vector<FXString> cMDIRecordList::rowCells(const sRecordListRow& row) {

@@ -9,6 +9,7 @@
 
 #include <vector>
 
+#include "cDataResult.h"
 #include "cMDISingle.h"
 #include "kvHooks.h"
 #include "kvWiring.h"
@@ -28,10 +29,10 @@ struct sRecordListRow {
 };
 
 // A manager's list converted; false when the manager yields no list.
-bool kvListRows(sRecordObject* list, int count, std::vector<sRecordListRow>& rows);
-bool kvListRows(sAssayObject* list, int count, std::vector<sRecordListRow>& rows);
-bool kvListRows(sTemplateObject* list, int count, std::vector<sRecordListRow>& rows);
-bool kvListRows(sBaselineObject* list, int count, std::vector<sRecordListRow>& rows);
+bool kvListRows(const kvList<sRecordObject>& list, std::vector<sRecordListRow>& rows);
+bool kvListRows(const kvList<sAssayObject>& list, std::vector<sRecordListRow>& rows);
+bool kvListRows(const kvList<sTemplateObject>& list, std::vector<sRecordListRow>& rows);
+bool kvListRows(const kvList<sBaselineObject>& list, std::vector<sRecordListRow>& rows);
 
 struct sRecordListKind {
   enum Departure { PLAIN, TEMPLATE, BASELINE };

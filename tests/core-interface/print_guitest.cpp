@@ -28,6 +28,7 @@
 #include "kvGhostscript.h"
 #include "kvPrintSystem.h"
 #include "kvTest.h"
+#include "kvXInput.h"
 
 namespace {
 
@@ -1154,6 +1155,112 @@ TEST_F(PrintDialog, OffersA4AndUsLetterWithTheirSizesFromTheFirstUse) {
     EXPECT_DOUBLE_EQ(p.mediawidth, 612);
     EXPECT_DOUBLE_EQ(p.mediaheight, 792);
     EXPECT_DOUBLE_EQ(p.leftmargin, 72);
+  }
+  delete main;
+  kvPrintSystem::printers = kvPrintSystem::cupsPrinters;
+}
+
+// The spinners of the page range and of the copies, in the dialog's order.
+std::vector<FXSpinner*> spinners(FXWindow* w) {
+  std::vector<FXSpinner*> out;
+  for (FXWindow* c = w->getFirst(); c; c = c->getNext()) {
+    if (FXSpinner* s = dynamic_cast<FXSpinner*>(c)) out.push_back(s);
+    for (FXSpinner* s : spinners(c)) out.push_back(s);
+  }
+  return out;
+}
+
+// A lab at the keyboard, through the X server: a click in the field, End and
+// a Backspace for each character it holds, the keys one at a time with the
+// program idle between two (its update pass runs, as between a person's
+// keys), then Tab or Enter.
+struct sTyped {
+  int field;  // 0 From, 1 To, 2 Copies
+  const char* keys;
+  FXuint end;  // KEY_Tab or KEY_Return
+};
+
+void typeInto(FXSpinner* spinner, const sTyped& t) {
+  FXTextField* field = dynamic_cast<FXTextField*>(spinner->getFirst());
+  ASSERT_NE(field, nullptr);
+  kvXClick(field);
+  ASSERT_TRUE(kvXWaitTaken()) << "the click never reached the program";
+  kvXKey(KEY_End);
+  for (FXint i = field->getText().length(); i > 0; i--) kvXKey(KEY_BackSpace);
+  ASSERT_TRUE(kvXWaitTaken());
+  for (const char* k = t.keys; *k; k++) {
+    kvXType(std::string(1, *k));
+    ASSERT_TRUE(kvXWaitTaken()) << "a key never reached the program";
+    kvPump();
+  }
+  kvXKey(t.end);
+  ASSERT_TRUE(kvXWaitTaken());
+  kvPump();
+}
+
+TEST_F(PrintDialog, FromToAndCopiesTakeTypedNumbersWithinWhatMayBePrinted) {
+  if (!kvXInputAvailable()) GTEST_SKIP() << "the display has no XTEST";
+  FXApp* app = kvTestApp(true);
+  kvPrintSystem::printers = [] { return std::vector<FXString>{"front-desk"}; };
+  FXMainWindow* main = new FXMainWindow(app, "main", nullptr, nullptr, DECOR_ALL, 0, 0, 400, 300);
+  main->create();
+  main->show(PLACEMENT_SCREEN);
+  const FXuint pages = 608, most = 1000;  // the toolkit's spinner allows 1000 copies
+  const struct {
+    const char* name;
+    std::vector<sTyped> typed;
+    FXuint from, to, copies;
+  } cases[] = {
+      {"From", {{0, "2", KEY_Tab}}, 2, pages, 1},
+      {"To, with Enter", {{1, "2", KEY_Return}}, 1, 2, 1},
+      {"copies", {{2, "3", KEY_Tab}}, 1, pages, 3},
+      {"pages 1 to 2, two copies", {{1, "2", KEY_Tab}, {0, "1", KEY_Tab}, {2, "2", KEY_Return}}, 1, 2, 2},
+      {"From past the last page", {{0, "700", KEY_Tab}}, pages, pages, 1},
+      {"To past the last page", {{1, "99999", KEY_Return}}, 1, pages, 1},
+      {"page 0", {{0, "0", KEY_Tab}}, 1, pages, 1},
+      {"To before From", {{0, "10", KEY_Tab}, {1, "3", KEY_Tab}}, 10, 10, 1},
+      {"From after To", {{1, "3", KEY_Tab}, {0, "10", KEY_Return}}, 3, 3, 1},
+      {"no copies", {{2, "0", KEY_Return}}, 1, pages, 1},
+      {"more copies than allowed", {{2, "5000", KEY_Tab}}, 1, pages, most},
+      {"From left empty", {{0, "5", KEY_Tab}, {0, "", KEY_Tab}}, 1, pages, 1},
+      {"To left empty", {{0, "5", KEY_Tab}, {1, "", KEY_Tab}}, 5, 5, 1},
+      {"copies left empty", {{2, "", KEY_Return}}, 1, pages, 1},
+      {"letters are not taken", {{0, "x7", KEY_Tab}, {1, "ab", KEY_Tab}}, 7, 7, 1},
+      {"a negative number", {{1, "-4", KEY_Tab}, {2, "-2", KEY_Tab}}, 1, 1, 1},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    cPrintDialog dialog(main, "Print");
+    dialog.create();
+    FXPrinter job;
+    dialog.getPrinter(job);
+    job.firstpage = job.currentpage = job.frompage = 1;
+    job.lastpage = job.topage = pages;
+    job.numcopies = 1;
+    job.flags |= PRINT_PAGES_RANGE;
+    dialog.setPrinter(job);
+    dialog.show(PLACEMENT_OWNER);
+    ASSERT_TRUE(kvWaitFor([&] { return kvXViewable(&dialog); }));
+    kvPump();
+    const std::vector<FXSpinner*> fields = spinners(&dialog);
+    ASSERT_EQ(fields.size(), 3u);
+    FXint low, high;
+    fields[2]->getRange(low, high);
+    ASSERT_EQ(high, (FXint)most);
+    for (const sTyped& t : c.typed) typeInto(fields[t.field], t);
+    dialog.getPrinter(job);
+    EXPECT_EQ(job.frompage, c.from);
+    EXPECT_EQ(job.topage, c.to);
+    EXPECT_EQ(job.numcopies, c.copies);
+    // The fields show what will be printed.
+    const FXuint shown[] = {c.from, c.to, c.copies};
+    for (int i = 0; i < 3; i++) {
+      FXTextField* field = dynamic_cast<FXTextField*>(fields[i]->getFirst());
+      EXPECT_EQ(std::string(field->getText().text()), std::to_string(shown[i])) << "field " << i;
+    }
+    if (std::string(c.name) == "pages 1 to 2, two copies") {
+      EXPECT_TRUE(kvScreenshotTree(&dialog, "screenshots/print-dialog-typed.png"));
+    }
   }
   delete main;
   kvPrintSystem::printers = kvPrintSystem::cupsPrinters;

@@ -156,14 +156,14 @@ TEST_F(CaseList, ListsNeverShareTexts) {
   EXPECT_TRUE(intact(third, "third ", n));
 }
 
-TEST_F(CasePopulation, CountAndListByCondition) {
+TEST_F(CasePopulation, ListByCondition) {
   kvTestDatabase db;
   EXPECT_TRUE(cCaseManager::listCases("").empty());
   ASSERT_TRUE(addCase("S1", "A1", "P1"));
   ASSERT_TRUE(addCase("S2", "A1", "P2"));
   ASSERT_TRUE(addCase("S3", "B1", "P2"));
-  EXPECT_EQ(cCaseManager::getCaseCount(""), 3);
-  EXPECT_EQ(cCaseManager::getCaseCount("assay_oid='A1'"), 2);
+  EXPECT_EQ(cCaseManager::listCases("").size(), 3);
+  EXPECT_EQ(cCaseManager::listCases("assay_oid='A1'").size(), 2);
   const cCaseList cases = cCaseManager::listCases("population_oid='P2'");
   ASSERT_EQ(cases.size(), 2);
   EXPECT_STREQ(cases[0].id, "S2");
@@ -291,7 +291,7 @@ TEST_F(CasePopulation, PopulationExistsAndRemove) {
   EXPECT_FALSE(cCaseManager::removeCase("S1", "A1"));
   EXPECT_FALSE(addCase("S1", "A1", "P1"));
   EXPECT_FALSE(addPopulation("P1"));
-  EXPECT_EQ(cCaseManager::getCaseCount(""), 0);
+  EXPECT_TRUE(cCaseManager::listCases("").empty());
   EXPECT_EQ(cPopulationManager::getPopulationAge("P1", "2008-01-01"), "");
 }
 

@@ -118,11 +118,10 @@ protected:
   }
   std::vector<std::string> names(const FXString& species) {
     std::vector<std::string> out;
-    const int n = cDatabaseManager::getDatabaseCount(species);
-    sDatabaseObject* list = cDatabaseManager::listDatabases(species);
-    for (int i = 0; list && i < n; i++)
-      out.push_back(std::string(FXPath::name(list[i].path).text()) + "=" + list[i].name.text());
-    delete[] list;
+    const kvList<sDatabaseObject> list = cDatabaseManager::listDatabases(species);
+    if (list)
+      for (const sDatabaseObject& d : *list)
+        out.push_back(std::string(FXPath::name(d.path).text()) + "=" + d.name.text());
     return out;
   }
 };
@@ -201,12 +200,11 @@ TEST_F(Databases, PropertiesAreStoredTrimmedWithoutApostrophes) {
   EXPECT_EQ(cell(file, "SELECT value FROM t_properties WHERE property='database_name';"), "OHara Lab");
   EXPECT_EQ(cell(file, "SELECT value FROM t_properties WHERE property='database_owner';"), "Dr. OHara");
   EXPECT_EQ(cell(file, "SELECT value FROM t_properties WHERE property='database_comments';"), "its\nours");
-  sDatabaseObject* list = cDatabaseManager::listDatabases("bovine");
-  ASSERT_NE(list, nullptr);
-  EXPECT_EQ(list[0].species, FXString("bovine"));
-  EXPECT_EQ(list[0].owner, FXString("Dr. OHara"));
-  EXPECT_EQ(list[0].comments, FXString("its\nours"));
-  delete[] list;
+  const kvList<sDatabaseObject> list = cDatabaseManager::listDatabases("bovine");
+  ASSERT_TRUE(list && list->size() == 1);
+  EXPECT_EQ(list->front().species, FXString("bovine"));
+  EXPECT_EQ(list->front().owner, FXString("Dr. OHara"));
+  EXPECT_EQ(list->front().comments, FXString("its\nours"));
 }
 
 TEST_F(Databases, ListingIsSortedAndSkipsSideFilesAndHiddenNames) {

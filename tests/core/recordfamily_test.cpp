@@ -1,8 +1,10 @@
 // The operations every record manager shares, run for each of the eight
 // members on a real database file.
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 #include <algorithm>
+#include <cstring>
 #include <functional>
 #include <memory>
 #include <string>
@@ -47,9 +49,8 @@ struct Member {
   bool builtInRemoveAnswer;   // what remove answers for a built-in record
   bool missingRemoveAnswer;   // ... and for an id no record has
   bool copyResetsSolid;
-  std::vector<Ref> refs;      // columns that refer to the record
-  std::function<int()> count;
-  std::function<int()> listed;  // entries of the list, -1 for null
+  std::vector<Ref> refs;                  // columns that refer to the record
+  std::function<kvList<FXString>()> ids;  // of the manager's list
   Test1 exists, solid, needed;
   std::function<FXString()> newId;
   std::function<FXString(FXMDIClient*, FXPopup*)> make;
@@ -59,20 +60,26 @@ struct Member {
   std::function<FXString(const FXString&)> duplicate;
   Test1 remove;
   std::function<kvResult(const FXString&)> get;
+  // Entries of the list, -1 for none.
+  int listed() const {
+    const kvList<FXString> list = ids();
+    return list ? static_cast<int>(list->size()) : -1;
+  }
 };
 
 template <class T>
-int listed(T* list, int n) {
-  if (!list) return -1;
-  delete[] list;
-  return n;
+kvList<FXString> idsOf(const kvList<T>& list) {
+  if (!list) return std::nullopt;
+  std::vector<FXString> ids;
+  for (const T& e : *list) ids.push_back(e.id);
+  return ids;
 }
 
 std::vector<Member> members() {
   return {
       {"templates", "t_templates", "str_tplmdi_title", "templates", KV_EDITOR_TEMPLATE, 678, 507, false, false, false,
-       true, true, false, {{"t_gncases", "template_oid"}}, cTemplateManager::getTemplateCount,
-       [] { return listed(cTemplateManager::listTemplates(), cTemplateManager::getTemplateCount()); },
+       true, true, false, {{"t_gncases", "template_oid"}},
+       [] { return idsOf(cTemplateManager::listTemplates()); },
        cTemplateManager::templateExists, nullptr, nullptr, cTemplateManager::getNewID, cTemplateManager::newTemplate,
        cTemplateManager::editTemplate,
        [](const FXString& id) { return cTemplateManager::addTemplate(id, "S", 1, 1, "1", "0"); },
@@ -80,8 +87,8 @@ std::vector<Member> members() {
        cTemplateManager::duplicateTemplate, cTemplateManager::removeTemplate,
        [](const FXString& id) { return cTemplateManager::getTemplate(id); }},
       {"assays", "t_assays", "str_asymdi_asytitle", "assays", KV_EDITOR_ASSAY, 589, 521, true, true, true, true, true,
-       true, {{"t_gncases", "assay_oid"}}, cAssayManager::getAssayCount,
-       [] { return listed(cAssayManager::listAssays(), cAssayManager::getAssayCount()); },
+       true, {{"t_gncases", "assay_oid"}},
+       [] { return idsOf(cAssayManager::listAssays()); },
        cAssayManager::assayExists, cAssayManager::assaySolid, cAssayManager::assayNeeded, cAssayManager::getNewID,
        cAssayManager::newAssay, cAssayManager::editAssay,
        [](const FXString& id) { return cAssayManager::addAssay(id, "S", "405", "0", "", "", "", "", "", ""); },
@@ -90,16 +97,16 @@ std::vector<Member> members() {
        },
        cAssayManager::duplicateAssay, cAssayManager::removeAssay, cAssayManager::getAssay},
       {"baselines", "t_baselines", "str_bslmdi_vactitle", "baselines", KV_EDITOR_BASELINE, 508, 388, true, false,
-       false, true, true, false, {}, cBaselineManager::getBaselineCount,
-       [] { return listed(cBaselineManager::listBaselines(), cBaselineManager::getBaselineCount()); },
+       false, true, true, false, {},
+       [] { return idsOf(cBaselineManager::listBaselines()); },
        cBaselineManager::baselineExists, cBaselineManager::baselineSolid, nullptr, cBaselineManager::getNewID,
        cBaselineManager::newBaseline, cBaselineManager::editBaseline,
        [](const FXString& id) { return cBaselineManager::addBaseline(id, "S", ""); },
        [](const FXString& o, const FXString& n) { return cBaselineManager::setBaseline(o, n, "S", ""); },
        cBaselineManager::duplicateBaseline, cBaselineManager::removeBaseline, cBaselineManager::getBaseline},
       {"owners", "t_owners", "str_ownmdi_owntitle", "owners", KV_EDITOR_OWNER, 300, 570, true, true, true, false,
-       false, false, {{"t_gnpopulations", "owner_oid"}}, cOwnerManager::getOwnerCount,
-       [] { return listed(cOwnerManager::listOwners(), cOwnerManager::getOwnerCount()); },
+       false, false, {{"t_gnpopulations", "owner_oid"}},
+       [] { return idsOf(cOwnerManager::listOwners()); },
        cOwnerManager::ownerExists, cOwnerManager::ownerSolid, cOwnerManager::ownerNeeded, cOwnerManager::getNewID,
        cOwnerManager::newOwner, cOwnerManager::editOwner,
        [](const FXString& id) { return cOwnerManager::addOwner(id, "S", "", "", "", "", "", "", "", ""); },
@@ -108,8 +115,8 @@ std::vector<Member> members() {
        },
        cOwnerManager::duplicateOwner, cOwnerManager::removeOwner, cOwnerManager::getOwner},
       {"growers", "t_growers", "str_grwmdi_grwtitle", "growers", KV_EDITOR_GROWER, 300, 570, true, true, true, false,
-       false, false, {{"t_gnpopulations", "grower_oid"}}, cGrowerManager::getGrowerCount,
-       [] { return listed(cGrowerManager::listGrowers(), cGrowerManager::getGrowerCount()); },
+       false, false, {{"t_gnpopulations", "grower_oid"}},
+       [] { return idsOf(cGrowerManager::listGrowers()); },
        cGrowerManager::growerExists, cGrowerManager::growerSolid, cGrowerManager::growerNeeded,
        cGrowerManager::getNewID, cGrowerManager::newGrower, cGrowerManager::editGrower,
        [](const FXString& id) { return cGrowerManager::addGrower(id, "S", "", "", "", "", "", "", "", ""); },
@@ -119,9 +126,8 @@ std::vector<Member> members() {
        cGrowerManager::duplicateGrower, cGrowerManager::removeGrower, cGrowerManager::getGrower},
       {"veterinarians", "t_veterinarians", "str_vetmdi_vettitle", "veterinarians", KV_EDITOR_VETERINARIAN, 300, 570,
        true, true, false, false, false, false, {{"t_gncases", "veterinarian_oid"}},
-       cVeterinarianManager::getVeterinarianCount,
        [] {
-         return listed(cVeterinarianManager::listVeterinarians(), cVeterinarianManager::getVeterinarianCount());
+         return idsOf(cVeterinarianManager::listVeterinarians());
        },
        cVeterinarianManager::veterinarianExists, cVeterinarianManager::veterinarianSolid,
        cVeterinarianManager::veterinarianNeeded, cVeterinarianManager::getNewID,
@@ -135,16 +141,16 @@ std::vector<Member> members() {
        cVeterinarianManager::duplicateVeterinarian, cVeterinarianManager::removeVeterinarian,
        cVeterinarianManager::getVeterinarian},
       {"vaccines", "t_vaccines", "str_vacmdi_vactitle", "vaccines", KV_EDITOR_VACCINE, 629, 407, true, true, false,
-       false, false, false, {{"t_gnpopulations", "vaccine_oid"}}, cVaccineManager::getVaccineCount,
-       [] { return listed(cVaccineManager::listVaccines(), cVaccineManager::getVaccineCount()); },
+       false, false, false, {{"t_gnpopulations", "vaccine_oid"}},
+       [] { return idsOf(cVaccineManager::listVaccines()); },
        cVaccineManager::vaccineExists, cVaccineManager::vaccineSolid, cVaccineManager::vaccineNeeded,
        cVaccineManager::getNewID, cVaccineManager::newVaccine, cVaccineManager::editVaccine,
        [](const FXString& id) { return cVaccineManager::addVaccine(id, "S", "", ""); },
        [](const FXString& o, const FXString& n) { return cVaccineManager::setVaccine(o, n, "S", "", ""); },
        cVaccineManager::duplicateVaccine, cVaccineManager::removeVaccine, cVaccineManager::getVaccine},
       {"breeds", "t_breeds", "str_bremdi_bretitle", "breeds", KV_EDITOR_BREED, 300, 240, true, true, true, false,
-       false, false, {{"t_gnpopulations", "breed1"}, {"t_gnpopulations", "breed2"}}, cBreedManager::getBreedCount,
-       [] { return listed(cBreedManager::listBreeds(), cBreedManager::getBreedCount()); },
+       false, false, {{"t_gnpopulations", "breed1"}, {"t_gnpopulations", "breed2"}},
+       [] { return idsOf(cBreedManager::listBreeds()); },
        cBreedManager::breedExists, cBreedManager::breedSolid, cBreedManager::breedNeeded, cBreedManager::getNewID,
        cBreedManager::newBreed, cBreedManager::editBreed,
        [](const FXString& id) { return cBreedManager::addBreed(id, "S", ""); },
@@ -154,6 +160,77 @@ std::vector<Member> members() {
 }
 
 FXString T(const char* key) { return oLanguage->getText(key); }
+
+// A second program on the same file. Once watching a table, it changes that
+// table whenever a connection of this program starts a statement on it,
+// before the statement has read anything: it removes its first `drop` rows
+// and adds `add` new ones. Whatever reads the table twice sees it change
+// between the reads.
+class cSecondWriter {
+public:
+  cSecondWriter() { sqlite3_auto_extension(reinterpret_cast<void (*)()>(traced)); }
+  ~cSecondWriter() {
+    sqlite3_cancel_auto_extension(reinterpret_cast<void (*)()>(traced));
+    current = nullptr;
+    if (other) sqlite3_close(other);
+  }
+  bool attach(const std::string& file) {
+    if (sqlite3_open_v2(file.c_str(), &other, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK) return false;
+    sqlite3_busy_timeout(other, 60000);
+    current = this;
+    return true;
+  }
+  void watch(const char* table, int dropRows, int addRows) {
+    watched = table ? std::string(" FROM ") + table : std::string();
+    name = table ? table : "";
+    drop = dropRows;
+    add = addRows;
+  }
+  bool exec(const std::string& sql) { return sqlite3_exec(other, sql.c_str(), nullptr, nullptr, nullptr) == SQLITE_OK; }
+  // The ids the table holds now, sorted.
+  std::vector<std::string> ids(const std::string& table) {
+    std::vector<std::string> out;
+    sqlite3_stmt* st = nullptr;
+    sqlite3_prepare_v2(other, ("SELECT id FROM " + table + ";").c_str(), -1, &st, nullptr);
+    while (st && sqlite3_step(st) == SQLITE_ROW) {
+      const unsigned char* id = sqlite3_column_text(st, 0);
+      out.push_back(id ? reinterpret_cast<const char*>(id) : "<NULL>");
+    }
+    sqlite3_finalize(st);
+    std::sort(out.begin(), out.end());
+    return out;
+  }
+  int changes = 0;   // times the table was changed
+  int failures = 0;  // changes the file refused
+
+private:
+  static cSecondWriter* current;
+  sqlite3* other = nullptr;
+  std::string watched, name;
+  int drop = 0, add = 0, added = 0;
+
+  static int traced(sqlite3* db, const char**, const sqlite3_api_routines*) {
+    sqlite3_trace_v2(db, SQLITE_TRACE_STMT, started, nullptr);
+    return SQLITE_OK;
+  }
+  static int started(unsigned, void*, void* statement, void*) {
+    cSecondWriter* w = current;
+    sqlite3_stmt* st = static_cast<sqlite3_stmt*>(statement);
+    if (!w || w->watched.empty() || sqlite3_db_handle(st) == w->other) return 0;
+    const char* sql = sqlite3_sql(st);
+    if (!sql || !strstr(sql, w->watched.c_str())) return 0;
+    std::string change = "BEGIN IMMEDIATE; DELETE FROM " + w->name + " WHERE rowid IN (SELECT rowid FROM " + w->name +
+                         " ORDER BY rowid LIMIT " + std::to_string(w->drop) + ");";
+    for (int i = 0; i < w->add; i++)
+      change += "INSERT INTO " + w->name + "(id) VALUES('Z" + std::to_string(++w->added) + "');";
+    if (w->exec(change + "COMMIT;"))
+      w->changes++;
+    else
+      w->failures++;
+    return 0;
+  }
+};
+cSecondWriter* cSecondWriter::current = nullptr;
 
 class RecordFamily : public kvTest {
 protected:
@@ -237,36 +314,62 @@ TEST_F(RecordFamily, IdsAreTrimmedAndLoseApostrophes) {
   }
 }
 
-TEST_F(RecordFamily, CountAndList) {
+TEST_F(RecordFamily, ListsGiveTheirRows) {
   kvTestDatabase db;
   for (const Member& m : members()) {
     SCOPED_TRACE(m.name);
-    EXPECT_EQ(m.count(), 0);
-    EXPECT_EQ(m.listed(), 0);  // an empty table gives an empty array, not null
+    EXPECT_EQ(m.listed(), 0);  // an empty table gives an empty list, not none
     ASSERT_TRUE(m.add("A"));
     ASSERT_TRUE(m.add("B"));
-    EXPECT_EQ(m.count(), 2);
     EXPECT_EQ(m.listed(), 2);
   }
-  sRecordObject* owners = cOwnerManager::listOwners();
-  ASSERT_NE(owners, nullptr);
-  EXPECT_EQ(owners[1].id, "B");
-  EXPECT_EQ(owners[1].second, "S");
-  EXPECT_EQ(owners[1].solid, 0);
-  delete[] owners;
+  const kvList<sRecordObject> owners = cOwnerManager::listOwners();
+  ASSERT_TRUE(owners && owners->size() == 2);
+  EXPECT_EQ((*owners)[1].id, "B");
+  EXPECT_EQ((*owners)[1].second, "S");
+  EXPECT_EQ((*owners)[1].solid, 0);
   ASSERT_TRUE(db.exec("UPDATE t_assays SET solid='1' WHERE id='B';"));
-  sAssayObject* assays = cAssayManager::listAssays();
-  ASSERT_NE(assays, nullptr);
-  EXPECT_EQ(assays[1].id, "B");
-  EXPECT_EQ(assays[1].title, "S");
-  EXPECT_EQ(assays[1].solid, 1);
-  EXPECT_GT(assays[1].oid, assays[0].oid);
-  delete[] assays;
-  sTemplateObject* templates = cTemplateManager::listTemplates();
-  ASSERT_NE(templates, nullptr);
-  EXPECT_EQ(templates[0].id, "A");
-  EXPECT_EQ(templates[0].date, "S");
-  delete[] templates;
+  const kvList<sAssayObject> assays = cAssayManager::listAssays();
+  ASSERT_TRUE(assays && assays->size() == 2);
+  EXPECT_EQ((*assays)[1].id, "B");
+  EXPECT_EQ((*assays)[1].title, "S");
+  EXPECT_EQ((*assays)[1].solid, 1);
+  EXPECT_GT((*assays)[1].oid, (*assays)[0].oid);
+  const kvList<sTemplateObject> templates = cTemplateManager::listTemplates();
+  ASSERT_TRUE(templates && templates->size() == 2);
+  EXPECT_EQ((*templates)[0].id, "A");
+  EXPECT_EQ((*templates)[0].date, "S");
+}
+
+// Another program adds and removes records while a list is read: the list
+// is what one read found, every entry a record with its id, no more and no
+// fewer than the table held then.
+TEST_F(RecordFamily, AListIsWhatOneReadFoundWhileAnotherProgramChangesTheTable) {
+  const struct {
+    const char* name;
+    int drop, add;
+  } changes[] = {{"the table grows", 1, 2}, {"the table shrinks", 2, 1}};
+  cSecondWriter writer;
+  kvTestDatabase db;
+  ASSERT_TRUE(writer.attach(db.file()));
+  for (const Member& m : members()) {
+    for (const auto& c : changes) {
+      SCOPED_TRACE(std::string(m.name) + ", " + c.name);
+      ASSERT_TRUE(writer.exec(std::string("DELETE FROM ") + m.table + ";"));
+      for (const char* id : {"A", "B", "C", "D"}) ASSERT_TRUE(m.add(id));
+      writer.watch(m.table, c.drop, c.add);
+      const int before = writer.changes;
+      const kvList<FXString> listed = m.ids();
+      writer.watch(nullptr, 0, 0);
+      ASSERT_GT(writer.changes, before) << "the second program changed nothing";
+      ASSERT_EQ(writer.failures, 0);
+      ASSERT_TRUE(listed);
+      std::vector<std::string> got;
+      for (const FXString& id : *listed) got.push_back(id.text());
+      std::sort(got.begin(), got.end());
+      EXPECT_EQ(got, writer.ids(m.table));
+    }
+  }
 }
 
 TEST_F(RecordFamily, DuplicateNumbersItsCopiesAndKeepsOrResetsSolid) {
@@ -281,9 +384,9 @@ TEST_F(RecordFamily, DuplicateNumbersItsCopiesAndKeepsOrResetsSolid) {
     ASSERT_TRUE(copy && copy->getRowCount() == 1);
     EXPECT_EQ(copy->getCellString(0, sColumn(m)), "S");
     // An id no record has gives nothing and inserts nothing.
-    const int before = m.count();
+    const int before = m.listed();
     EXPECT_EQ(m.duplicate("missing"), "");
-    EXPECT_EQ(m.count(), before);
+    EXPECT_EQ(m.listed(), before);
     if (!m.hasSolid) continue;
     ASSERT_TRUE(db.exec(std::string("UPDATE ") + m.table + " SET solid='1' WHERE id='A';"));
     ASSERT_EQ(m.duplicate("A"), "A #3");
@@ -309,7 +412,7 @@ TEST_F(RecordFamily, DuplicateHasNoIdWhenNothingWasStored) {
     EXPECT_EQ(m.duplicate("A"), "");
     EXPECT_TRUE(kvMessage::answers.empty());
     ASSERT_TRUE(db.exec("DROP TRIGGER refuse;"));
-    EXPECT_EQ(m.count(), 1);
+    EXPECT_EQ(m.listed(), 1);
   }
 }
 
@@ -514,7 +617,6 @@ TEST_F(RecordFamily, WithoutADatabase) {
   kvHooks.openDatabaseWindow = [&databaseWindows] { databaseWindows++; };
   for (const Member& m : members()) {
     SCOPED_TRACE(m.name);
-    EXPECT_EQ(m.count(), 0);
     EXPECT_EQ(m.listed(), -1);
     EXPECT_FALSE(m.exists("---"));
     if (m.solid) {

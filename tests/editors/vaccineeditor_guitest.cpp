@@ -50,12 +50,10 @@ protected:
   }
   // The line of an assay in the choice box (table order).
   static FXint at(const char* id) {
-    sAssayObject* list = cAssayManager::listAssays();
-    FXint found = -1;
-    for (int i = 0; list && i < cAssayManager::getAssayCount(); i++)
-      if (list[i].id == id && found < 0) found = i;
-    delete[] list;
-    return found;
+    const kvList<sAssayObject> list = cAssayManager::listAssays();
+    for (size_t i = 0; list && i < list->size(); i++)
+      if ((*list)[i].id == id) return static_cast<FXint>(i);
+    return -1;
   }
   // Add, then the answers: the line of the choice box (-1: Cancel), and the
   // answers of the boxes that follow.

@@ -28,17 +28,17 @@ TEST_F(DatabaseWindowRules, SpeciesRowsAndSelectionWithoutAWindow) {
 
 TEST_F(DatabaseWindowRules, ARowFindsItsOwnFileOnly) {
   // Two unreadable files and two names differing only in case.
-  sDatabaseObject listing[4];
+  std::vector<sDatabaseObject> listing(4);
   const char* files[] = {"/d/A.kvpoultry", "/d/B.kvpoultry", "/d/Lab.kvpoultry", "/d/lab_1.kvpoultry"};
   const char* names[] = {"(inaccessible database)", "(inaccessible database)", "Lab", "lab"};
   for (int i = 0; i < 4; i++) {
     listing[i].path = files[i];
     listing[i].name = names[i];
   }
-  for (int i = 0; i < 4; i++) EXPECT_EQ(cMDIDatabaseManager::entryOf(listing, 4, files[i]), &listing[i]);
-  EXPECT_EQ(cMDIDatabaseManager::entryOf(listing, 4, "/d/Gone.kvpoultry"), nullptr);
-  EXPECT_EQ(cMDIDatabaseManager::entryOf(listing, 4, "/d/lab.kvpoultry"), nullptr);
-  EXPECT_EQ(cMDIDatabaseManager::entryOf(nullptr, 0, files[0]), nullptr);
+  for (int i = 0; i < 4; i++) EXPECT_EQ(cMDIDatabaseManager::entryOf(listing, files[i]), &listing[i]);
+  EXPECT_EQ(cMDIDatabaseManager::entryOf(listing, "/d/Gone.kvpoultry"), nullptr);
+  EXPECT_EQ(cMDIDatabaseManager::entryOf(listing, "/d/lab.kvpoultry"), nullptr);
+  EXPECT_EQ(cMDIDatabaseManager::entryOf({}, files[0]), nullptr);
 }
 
 }  // namespace
