@@ -211,7 +211,19 @@ void cColorTable::setTipText(const FXString& text) { tipText = text; }
 // moving the current cell still works.
 FXbool cColorTable::selectRange(FXint startrow, FXint endrow, FXint startcol, FXint endcol, FXbool notify) {
   if (!selectable) return TRUE;
-  return FXTable::selectRange(startrow, endrow, startcol, endcol, notify);
+  const bool had = isAnythingSelected();
+  const FXTableRange before = selection;
+  const FXbool done = FXTable::selectRange(startrow, endrow, startcol, endcol, FALSE);
+  if (!notify || !target || !isAnythingSelected()) return done;
+  const FXTableRange& now = selection;
+  const bool grown = !had || now.fm.row < before.fm.row || now.to.row > before.to.row ||
+                     now.fm.col < before.fm.col || now.to.col > before.to.col;
+  if (!grown) return done;
+  FXTablePos reached;
+  reached.row = now.fm.row != now.to.row && now.fm.row == current.row ? now.to.row : now.fm.row;
+  reached.col = now.fm.col != now.to.col && now.fm.col == current.col ? now.to.col : now.fm.col;
+  target->tryHandle(this, FXSEL(SEL_SELECTED, message), (void*)&reached);
+  return done;
 }
 
 void cColorTable::startInput(FXint r, FXint c) {
