@@ -194,8 +194,9 @@ void BM_ClickCaseRow(benchmark::State& state) {
 }
 BENCHMARK(BM_ClickCaseRow)->Arg(50)->Arg(150)->Arg(450)->Unit(benchmark::kMillisecond);
 
-// Select All of plate table 1 (or its second column, selected down the
-// table), the selection taken away untimed before each.
+// Select All of plate table 1 (or its second column, dragged down the table
+// a plate at a time as the pointer scrolls it), the selection taken away
+// untimed before each.
 void selectInPlateTable(benchmark::State& state, bool all) {
   if (skipped(state)) return;
   const int plates = static_cast<int>(state.range(0));
@@ -211,7 +212,12 @@ void selectInPlateTable(benchmark::State& state, bool all) {
     t->setCurrentItem(0, 1);
     settle();
     state.ResumeTiming();
-    t->handle(t, FXSEL(SEL_COMMAND, all ? FXTable::ID_SELECT_ALL : FXTable::ID_SELECT_COLUMN), nullptr);
+    if (all) {
+      t->handle(t, FXSEL(SEL_COMMAND, FXTable::ID_SELECT_ALL), nullptr);
+    } else {
+      t->setAnchorItem(0, 1);
+      for (int row = 7; row < plates * 8; row += 8) t->extendSelection(row, 1, TRUE);
+    }
     settle();
   }
   if (!t->isItemSelected(plates * 8 - 1, 1)) state.SkipWithError("the last row was not selected");

@@ -109,13 +109,17 @@ void BM_VaccineEditorOpen(benchmark::State& state) {
   }
   bool opened = true;
   for (auto _ : state) {
-    const FXString key = cVaccineManager::editVaccine(win->getMdiClient(), win->getMdiMenu(), id);
+    // As the program's opener makes it.
+    cMDIVaccine* editor = new cMDIVaccine(win->getMdiClient(), id, nullptr, win->getMdiMenu(), MDI_TRACKING, 0, 0,
+                                          660, 420);
+    editor->create();
+    editor->loadVaccine(id);
+    editor->setFocus();
     FXApp* app = oApplicationManager;
     app->refresh();
     while (app->peekEvent()) app->runOneEvent(false);
     state.PauseTiming();
-    cMDIVaccine* editor = dynamic_cast<cMDIVaccine*>(win->getWindow(key));
-    opened = opened && editor && editor->getAssayCount() == assays && editor->shown();
+    opened = opened && editor->getAssayCount() == assays && editor->shown();
     delete editor;
     kvPump();
     state.ResumeTiming();
