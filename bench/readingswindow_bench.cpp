@@ -7,6 +7,8 @@
 // - a click on a case row of such a window, painted, with the toolkit's
 //   visit of every window that follows each event: it should cost the same
 //   whatever the window holds;
+// - Select All in plate table 1, and a column selected down it, at 150 to
+//   900 plates: CPU time per plate, which should not grow with the plates;
 // - a loaded window of ten plates redrawn whole, as every edit redraws it.
 #include <benchmark/benchmark.h>
 #include <stdlib.h>
@@ -29,7 +31,7 @@ namespace {
 
 const int kCasesPerPlate = 7;
 const int kPerReading = 14 * kCasesPerPlate;  // readings of fourteen plates
-const int kMostPlates = 450;
+const int kMostPlates = 900;
 const int kTenPlates = 10;
 
 struct sProgram {
@@ -37,7 +39,7 @@ struct sProgram {
   bool ready = false;
 };
 
-// The main window over a database of the generated cases of 450 plates and
+// The main window over a database of the generated cases of 900 plates and
 // a stored reading of ten plates of 92 samples ("K0" ... "K9").
 sProgram made() {
   sProgram p;
@@ -191,6 +193,43 @@ void BM_ClickCaseRow(benchmark::State& state) {
   state.counters["cases"] = plates * kCasesPerPlate;
 }
 BENCHMARK(BM_ClickCaseRow)->Arg(50)->Arg(150)->Arg(450)->Unit(benchmark::kMillisecond);
+
+// Select All of plate table 1 (or its second column, dragged down the table
+// a plate at a time as the pointer scrolls it), the selection taken away
+// untimed before each.
+void selectInPlateTable(benchmark::State& state, bool all) {
+  if (skipped(state)) return;
+  const int plates = static_cast<int>(state.range(0));
+  cMDIReadings* w = clickWindow(plates);
+  if (!w || w->getTotalPlates() != plates) {
+    state.SkipWithError("the window did not open with its plates");
+    return;
+  }
+  cColorTable* t = w->getPlateTable1();
+  for (auto _ : state) {
+    state.PauseTiming();
+    t->killSelection(FALSE);
+    t->setCurrentItem(0, 1);
+    settle();
+    state.ResumeTiming();
+    if (all) {
+      t->handle(t, FXSEL(SEL_COMMAND, FXTable::ID_SELECT_ALL), nullptr);
+    } else {
+      t->setAnchorItem(0, 1);
+      for (int row = 7; row < plates * 8; row += 8) t->extendSelection(row, 1, TRUE);
+    }
+    settle();
+  }
+  if (!t->isItemSelected(plates * 8 - 1, 1)) state.SkipWithError("the last row was not selected");
+  state.counters["plate"] = benchmark::Counter(plates, benchmark::Counter::kIsIterationInvariantRate |
+                                                           benchmark::Counter::kInvert);
+}
+
+void BM_SelectAllPlates(benchmark::State& state) { selectInPlateTable(state, true); }
+BENCHMARK(BM_SelectAllPlates)->Arg(150)->Arg(300)->Arg(450)->Arg(900)->Unit(benchmark::kMillisecond);
+
+void BM_SelectPlateColumn(benchmark::State& state) { selectInPlateTable(state, false); }
+BENCHMARK(BM_SelectPlateColumn)->Arg(150)->Arg(300)->Arg(450)->Arg(900)->Unit(benchmark::kMillisecond);
 
 void BM_RedrawTenPlatesWithACaseSelected(benchmark::State& state) {
   if (skipped(state)) return;

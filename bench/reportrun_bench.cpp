@@ -4,7 +4,10 @@
 // options dialog answered with its defaults, the window shown and painted.
 // Prints the CPU time and the peak memory of each run per case, at 200, 1,000
 // and 5,000 cases: a report's cost should grow with its cases, not with their
-// square. Then each printed whole, per page. Needs a display: run it under
+// square. Then each printed whole, per page. Then Case Analysis and Case
+// Comparison left open: the CPU time of a pointer move over the page (the
+// event and the toolkit's visit of every window after it) and of a page
+// turn, which should not grow with the cases. Needs a display: run it under
 // xvfb-run.
 #include <benchmark/benchmark.h>
 #include <malloc.h>
@@ -238,6 +241,58 @@ void BM_ReportPrint(benchmark::State& state) {
   kind.close();
 }
 
+// What the event loop does after an event: the toolkit's visit of every
+// window (its GUI update) and what that leaves to paint.
+void settle() {
+  FXApp* app = oApplicationManager;
+  app->refresh();
+  while (app->peekEvent()) app->runOneEvent(false);
+}
+
+// The windows below w, w included.
+int windows(FXWindow* w) {
+  int n = 1;
+  for (FXWindow* c = w->getFirst(); c; c = c->getNext()) n += windows(c);
+  return n;
+}
+
+// The report open and shown, the pointer moved over its page to and fro,
+// and its pages turned forward and back: CPU time of each, alternately.
+void BM_ReportOpenEvents(benchmark::State& state) {
+  sProgram* started = start(state);
+  if (!started) return;
+  const sKind& kind = kinds()[state.range(0)];
+  cMDIReport* window = kind.open(*started);
+  if (!window || !window->shown() || window->pageCount < 3) {
+    kind.close();
+    state.SkipWithError("no report of three pages shown");
+    return;
+  }
+  window->setFocus();
+  settle();
+  FXWindow* over = window->switcher;
+  double pointer = 0, turn = 0;
+  int moves = 0, turns = 0;
+  for (auto _ : state) {
+    double before = cpuSeconds();
+    over->setCursorPosition(over->getWidth() / 3 + moves % 2 * 40, over->getHeight() / 2);
+    over->getApp()->flush(true);
+    settle();
+    pointer += cpuSeconds() - before;
+    moves++;
+    before = cpuSeconds();
+    kvCommand(window, turns % 2 ? cMDIReport::ID_PREV : cMDIReport::ID_NEXT);
+    settle();
+    turn += cpuSeconds() - before;
+    turns++;
+  }
+  state.counters["pages"] = window->pageCount;
+  state.counters["windows"] = windows(oApplicationManager->getRootWindow());
+  state.counters["cpu_ms_per_pointer_move"] = pointer * 1000 / FXMAX(1, moves);
+  state.counters["cpu_ms_per_page_turn"] = turn * 1000 / FXMAX(1, turns);
+  kind.close();
+}
+
 }  // namespace
 
 // Report (0 to 7, as listed in kinds()) by cases.
@@ -251,3 +306,9 @@ BENCHMARK(BM_ReportPrint)
     ->ArgsProduct({{0, 1, 2, 3, 4, 5, 6, 7}, {200, 1000}})
     ->Unit(benchmark::kMillisecond)
     ->Iterations(1);
+// Case Analysis and Case Comparison by cases.
+BENCHMARK(BM_ReportOpenEvents)
+    ->ArgNames({"report", "cases"})
+    ->ArgsProduct({{0, 1}, {200, 1000, 5000}})
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(40);

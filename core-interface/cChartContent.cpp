@@ -19,26 +19,37 @@ void copyItems(const FXDict* from, FXDict* to) {
     to->insert(from->key(i), new sChartObject(*static_cast<const sChartObject*>(from->data(i))));
 }
 
+void copyLegend(const FXStringDict* from, FXStringDict* to) {
+  to->clear();
+  for (FXint i = from->first(); i < from->size(); i = from->next(i)) to->insert(from->key(i), from->data(i));
+}
+
 }  // namespace
 
-cChartContent::cChartContent(FXuint t) : type(t), data(new cChartItems) {}
+cChartContent::cChartContent(FXuint t) : type(t), data(new cChartItems), legend(new FXStringDict) {}
 
 cChartContent::cChartContent(const cChartContent& other)
     : title(other.title),
       hAxisTitle(other.hAxisTitle),
       vAxisTitle(other.vAxisTitle),
       type(other.type),
-      data(new cChartItems) {
+      data(new cChartItems),
+      legend(new FXStringDict),
+      clusters(other.clusters) {
   copyItems(other.data, data);
+  copyLegend(other.legend, legend);
 }
 
-cChartContent::cChartContent(cChartContent&& other)
+cChartContent::cChartContent(cChartContent&& other) noexcept
     : title(other.title),
       hAxisTitle(other.hAxisTitle),
       vAxisTitle(other.vAxisTitle),
       type(other.type),
-      data(other.data) {
+      data(other.data),
+      legend(other.legend),
+      clusters(other.clusters) {
   other.data = new cChartItems;
+  other.legend = new FXStringDict;
 }
 
 cChartContent& cChartContent::operator=(const cChartContent& other) {
@@ -47,7 +58,9 @@ cChartContent& cChartContent::operator=(const cChartContent& other) {
   hAxisTitle = other.hAxisTitle;
   vAxisTitle = other.vAxisTitle;
   type = other.type;
+  clusters = other.clusters;
   copyItems(other.data, data);
+  copyLegend(other.legend, legend);
   return *this;
 }
 
@@ -57,8 +70,13 @@ cChartContent& cChartContent::operator=(cChartContent&& other) noexcept {
   hAxisTitle = other.hAxisTitle;
   vAxisTitle = other.vAxisTitle;
   type = other.type;
+  clusters = other.clusters;
   std::swap(data, other.data);
+  std::swap(legend, other.legend);
   return *this;
 }
 
-cChartContent::~cChartContent() { delete data; }
+cChartContent::~cChartContent() {
+  delete data;
+  delete legend;
+}

@@ -1,6 +1,6 @@
 #pragma once
-// What a chart shows: its title, axis titles, type and items. A chart widget
-// holds one; a window with more charts than it shows at once keeps one per
+// What a chart shows: its title, axis titles, type, items, legend and
+// clusters. A chart widget holds one; a window with more charts than it shows at once keeps one per
 // chart and hands it to a widget when that chart comes into view.
 #include <fx.h>
 
@@ -12,7 +12,7 @@ class cChartContent {
 public:
   explicit cChartContent(FXuint type = CHART_POINTS);
   cChartContent(const cChartContent& other);
-  cChartContent(cChartContent&& other);
+  cChartContent(cChartContent&& other) noexcept;
   cChartContent& operator=(const cChartContent& other);
   cChartContent& operator=(cChartContent&& other) noexcept;
   ~cChartContent();
@@ -28,9 +28,16 @@ public:
   FXuint getType() const { return type; }
   // Items keyed "0", "1", ... (sChartObject*, owned).
   FXDict* dataSet() const { return data; }
+  // Legend texts keyed "0", "1", ...
+  FXStringDict* legendStrings() const { return legend; }
+  // Items of one slot drawn side by side, one from each of k series.
+  void setClusterCount(int k) { clusters = k < 1 ? 1 : k; }
+  int getClusterCount() const { return clusters; }
 
 private:
   FXString title, hAxisTitle, vAxisTitle;
   FXuint type;
   FXDict* data;
+  FXStringDict* legend;
+  int clusters = 1;
 };

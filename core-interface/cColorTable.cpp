@@ -207,11 +207,64 @@ bool cColorTable::getSelectable() const { return selectable; }
 
 void cColorTable::setTipText(const FXString& text) { tipText = text; }
 
+namespace {
+
+bool holds(const FXTableRange& a) { return a.fm.row >= 0 && a.fm.col >= 0 && a.to.row >= 0 && a.to.col >= 0; }
+
+// Calls f(r, c) for each cell of a that is not in b, passing over the rows b
+// covers whole.
+template <class F>
+void cellsOutside(const FXTableRange& a, const FXTableRange& b, F f) {
+  const bool hasB = holds(b);
+  for (FXint r = a.fm.row; r <= a.to.row; r++) {
+    const bool rowInB = hasB && b.fm.row <= r && r <= b.to.row;
+    if (rowInB && b.fm.col <= a.fm.col && a.to.col <= b.to.col) {
+      r = FXMIN(a.to.row, b.to.row);
+      continue;
+    }
+    for (FXint c = a.fm.col; c <= a.to.col; c++)
+      if (!rowInB || c < b.fm.col || b.to.col < c) f(r, c);
+  }
+}
+
+}  // namespace
+
 // Every way of selecting ends here, so switching this off stops them all while
-// moving the current cell still works.
+// moving the current cell still works. Only the cells entering or leaving the
+// selection are visited: the toolkit's own walked the whole of both ranges,
+// so a drag down a long table cost the square of its rows.
 FXbool cColorTable::selectRange(FXint startrow, FXint endrow, FXint startcol, FXint endcol, FXbool notify) {
   if (!selectable) return TRUE;
-  return FXTable::selectRange(startrow, endrow, startcol, endcol, notify);
+  if (startrow < 0 || startcol < 0 || endrow < 0 || endcol < 0 || nrows <= startrow || ncols <= startcol ||
+      nrows <= endrow || ncols <= endcol)
+    return FXTable::selectRange(startrow, endrow, startcol, endcol, FALSE);
+  const FXTableRange before = selection;
+  FXTableRange now;
+  now.fm.row = FXMIN(startrow, endrow);
+  now.to.row = FXMAX(startrow, endrow);
+  now.fm.col = FXMIN(startcol, endcol);
+  now.to.col = FXMAX(startcol, endcol);
+  selection = now;
+  auto mark = [this](bool on) {
+    return [this, on](FXint r, FXint c) {
+      FXTableItem* item = getItem(r, c);
+      if (!item || item->isSelected() == (FXbool)on) return;
+      item->setSelected(on);
+      updateItem(r, c);
+    };
+  };
+  if (holds(before)) cellsOutside(before, now, mark(false));
+  bool grown = false;
+  cellsOutside(now, before, [&](FXint r, FXint c) {
+    grown = true;
+    mark(true)(r, c);
+  });
+  if (!notify || !target || !grown) return TRUE;
+  FXTablePos reached;
+  reached.row = now.fm.row != now.to.row && now.fm.row == current.row ? now.to.row : now.fm.row;
+  reached.col = now.fm.col != now.to.col && now.fm.col == current.col ? now.to.col : now.fm.col;
+  target->tryHandle(this, FXSEL(SEL_SELECTED, message), (void*)&reached);
+  return TRUE;
 }
 
 void cColorTable::startInput(FXint r, FXint c) {

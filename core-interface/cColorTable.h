@@ -74,5 +74,9 @@ public:
 
   virtual void startInput(FXint r, FXint c);
   virtual void removeRange(FXint startrow, FXint endrow, FXint startcol, FXint endcol, FXbool notify = FALSE);
+  // With notify, the target hears once (SEL_SELECTED) when the range holds a
+  // cell the selection did not, of the range's corner away from the current
+  // cell: the toolkit told of every cell, so a handler that looks at the
+  // table made selecting all of a long table cost the square of its rows.
   virtual FXbool selectRange(FXint startrow, FXint endrow, FXint startcol, FXint endcol, FXbool notify = FALSE);
 };

@@ -59,11 +59,10 @@ cVChart::cVChart(FXComposite* parent, FXuint type, FXuint opts, FXint x, FXint y
     : FXFrame(parent, opts, x, y, w, h, 0, 0, 0, 0), content(type) {
   setTarget(parent);
   enable();
-  legend = new FXStringDict;
   legendFont = kvSharedFont(getApp(), "helvetica", 7, FXFont::Bold);
 }
 
-cVChart::~cVChart() { delete legend; }
+cVChart::~cVChart() {}
 
 void cVChart::create() { FXFrame::create(); }
 
@@ -135,7 +134,7 @@ bool cVChart::compute(FXDC&) {
   in.width = width;
   in.height = height;
   in.border = border;
-  in.clusters = clusters;
+  in.clusters = content.getClusterCount();
   // A stored id in the title (a case's) may hold a TAB or a line break.
   in.title = kvOneLine(content.getTitle());
   in.hAxisTitle = content.getHAxisTitle();
@@ -147,6 +146,7 @@ bool cVChart::compute(FXDC&) {
     if (it && cChartLayout::hasValue(it->value) && it->value < 0) it->value = 0;
     in.values.push_back(it ? it->value : cChartLayout::NO_VALUE);
   }
+  const FXStringDict* legend = content.legendStrings();
   for (int i = 0; i < legend->no(); i++) {
     const char* text = legend->find(keyOf(i).text());
     in.legend.push_back(cChartLayout::shownText(text ? text : ""));
@@ -360,6 +360,7 @@ void cVChart::drawData(FXDC& dc) {
 }
 
 void cVChart::drawLegend(FXDC& dc) {
+  const FXStringDict* legend = content.legendStrings();
   const int K = lay.clusters, strings = legend->no();
   if (!showLegend || strings == 0) return;
   if (K != 1 && (K > strings || K > lay.slotTotal)) return;

@@ -33,10 +33,11 @@ public:
   FXuint getType() const { return content.getType(); }
   // Items keyed "0", "1", ... (sChartObject*, owned by the chart).
   FXDict* dataSet() { return content.dataSet(); }
-  // Titles, type and items at once (a copy).
+  // Titles, type, items, legend and clusters at once (a copy).
   void setContent(const cChartContent& shown) { content = shown; }
+  const cChartContent& getContent() const { return content; }
   // Legend texts keyed "0", "1", ...
-  FXStringDict* legendStrings() { return legend; }
+  FXStringDict* legendStrings() { return content.legendStrings(); }
 
   void setCanvasColor(FXColor c) { canvasColor = c; }
   void setAxesColor(FXColor c) { axesColor = c; }
@@ -54,8 +55,8 @@ public:
   bool getShowValues() const { return showValues; }
   bool getShowGrid() const { return showGrid; }
   bool getShowLegend() const { return showLegend; }
-  void setClusterCount(int k) { clusters = k < 1 ? 1 : k; }
-  int getClusterCount() const { return clusters; }
+  void setClusterCount(int k) { content.setClusterCount(k); }
+  int getClusterCount() const { return content.getClusterCount(); }
 
   // The value label: v rounded to 3 decimals, "%g".
   static FXString sampleVal(double v);
@@ -95,12 +96,10 @@ private:
   bool showValues = true;
   bool showGrid = true;
   bool showLegend = true;
-  FXStringDict* legend = nullptr;
   // Kept from one paint to the next, shared with every chart of the same
   // sizes; a layout asks for other fonts only when its sizes change.
   std::shared_ptr<FXFont> valueFont, titleFont, legendFont, axisFont, messageFont;
   int fontPoints[3] = {0, 0, 0};  // value, title, axis
-  int clusters = 1;
   cChartLayout lay;
   cChartLayout::Result state = cChartLayout::EMPTY;
 };

@@ -61,7 +61,7 @@ cMDIVaccine::cMDIVaccine(FXMDIClient* client, const FXString& title, FXIcon* ico
 cMDIVaccine::~cMDIVaccine() {
   if (oWinMain) cWinMain::leaveWindow(oWinMain->vaccineWindows, windowNumber);
   // The widgets go with the window; the records are ours.
-  for (int i = 0; i < assayList->getNumItems(); i++) delete page(i);
+  for (int i = 0; i < assayList->getNumItems(); i++) delete record(i);
 }
 
 void cMDIVaccine::build() {
@@ -106,12 +106,17 @@ void cMDIVaccine::build() {
   setIdField(id);
 }
 
-sAssayPage* cMDIVaccine::page(int i) const {
+sAssayPage* cMDIVaccine::record(int i) const {
   if (i < 0 || i >= assayList->getNumItems()) return nullptr;
   return static_cast<sAssayPage*>(assayList->getItemData(i));
 }
 
-sAssayPage* cMDIVaccine::currentPage() const { return page(assayList->getCurrentItem()); }
+sAssayPage* cMDIVaccine::page(int i) {
+  sAssayPage* p = record(i);
+  return p && buildPage(p) ? p : nullptr;
+}
+
+sAssayPage* cMDIVaccine::currentPage() { return page(assayList->getCurrentItem()); }
 
 // A table of 30 rows numbered from 1, cells and headers centred, nothing
 // selectable. It asks for the width of all its columns: the window grows to
@@ -145,11 +150,24 @@ static void heading(cColorTable* t, int column, const char* key, FXint width) {
   t->setColumnJustify(column, FXHeaderItem::CENTER_X | FXHeaderItem::CENTER_Y);
 }
 
-sAssayPage* cMDIVaccine::addPage(const FXString& assay, const FXString& text) {
+sAssayPage* cMDIVaccine::addPage(const FXString& assay, const FXString& text, const sVaccineBlock& cells) {
   sAssayPage* p = nullptr;
   try {
     p = new sAssayPage;
     p->assay = assay;
+    p->cells = cells;
+    assayList->appendItem(text, nullptr, p);
+  } catch (const std::bad_alloc&) {
+    delete p;
+    kvMessage::error(nullptr, MBOX_OK, kvText("str_error"), kvText("str_memalloc"));
+    return nullptr;
+  }
+  return p;
+}
+
+bool cMDIVaccine::buildPage(sAssayPage* p) {
+  if (p->frame) return true;
+  try {
     p->frame = new FXHorizontalFrame(switcher, LAYOUT_FILL_X | LAYOUT_FILL_Y, 0, 0, 0, 0, 0, 0, 0, 0, 4, 0);
     p->schedule = ageTable(p->frame, this, ID_TB_SCHEDULE, LAYOUT_FILL_X | LAYOUT_FILL_Y, cVaccineDefs::COLUMNS);
     p->schedule->setScrollStyle(HSCROLLER_NEVER);
@@ -158,22 +176,31 @@ sAssayPage* cMDIVaccine::addPage(const FXString& assay, const FXString& text) {
     heading(p->bleeds, 0, "str_vacmdi_bleeds", 70);
     p->bleeds->showVertGrid(FALSE);
     p->bleeds->setScrollStyle(HSCROLLER_NEVER | VSCROLLER_ALWAYS);
-    if (id()) p->frame->create();
-    assayList->appendItem(text, nullptr, p);
   } catch (const std::bad_alloc&) {
-    if (p) delete p->frame;
-    delete p;
+    delete p->frame;
+    p->frame = nullptr;
+    p->schedule = p->bleeds = nullptr;
     kvMessage::error(nullptr, MBOX_OK, kvText("str_error"), kvText("str_memalloc"));
-    return nullptr;
+    return false;
   }
-  return p;
+  const sVaccineBlock& b = p->cells;
+  for (size_t r = 0; r < b.bleeds.size() && r < cVaccineDefs::ROWS; r++)
+    p->bleeds->setItemText(static_cast<FXint>(r), 0, b.bleeds[r]);
+  for (size_t r = 0; r < b.schedule.size() && r < cVaccineDefs::ROWS; r++)
+    for (size_t c = 0; c < b.schedule[r].size() && c < cVaccineDefs::COLUMNS; c++)
+      p->schedule->setItemText(static_cast<FXint>(r), static_cast<FXint>(c), b.schedule[r][c]);
+  // The tables hold the cells from now on.
+  p->cells = sVaccineBlock();
+  if (id()) p->frame->create();
+  return true;
 }
 
 void cMDIVaccine::showPage(int item) {
-  if (item >= 0 && item < assayList->getNumItems()) {
+  sAssayPage* p = page(item);
+  if (p) {
     assayList->setCurrentItem(item);
     detailsBox->setText(kvText("str_vacmdi_details") + FXStringFormat(" (%s)", assayList->getItemText(item).text()));
-    switcher->setCurrent(item + 1);
+    switcher->setCurrent(switcher->indexOfChild(p->frame));
   } else {
     detailsBox->setText(kvText("str_vacmdi_details"));
     switcher->setCurrent(0);
@@ -209,17 +236,16 @@ long cMDIVaccine::onCmdAsyAdd(FXObject*, FXSelector, void*) {
     if (text.empty()) return 1;
     bool attached = false;
     for (int i = 0; i < assayList->getNumItems(); i++)
-      if (page(i)->assay == id || assayList->getItemText(i) == text) attached = true;
+      if (record(i)->assay == id || assayList->getItemText(i) == text) attached = true;
     if (attached) {
       warn("str_vacmdi_asydupl");
       continue;
     }
-    sAssayPage* p = addPage(id, text);
-    if (!p) return 1;
-    for (int r = 0; r < cVaccineDefs::ROWS; r++) {
-      p->schedule->setItemText(r, 0, "0-0");
-      p->bleeds->setItemText(r, 0, "0-0");
-    }
+    // Every age of a new page 0-0.
+    sVaccineBlock cells;
+    cells.bleeds.assign(cVaccineDefs::ROWS, "0-0");
+    cells.schedule.assign(cVaccineDefs::ROWS, std::vector<FXString>{"0-0"});
+    if (!addPage(id, text, cells)) return 1;
     showPage(assayList->getNumItems() - 1);
     fitDropDown();
     fitContents();
@@ -229,13 +255,15 @@ long cMDIVaccine::onCmdAsyAdd(FXObject*, FXSelector, void*) {
 }
 
 long cMDIVaccine::onCmdAsyDel(FXObject*, FXSelector, void*) {
-  sAssayPage* p = currentPage();
+  sAssayPage* p = record(assayList->getCurrentItem());
   if (!p) return 1;
   if (kvMessage::question(nullptr, MBOX_YES_NO, kvText("str_question"), kvText("str_eraseasy"), MBOX_CLICKED_NO) !=
       MBOX_CLICKED_YES)
     return 1;
-  p->schedule->cancelInput();
-  p->bleeds->cancelInput();
+  if (p->frame) {
+    p->schedule->cancelInput();
+    p->bleeds->cancelInput();
+  }
   assayList->removeItem(assayList->getCurrentItem());
   delete p->frame;
   delete p;
@@ -291,8 +319,8 @@ long cMDIVaccine::onRefreshAsy(FXObject*, FXSelector, void* data) {
   kvResult row = cAssayManager::getAssay(newId);
   const bool found = row && row->getRowCount() > 0;
   for (int i = 0; i < assayList->getNumItems(); i++) {
-    if (page(i)->assay != oldId) continue;
-    page(i)->assay = newId;
+    if (record(i)->assay != oldId) continue;
+    record(i)->assay = newId;
     assayList->setItemText(i, cVaccineDefs::assayLine(found ? row->getCellString(0, 0) : newId,
                                                       found ? row->getCellString(0, 1) : FXString::null));
     break;
@@ -310,9 +338,19 @@ void cMDIVaccine::refreshAll(CaseChange& change) {
 std::vector<sVaccineBlock> cMDIVaccine::toBlocks() const {
   std::vector<sVaccineBlock> blocks;
   for (int i = 0; i < assayList->getNumItems(); i++) {
-    const sAssayPage* p = page(i);
+    const sAssayPage* p = record(i);
     sVaccineBlock b;
     b.assay = p->assay;
+    if (!p->frame) {
+      // Not shown yet: its cells as kept, as many as the tables would hold.
+      b.bleeds = p->cells.bleeds;
+      b.schedule = p->cells.schedule;
+      b.bleeds.resize(cVaccineDefs::ROWS);
+      b.schedule.resize(cVaccineDefs::ROWS);
+      for (std::vector<FXString>& line : b.schedule) line.resize(cVaccineDefs::COLUMNS);
+      blocks.push_back(b);
+      continue;
+    }
     for (int r = 0; r < cVaccineDefs::ROWS; r++) {
       b.bleeds.push_back(p->bleeds->getItemText(r, 0));
       std::vector<FXString> line;
@@ -326,8 +364,10 @@ std::vector<sVaccineBlock> cMDIVaccine::toBlocks() const {
 
 void cMDIVaccine::commitTables() {
   for (int i = 0; i < assayList->getNumItems(); i++) {
-    page(i)->schedule->acceptInput(TRUE);
-    page(i)->bleeds->acceptInput(TRUE);
+    const sAssayPage* p = record(i);
+    if (!p->frame) continue;
+    p->schedule->acceptInput(TRUE);
+    p->bleeds->acceptInput(TRUE);
   }
 }
 
@@ -358,15 +398,10 @@ void cMDIVaccine::decodeRow(const cDataResult& row) {
     // its bleeds and schedule under it.
     kvResult assay = cAssayManager::getAssay(b.assay);
     const FXString title = assay && assay->getRowCount() > 0 ? assay->getCellString(0, 1) : FXString::null;
-    sAssayPage* p = addPage(b.assay, cVaccineDefs::assayLine(b.assay, title));
-    if (!p) {
+    if (!addPage(b.assay, cVaccineDefs::assayLine(b.assay, title), b)) {
       pageFailed = true;
       break;
     }
-    for (size_t r = 0; r < b.bleeds.size(); r++) p->bleeds->setItemText(static_cast<FXint>(r), 0, b.bleeds[r]);
-    for (size_t r = 0; r < b.schedule.size(); r++)
-      for (size_t c = 0; c < b.schedule[r].size(); c++)
-        p->schedule->setItemText(static_cast<FXint>(r), static_cast<FXint>(c), b.schedule[r][c]);
   }
   fitDropDown();
   showPage(assayList->getNumItems() > 0 ? 0 : -1);

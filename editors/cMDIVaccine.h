@@ -13,9 +13,12 @@ class cColorTable;
 struct CaseChange;
 
 // One attached assay: its id and its page in the switcher. Owned by the
-// window; the list item of the assay holds it as its data.
+// window; the list item of the assay holds it as its data. A page gets its
+// tables when it is first shown (or asked for); until then its cells are
+// kept as text: a program of hundreds of assays built two tables for each.
 struct sAssayPage {
   FXString assay;
+  sVaccineBlock cells;  // bleeds and schedule while the page has no tables
   FXHorizontalFrame* frame = nullptr;
   cColorTable* schedule = nullptr;  // 30 rows of age, vaccine, manufacturer, type, route, dose
   cColorTable* bleeds = nullptr;    // 30 rows of one age
@@ -54,8 +57,9 @@ public:
   // The pages as the stored text holds them, in list order.
   std::vector<sVaccineBlock> toBlocks() const;
   int getAssayCount() const { return assayList->getNumItems(); }
-  sAssayPage* page(int i) const;
-  sAssayPage* currentPage() const;
+  // The page of item i with its tables, built if it had none; null when there is none.
+  sAssayPage* page(int i);
+  sAssayPage* currentPage();
   // The window's number among the open program windows.
   FXint getWindowNumber() const { return windowNumber; }
 
@@ -90,9 +94,13 @@ protected:
 
 private:
   void build();
-  // A page with empty cells in the switcher, its item appended; null when
-  // it cannot be made.
-  sAssayPage* addPage(const FXString& assay, const FXString& text);
+  // The page record of item i, as it is.
+  sAssayPage* record(int i) const;
+  // A page of the cells given, its item appended; null when it cannot be made.
+  sAssayPage* addPage(const FXString& assay, const FXString& text, const sVaccineBlock& cells);
+  // The page's tables in the switcher, filled from its kept cells; false
+  // when they could not be made.
+  bool buildPage(sAssayPage* p);
   void showPage(int item);
   void fitDropDown();
   long checkAge(cColorTable* table, void* range, int column);

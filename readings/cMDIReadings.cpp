@@ -584,14 +584,21 @@ long cMDIReadings::onUpdSelPlateTable1(FXObject*, FXSelector, void* ptr) {
   if (pasting) return 1;
   const sTableCell cell = chosenCell(plateTable1, true);
   if (cell.row < 0) return 1;
+  // Only the headers pressed before are let go: a walk over every row
+  // header at each notice made a drag down a long table cost the square of
+  // its rows.
   FXHeader* rows = plateTable1->getRowHeader();
   FXHeader* cols = plateTable1->getColumnHeader();
-  for (FXint i = 0; i < rows->getNumItems(); i++)
-    if (rows->isItemPressed(i)) rows->setItemPressed(i, FALSE);
-  for (FXint i = 0; i < 12 && i < cols->getNumItems(); i++)
-    if (cols->isItemPressed(i)) cols->setItemPressed(i, FALSE);
+  if (pressedRow != cell.row && pressedRow >= 0 && pressedRow < rows->getNumItems())
+    rows->setItemPressed(pressedRow, FALSE);
+  if (pressedColumn != cell.col && pressedColumn >= 0 && pressedColumn < cols->getNumItems())
+    cols->setItemPressed(pressedColumn, FALSE);
   rows->setItemPressed(cell.row, TRUE);
-  if (cell.col < cols->getNumItems()) cols->setItemPressed(cell.col, TRUE);
+  pressedRow = cell.row;
+  if (cell.col < cols->getNumItems()) {
+    cols->setItemPressed(cell.col, TRUE);
+    pressedColumn = cell.col;
+  }
   const FXTablePos* pos = static_cast<const FXTablePos*>(ptr);
   if (!pos || pos->row != cell.row || pos->col != cell.col) return 1;
   const cLocInfo* at = static_cast<const cLocInfo*>(plateTable1->getItemData(cell.row, cell.col));

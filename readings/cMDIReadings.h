@@ -209,6 +209,8 @@ protected:
   bool rereading = false;
   // A paste collects the cells it fills, then stores them together.
   bool pasting = false;
+  // The row and column headers of plate table 1 pressed for its chosen cell (-1 none).
+  FXint pressedRow = -1, pressedColumn = -1;
   std::vector<sTableCell> pasted;
 
   // The case of a row of case list 1.

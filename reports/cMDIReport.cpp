@@ -129,11 +129,6 @@ cMDIReport::cMDIReport(FXMDIClient* client, const FXString& title, FXIcon* ic, F
   switcher->setTarget(this);
   switcher->setSelector(ID_PAGEWIDGET);
 
-  // Charts of pages taken down wait here: hidden, never laid out, without a
-  // window on the display (taken down once the report's is made).
-  parking = new FXHorizontalFrame(this, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0);
-  parking->hide();
-
   sharedTitle = text("str_report_typetitle");
   sharedHeader = text("str_report_typeheader");
   pageCount = 0;
@@ -151,11 +146,9 @@ cMDIReport::cMDIReport(FXMDIClient* client, const FXString& title, FXIcon* ic, F
 }
 
 cMDIReport::~cMDIReport() {
-  // The pages and the parked charts go before the fonts and pictures they use.
+  // The pages go before the fonts and pictures they use.
   delete outerFrame;
   outerFrame = nullptr;
-  delete parking;
-  parking = nullptr;
   pages.clear();
   charts.clear();
 }
@@ -200,17 +193,16 @@ sReportPage* cMDIReport::page(int n) {
 // ------------------------------------------------------------------- pages
 
 // Only the page shown, the page being filled and pages asked for hold
-// widgets: the toolkit visits every window of the program on each pass of
-// its GUI update, hidden ones included, so a report of many pages kept whole
-// made every pointer move cost tens of milliseconds. Charts live on, parked
-// while their page is taken down: one widget each.
+// widgets, charts included: the toolkit visits every window of the program
+// on each pass of its GUI update, hidden ones included, so a report of many
+// pages kept whole, or a chart widget kept for each case, made every pointer
+// move cost in proportion to the cases.
 // Only the page shown has windows on the display: a window made or moved
 // leaves events and repaint records that the toolkit works through once the
 // report is open, each searching those queued before it, so pages filled or
 // printed off screen with windows of their own made a report's cost grow with
-// the square of its pages. A page is built whole without windows (a chart
-// moves only between parents both with or both without theirs, and parked
-// charts have none), then given them if it is shown.
+// the square of its pages. A page is built whole without windows, then
+// given them if it is shown.
 void cMDIReport::buildPage(int n) {
   sReportPage* p = record(n);
   if (!p || p->pageFrame) return;
@@ -345,20 +337,15 @@ void cMDIReport::buildItem(sReportPage* p, sReportItem& item, bool settle) {
       break;
     }
     case sReportItem::CHART:
-      takeChart(item.charts[0], content);
-      item.charts[0]->layout();
+      buildChart(item.charts[0], content, 0);
       break;
     case sReportItem::CHART_ROW: {
       FXHorizontalFrame* row = new FXHorizontalFrame(content, LAYOUT_FILL_X, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0);
       adopt(row);
       if (live) row->create();
-      for (cVChart* chart : item.charts) {
-        if (!chart) continue;
-        takeChart(chart, row);
-        // Half the page each, whatever the generator asked for.
-        chart->setLayoutHints((chart->getLayoutHints() & ~LAYOUT_FILL_X) | LAYOUT_FIX_WIDTH);
-        chart->setWidth(pageWidth / 2);
-      }
+      // Half the page each, whatever the generator asked for.
+      for (const int i : item.charts)
+        if (i >= 0) buildChart(i, row, pageWidth / 2);
       row->layout();
       break;
     }
@@ -382,21 +369,16 @@ void cMDIReport::buildItem(sReportPage* p, sReportItem& item, bool settle) {
   if (settle) content->layout();
 }
 
-// What the user typed on the page and the charts leave it first: the charts
-// wait in the parking frame, the comments as text.
+// What the user typed on the page leaves it first, as text; the charts go
+// with their widgets, what they show is kept.
 void cMDIReport::takeDown(int n) {
   sReportPage* p = record(n);
   if (!p || !p->pageFrame) return;
   for (sReportItem& item : p->items) {
     if (item.box) item.comments = item.box->getText();
     item.box = nullptr;
-    if (item.kind != sReportItem::CHART && item.kind != sReportItem::CHART_ROW) continue;
-    for (cVChart* chart : item.charts) {
-      if (!chart || chart->getParent() == parking) continue;
-      // Parked without a window, as the parking frame is.
-      chart->destroy();
-      chart->reparent(parking);
-    }
+    for (const int i : item.charts)
+      if (i >= 0) charts[i].widget = nullptr;
   }
   if (n == commentsPage) comments = nullptr;
   built.erase(std::find(built.begin(), built.end(), n));
@@ -556,24 +538,28 @@ int cMDIReport::getTextWidth(FXString measured) {
 
 // ----------------------------------------------------------------- charts
 
-// A chart moved onto a page: from where the generator built it, or from the
-// parking frame. It has a window on the display while its page has.
-void cMDIReport::takeChart(cVChart* chart, FXComposite* into) {
-  FXWindow* former = chart->getParent();
-  // The toolkit moves a window only between parents both with or both
-  // without their windows.
-  if (into->id())
-    chart->create();
-  else
-    chart->destroy();
-  if (former != into) chart->reparent(into);
-  adopt(chart);
-  if (former != into) former->recalc();
+int cMDIReport::keepChart(cVChart* chart) {
+  if (charts.empty()) barButton->setState(STATE_DOWN);
+  sReportChart kept;
+  static_cast<cChartContent&>(kept) = chart->getContent();
+  kept.options = chart->getLayoutHints();
+  kept.width = chart->getWidth();
+  kept.height = chart->getHeight();
+  delete chart;
+  charts.push_back(std::move(kept));
+  return (int)charts.size() - 1;
 }
 
-void cMDIReport::countChart(cVChart* chart) {
-  if (charts.no() == 0) barButton->setState(STATE_DOWN);
-  charts.insert(FXStringVal(charts.no()).text(), chart);
+// A chart has a window on the display while its page has.
+void cMDIReport::buildChart(int i, FXComposite* into, int width) {
+  sReportChart& kept = charts[i];
+  const FXuint options = width ? (kept.options & ~LAYOUT_FILL_X) | LAYOUT_FIX_WIDTH : kept.options;
+  cVChart* chart = new cVChart(into, kept.getType(), options, 0, 0, width ? width : kept.width, kept.height);
+  chart->setContent(kept);
+  adopt(chart);
+  if (into->id()) chart->create();
+  chart->layout();
+  kept.widget = chart;
 }
 
 void cMDIReport::addChart(cVChart* chart) {
@@ -583,8 +569,7 @@ void cMDIReport::addChart(cVChart* chart) {
   if (!record(layoutPage)) return;
   sReportItem item;
   item.kind = sReportItem::CHART;
-  item.charts[0] = chart;
-  countChart(chart);
+  item.charts[0] = keepChart(chart);
   placeItem(std::move(item));
   usedHeight += height + 4;
 }
@@ -596,10 +581,8 @@ void cMDIReport::addDoubleCharts(cVChart* left, cVChart* right) {
   if (!record(layoutPage)) return;
   sReportItem item;
   item.kind = sReportItem::CHART_ROW;
-  item.charts[0] = left;
-  item.charts[1] = right;
-  countChart(left);
-  if (right) countChart(right);
+  item.charts[0] = keepChart(left);
+  if (right) item.charts[1] = keepChart(right);
   placeItem(std::move(item));
   usedHeight += height + 4;
 }
@@ -780,8 +763,6 @@ FXVerticalFrame* cMDIReport::getPageContents(int n) {
 
 void cMDIReport::create() {
   cMDIChild::create();
-  // Parked charts have no window on the display.
-  parking->destroy();
   show();
   if (sReportPage* first = record(0); first && first->pageFrame) {
     pageWidth = first->contentFrame->getWidth();
@@ -897,10 +878,11 @@ long cMDIReport::onCmdSeparator(FXObject*, FXSelector, void*) {
 
 void cMDIReport::chartStyle(FXButton* down, FXuint type) {
   for (FXButton* b : {pointButton, lineButton, barButton}) b->setState(b == down ? STATE_DOWN : STATE_UP);
-  for (int i = 0; i < charts.no(); i++) {
-    if (cVChart* chart = static_cast<cVChart*>(charts.find(FXStringVal(i).text()))) {
-      chart->setType(type);
-      chart->update();
+  for (sReportChart& chart : charts) {
+    chart.setType(type);
+    if (chart.widget) {
+      chart.widget->setType(type);
+      chart.widget->update();
     }
   }
   // Hidden and shown again, so that every page repaints.
@@ -924,7 +906,7 @@ long cMDIReport::onCmdChBar(FXObject*, FXSelector, void*) {
 }
 
 long cMDIReport::onUpdGB(FXObject* sender, FXSelector, void*) {
-  sender->handle(this, FXSEL(SEL_COMMAND, charts.no() > 0 ? ID_ENABLE : ID_DISABLE), nullptr);
+  sender->handle(this, FXSEL(SEL_COMMAND, !charts.empty() ? ID_ENABLE : ID_DISABLE), nullptr);
   return 1;
 }
 

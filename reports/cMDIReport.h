@@ -3,14 +3,15 @@
 // a grey desk. Report generators fill it page by page through the layout
 // operations; the user pages through it, types a title and a header shared by
 // all pages, toggles separators and chart styles, and prints it. Every page
-// is kept as a description of what stands on it; only the page on screen and
-// the page being filled are built as widgets, and only the page on screen has
-// windows on the display.
+// is kept as a description of what stands on it, charts included; only the
+// page on screen and the page being filled are built as widgets, and only the
+// page on screen has windows on the display.
 #include <fx.h>
 
 #include <memory>
 #include <vector>
 
+#include "cChartContent.h"
 #include "cMDIChild.h"
 
 class cColorTable;
@@ -48,6 +49,15 @@ struct sReportBlock {
   std::vector<FXColor> cellColours;
 };
 
+// A chart placed on a page: what it shows, how it stands, and its widget
+// while its page is built.
+struct sReportChart : cChartContent {
+  FXuint options = 0;
+  int width = 0;
+  int height = 0;
+  cVChart* widget = nullptr;
+};
+
 struct sReportItem {
   enum Kind { LABEL, BAND, CHART, CHART_ROW, COMMENTS };
   Kind kind = LABEL;
@@ -56,9 +66,8 @@ struct sReportItem {
   int margin = 0;
   const sReportTableStyle* style = nullptr;
   std::vector<sReportBlock> blocks;
-  // A chart, or a row of one or two: the charts live on while their page is
-  // taken down, parked in the window's hidden holder.
-  cVChart* charts[2] = {nullptr, nullptr};
+  // A chart, or a row of one or two: indexes into the window's charts.
+  int charts[2] = {-1, -1};
   // A comments box: what it holds while its page is taken down.
   FXString comments;
   cText* box = nullptr;  // while its page is built
@@ -142,6 +151,8 @@ public:
   // The widest a line of the page stands: the content frame less its
   // padding. Text blocks and lines wider than that are broken between words.
   int lineRoom() const;
+  // The report keeps what the chart shows and destroys the widget; a chart
+  // widget stands only on a built page.
   void addChart(cVChart* chart);
   void addDoubleCharts(cVChart* left, cVChart* right);
   void addTable(cColorTable* table, bool indent);
@@ -184,7 +195,8 @@ public:
   long onCmdPrint(FXObject*, FXSelector, void*);
 
   std::vector<std::unique_ptr<sReportPage>> pages;
-  FXDict charts;  // "0", "1", ... -> cVChart*, in placing order
+  // Every chart placed, in placing order.
+  std::vector<sReportChart> charts;
   // Holds the built pages; its current child is the page shown.
   FXSwitcher* switcher = nullptr;
   int pageCount = 0;
@@ -233,9 +245,10 @@ private:
   // `settle`: the page laid out again at once, as when an item is placed.
   void buildItem(sReportPage* record, sReportItem& item, bool settle = true);
   cColorTable* buildBlock(FXComposite* band, const sReportBlock& block, const sReportTableStyle& style);
-  void takeChart(cVChart* chart, FXComposite* into);
-  // A chart placed joins those the style buttons change.
-  void countChart(cVChart* chart);
+  // A chart handed over kept as what it shows; its index in charts.
+  int keepChart(cVChart* chart);
+  // The widget of chart i in `into`, fixed `width` wide unless 0.
+  void buildChart(int i, FXComposite* into, int width);
   void takeDown(int n);
   // The page on screen gets its windows on the display; pages off screen
   // have none.
@@ -248,8 +261,6 @@ private:
   // The comments box of the last addComments: page and item.
   int commentsPage = -1;
   size_t commentsItem = 0;
-  // Charts of pages taken down wait here, hidden.
-  FXHorizontalFrame* parking = nullptr;
   FXVerticalFrame* outerFrame = nullptr;
   std::vector<std::shared_ptr<FXFont>> fonts;
   std::vector<std::unique_ptr<FXIcon>> icons;

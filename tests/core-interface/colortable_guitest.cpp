@@ -29,14 +29,21 @@ public:
   };
   cColorTable* table = nullptr;
   std::vector<Replaced> replaced;
+  std::vector<std::pair<int, int>> selected;  // the cells told of as selected
   long onReplaced(FXObject*, FXSelector, void* ptr) {
     FXTableRange range = *static_cast<FXTableRange*>(ptr);
     replaced.push_back({range, table->getItemText(range.fm.row, range.fm.col).text()});
     return 1;
   }
+  long onSelected(FXObject*, FXSelector, void* ptr) {
+    const FXTablePos* pos = static_cast<const FXTablePos*>(ptr);
+    selected.push_back(pos ? std::make_pair(pos->row, pos->col) : std::make_pair(-1, -1));
+    return 1;
+  }
 };
 
-FXDEFMAP(Recorder) RecorderMap[] = {FXMAPFUNC(SEL_REPLACED, TABLE_ID, Recorder::onReplaced)};
+FXDEFMAP(Recorder) RecorderMap[] = {FXMAPFUNC(SEL_REPLACED, TABLE_ID, Recorder::onReplaced),
+                                    FXMAPFUNC(SEL_SELECTED, TABLE_ID, Recorder::onSelected)};
 FXIMPLEMENT(Recorder, FXObject, RecorderMap, ARRAYNUMBER(RecorderMap))
 
 // Counts how often the table paints its cells.
@@ -395,6 +402,41 @@ TEST_F(ColorTableTest, SwitchedOffSelectionOnlyMovesTheCurrentCell) {
   table->setSelectable(true);
   table->handle(table, FXSEL(SEL_COMMAND, FXTable::ID_SELECT_ALL), nullptr);
   EXPECT_TRUE(table->isItemSelected(3, 3));
+}
+
+// A block selected at once is told of once, by its corner away from the
+// current cell (0,0): told cell by cell, a handler that looks over the table made
+// selecting all of a long table cost the square of its rows.
+TEST_F(ColorTableTest, ABlockSelectedAtOnceIsToldOnce) {
+  build();
+  using Cell = std::pair<int, int>;
+  const struct {
+    const char* name;
+    std::function<void()> select;
+    std::vector<Cell> told;
+  } cases[] = {
+      {"select all", [&] { table->handle(table, FXSEL(SEL_COMMAND, FXTable::ID_SELECT_ALL), nullptr); }, {{3, 3}}},
+      {"a column", [&] { table->selectColumn(2, TRUE); }, {{3, 2}}},
+      {"a row", [&] { table->selectRow(1, TRUE); }, {{1, 3}}},
+      {"within the selection: nothing new", [&] { table->selectRange(1, 2, 1, 2, TRUE); }, {}},
+      {"a drag from (1,1) to (2,3)",
+       [&] {
+         mouse(table, SEL_LEFTBUTTONPRESS, cellX(table, 1), cellY(table, 1));
+         mouse(table, SEL_MOTION, cellX(table, 3), cellY(table, 2), LEFTBUTTONMASK);
+         mouse(table, SEL_LEFTBUTTONRELEASE, cellX(table, 3), cellY(table, 2));
+       },
+       {{1, 1}, {2, 3}}},
+  };
+  for (const auto& c : cases) {
+    if (c.told.empty())
+      table->selectRange(0, 3, 0, 3);
+    else
+      table->killSelection();
+    table->setCurrentItem(0, 0);
+    recorder.selected.clear();
+    c.select();
+    EXPECT_EQ(recorder.selected, c.told) << c.name;
+  }
 }
 
 // ---------------------------------------------------------------- tool tip

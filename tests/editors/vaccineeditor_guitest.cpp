@@ -10,6 +10,7 @@
 #include "cMDIDefinitionLists.h"
 #include "cMDIVaccine.h"
 #include "cSortList.h"
+#include "cVaccineDefs.h"
 #include "cVaccineManager.h"
 #include "editorTestSupport.h"
 #include "kvTestLooks.h"
@@ -346,6 +347,47 @@ TEST_F(VaccineEditor, AnAddedPageMakesClosingAsk) {
   EXPECT_EQ(keys(), std::vector<std::string>{"str_qsave"});
   EXPECT_FALSE(isOpen(e));
   EXPECT_EQ(defs("P"), untouched("IBV"));
+}
+
+// The tables below w.
+int tablesIn(FXWindow* w) {
+  int n = dynamic_cast<cColorTable*>(w) ? 1 : 0;
+  for (FXWindow* c = w->getFirst(); c; c = c->getNext()) n += tablesIn(c);
+  return n;
+}
+
+// A program of many assays: only the pages shown get tables (two for each
+// assay made opening cost more than its assays); a page never shown keeps
+// its cells through a save.
+TEST_F(VaccineEditor, OnlyThePagesShownHaveTables) {
+  std::vector<sVaccineBlock> blocks(12);
+  for (int i = 0; i < 12; i++) {
+    blocks[i].assay = FXStringFormat("A%02d", i);
+    blocks[i].bleeds = {FXStringFormat("%d-0", i + 1)};
+    blocks[i].schedule = {{FXStringFormat("%d-1", i), FXStringFormat("Vaccine %d", i)}};
+  }
+  ASSERT_TRUE(cVaccineManager::addVaccine("MANY", "Many", cVaccineDefs::compose(blocks), ""));
+  cMDIVaccine* e = openStored("MANY");
+  ASSERT_NE(e, nullptr);
+  EXPECT_EQ(e->getAssayCount(), 12);
+  EXPECT_EQ(tablesIn(e), 2) << "the first page's schedule and bleeds";
+  e->assayList->setCurrentItem(7);
+  kvCommand(e, cMDIVaccine::ID_LB_ASSAYS);
+  EXPECT_EQ(tablesIn(e), 4);
+  EXPECT_EQ(cell(e->currentPage()->bleeds, 0, 0), "8-0");
+  EXPECT_EQ(cell(e->currentPage()->schedule, 0, 1), "Vaccine 7");
+  shot(e, "vaccine-editor-many-assays.png", false);
+  typeIn(e->titleField, "Many, renamed");
+  save(e);
+  ASSERT_FALSE(isOpen(e));
+  const std::vector<sVaccineBlock> saved = cVaccineDefs::parse(defs("MANY").c_str());
+  ASSERT_EQ(saved.size(), blocks.size());
+  for (size_t i = 0; i < blocks.size(); i++) {
+    EXPECT_EQ(S(saved[i].assay), S(blocks[i].assay));
+    ASSERT_FALSE(saved[i].bleeds.empty() || saved[i].schedule.empty() || saved[i].schedule[0].size() < 2) << i;
+    EXPECT_EQ(S(saved[i].bleeds[0]), S(blocks[i].bleeds[0])) << i;
+    EXPECT_EQ(S(saved[i].schedule[0][1]), S(blocks[i].schedule[0][1])) << i;
+  }
 }
 
 // A program naming an assay that has no row keeps that block, under its id,

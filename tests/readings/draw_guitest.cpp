@@ -349,6 +349,20 @@ TEST_F(StoredSelection, ClickedWellsSelectTheirCaseOrControl) {
   click(t1, 8 * 4 + 7, 11);
   EXPECT_EQ(w->getSelectedRow(), -1);
   EXPECT_EQ(line(0), lang("str_rdgmdi_nosel") + "\n");
+
+  // Select All and the clicks after it leave one row header pressed.
+  auto pressed = [t1] {
+    std::vector<int> rows;
+    for (int r = 0; r < t1->getNumRows(); r++)
+      if (t1->getRowHeader()->isItemPressed(r)) rows.push_back(r);
+    return rows;
+  };
+  t1->handle(t1, FXSEL(SEL_COMMAND, FXTable::ID_SELECT_ALL), nullptr);
+  EXPECT_EQ(pressed().size(), 1u);
+  click(t1, 16, 0);
+  EXPECT_EQ(pressed(), std::vector<int>{16});
+  click(t1, 8 + 5, 1);
+  EXPECT_EQ(pressed(), std::vector<int>{13});
 }
 
 // A control row of plate table 2 names the control and the template of its

@@ -52,11 +52,6 @@ protected:
   static int count(const std::vector<std::string>& v, const std::string& s) {
     return static_cast<int>(std::count(v.begin(), v.end(), s));
   }
-  static std::vector<cVChart*> charts(cMDIReport* r) {
-    std::vector<cVChart*> out;
-    for (int i = 0; i < r->charts.no(); i++) out.push_back(static_cast<cVChart*>(r->charts.find(FXStringVal(i).text())));
-    return out;
-  }
   // The data table of a case: the placed table whose first header is the layout column.
   static std::vector<sPlacedTable> tablesHeaded(cMDIReport* r, const char* key) {
     std::vector<sPlacedTable> out;
@@ -190,7 +185,7 @@ TEST_F(CaseAnalysis, ACaseOverTwoPlatesAndTheValidityVerdict) {
   EXPECT_TRUE(r->continuationTitle.empty());
 
   // Charts: titer groups of each case, without the baseline in their titles.
-  std::vector<cVChart*> ch = charts(r);
+  std::vector<const sReportChart*> ch = placedCharts(r);
   ASSERT_EQ(ch.size(), 2u);
   EXPECT_EQ(ch[0]->getTitle(), "A - Flock1 - RULES.usr - 2026-12-01");
   EXPECT_EQ(ch[0]->dataSet()->no(), 4);
@@ -328,7 +323,7 @@ TEST_F(CaseAnalysis, SectionsAndTitles) {
     EXPECT_EQ(count(text, t("str_valid_case")), k.info ? 1 : 0) << k.name;
     EXPECT_EQ(count(text, t("str_asymdi_vrules")), k.info ? 1 : 0) << k.name;
     EXPECT_EQ(tablesHeaded(r, "str_rdgmdi_cllayout").size(), k.data ? 1u : 0u) << k.name;
-    EXPECT_EQ(charts(r).size(), 0u) << k.name;
+    EXPECT_EQ(placedCharts(r).size(), 0u) << k.name;
   }
   cMDIReport* r = run({{"RULES.usr", "A"}});
   ASSERT_NE(r, nullptr);
@@ -345,9 +340,9 @@ TEST_F(CaseAnalysis, SectionsAndTitles) {
   r = run({{"RULES.usr", "A"}}, [](cDLGReportCA* d) { d->baseline.list->setCurrentItem(1); });
   ASSERT_NE(r, nullptr);
   EXPECT_EQ(count(lines(r), "A - Flock1 - RULES.usr - 2026-12-01 - BL1"), 1);
-  ASSERT_EQ(charts(r).size(), 1u);
-  EXPECT_EQ(charts(r)[0]->getTitle(), "A - Flock1 - RULES.usr - 2026-12-01");
-  EXPECT_EQ(charts(r)[0]->legendStrings()->no(), 3) << "age 4-2 lies in BL1's range";
+  ASSERT_EQ(placedCharts(r).size(), 1u);
+  EXPECT_EQ(placedCharts(r)[0]->getTitle(), "A - Flock1 - RULES.usr - 2026-12-01");
+  EXPECT_EQ(placedCharts(r)[0]->legendStrings()->no(), 3) << "age 4-2 lies in BL1's range";
 }
 
 // Two spreadsheet cells pasted into a field store a TAB between them. A

@@ -290,12 +290,12 @@ TEST_F(CaseCombine, PoolsTheCasesOfEachAssay) {
     EXPECT_EQ(r->getTitle(), kvText("str_report_cm"));
     firstCases.push_back(oCaseCombineReport->loaded.readings[0].cases[0].id.text());
 
-    const std::vector<cVChart*> charts = placedCharts(r);
+    const std::vector<const sReportChart*> charts = placedCharts(r);
     ASSERT_EQ(charts.size(), o.charts.size());
     for (size_t k = 0; k < charts.size(); k++) {
       const sChartWant& want = o.charts[k];
       EXPECT_EQ(charts[k]->getTitle(), want.title.c_str());
-      EXPECT_EQ(charts[k]->getHeight(), 350);
+      EXPECT_EQ(charts[k]->height, 350);
       EXPECT_EQ(charts[k]->getHAxisTitle(), kvText(want.bins ? "str_asymdi_bins" : "str_asymdi_titers"));
       EXPECT_EQ(charts[k]->getVAxisTitle(), kvText("str_rdgmdi_chcount"));
       std::vector<std::string> labels;
@@ -378,7 +378,7 @@ TEST_F(CaseCombine, AChartRedrawnByBinsKeepsNoGroupBarOfAnEarlierReading) {
   ASSERT_NE(r, nullptr);
   ASSERT_EQ(oCaseCombineReport->loaded.readings[0].cases[0].id, "M1");
   ASSERT_EQ(placedCharts(r).size(), 1u);
-  cVChart* chart = placedCharts(r)[0];
+  const sReportChart* chart = placedCharts(r)[0];
   std::vector<std::string> labels;
   std::vector<double> values;
   for (const sChartObject* item : chartItems(chart)) {

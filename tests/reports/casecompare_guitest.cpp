@@ -148,18 +148,13 @@ protected:
       }
     return out;
   }
-  static std::vector<cVChart*> charts(cMDIReport* r) {
-    std::vector<cVChart*> out;
-    for (int i = 0; i < r->charts.no(); i++) out.push_back(static_cast<cVChart*>(r->charts.find(FXStringVal(i).text())));
-    return out;
-  }
-  static std::vector<std::string> labels(cVChart* chart) {
+  static std::vector<std::string> labels(const cChartContent* chart) {
     std::vector<std::string> out;
     for (int i = 0; i < chart->dataSet()->no(); i++)
       out.push_back(static_cast<sChartObject*>(chart->dataSet()->find(FXStringVal(i).text()))->label.text());
     return out;
   }
-  static std::vector<std::string> legend(cVChart* chart) {
+  static std::vector<std::string> legend(const cChartContent* chart) {
     std::vector<std::string> out;
     for (int i = 0; i < chart->legendStrings()->no(); i++) out.push_back(chart->legendStrings()->find(FXStringVal(i).text()));
     return out;
@@ -187,9 +182,10 @@ TEST_F(CaseCompare, OneCaseAloneThenThreeInRowsOfTwo) {
   ASSERT_NE(r, nullptr);
   EXPECT_EQ(r->getTitle(), kvText("str_report_cc"));
   EXPECT_EQ(chartRows(r), (std::vector<int>{1}));
-  std::vector<cVChart*> placed = charts(r);
+  std::vector<const sReportChart*> placed = placedCharts(r);
   ASSERT_EQ(placed.size(), 1u);
-  EXPECT_EQ(placed[0]->getWidth(), r->pageWidth / 2) << "half the page";
+  ASSERT_NE(placed[0]->widget, nullptr) << "on the page shown";
+  EXPECT_EQ(placed[0]->widget->getWidth(), r->pageWidth / 2) << "half the page";
   EXPECT_EQ(labels(placed[0]), (std::vector<std::string>{"0", "1", "2+"})) << "group limits 500, 1000";
   EXPECT_EQ(commentsPage(r), 1) << "one case: a blank line after the details, no new page";
   std::vector<std::string> words = texts(r);
@@ -207,8 +203,8 @@ TEST_F(CaseCompare, OneCaseAloneThenThreeInRowsOfTwo) {
   // Per-sample values count from 1.
   r = run({{"CALB.usr", "C1"}}, [](cDLGReportCC* d) { kvPressRelease(d->calcARadio); });
   ASSERT_NE(r, nullptr);
-  ASSERT_EQ(charts(r).size(), 1u);
-  EXPECT_EQ(labels(charts(r)[0]), (std::vector<std::string>{"1", "2", "3", "4"}));
+  ASSERT_EQ(placedCharts(r).size(), 1u);
+  EXPECT_EQ(labels(placedCharts(r)[0]), (std::vector<std::string>{"1", "2", "3", "4"}));
 }
 
 TEST_F(CaseCompare, AnInvalidLastTiterCountsInNoGroupAndLog2StandsAlone) {
@@ -221,8 +217,8 @@ TEST_F(CaseCompare, AnInvalidLastTiterCountsInNoGroupAndLog2StandsAlone) {
     d->log2Check->setCheck(TRUE);
   });
   ASSERT_NE(r, nullptr);
-  ASSERT_EQ(charts(r).size(), 1u);
-  cVChart* chart = charts(r)[0];
+  ASSERT_EQ(placedCharts(r).size(), 1u);
+  const sReportChart* chart = placedCharts(r)[0];
   ASSERT_EQ(chart->dataSet()->no(), 3);
   double counted = 0;
   for (int i = 0; i < 3; i++) counted += static_cast<sChartObject*>(chart->dataSet()->find(FXStringVal(i).text()))->value;
@@ -248,11 +244,11 @@ TEST_F(CaseCompare, OneClusteredChartPerAssayWithTheBaselineAsMarks) {
   };
   cMDIReport* r = run(three, clustered);
   ASSERT_NE(r, nullptr);
-  std::vector<cVChart*> placed = charts(r);
+  std::vector<const sReportChart*> placed = placedCharts(r);
   ASSERT_EQ(placed.size(), 1u) << "two readings of one assay, one chart";
-  cVChart* chart = placed[0];
+  const sReportChart* chart = placed[0];
   EXPECT_EQ(chart->getClusterCount(), 3);
-  EXPECT_EQ(chart->getHeight(), 350);
+  EXPECT_EQ(chart->height, 350);
   ASSERT_EQ(chart->dataSet()->no(), 9);
   std::vector<std::string> entries = legend(chart);
   std::vector<std::string> expected;
@@ -279,9 +275,9 @@ TEST_F(CaseCompare, OneClusteredChartPerAssayWithTheBaselineAsMarks) {
   // The same colours on every run.
   r = run(three, clustered);
   ASSERT_NE(r, nullptr);
-  ASSERT_EQ(charts(r).size(), 1u);
+  ASSERT_EQ(placedCharts(r).size(), 1u);
   for (int i = 0; i < 3; i++)
-    EXPECT_EQ(static_cast<sChartObject*>(charts(r)[0]->dataSet()->find(FXStringVal(i * 3).text()))->color,
+    EXPECT_EQ(static_cast<sChartObject*>(placedCharts(r)[0]->dataSet()->find(FXStringVal(i * 3).text()))->color,
               colors[i]);
 
   // The mean only: two classes, two legend entries.
@@ -291,7 +287,7 @@ TEST_F(CaseCompare, OneClusteredChartPerAssayWithTheBaselineAsMarks) {
     d->baseline.meanOnlyCheck->setCheck(TRUE);
   });
   ASSERT_NE(r, nullptr);
-  EXPECT_EQ(legend(charts(r)[0]).size(), 5u);
+  EXPECT_EQ(legend(placedCharts(r)[0]).size(), 5u);
 }
 
 // A case id's line break started the colour of its legend entry, and its
@@ -300,8 +296,8 @@ TEST_F(CaseCompare, CaseIdsWithLineBreaksOrTabsAreOneLegendLineEach) {
   store({"A\n1", "A\t2"}, "R1");
   cMDIReport* r = run({{"CALB.usr", "A\n1"}, {"CALB.usr", "A\t2"}}, [](cDLGReportCC* d) { kvPressRelease(d->singleCheck); });
   ASSERT_NE(r, nullptr);
-  ASSERT_EQ(charts(r).size(), 1u);
-  EXPECT_EQ(legend(charts(r)[0]), (std::vector<std::string>{"A 1", "A 2"}));
+  ASSERT_EQ(placedCharts(r).size(), 1u);
+  EXPECT_EQ(legend(placedCharts(r)[0]), (std::vector<std::string>{"A 1", "A 2"}));
 }
 
 TEST_F(CaseCompare, DetailsPerAssayWithoutChartsAndTheFallbackToGroups) {
@@ -314,7 +310,7 @@ TEST_F(CaseCompare, DetailsPerAssayWithoutChartsAndTheFallbackToGroups) {
   ASSERT_NE(r, nullptr);
   EXPECT_TRUE(oCaseCompareReport->singleChart);
   EXPECT_FALSE(oCaseCompareReport->showChart);
-  EXPECT_EQ(r->charts.no(), 0) << "no chart placed";
+  EXPECT_TRUE(r->charts.empty()) << "no chart placed";
   EXPECT_EQ(kvFindChild<cVChart>(r), nullptr) << "every chart built was destroyed";
   std::vector<std::string> words = texts(r);
   EXPECT_EQ(std::count(words.begin(), words.end(), std::string(kvText("str_report_kitInfo").text())), 1)
@@ -328,9 +324,9 @@ TEST_F(CaseCompare, DetailsPerAssayWithoutChartsAndTheFallbackToGroups) {
   });
   ASSERT_NE(r, nullptr);
   EXPECT_EQ(oCaseCompareReport->chartKind, 1);
-  ASSERT_EQ(charts(r).size(), 1u);
-  EXPECT_EQ(labels(charts(r)[0]), (std::vector<std::string>{"0", "1", "2+", "0", "1", "2+"}));
-  EXPECT_EQ(charts(r)[0]->getClusterCount(), 2);
+  ASSERT_EQ(placedCharts(r).size(), 1u);
+  EXPECT_EQ(labels(placedCharts(r)[0]), (std::vector<std::string>{"0", "1", "2+", "0", "1", "2+"}));
+  EXPECT_EQ(placedCharts(r)[0]->getClusterCount(), 2);
 }
 
 }  // namespace

@@ -340,11 +340,15 @@ TEST_F(ReportLayout, ChartsAndTheirStyleButtons) {
   kvPump();
   for (FXButton* b : {r->pointButton, r->lineButton, r->barButton}) EXPECT_FALSE(b->isEnabled());
   r->addChart(nullptr);
-  r->addDoubleCharts(nullptr, chart(200));
-  EXPECT_EQ(r->charts.no(), 0);
+  cVChart* unplaced = chart(200);
+  r->addDoubleCharts(nullptr, unplaced);
+  EXPECT_TRUE(r->charts.empty());
+  delete unplaced;
 
-  cVChart* half = chart(240);
-  r->addDoubleCharts(half, nullptr);
+  r->addDoubleCharts(chart(240), nullptr);
+  ASSERT_EQ(r->charts.size(), 1u);
+  cVChart* half = r->charts[0].widget;
+  ASSERT_NE(half, nullptr);
   EXPECT_EQ(half->getWidth(), r->pageWidth / 2);
   EXPECT_EQ(half->getHeight(), 240);
   EXPECT_EQ(r->usedHeight, 244);
@@ -352,33 +356,41 @@ TEST_F(ReportLayout, ChartsAndTheirStyleButtons) {
   kvPump();
   for (FXButton* b : {r->pointButton, r->lineButton, r->barButton}) EXPECT_TRUE(b->isEnabled());
 
-  cVChart* left = chart(200);
-  cVChart* right = chart(260);
-  r->addDoubleCharts(left, right);
+  r->addDoubleCharts(chart(200), chart(260));
+  ASSERT_EQ(r->charts.size(), 3u);
+  cVChart* left = r->charts[1].widget;
+  cVChart* right = r->charts[2].widget;
+  ASSERT_TRUE(left && right);
   EXPECT_EQ(r->usedHeight, 244 + 264);
   EXPECT_EQ(left->getParent(), right->getParent());
   EXPECT_EQ(right->getX(), r->pageWidth / 2);
 
-  cVChart* wide = chart(400);
-  r->addChart(wide);  // 825 - 508 left: a new page
+  r->addChart(chart(400));  // 825 - 508 left: a new page
+  ASSERT_EQ(r->charts.size(), 4u);
+  cVChart* wide = r->charts[3].widget;
+  ASSERT_NE(wide, nullptr);
   EXPECT_EQ(r->layoutPage, 1);
   EXPECT_EQ(wide->getParent(), r->getPageContents(1));
   EXPECT_EQ(wide->getHeight(), 400);
   EXPECT_EQ(r->usedHeight, 404);
 
-  std::vector<cVChart*> order = {half, left, right, wide};
-  ASSERT_EQ(r->charts.no(), 4);
-  for (int i = 0; i < 4; i++) EXPECT_EQ(r->charts.find(FXStringVal(i).text()), order[i]) << i;
+  const std::vector<int> heights = {240, 200, 260, 400};
+  for (int i = 0; i < 4; i++) EXPECT_EQ(r->charts[i].height, heights[i]) << "placing order, " << i;
 
-  kvCommand(r, cMDIReport::ID_CHLINE);
-  for (cVChart* c : order) EXPECT_EQ(c->getType(), (FXuint)CHART_LINES);
-  EXPECT_EQ(r->lineButton->getState(), (FXuint)STATE_DOWN);
-  EXPECT_EQ(r->pointButton->getState(), (FXuint)STATE_UP);
-  EXPECT_EQ(r->barButton->getState(), (FXuint)STATE_UP);
-  kvCommand(r, cMDIReport::ID_CHPOINT);
-  for (cVChart* c : order) EXPECT_EQ(c->getType(), (FXuint)CHART_POINTS);
-  kvCommand(r, cMDIReport::ID_CHBAR);
-  for (cVChart* c : order) EXPECT_EQ(c->getType(), (FXuint)CHART_BARS);
+  // Each style reaches the charts built and what is kept of every chart.
+  const std::vector<cVChart*> built = {half, left, right, wide};
+  for (const auto& style : {std::make_pair(cMDIReport::ID_CHLINE, CHART_LINES),
+                            std::make_pair(cMDIReport::ID_CHPOINT, CHART_POINTS),
+                            std::make_pair(cMDIReport::ID_CHBAR, CHART_BARS)}) {
+    kvCommand(r, style.first);
+    for (cVChart* c : built) EXPECT_EQ(c->getType(), (FXuint)style.second);
+    for (const sReportChart& c : r->charts) EXPECT_EQ(c.getType(), (FXuint)style.second);
+    if (style.first == cMDIReport::ID_CHLINE) {
+      EXPECT_EQ(r->lineButton->getState(), (FXuint)STATE_DOWN);
+      EXPECT_EQ(r->pointButton->getState(), (FXuint)STATE_UP);
+      EXPECT_EQ(r->barButton->getState(), (FXuint)STATE_UP);
+    }
+  }
   EXPECT_TRUE(r->scrollWindow->shown());
 }
 

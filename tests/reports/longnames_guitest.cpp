@@ -125,10 +125,11 @@ TEST_F(LongNames, EveryWordOfALongNameIsPrintedInsideThePageInOrder) {
   EXPECT_GE(runsOf(wordsOf(name), words), 4) << "the name is not printed whole where it was typed";
 
   // The chart's title: whole, or its lines end in the mark where it is cut.
-  const std::vector<cVChart*> charts = placedCharts(r);
+  const std::vector<const sReportChart*> charts = placedCharts(r);
   ASSERT_EQ(charts.size(), 1u);
+  ASSERT_NE(charts[0]->widget, nullptr) << "the chart's page is not the one shown";
   std::string shown;
-  for (const FXString& line : charts[0]->layout().titleLines)
+  for (const FXString& line : charts[0]->widget->layout().titleLines)
     shown += (shown.empty() ? "" : " ") + std::string(line.text());
   const std::string title = charts[0]->getTitle().text();
   if (shown != title) {
@@ -197,9 +198,10 @@ TEST_F(LongNames, PlainNamesAreLaidOutAsBefore) {
         labels++;
       }
   EXPECT_GT(labels, 10);
-  const std::vector<cVChart*> charts = placedCharts(r);
+  const std::vector<const sReportChart*> charts = placedCharts(r);
   ASSERT_EQ(charts.size(), 1u);
-  EXPECT_EQ(charts[0]->layout().titleLines, std::vector<FXString>{charts[0]->getTitle()});
+  ASSERT_NE(charts[0]->widget, nullptr) << "the chart's page is not the one shown";
+  EXPECT_EQ(charts[0]->widget->layout().titleLines, std::vector<FXString>{charts[0]->getTitle()});
 }
 
 class LongBlocks : public ReportTest {};

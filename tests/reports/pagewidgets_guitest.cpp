@@ -23,6 +23,13 @@ int windowsBelow(FXWindow* w) {
 
 int programWindows() { return windowsBelow(oApplicationManager->getRootWindow()); }
 
+// The chart widgets below w.
+int chartWidgets(FXWindow* w) {
+  int n = dynamic_cast<cVChart*>(w) ? 1 : 0;
+  for (FXWindow* c = w->getFirst(); c; c = c->getNext()) n += chartWidgets(c);
+  return n;
+}
+
 class ReportPages : public ReportTest {
 protected:
   // A prepared table of `rows` data rows, as the generators build one.
@@ -93,7 +100,7 @@ protected:
 };
 
 // The program holds as many windows with a report of three times the pages
-// open: pages off screen hold none. Only charts are kept, one window each.
+// open: pages off screen hold none, charts included.
 TEST_F(ReportPages, WindowsOfTheProgramDoNotGrowWithThePages) {
   const int few = 4;
   for (bool charts : {false, true}) {
@@ -104,8 +111,10 @@ TEST_F(ReportPages, WindowsOfTheProgramDoNotGrowWithThePages) {
     cMDIReport* large = cases(3 * few, charts);
     ASSERT_GE(large->pageCount, 3 * smallPages - 2) << "charts " << charts;
     ASSERT_GE(smallPages, 2 * few) << "every case over two pages at least";
-    const int added = charts ? 2 * few : 0;
-    EXPECT_EQ(programWindows(), smallWindows + added) << "charts " << charts;
+    EXPECT_EQ(programWindows(), smallWindows) << "charts " << charts;
+    // Only the page on screen and the page filled last can hold a chart.
+    EXPECT_LE(chartWidgets(large), charts ? 2 : 0);
+    EXPECT_EQ(large->charts.size(), charts ? 3u * few : 0u);
 
     // Paging through every page and printing leave the count as it was.
     const int before = programWindows();

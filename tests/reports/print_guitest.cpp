@@ -101,7 +101,7 @@ protected:
       t->setItemText(i, 2, i % 3 ? "NEG" : "POS");
     }
     r->addTable(t, false);
-    chart = new cVChart(r, CHART_BARS, LAYOUT_FILL_X | LAYOUT_FIX_HEIGHT, 0, 0, 0, 260);
+    cVChart* chart = new cVChart(r, CHART_BARS, LAYOUT_FILL_X | LAYOUT_FIX_HEIGHT, 0, 0, 0, 260);
     for (int i = 0; i < 5; i++) {
       sChartObject* it = new sChartObject;
       it->label = FXStringVal(i + 1);
@@ -166,7 +166,6 @@ protected:
   }
 
   cMDIReport* r = nullptr;
-  cVChart* chart = nullptr;
   FXPrinter offered;
   std::vector<std::string> titles;
   kvTempDir tmp;
@@ -213,7 +212,8 @@ TEST_F(ReportPrint, NamesWithAnAmpersandPrintAsTheyAre) {
     signIn.push(FXDialogBox::ID_ACCEPT, [](FXTopWindow* d) { kvFindChild<FXComboBox>(d)->setText("Tess & Co"); });
     main->inputTechnician();
   }
-  chart->setTitle("Chart O'Brien & Sons");
+  // What the chart's page is built from when it is printed.
+  r->charts[0].setTitle("Chart O'Brien & Sons");
   r->nextPage();  // signed by the technician
   r->addTitle("Title O'Brien & Sons", JUSTIFY_LEFT, false);
   r->addSubTitle("Subtitle O'Brien & Sons", 0);

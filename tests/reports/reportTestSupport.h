@@ -280,15 +280,14 @@ inline std::vector<sPlacedTable> placedTables(cMDIReport* report) {
 }
 
 // The charts a report placed, in placing order.
-inline std::vector<cVChart*> placedCharts(cMDIReport* report) {
-  std::vector<cVChart*> out;
-  for (int i = 0; report->charts.find(FXStringVal(i).text()); i++)
-    out.push_back(static_cast<cVChart*>(report->charts.find(FXStringVal(i).text())));
+inline std::vector<const sReportChart*> placedCharts(cMDIReport* report) {
+  std::vector<const sReportChart*> out;
+  for (const sReportChart& chart : report->charts) out.push_back(&chart);
   return out;
 }
 
 // A chart's items from key "0" up to the first missing key, as it draws them.
-inline std::vector<const sChartObject*> chartItems(cVChart* chart) {
+inline std::vector<const sChartObject*> chartItems(const cChartContent* chart) {
   std::vector<const sChartObject*> out;
   for (int i = 0; chart->dataSet()->find(FXStringVal(i).text()); i++)
     out.push_back(static_cast<const sChartObject*>(chart->dataSet()->find(FXStringVal(i).text())));

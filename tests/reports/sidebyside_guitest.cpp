@@ -166,19 +166,13 @@ protected:
     return runOver(rows, [this] { cCaseSbsReport::openCases(main->getMdiClient(), main->getMdiMenu(), *list); });
   }
 
-  static std::vector<cVChart*> charts(cMDIReport* r) {
-    std::vector<cVChart*> out;
-    for (int i = 0; r->charts.find(FXStringVal(i).text()); i++)
-      out.push_back(static_cast<cVChart*>(r->charts.find(FXStringVal(i).text())));
-    return out;
-  }
-  static std::vector<const sChartObject*> bars(cVChart* c) {
+  static std::vector<const sChartObject*> bars(const cChartContent* c) {
     std::vector<const sChartObject*> out;
     for (int i = 0; c->dataSet()->find(FXStringVal(i).text()); i++)
       out.push_back(static_cast<const sChartObject*>(c->dataSet()->find(FXStringVal(i).text())));
     return out;
   }
-  static std::vector<std::string> legend(cVChart* c) {
+  static std::vector<std::string> legend(const cChartContent* c) {
     std::vector<std::string> out;
     for (int i = 0; c->legendStrings()->find(FXStringVal(i).text()); i++)
       out.push_back(c->legendStrings()->find(FXStringVal(i).text()));
@@ -224,7 +218,7 @@ TEST_F(SideBySide, TwoReadingsOfOneAssayShareAChart) {
     o.mean = mean;
     cMDIReport* r = run({{"SBS.usr", "Y1"}, {"SBS.usr", "X2"}, {"SBS.usr", "X1"}}, o);
     ASSERT_NE(r, nullptr);
-    const std::vector<cVChart*> all = charts(r);
+    const std::vector<const sReportChart*> all = placedCharts(r);
     ASSERT_EQ(all.size(), 1u);
     const std::vector<const sChartObject*> b = bars(all[0]);
     ASSERT_EQ(b.size(), 3u);
@@ -247,8 +241,8 @@ TEST_F(SideBySide, TwoReadingsOfOneAssayShareAChart) {
   o.mean = 1;
   cMDIReport* r = run({{"SBS.usr", "X2"}}, o);
   ASSERT_NE(r, nullptr);
-  EXPECT_NEAR(bars(charts(r)[0])[0]->value, 1.0, 1e-9);
-  EXPECT_EQ(charts(r)[0]->getVAxisTitle(), kvText("str_rdgmdi_amean") + " Corrected S/P");
+  EXPECT_NEAR(bars(placedCharts(r)[0])[0]->value, 1.0, 1e-9);
+  EXPECT_EQ(placedCharts(r)[0]->getVAxisTitle(), kvText("str_rdgmdi_amean") + " Corrected S/P");
 }
 
 TEST_F(SideBySide, ChronologyInAgeOrder) {
@@ -261,7 +255,7 @@ TEST_F(SideBySide, ChronologyInAgeOrder) {
   o.shot = "report_cs_chronology.png";
   cMDIReport* r = run({{"SBS.usr", "A"}, {"SBS.usr", "B"}, {"SBS.usr", "C"}}, o);
   ASSERT_NE(r, nullptr);
-  const std::vector<cVChart*> all = charts(r);
+  const std::vector<const sReportChart*> all = placedCharts(r);
   ASSERT_EQ(all.size(), 1u);
   const std::vector<const sChartObject*> b = bars(all[0]);
   ASSERT_EQ(b.size(), 3u);
@@ -301,12 +295,12 @@ TEST_F(SideBySide, ChronologyKeysKeepTheIdsApart) {
   o.form = 2;
   cMDIReport* r = run({{"AB", "P"}, {"A", "Q"}}, o);
   ASSERT_NE(r, nullptr);
-  const std::vector<cVChart*> all = charts(r);
+  const std::vector<const sReportChart*> all = placedCharts(r);
   ASSERT_EQ(all.size(), 2u);
   std::vector<std::string> titles = {all[0]->getTitle().text(), all[1]->getTitle().text()};
   std::sort(titles.begin(), titles.end());
   EXPECT_EQ(titles, (std::vector<std::string>{"A - B1", "AB - 1"}));
-  for (cVChart* c : all) EXPECT_EQ(bars(c).size(), 1u);
+  for (const sReportChart* c : all) EXPECT_EQ(bars(c).size(), 1u);
 }
 
 TEST_F(SideBySide, TiterBarsOnlyWhereTheAssayHasTiters) {
@@ -316,9 +310,9 @@ TEST_F(SideBySide, TiterBarsOnlyWhereTheAssayHasTiters) {
   o.mean = 1;
   cMDIReport* r = run({{"SBS.usr", "T"}, {"PLAIN.usr", "N"}}, o);
   ASSERT_NE(r, nullptr);
-  const std::vector<cVChart*> all = charts(r);
+  const std::vector<const sReportChart*> all = placedCharts(r);
   ASSERT_EQ(all.size(), 2u);
-  for (cVChart* c : all) {
+  for (const sReportChart* c : all) {
     if (c->getTitle().left(5) == "PLAIN") {
       EXPECT_EQ(c->getVAxisTitle(), kvText("str_rdgmdi_amean") + " Raw OD");
       EXPECT_NEAR(bars(c)[0]->value, 0.5, 1e-6);
@@ -337,7 +331,7 @@ TEST_F(SideBySide, BaselineMarksAndLegend) {
   o.shot = "report_cs_sidebyside.png";
   cMDIReport* r = run({{"SBS.usr", "I"}, {"SBS.usr", "W"}}, o);
   ASSERT_NE(r, nullptr);
-  cVChart* c = charts(r)[0];
+  const sReportChart* c = placedCharts(r)[0];
   const std::vector<const sChartObject*> b = bars(c);
   ASSERT_EQ(b.size(), 2u);
   EXPECT_EQ(b[0]->value, 0);
@@ -364,7 +358,7 @@ TEST_F(SideBySide, BaselineMarksAndLegend) {
   o.bars = 2;
   r = run({{"SBS.usr", "I"}, {"SBS.usr", "W"}}, o);
   ASSERT_NE(r, nullptr);
-  c = charts(r)[0];
+  c = placedCharts(r)[0];
   for (const sChartObject* x : bars(c)) EXPECT_EQ(x->mark, "");
   EXPECT_EQ(legend(c).size(), 5u);
   EXPECT_GE(indexOf(labelTexts(r), (kvText("str_bslmdi_vactitle") + ": BL1").text()), 0);

@@ -200,14 +200,8 @@ protected:
     return now.size() > before ? now.back() : nullptr;
   }
 
-  static std::vector<cVChart*> charts(cMDIReport* r) {
-    std::vector<cVChart*> out;
-    for (int i = 0; r->charts.find(FXStringVal(i).text()); i++)
-      out.push_back(static_cast<cVChart*>(r->charts.find(FXStringVal(i).text())));
-    return out;
-  }
   // The chart's items as "label=value" ("label|MARK" for a band).
-  static Texts items(cVChart* c) {
+  static Texts items(const cChartContent* c) {
     Texts out;
     for (int i = 0; c->dataSet()->find(FXStringVal(i).text()); i++) {
       const sChartObject* o = static_cast<const sChartObject*>(c->dataSet()->find(FXStringVal(i).text()));
@@ -282,7 +276,7 @@ TEST_F(VaccineHistory, AGroupShowsItsVaccinationsAmongItsCases) {
   store("C30", "House1", "3-0", 0.3);
   cMDIReport* r = run({"C52", "C30"});
   ASSERT_NE(r, nullptr);
-  const std::vector<cVChart*> all = charts(r);
+  const std::vector<const sReportChart*> all = placedCharts(r);
   ASSERT_EQ(all.size(), 1u);
   EXPECT_EQ(items(all[0]), (Texts{"0-1|Marek", "2-0|Gumboro", "3-0=200", "5-2=400"}));
   EXPECT_EQ(all[0]->getTitle(), "VH.usr - House1");
@@ -341,7 +335,7 @@ TEST_F(VaccineHistory, RunsOverOnePopulation) {
        {{"A", "4-0"}},
        {},
        [](VaccineHistory*, cMDIReport* r) {
-         EXPECT_EQ(items(charts(r)[0]), (Texts{"4-0|Bronchitis", "4-0=200"}));
+         EXPECT_EQ(items(placedCharts(r)[0]), (Texts{"4-0|Bronchitis", "4-0=200"}));
          EXPECT_EQ(monoTexts(r), (Texts{heading(), vaccination("4-0", "Bronchitis"), caseLine("4-0", "A")}));
        }},
       {"ages compared without their dashes",
@@ -349,14 +343,14 @@ TEST_F(VaccineHistory, RunsOverOnePopulation) {
        {{"B", "3-10"}, {"C", "30-0"}},
        {},
        [](VaccineHistory*, cMDIReport* r) {
-         EXPECT_EQ(items(charts(r)[0]), (Texts{"30-0=200", "3-10=200"}));
+         EXPECT_EQ(items(placedCharts(r)[0]), (Texts{"30-0=200", "3-10=200"}));
        }},
       {"a schedule line without a vaccine adds nothing; a long name is cut only in the list",
        {{"1-0", "", "Nobody"}, {"2-0", "An unusually long vaccine name", "Lab"}},
        {{"D", "3-0"}},
        {},
        [](VaccineHistory*, cMDIReport* r) {
-         EXPECT_EQ(items(charts(r)[0]), (Texts{"2-0|An unusually long vaccine name", "3-0=200"}));
+         EXPECT_EQ(items(placedCharts(r)[0]), (Texts{"2-0|An unusually long vaccine name", "3-0=200"}));
          EXPECT_EQ(monoTexts(r)[1], vaccination("2-0", "An unusually long vaccine name", "Lab"));
          EXPECT_NE(monoTexts(r)[1].find("An unusually long vaccine  Lab"), std::string::npos);
        }},
@@ -370,7 +364,7 @@ TEST_F(VaccineHistory, RunsOverOnePopulation) {
        {{"F", "3-0", "0.4", "PLAIN.usr"}},
        {},
        [](VaccineHistory*, cMDIReport* r) {
-         cVChart* c = charts(r)[0];
+         const sReportChart* c = placedCharts(r)[0];
          EXPECT_EQ(items(c), (Texts{"3-0=0.4"}));
          EXPECT_EQ(static_cast<sChartObject*>(c->dataSet()->find("0"))->color, FXRGB(0, 37, 150));
          EXPECT_EQ(c->getVAxisTitle(), kvText("str_rdgmdi_gmean") + " Raw OD");
@@ -380,15 +374,15 @@ TEST_F(VaccineHistory, RunsOverOnePopulation) {
        {{"G", "3-0", "0.6"}},
        {2, 1},
        [](VaccineHistory*, cMDIReport* r) {
-         EXPECT_EQ(items(charts(r)[0]), (Texts{"3-0=0.5"}));
-         EXPECT_EQ(charts(r)[0]->getVAxisTitle(), kvText("str_rdgmdi_amean") + " Corrected S/P");
+         EXPECT_EQ(items(placedCharts(r)[0]), (Texts{"3-0=0.5"}));
+         EXPECT_EQ(placedCharts(r)[0]->getVAxisTitle(), kvText("str_rdgmdi_amean") + " Corrected S/P");
        }},
       {"a case without an OD: bar 0, its statistics invalid",
        {},
        {{"H", "3-0", "-999"}},
        {},
        [](VaccineHistory*, cMDIReport* r) {
-         EXPECT_EQ(items(charts(r)[0]), (Texts{"3-0=0"}));
+         EXPECT_EQ(items(placedCharts(r)[0]), (Texts{"3-0=0"}));
          const std::vector<sPlacedTable> tables = placedTables(r);
          ASSERT_EQ(tables.size(), 1u);
          EXPECT_EQ(tables[0].rows[1][1], t("str_invalid"));
@@ -449,7 +443,7 @@ TEST_F(VaccineHistory, RunsOverOnePopulation) {
     }
     cMDIReport* r = runRows(rows, selected, run.options);
     ASSERT_NE(r, nullptr);
-    ASSERT_EQ(charts(r).size(), 1u);
+    ASSERT_EQ(placedCharts(r).size(), 1u);
     run.check(this, r);
   }
 }
@@ -470,7 +464,7 @@ TEST_F(VaccineHistory, EachPopulationItsGroupAndSchedule) {
   cMDIReport* r = run({"A1", "B1", "A2", "N1", "U1", "M1"});
   ASSERT_NE(r, nullptr);
   std::map<std::string, Texts> byTitle;
-  for (cVChart* c : charts(r)) byTitle[c->getTitle().text()] = items(c);
+  for (const sReportChart* c : placedCharts(r)) byTitle[c->getTitle().text()] = items(c);
   EXPECT_EQ(byTitle, (std::map<std::string, Texts>{{"VH.usr - HouseA", {"1-0|Marek", "3-0=200", "5-0=200"}},
                                                    {"VH.usr - HouseB", {"2-0|Gumboro", "4-0=200"}},
                                                    {"VH.usr - NoProgram", {"3-0=200"}},
@@ -520,7 +514,7 @@ TEST_F(VaccineHistory, IdsThatRunTogetherStayTwoGroups) {
   cMDIReport* r = runRows({{"AB", "P"}, {"A", "Q"}}, both, sVhOptions());
   ASSERT_NE(r, nullptr);
   std::map<std::string, Texts> byTitle;
-  for (cVChart* c : charts(r)) byTitle[c->getTitle().text()] = items(c);
+  for (const sReportChart* c : placedCharts(r)) byTitle[c->getTitle().text()] = items(c);
   EXPECT_EQ(byTitle, (std::map<std::string, Texts>{{"AB - 1", {"1-0|First", "3-0=200"}},
                                                    {"A - B1", {"2-0|Second", "4-0=200"}}}));
   Texts texts;
@@ -543,7 +537,7 @@ TEST_F(VaccineHistory, ADamagedProgramCountEndsWithItsText) {
   store("A", "House1", "3-0");
   cMDIReport* r = run({"A"});
   ASSERT_NE(r, nullptr);
-  EXPECT_EQ(items(charts(r)[0]), (Texts{"2-0|Gumboro", "3-0=200"}));
+  EXPECT_EQ(items(placedCharts(r)[0]), (Texts{"2-0|Gumboro", "3-0=200"}));
 }
 
 TEST_F(VaccineHistory, CancelEndsTheRunWithoutAWindow) {
