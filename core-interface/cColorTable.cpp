@@ -1,8 +1,6 @@
 #include "cColorTable.h"
 
-#include <FX88591Codec.h>
-#include <FXUTF16Codec.h>
-
+#include "cApplication.h"
 #include "cTextField.h"
 #include "kvDraw.h"
 #include "kvLiteral.h"
@@ -300,14 +298,8 @@ long cColorTable::onCmdPasteSel(FXObject*, FXSelector, void*) {
   // Text forms carry TABs between cells; CSV (commas) only when nothing else is offered.
   FXString text;
   FXchar separator = '\t';
-  if (getDNDData(FROM_CLIPBOARD, utf8Type, text)) {
+  if (kvPastedText(this, FROM_CLIPBOARD, text)) {
     // as it is
-  } else if (getDNDData(FROM_CLIPBOARD, utf16Type, text)) {
-    FXUTF16LECodec unicode;
-    text = unicode.mb2utf(text);
-  } else if (getDNDData(FROM_CLIPBOARD, stringType, text)) {
-    FX88591Codec latin;
-    text = latin.mb2utf(text);
   } else if (getDNDData(FROM_CLIPBOARD, csvType, text)) {
     separator = ',';
   } else {

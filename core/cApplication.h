@@ -11,6 +11,14 @@
 
 class cClipboardKeeper;
 
+// The text the clipboard (FROM_CLIPBOARD) or the primary selection
+// (FROM_SELECTION) holds for `window` to paste, as UTF-8. Older programs hold
+// only STRING, Latin-1 by the rules of X, and answer a request for UTF-8 with
+// those bytes all the same: the toolkit took them as UTF-8 ("Müller" came in
+// as "M"). An answer that is no UTF-8 is taken as the 8-bit text it is.
+// False when nothing is held as text.
+bool kvPastedText(const FXWindow* window, FXDNDOrigin origin, FXString& text);
+
 class cApplication : public FXApp {
 public:
   cApplication(const FXString& name, const FXString& vendor);

@@ -1,10 +1,13 @@
 #include "cLineField.h"
 
+#include "cApplication.h"
 #include "kvLiteral.h"
 
 FXDEFMAP(cLineField) cLineFieldMap[] = {
     FXMAPFUNC(SEL_COMMAND, FXTextField::ID_INSERT_STRING, cLineField::onCmdInsertLine),
     FXMAPFUNC(SEL_COMMAND, FXTextField::ID_OVERST_STRING, cLineField::onCmdOverstLine),
+    FXMAPFUNC(SEL_COMMAND, FXTextField::ID_PASTE_SEL, cLineField::onCmdPasteSel),
+    FXMAPFUNC(SEL_COMMAND, FXTextField::ID_PASTE_MIDDLE, cLineField::onCmdPasteMiddle),
 };
 
 FXIMPLEMENT(cLineField, FXTextField, cLineFieldMap, ARRAYNUMBER(cLineFieldMap))
@@ -29,4 +32,26 @@ long cLineField::onCmdOverstLine(FXObject* sender, FXSelector sel, void* ptr) {
   if (!ptr) return FXTextField::onCmdOverstString(sender, sel, ptr);
   const FXString line = typedLine(static_cast<const FXchar*>(ptr));
   return FXTextField::onCmdOverstString(sender, sel, const_cast<FXchar*>(line.text()));
+}
+
+// As the toolkit's field pastes, with the text asked for as kvPastedText does.
+long cLineField::onCmdPasteSel(FXObject*, FXSelector, void*) {
+  if (!isEditable()) {
+    getApp()->beep();
+    return 1;
+  }
+  if (hasSelection()) handle(this, FXSEL(SEL_COMMAND, ID_DELETE_SEL), nullptr);
+  FXString text;
+  if (kvPastedText(this, FROM_CLIPBOARD, text)) handle(this, FXSEL(SEL_COMMAND, ID_INSERT_STRING), const_cast<FXchar*>(text.text()));
+  return 1;
+}
+
+long cLineField::onCmdPasteMiddle(FXObject*, FXSelector, void*) {
+  if (!isEditable()) {
+    getApp()->beep();
+    return 1;
+  }
+  FXString text;
+  if (kvPastedText(this, FROM_SELECTION, text)) handle(this, FXSEL(SEL_COMMAND, ID_INSERT_STRING), const_cast<FXchar*>(text.text()));
+  return 1;
 }

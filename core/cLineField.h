@@ -23,6 +23,8 @@ public:
   // Every typed and pasted text comes through these.
   long onCmdInsertLine(FXObject* sender, FXSelector sel, void* ptr);
   long onCmdOverstLine(FXObject* sender, FXSelector sel, void* ptr);
+  long onCmdPasteSel(FXObject* sender, FXSelector sel, void* ptr);
+  long onCmdPasteMiddle(FXObject* sender, FXSelector sel, void* ptr);
 
   // What a pasted text comes in as.
   static FXString typedLine(const FXString& text);
