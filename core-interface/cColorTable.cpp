@@ -19,7 +19,7 @@ void cColorTableItem::drawContent(const FXTable* table, FXDC& dc, FXint x, FXint
   FXint mb = table->getMarginBottom();
   FXFont* font = table->getFont();
   // A TAB in a cell (a stored name pasted with one) shows as a blank.
-  FXString lbl = getText();
+  FXString lbl = kvShown(getText());
   lbl.substitute('\t', ' ');
   FXIcon* icn = getIcon();
 

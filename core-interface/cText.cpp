@@ -193,7 +193,7 @@ void cText::paintText(FXDC& dc, FXint x, FXint y, FXint pos, FXint n, FXuint sty
   dc.setForeground(color);
   const FXint baseline = y + font->getFontAscent();
   const FXString text = shownText(pos, n, sty);
-  dc.drawText(x, baseline, text.text(), text.length());
+  kvDraw::text(dc, font, x, baseline, text.text(), text.length());
   const FXuint extra = hs ? hs->style : 0;
   const FXint tw = kvDraw::textWidth(dc, font, text);
   if (extra & STYLE_UNDERLINE) dc.fillRectangle(x, baseline + 1, tw, 1);

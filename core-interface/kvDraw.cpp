@@ -1,6 +1,9 @@
 #include "kvDraw.h"
 
+#include <string>
+
 #include "cDCNativePrinter.h"
+#include "kvUnicode.h"
 
 namespace {
 
@@ -98,14 +101,41 @@ void kvDraw::frame(FXDC& dc, const FXFrame& f, FXint x, FXint y, FXint w, FXint 
   }
 }
 
+namespace {
+
+// The width of text as kvDraw::text shows it on the screen.
+FXint screenWidth(FXFont* font, const FXchar* text, FXint length) {
+  if (!font || length <= 0) return 0;
+  const std::string shown = kvComposed(text, static_cast<size_t>(length));
+  return font->getTextWidth(shown.data(), static_cast<FXuint>(shown.size()));
+}
+
+}  // namespace
+
 FXint kvDraw::textWidth(FXDC& dc, FXFont* font, const FXchar* text, FXint length) {
   if (!font || length <= 0) return 0;
   if (cDCNativePrinter* printer = dynamic_cast<cDCNativePrinter*>(&dc)) return printer->textWidth(font, text, length);
-  return font->getTextWidth(text, length);
+  return screenWidth(font, text, length);
 }
 
 kvTextMeasure kvDraw::screenMeasure(FXFont* font) {
-  return [font](const FXchar* text, FXint length) { return font ? font->getTextWidth(text, length) : 0; };
+  return [font](const FXchar* text, FXint length) { return screenWidth(font, text, length); };
+}
+
+void kvDraw::text(FXDC& dc, FXFont* font, FXint x, FXint y, const FXchar* text, FXint length) {
+  if (length <= 0) return;
+  const std::string shown = kvComposed(text, static_cast<size_t>(length));
+  // Pieces end where a character starts; those past the clip are not sent.
+  const size_t piece = 4096;
+  const FXint right = clipped(dc) ? dc.getClipX() + dc.getClipWidth() : 32767;
+  for (size_t at = 0; at < shown.size() && x < right;) {
+    size_t end = at + piece < shown.size() ? at + piece : shown.size();
+    while (end < shown.size() && (static_cast<unsigned char>(shown[end]) & 0xC0) == 0x80) end++;
+    const FXint n = static_cast<FXint>(end - at);
+    dc.drawText(x, y, shown.data() + at, n);
+    if (end < shown.size()) x += textWidth(dc, font, shown.data() + at, n);
+    at = end;
+  }
 }
 
 void kvDraw::labelText(FXDC& dc, FXFont* font, FXuint options, const FXString& text, FXint hot, FXint tx, FXint ty,
@@ -133,7 +163,7 @@ void kvDraw::labelText(FXDC& dc, FXFont* font, FXuint options, const FXString& t
     if (options & JUSTIFY_LEFT) xx = bx;
     else if (options & JUSTIFY_RIGHT) xx = bx + bw - lw;
     else xx = bx + (bw - lw) / 2;
-    dc.drawText(xx, yy, &text[l.begin], l.end - l.begin);
+    kvDraw::text(dc, font, xx, yy, &text[l.begin], l.end - l.begin);
     if (l.begin <= hot && hot < l.end) {
       dc.fillRectangle(xx + textWidth(dc, font, &text[l.begin], hot - l.begin), yy + 1,
                        textWidth(dc, font, &text[hot], text.extent(hot)), 1);

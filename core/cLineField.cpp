@@ -1,7 +1,9 @@
 #include "cLineField.h"
 
 #include "cApplication.h"
+#include "cLanguage.h"
 #include "kvLiteral.h"
+#include "kvMessage.h"
 
 FXDEFMAP(cLineField) cLineFieldMap[] = {
     FXMAPFUNC(SEL_COMMAND, FXTextField::ID_INSERT_STRING, cLineField::onCmdInsertLine),
@@ -22,15 +24,27 @@ FXString cLineField::typedLine(const FXString& text) {
   return kvOneLine(text.left(end));
 }
 
+// A field holds at most kvShownMost characters: a sheet pasted by mistake is
+// cut there, and the lab told so.
+FXString cLineField::fitting(const FXString& line, bool over) {
+  FXint kept = contents.count();
+  if (hasSelection()) kept -= contents.count(FXMIN(anchor, cursor), FXABS(anchor - cursor));
+  else if (over) kept -= FXMIN(line.count(), contents.count(cursor, contents.length() - cursor));
+  const FXint room = FXMAX(kvShownMost - kept, 0);
+  if (line.count() <= room) return line;
+  kvMessage::information(this, MBOX_OK, kvText("str_information"), kvText("str_pastecut"));
+  return line.left(line.offset(room));
+}
+
 long cLineField::onCmdInsertLine(FXObject* sender, FXSelector sel, void* ptr) {
   if (!ptr) return FXTextField::onCmdInsertString(sender, sel, ptr);
-  const FXString line = typedLine(static_cast<const FXchar*>(ptr));
+  const FXString line = fitting(typedLine(static_cast<const FXchar*>(ptr)), false);
   return FXTextField::onCmdInsertString(sender, sel, const_cast<FXchar*>(line.text()));
 }
 
 long cLineField::onCmdOverstLine(FXObject* sender, FXSelector sel, void* ptr) {
   if (!ptr) return FXTextField::onCmdOverstString(sender, sel, ptr);
-  const FXString line = typedLine(static_cast<const FXchar*>(ptr));
+  const FXString line = fitting(typedLine(static_cast<const FXchar*>(ptr)), true);
   return FXTextField::onCmdOverstString(sender, sel, const_cast<FXchar*>(line.text()));
 }
 

@@ -1,14 +1,30 @@
 #include "kvLiteral.h"
 
+#include <string>
+
+#include "kvUnicode.h"
+
+FXString kvShown(const FXString& text) {
+  std::string shown = kvComposed(text.text(), static_cast<size_t>(text.length()));
+  size_t at = 0;
+  for (FXint n = 0; at < shown.size() && n < kvShownMost; n++) {
+    size_t length = 1;
+    kvUtf8At(shown.data(), shown.size(), at, length);
+    at += length;
+  }
+  if (at < shown.size()) shown.replace(at, std::string::npos, "\xE2\x80\xA6");
+  return FXString(shown.data(), static_cast<FXint>(shown.size()));
+}
+
 FXString kvLiteral(const FXString& text) {
-  FXString shown = text;
+  FXString shown = kvShown(text);
   shown.substitute('\t', ' ');
   return shown.substitute("&", "&&");
 }
 
 FXString kvOneLine(const FXString& text) {
-  if (text.find_first_of("\t\r\n") < 0) return text;
-  FXString line = text;
+  FXString line = kvShown(text);
+  if (line.find_first_of("\t\r\n") < 0) return line;
   line.substitute("\r\n", " ");
   line.substitute('\r', ' ');
   line.substitute('\n', ' ');

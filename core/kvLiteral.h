@@ -9,6 +9,19 @@
 // it is; only what a widget is handed to show goes through these.
 #include <fx.h>
 
+// The most characters a widget is handed to show. The toolkit's widgets draw
+// a text in one request to the display, which ends the program (an X error)
+// past some 250,000 characters: a sheet pasted by mistake, kept in a field.
+const FXint kvShownMost = 32768;
+
+// A stored text as the screen shows it, as printing and search read it:
+// bytes of older files that are no UTF-8 as the 8-bit characters they were
+// written as ("O" 0x92 "Brien" is "O’Brien"), letters with separate accents
+// put together ("Ju" U+0308 "rgen" is "Jürgen"), and a text longer than
+// kvShownMost characters cut there, its end shown as "…".
+FXString kvShown(const FXString& text);
+
+// Both of these show the text as kvShown does.
 // For a label, button, menu entry or box: every '&' doubled (shown as one),
 // every TAB a blank; line breaks stay lines.
 FXString kvLiteral(const FXString& text);

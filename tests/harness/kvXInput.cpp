@@ -265,3 +265,26 @@ kvXOtherClipboard::~kvXOtherClipboard() {
   }
   delete state;
 }
+
+static int xErrors = 0;
+
+static int countError(Display*, XErrorEvent*) {
+  xErrors++;
+  return 0;
+}
+
+kvXErrors::kvXErrors() {
+  XSync(display(), False);
+  xErrors = 0;
+  previous = reinterpret_cast<void*>(XSetErrorHandler(countError));
+}
+
+kvXErrors::~kvXErrors() {
+  XSync(display(), False);
+  XSetErrorHandler(reinterpret_cast<XErrorHandler>(previous));
+}
+
+int kvXErrors::count() const {
+  XSync(display(), False);
+  return xErrors;
+}

@@ -71,3 +71,19 @@ private:
   sState* state;
   bool held = false;
 };
+
+// Counts the errors the display reports while it lives, in place of the
+// toolkit's ending the program at the first: a test that draws what once
+// ended it fails instead, and goes on.
+class kvXErrors {
+public:
+  kvXErrors();
+  ~kvXErrors();
+  // The errors so far, once the display has answered every request sent.
+  int count() const;
+
+private:
+  kvXErrors(const kvXErrors&) = delete;
+  kvXErrors& operator=(const kvXErrors&) = delete;
+  void* previous;
+};
