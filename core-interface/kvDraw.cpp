@@ -103,11 +103,31 @@ void kvDraw::frame(FXDC& dc, const FXFrame& f, FXint x, FXint y, FXint w, FXint 
 
 namespace {
 
+// Shown text in pieces, each ending where a character starts: the display
+// takes one request of some 250,000 characters at most, places text and the
+// toolkit measures it in 16-bit numbers of pixels (a piece of 1024 bytes
+// stays well inside both). `each` is handed every piece in turn until it
+// answers false.
+template <class Each>
+void pieces(const std::string& shown, Each&& each) {
+  const size_t most = 1024;
+  for (size_t at = 0; at < shown.size();) {
+    size_t end = at + most < shown.size() ? at + most : shown.size();
+    while (end < shown.size() && (static_cast<unsigned char>(shown[end]) & 0xC0) == 0x80) end++;
+    if (!each(shown.data() + at, static_cast<FXint>(end - at))) return;
+    at = end;
+  }
+}
+
 // The width of text as kvDraw::text shows it on the screen.
 FXint screenWidth(FXFont* font, const FXchar* text, FXint length) {
   if (!font || length <= 0) return 0;
-  const std::string shown = kvComposed(text, static_cast<size_t>(length));
-  return font->getTextWidth(shown.data(), static_cast<FXuint>(shown.size()));
+  FXint width = 0;
+  pieces(kvComposed(text, static_cast<size_t>(length)), [&](const FXchar* piece, FXint n) {
+    width += font->getTextWidth(piece, n);
+    return true;
+  });
+  return width;
 }
 
 }  // namespace
@@ -124,18 +144,17 @@ kvTextMeasure kvDraw::screenMeasure(FXFont* font) {
 
 void kvDraw::text(FXDC& dc, FXFont* font, FXint x, FXint y, const FXchar* text, FXint length) {
   if (length <= 0) return;
-  const std::string shown = kvComposed(text, static_cast<size_t>(length));
-  // Pieces end where a character starts; those past the clip are not sent.
-  const size_t piece = 4096;
-  const FXint right = clipped(dc) ? dc.getClipX() + dc.getClipWidth() : 32767;
-  for (size_t at = 0; at < shown.size() && x < right;) {
-    size_t end = at + piece < shown.size() ? at + piece : shown.size();
-    while (end < shown.size() && (static_cast<unsigned char>(shown[end]) & 0xC0) == 0x80) end++;
-    const FXint n = static_cast<FXint>(end - at);
-    dc.drawText(x, y, shown.data() + at, n);
-    if (end < shown.size()) x += textWidth(dc, font, shown.data() + at, n);
-    at = end;
-  }
+  // Only the pieces inside the clip are sent: one far outside it would wrap
+  // round the display's 16-bit places into sight.
+  const bool clip = clipped(dc);
+  const FXint left = clip ? dc.getClipX() : -32768, right = clip ? dc.getClipX() + dc.getClipWidth() : 32767;
+  pieces(kvComposed(text, static_cast<size_t>(length)), [&](const FXchar* piece, FXint n) {
+    if (x >= right) return false;
+    const FXint w = textWidth(dc, font, piece, n);
+    if (x + w > left) dc.drawText(x, y, piece, n);
+    x += w;
+    return true;
+  });
 }
 
 void kvDraw::labelText(FXDC& dc, FXFont* font, FXuint options, const FXString& text, FXint hot, FXint tx, FXint ty,

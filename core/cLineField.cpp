@@ -24,13 +24,13 @@ FXString cLineField::typedLine(const FXString& text) {
   return kvOneLine(text.left(end));
 }
 
-// A field holds at most kvShownMost characters: a sheet pasted by mistake is
+// A field takes at most kvLineMost characters: a sheet pasted by mistake is
 // cut there, and the lab told so.
 FXString cLineField::fitting(const FXString& line, bool over) {
   FXint kept = contents.count();
   if (hasSelection()) kept -= contents.count(FXMIN(anchor, cursor), FXABS(anchor - cursor));
   else if (over) kept -= FXMIN(line.count(), contents.count(cursor, contents.length() - cursor));
-  const FXint room = FXMAX(kvShownMost - kept, 0);
+  const FXint room = FXMAX(kvLineMost - kept, 0);
   if (line.count() <= room) return line;
   kvMessage::information(this, MBOX_OK, kvText("str_information"), kvText("str_pastecut"));
   return line.left(line.offset(room));

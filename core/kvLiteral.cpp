@@ -4,10 +4,10 @@
 
 #include "kvUnicode.h"
 
-FXString kvShown(const FXString& text) {
+FXString kvShown(const FXString& text, FXint most) {
   std::string shown = kvComposed(text.text(), static_cast<size_t>(text.length()));
   size_t at = 0;
-  for (FXint n = 0; at < shown.size() && n < kvShownMost; n++) {
+  for (FXint n = 0; at < shown.size() && n < most; n++) {
     size_t length = 1;
     kvUtf8At(shown.data(), shown.size(), at, length);
     at += length;
@@ -23,7 +23,7 @@ FXString kvLiteral(const FXString& text) {
 }
 
 FXString kvOneLine(const FXString& text) {
-  FXString line = kvShown(text);
+  FXString line = kvShown(text, kvLineMost);
   if (line.find_first_of("\t\r\n") < 0) return line;
   line.substitute("\r\n", " ");
   line.substitute('\r', ' ');

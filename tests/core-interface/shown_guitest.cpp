@@ -95,7 +95,7 @@ std::string longTextFaults(ShownText& test, FXVerticalFrame* frame, FXMainWindow
   fault(w.box->getValue(0) != stored || w.list->getCell(0, 0) != stored, "a list lost what is stored");
   const FXString label = w.label->getText();
   fault(label.count() != kvShownMost + 1 || label.right(3) != "\xE2\x80\xA6", "the label is not cut");
-  fault(pasted->getText() != stored.left(kvShownMost), "the paste is not cut where a field ends");
+  fault(pasted->getText() != stored.left(kvLineMost), "the paste is not cut where a field ends");
   fault(kvMessage::shown.size() != 1 || kvMessage::shown[0].text != kvText("str_pastecut"), "the cut is not told");
   w.field->setCursorPos(0);
   w.field->makePositionVisible(0);

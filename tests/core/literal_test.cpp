@@ -98,8 +98,9 @@ TEST_F(LiteralText, StoredTextShowsAsItPrintsAndIsFound) {
 }
 
 // The toolkit's widgets draw a text in one request to the display, which
-// ends the program past some 250,000 characters: a widget is handed at most
-// kvShownMost characters, and a longer text shows where it was cut.
+// ends the program past some 250,000 characters, and measure a line in 16
+// bits of pixels: a widget is handed at most kvShownMost characters, a line
+// kvLineMost, and a longer text shows where it was cut.
 TEST_F(LiteralText, ALongTextIsCutWhereItShowsCut) {
   const std::string letter = "\xC3\xA9";  // two bytes
   for (const std::string& unit : {std::string("a"), letter}) {
@@ -111,7 +112,8 @@ TEST_F(LiteralText, ALongTextIsCutWhereItShowsCut) {
     const FXString shown = kvShown(FXString(longer.data(), static_cast<FXint>(longer.size())));
     EXPECT_EQ(shown.count(), kvShownMost + 1);
     EXPECT_EQ(std::string(shown.text()), fits + "\xE2\x80\xA6");
-    EXPECT_EQ(kvOneLine(longer.c_str()).count(), kvShownMost + 1);
+    // A line shows its beginning in a field or an item as wide as the screen.
+    EXPECT_EQ(std::string(kvOneLine(longer.c_str()).text()), fits.substr(0, kvLineMost * unit.size()) + "\xE2\x80\xA6");
     EXPECT_EQ(kvLiteral(longer.c_str()).count(), kvShownMost + 1);
   }
 }
