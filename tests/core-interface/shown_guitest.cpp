@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "cColorTable.h"
+#include "cComboBox.h"
 #include "cLabel.h"
 #include "cLanguage.h"
 #include "cListBox.h"
@@ -30,6 +31,7 @@ public:
     cColorTable* table;
     cListBox* box;
     cSortList* list;
+    cComboBox* combo;
   };
   FXVerticalFrame* frame = nullptr;
 
@@ -48,6 +50,7 @@ public:
     w.box = new cListBox(p, nullptr, 0, FRAME_SUNKEN | FRAME_THICK | LISTBOX_NORMAL | LAYOUT_FIX_WIDTH, 0, 0, 380, 0);
     w.list = new cSortList(p, nullptr, 0, ICONLIST_DETAILED | LAYOUT_FIX_WIDTH | LAYOUT_FIX_HEIGHT, 0, 0, 380, 50);
     w.list->appendHeader("Name", nullptr, 370);
+    w.combo = new cComboBox(p, 30, nullptr, 0, COMBOBOX_NORMAL | FRAME_SUNKEN | FRAME_THICK | LAYOUT_FIX_WIDTH, 0, 0, 380);
     return w;
   }
   void show(const Widgets& w, const FXString& text) {
@@ -58,6 +61,21 @@ public:
     w.box->appendValue(text);
     w.list->clearItems();
     w.list->appendRow({text});
+    w.combo->clearItems();
+    w.combo->appendItem(text);
+    w.combo->setCurrentItem(0);
+  }
+  // What a combo box's list shows, popped up under it.
+  std::vector<FXColor> comboList(cComboBox* combo) {
+    FXPopup* pane = static_cast<FXPopup*>(combo->getList()->getParent());
+    FXint x, y;
+    combo->translateCoordinatesTo(x, y, combo->getRoot(), 0, combo->getHeight());
+    pane->popup(nullptr, x, y, combo->getWidth(), pane->getDefaultHeight());
+    kvPump();
+    const std::vector<FXColor> pixels = kvWindowPixels(combo->getList());
+    pane->popdown();
+    kvPump();
+    return pixels;
   }
 };
 
@@ -155,6 +173,9 @@ TEST_F(ShownText, StoredTextShowsAsItPrints) {
       SCOPED_TRACE(p.widget);
       EXPECT_EQ(kvWindowPixels(p.a), kvWindowPixels(p.b)) << "shown otherwise than written";
     }
+    EXPECT_EQ(kvWindowPixels(stored.combo), kvWindowPixels(written.combo)) << "combo box";
+    EXPECT_EQ(comboList(stored.combo), comboList(written.combo)) << "combo box list";
+    EXPECT_STREQ(stored.combo->getText().text(), c.stored);
     EXPECT_STREQ(stored.field->getText().text(), c.stored) << "the stored bytes changed";
     EXPECT_STREQ(stored.box->getValue(0).text(), c.stored);
     EXPECT_STREQ(stored.list->getCell(0, 0).text(), c.stored);
