@@ -2,10 +2,13 @@
 
 #include <cstdio>
 
+#include "cApplication.h"
 #include "kvDraw.h"
 
 FXDEFMAP(cText) cTextMap[] = {
     FXMAPFUNC(SEL_PAINT, 0, cText::onPaint),
+    FXMAPFUNC(SEL_COMMAND, FXText::ID_PASTE_SEL, cText::onCmdPasteSel),
+    FXMAPFUNC(SEL_COMMAND, FXText::ID_PASTE_MIDDLE, cText::onCmdPasteMiddle),
 };
 
 FXIMPLEMENT(cText, FXText, cTextMap, ARRAYNUMBER(cTextMap))
@@ -16,6 +19,16 @@ cText::cText(FXComposite* p, FXObject* tgt, FXSelector sel, FXuint opts, FXint x
   // As creating the window sets it: a box laid out and printed without a
   // window on the display breaks its lines at the same places.
   if (font->id()) tabwidth = tabcolumns * font->getTextWidth(" ", 1);
+}
+
+long cText::onCmdPasteSel(FXObject*, FXSelector, void*) {
+  kvPaste(this, FROM_CLIPBOARD, isEditable(), ID_DELETE_SEL, ID_INSERT_STRING);
+  return 1;
+}
+
+long cText::onCmdPasteMiddle(FXObject*, FXSelector, void*) {
+  kvPaste(this, FROM_SELECTION, isEditable(), ID_DELETE_SEL, ID_INSERT_STRING);
+  return 1;
 }
 
 long cText::onPaint(FXObject* sender, FXSelector sel, void* ptr) {

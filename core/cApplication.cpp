@@ -73,6 +73,18 @@ bool kvPastedText(const FXWindow* window, FXDNDOrigin origin, FXString& text) {
   return true;
 }
 
+void kvPaste(FXWindow* window, FXDNDOrigin origin, bool editable, FXuint deleteSelection, FXuint insertString) {
+  if (!editable) {
+    window->getApp()->beep();
+    return;
+  }
+  if (origin == FROM_CLIPBOARD && window->hasSelection())
+    window->handle(window, FXSEL(SEL_COMMAND, deleteSelection), nullptr);
+  FXString text;
+  if (kvPastedText(window, origin, text))
+    window->handle(window, FXSEL(SEL_COMMAND, insertString), const_cast<FXchar*>(text.text()));
+}
+
 cApplication::cApplication(const FXString& name, const FXString& vendor) : FXApp(name, vendor) {}
 
 bool cApplication::dispatchEvent(FXRawEvent& ev) {

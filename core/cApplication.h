@@ -19,6 +19,13 @@ class cClipboardKeeper;
 // False when nothing is held as text.
 bool kvPastedText(const FXWindow* window, FXDNDOrigin origin, FXString& text);
 
+// Pastes into a text widget as the toolkit's do, with the text kvPastedText
+// takes: from the clipboard in place of the selection, from the primary
+// selection (the middle button) at the cursor; a beep where the widget is
+// not editable. The ids are the widget's own commands that delete its
+// selection and insert a text.
+void kvPaste(FXWindow* window, FXDNDOrigin origin, bool editable, FXuint deleteSelection, FXuint insertString);
+
 class cApplication : public FXApp {
 public:
   cApplication(const FXString& name, const FXString& vendor);

@@ -48,24 +48,12 @@ long cLineField::onCmdOverstLine(FXObject* sender, FXSelector sel, void* ptr) {
   return FXTextField::onCmdOverstString(sender, sel, const_cast<FXchar*>(line.text()));
 }
 
-// As the toolkit's field pastes, with the text asked for as kvPastedText does.
 long cLineField::onCmdPasteSel(FXObject*, FXSelector, void*) {
-  if (!isEditable()) {
-    getApp()->beep();
-    return 1;
-  }
-  if (hasSelection()) handle(this, FXSEL(SEL_COMMAND, ID_DELETE_SEL), nullptr);
-  FXString text;
-  if (kvPastedText(this, FROM_CLIPBOARD, text)) handle(this, FXSEL(SEL_COMMAND, ID_INSERT_STRING), const_cast<FXchar*>(text.text()));
+  kvPaste(this, FROM_CLIPBOARD, isEditable(), ID_DELETE_SEL, ID_INSERT_STRING);
   return 1;
 }
 
 long cLineField::onCmdPasteMiddle(FXObject*, FXSelector, void*) {
-  if (!isEditable()) {
-    getApp()->beep();
-    return 1;
-  }
-  FXString text;
-  if (kvPastedText(this, FROM_SELECTION, text)) handle(this, FXSEL(SEL_COMMAND, ID_INSERT_STRING), const_cast<FXchar*>(text.text()));
+  kvPaste(this, FROM_SELECTION, isEditable(), ID_DELETE_SEL, ID_INSERT_STRING);
   return 1;
 }

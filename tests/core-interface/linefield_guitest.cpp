@@ -7,6 +7,7 @@
 #include "cColorTable.h"
 #include "cComboBox.h"
 #include "cListBox.h"
+#include "cText.h"
 #include "cTextField.h"
 #include "kvTest.h"
 #include "kvTestSupport.h"
@@ -165,15 +166,16 @@ TEST_F(LineFieldTest, AChooserGivesBackTheValueStored) {
 
 // Older programs hold what is copied in them only as STRING, Latin-1 bytes by
 // the rules of X, and answer a request for UTF-8 with the same bytes: pasted
-// with Ctrl-V or the middle button into a field, a combo box or a table, it
-// comes in as the letters it stands for. The bytes came in as they were and
-// showed as "M" everywhere.
+// with Ctrl-V or the middle button into a field, a combo box, a table or
+// comments, it comes in as the letters it stands for. The bytes came in as
+// they were and showed as "M" everywhere.
 TEST_F(LineFieldTest, TextHeldAsLatin1PastesItsLetters) {
   build();
   cTextField* field = new cTextField(frame, 30);
   cComboBox* combo = new cComboBox(frame, 30, nullptr, 0, COMBOBOX_NORMAL | FRAME_SUNKEN | FRAME_THICK);
   cColorTable* table = new cColorTable(frame, nullptr, 0, LAYOUT_FIX_WIDTH | LAYOUT_FIX_HEIGHT, 0, 0, 300, 80);
   table->setTableSize(2, 2);
+  cText* comments = new cText(frame, nullptr, 0, LAYOUT_FIX_WIDTH | LAYOUT_FIX_HEIGHT, 0, 0, 300, 60);
   showWindow();
   const char* latin1 = "M\xFCller Stra\xDF" "e \xC6r\xF8";
   const char* letters = "M\xC3\xBCller Stra\xC3\x9F" "e \xC3\x86r\xC3\xB8";
@@ -188,6 +190,11 @@ TEST_F(LineFieldTest, TextHeldAsLatin1PastesItsLetters) {
       kvPump();
       EXPECT_STREQ(target->getText().text(), letters);
     }
+    SCOPED_TRACE(std::string(selection) + ", comments");
+    comments->setText("");
+    kvCommand(comments, paste == FXTextField::ID_PASTE_SEL ? FXText::ID_PASTE_SEL : FXText::ID_PASTE_MIDDLE);
+    kvPump();
+    EXPECT_STREQ(comments->getText().text(), letters);
   }
   kvXOtherClipboard other(latin1);
   table->setItemText(1, 1, "");
