@@ -21,7 +21,7 @@ cLineField::cLineField(FXComposite* p, FXint ncols, FXObject* tgt, FXSelector se
 FXString cLineField::typedLine(const FXString& text) {
   FXint end = text.length();
   while (end > 0 && (text[end - 1] == '\n' || text[end - 1] == '\r')) end--;
-  return kvOneLine(text.left(end));
+  return kvBlankBreaks(text.left(end));
 }
 
 // A field takes at most kvLineMost characters: a sheet pasted by mistake is

@@ -22,12 +22,14 @@ FXString kvLiteral(const FXString& text) {
   return shown.substitute("&", "&&");
 }
 
-FXString kvOneLine(const FXString& text) {
-  FXString line = kvShown(text, kvLineMost);
-  if (line.find_first_of("\t\r\n") < 0) return line;
+FXString kvBlankBreaks(const FXString& text) {
+  if (text.find_first_of("\t\r\n") < 0) return text;
+  FXString line = text;
   line.substitute("\r\n", " ");
   line.substitute('\r', ' ');
   line.substitute('\n', ' ');
   line.substitute('\t', ' ');
   return line;
 }
+
+FXString kvOneLine(const FXString& text) { return kvBlankBreaks(kvShown(text, kvLineMost)); }

@@ -33,3 +33,7 @@ FXString kvLiteral(const FXString& text);
 // For one cell of a row, one item of a chooser or one line: every TAB and
 // every line break (CR LF, CR or LF) a blank, at most kvLineMost characters.
 FXString kvOneLine(const FXString& text);
+
+// Every TAB and line break a blank, and nothing else changed: a text typed or
+// pasted into a field, which keeps it as it came.
+FXString kvBlankBreaks(const FXString& text);
