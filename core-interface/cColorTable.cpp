@@ -269,7 +269,9 @@ bool cColorTable::copySelection() {
   for (FXint r = selection.fm.row; r <= selection.to.row; r++) {
     for (FXint c = selection.fm.col; c <= selection.to.col; c++) {
       if (c > selection.fm.col) clipped += '\t';
-      if (const FXTableItem* item = cells[r * ncols + c]) clipped += kvOneLine(item->getText());
+      // Each cell whole, as it shows (no text has more characters than bytes).
+      if (const FXTableItem* item = cells[r * ncols + c])
+        clipped += kvBlankBreaks(kvShown(item->getText(), item->getText().length()));
     }
     clipped += '\n';
   }

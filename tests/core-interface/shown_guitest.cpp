@@ -108,6 +108,10 @@ std::string longTextFaults(ShownText& test, FXVerticalFrame* frame, FXMainWindow
   kvMessage::answers.push_back(MBOX_CLICKED_OK);
   kvCommand(pasted, FXTextField::ID_PASTE_SEL);
   kvPump();
+  // A cell copied goes out whole, as a field keeps it.
+  w.table->selectRange(0, 0, 0, 0);
+  kvCommand(w.table, FXTable::ID_COPY_SEL);
+  fault(kvXClipboardOfOthers() != sheet + "\n", "a copied cell is cut");
   fault(errors.count() != 0, "an X error");
   fault(w.field->getText() != stored, "the field lost what is stored");
   fault(w.box->getValue(0) != stored || w.list->getCell(0, 0) != stored, "a list lost what is stored");
