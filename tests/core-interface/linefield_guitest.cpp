@@ -132,11 +132,16 @@ TEST_F(LineFieldTest, AStoredTabKeepsItsBytesAndShowsAsABlank) {
   const FXint from = stored->getBorderWidth() + stored->getPadLeft() + font->getTextWidth("Flock", 5);
   const FXint to = stored->getBorderWidth() + stored->getPadLeft() + font->getTextWidth("Flock\t", 6);
   ASSERT_GT(to, from);
-  const std::vector<FXColor> a = kvWindowPixels(stored), b = kvWindowPixels(blank);
-  ASSERT_EQ(a.size(), b.size());
-  int differ = 0;
-  for (FXint y = 0; y < stored->getHeight(); y++)
-    for (FXint x = from; x < to; x++) differ += a[y * stored->getWidth() + x] != b[y * stored->getWidth() + x];
+  int differ = -1;
+  // A busy display paints in its own time: waited for until the two show alike.
+  kvWaitFor([&] {
+    const std::vector<FXColor> a = kvWindowPixels(stored), b = kvWindowPixels(blank);
+    if (a.size() != b.size()) return false;
+    differ = 0;
+    for (FXint y = 0; y < stored->getHeight(); y++)
+      for (FXint x = from; x < to; x++) differ += a[y * stored->getWidth() + x] != b[y * stored->getWidth() + x];
+    return differ == 0;
+  });
   EXPECT_EQ(differ, 0) << "the TAB is drawn";
   EXPECT_TRUE(kvScreenGrab(win, "linefield-stored-tab.png"));
 }

@@ -159,6 +159,7 @@ TEST_F(ShownText, StoredTextShowsAsItPrints) {
       {"Latin-1 paste", "M\xFCller Stra\xDF" "e \xC6r\xF8", "M\xC3\xBCller Stra\xC3\x9F" "e \xC3\x86r\xC3\xB8"},
       {"separate accents", "Ju\xCC\x88rgen Mu\xCC\x88ller Hof", "J\xC3\xBCrgen M\xC3\xBCller Hof"},
   };
+  bool alike = true;
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     show(stored, c.stored);
@@ -172,12 +173,19 @@ TEST_F(ShownText, StoredTextShowsAsItPrints) {
                  {"label", stored.label, written.label},
                  {"table cell", stored.table, written.table},
                  {"chooser", stored.box, written.box},
-                 {"list row", stored.list, written.list}};
+                 {"list row", stored.list, written.list},
+                 {"combo box", stored.combo, written.combo}};
+    // A busy display paints in its own time: the two sides are waited for
+    // until they show alike; once they never did, the next cases are not.
+    if (alike) alike = kvWaitFor([&] {
+      for (const auto& p : pairs)
+        if (kvWindowPixels(p.a) != kvWindowPixels(p.b)) return false;
+      return true;
+    });
     for (const auto& p : pairs) {
       SCOPED_TRACE(p.widget);
       EXPECT_EQ(kvWindowPixels(p.a), kvWindowPixels(p.b)) << "shown otherwise than written";
     }
-    EXPECT_EQ(kvWindowPixels(stored.combo), kvWindowPixels(written.combo)) << "combo box";
     EXPECT_EQ(comboList(stored.combo), comboList(written.combo)) << "combo box list";
     EXPECT_STREQ(stored.combo->getText().text(), c.stored);
     EXPECT_STREQ(stored.field->getText().text(), c.stored) << "the stored bytes changed";
