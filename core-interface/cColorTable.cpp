@@ -1,8 +1,6 @@
 #include "cColorTable.h"
 
-#include <FX88591Codec.h>
-#include <FXUTF16Codec.h>
-
+#include "cApplication.h"
 #include "cTextField.h"
 #include "kvDraw.h"
 #include "kvLiteral.h"
@@ -21,7 +19,7 @@ void cColorTableItem::drawContent(const FXTable* table, FXDC& dc, FXint x, FXint
   FXint mb = table->getMarginBottom();
   FXFont* font = table->getFont();
   // A TAB in a cell (a stored name pasted with one) shows as a blank.
-  FXString lbl = getText();
+  FXString lbl = kvShown(getText());
   lbl.substitute('\t', ' ');
   FXIcon* icn = getIcon();
 
@@ -324,7 +322,9 @@ bool cColorTable::copySelection() {
   for (FXint r = selection.fm.row; r <= selection.to.row; r++) {
     for (FXint c = selection.fm.col; c <= selection.to.col; c++) {
       if (c > selection.fm.col) clipped += '\t';
-      if (const FXTableItem* item = cells[r * ncols + c]) clipped += kvOneLine(item->getText());
+      // Each cell whole, as it shows (no text has more characters than bytes).
+      if (const FXTableItem* item = cells[r * ncols + c])
+        clipped += kvBlankBreaks(kvShown(item->getText(), item->getText().length()));
     }
     clipped += '\n';
   }
@@ -353,14 +353,8 @@ long cColorTable::onCmdPasteSel(FXObject*, FXSelector, void*) {
   // Text forms carry TABs between cells; CSV (commas) only when nothing else is offered.
   FXString text;
   FXchar separator = '\t';
-  if (getDNDData(FROM_CLIPBOARD, utf8Type, text)) {
+  if (kvPastedText(this, FROM_CLIPBOARD, text)) {
     // as it is
-  } else if (getDNDData(FROM_CLIPBOARD, utf16Type, text)) {
-    FXUTF16LECodec unicode;
-    text = unicode.mb2utf(text);
-  } else if (getDNDData(FROM_CLIPBOARD, stringType, text)) {
-    FX88591Codec latin;
-    text = latin.mb2utf(text);
   } else if (getDNDData(FROM_CLIPBOARD, csvType, text)) {
     separator = ',';
   } else {

@@ -74,12 +74,9 @@ FXint cSortList::appendRow(const std::vector<FXString>& cells, void* data) {
   bool changed = false;
   for (size_t c = 0; c < cells.size(); c++) {
     if (c) shown += '\t';
-    if (cells[c].find_first_of("\t\r\n") < 0) {
-      shown += cells[c];
-    } else {
-      shown += kvOneLine(cells[c]);
-      changed = true;
-    }
+    const FXString cell = kvOneLine(cells[c]);
+    changed = changed || cell != cells[c];
+    shown += cell;
   }
   FXIconItem* row = changed ? new cSortRow(shown, cells, data) : new FXIconItem(shown, NULL, NULL, data);
   return appendItem(row);

@@ -2,10 +2,13 @@
 
 #include <cstdio>
 
+#include "cApplication.h"
 #include "kvDraw.h"
 
 FXDEFMAP(cText) cTextMap[] = {
     FXMAPFUNC(SEL_PAINT, 0, cText::onPaint),
+    FXMAPFUNC(SEL_COMMAND, FXText::ID_PASTE_SEL, cText::onCmdPasteSel),
+    FXMAPFUNC(SEL_COMMAND, FXText::ID_PASTE_MIDDLE, cText::onCmdPasteMiddle),
 };
 
 FXIMPLEMENT(cText, FXText, cTextMap, ARRAYNUMBER(cTextMap))
@@ -16,6 +19,16 @@ cText::cText(FXComposite* p, FXObject* tgt, FXSelector sel, FXuint opts, FXint x
   // As creating the window sets it: a box laid out and printed without a
   // window on the display breaks its lines at the same places.
   if (font->id()) tabwidth = tabcolumns * font->getTextWidth(" ", 1);
+}
+
+long cText::onCmdPasteSel(FXObject*, FXSelector, void*) {
+  kvPaste(this, FROM_CLIPBOARD, isEditable(), ID_DELETE_SEL, ID_INSERT_STRING);
+  return 1;
+}
+
+long cText::onCmdPasteMiddle(FXObject*, FXSelector, void*) {
+  kvPaste(this, FROM_SELECTION, isEditable(), ID_DELETE_SEL, ID_INSERT_STRING);
+  return 1;
 }
 
 long cText::onPaint(FXObject* sender, FXSelector sel, void* ptr) {
@@ -193,7 +206,7 @@ void cText::paintText(FXDC& dc, FXint x, FXint y, FXint pos, FXint n, FXuint sty
   dc.setForeground(color);
   const FXint baseline = y + font->getFontAscent();
   const FXString text = shownText(pos, n, sty);
-  dc.drawText(x, baseline, text.text(), text.length());
+  kvDraw::text(dc, font, x, baseline, text.text(), text.length());
   const FXuint extra = hs ? hs->style : 0;
   const FXint tw = kvDraw::textWidth(dc, font, text);
   if (extra & STYLE_UNDERLINE) dc.fillRectangle(x, baseline + 1, tw, 1);

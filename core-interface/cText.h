@@ -1,7 +1,8 @@
 #pragma once
 // Multi-line text that also paints itself whole into a device context handed
 // to it (the printer paint call: no sender, selector 0, data an FXDC*): the
-// margins, the line numbers and every visible row, without the cursor.
+// margins, the line numbers and every visible row, without the cursor. Text
+// pasted into it is taken as kvPaste takes it.
 #include <fx.h>
 
 class cText : public FXText {
@@ -32,4 +33,6 @@ public:
   cText(FXComposite* p, FXObject* tgt = NULL, FXSelector sel = 0, FXuint opts = 0, FXint x = 0, FXint y = 0,
         FXint w = 0, FXint h = 0, FXint pl = 3, FXint pr = 3, FXint pt = 2, FXint pb = 2);
   long onPaint(FXObject* sender, FXSelector sel, void* ptr);
+  long onCmdPasteSel(FXObject* sender, FXSelector sel, void* ptr);
+  long onCmdPasteMiddle(FXObject* sender, FXSelector sel, void* ptr);
 };

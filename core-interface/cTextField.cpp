@@ -42,7 +42,7 @@ void cTextField::drawFragment(FXDC& dc, FXint x, FXint y, FXint fm, FXint to) {
   for (FXint at = fm; at < to;) {
     FXint end = at;
     while (end < to && contents[end] != '\t') end++;
-    if (end > at) dc.drawText(x + kvDraw::textWidth(dc, font, contents.text(), at), y, &contents[at], end - at);
+    if (end > at) kvDraw::text(dc, font, x + kvDraw::textWidth(dc, font, contents.text(), at), y, &contents[at], end - at);
     at = end + 1;
   }
 }
@@ -53,7 +53,7 @@ void cTextField::drawStars(FXDC& dc, FXint x, FXint y, FXint fm, FXint to) {
   const FXint n = contents.index(to) - i;
   FXString stars;
   for (FXint k = 0; k < n; k++) stars += '*';
-  dc.drawText(x + cw * i, y + font->getFontAscent(), stars.text(), stars.length());
+  kvDraw::text(dc, font, x + cw * i, y + font->getFontAscent(), stars.text(), stars.length());
 }
 
 // The toolkit field's text drawing: justification, password stars, selection.
@@ -78,7 +78,9 @@ void cTextField::drawRange(FXDC& dc, FXint fm, FXint to) {
   else ww = kvDraw::textWidth(dc, font, contents);
   FXint xx;
   if (options & JUSTIFY_RIGHT) xx = shift + rr - ww;
-  else if (options & JUSTIFY_LEFT) xx = shift + ll;
+  // The toolkit scrolls by widths it measures in 16 bits: past some 32,000
+  // pixels of a stored text it scrolled the start out of the field.
+  else if (options & JUSTIFY_LEFT) xx = FXMIN(shift, 0) + ll;
   else xx = shift + mm - ww / 2;
 
   FXint si = anchor < cursor ? anchor : cursor;

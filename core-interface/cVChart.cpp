@@ -164,7 +164,7 @@ void cVChart::drawCanvas(FXDC& dc) {
 
 void cVChart::drawString(FXDC& dc, int x, int y, const FXString& text) {
   // The character form: the printer context draws nothing for string objects.
-  if (!text.empty()) dc.drawText(x, y, text.text(), text.length());
+  kvDraw::text(dc, dc.getFont(), x, y, text.text(), text.length());
 }
 
 void cVChart::fillBox(FXDC& dc, int x, int y, int w, int h) {

@@ -1,6 +1,9 @@
 #include "kvDraw.h"
 
+#include <string>
+
 #include "cDCNativePrinter.h"
+#include "kvUnicode.h"
 
 namespace {
 
@@ -98,14 +101,60 @@ void kvDraw::frame(FXDC& dc, const FXFrame& f, FXint x, FXint y, FXint w, FXint 
   }
 }
 
+namespace {
+
+// Shown text in pieces, each ending where a character starts: the display
+// takes one request of some 250,000 characters at most, places text and the
+// toolkit measures it in 16-bit numbers of pixels (a piece of 1024 bytes
+// stays well inside both). `each` is handed every piece in turn until it
+// answers false.
+template <class Each>
+void pieces(const std::string& shown, Each&& each) {
+  const size_t most = 1024;
+  for (size_t at = 0; at < shown.size();) {
+    size_t end = at + most < shown.size() ? at + most : shown.size();
+    while (end < shown.size() && (static_cast<unsigned char>(shown[end]) & 0xC0) == 0x80) end++;
+    if (!each(shown.data() + at, static_cast<FXint>(end - at))) return;
+    at = end;
+  }
+}
+
+// The width of text as kvDraw::text shows it on the screen.
+FXint screenWidth(FXFont* font, const FXchar* text, FXint length) {
+  if (!font || length <= 0) return 0;
+  FXint width = 0;
+  pieces(kvComposed(text, static_cast<size_t>(length)), [&](const FXchar* piece, FXint n) {
+    width += font->getTextWidth(piece, n);
+    return true;
+  });
+  return width;
+}
+
+}  // namespace
+
 FXint kvDraw::textWidth(FXDC& dc, FXFont* font, const FXchar* text, FXint length) {
   if (!font || length <= 0) return 0;
   if (cDCNativePrinter* printer = dynamic_cast<cDCNativePrinter*>(&dc)) return printer->textWidth(font, text, length);
-  return font->getTextWidth(text, length);
+  return screenWidth(font, text, length);
 }
 
 kvTextMeasure kvDraw::screenMeasure(FXFont* font) {
-  return [font](const FXchar* text, FXint length) { return font ? font->getTextWidth(text, length) : 0; };
+  return [font](const FXchar* text, FXint length) { return screenWidth(font, text, length); };
+}
+
+void kvDraw::text(FXDC& dc, FXFont* font, FXint x, FXint y, const FXchar* text, FXint length) {
+  if (length <= 0) return;
+  // Only the pieces inside the clip are sent: one far outside it would wrap
+  // round the display's 16-bit places into sight.
+  const bool clip = clipped(dc);
+  const FXint left = clip ? dc.getClipX() : -32768, right = clip ? dc.getClipX() + dc.getClipWidth() : 32767;
+  pieces(kvComposed(text, static_cast<size_t>(length)), [&](const FXchar* piece, FXint n) {
+    if (x >= right) return false;
+    const FXint w = textWidth(dc, font, piece, n);
+    if (x + w > left) dc.drawText(x, y, piece, n);
+    x += w;
+    return true;
+  });
 }
 
 void kvDraw::labelText(FXDC& dc, FXFont* font, FXuint options, const FXString& text, FXint hot, FXint tx, FXint ty,
@@ -133,7 +182,7 @@ void kvDraw::labelText(FXDC& dc, FXFont* font, FXuint options, const FXString& t
     if (options & JUSTIFY_LEFT) xx = bx;
     else if (options & JUSTIFY_RIGHT) xx = bx + bw - lw;
     else xx = bx + (bw - lw) / 2;
-    dc.drawText(xx, yy, &text[l.begin], l.end - l.begin);
+    kvDraw::text(dc, font, xx, yy, &text[l.begin], l.end - l.begin);
     if (l.begin <= hot && hot < l.end) {
       dc.fillRectangle(xx + textWidth(dc, font, &text[l.begin], hot - l.begin), yy + 1,
                        textWidth(dc, font, &text[hot], text.extent(hot)), 1);

@@ -23,6 +23,14 @@ inline FXint textWidth(FXDC& dc, FXFont* font, const FXString& text) {
   return textWidth(dc, font, text.text(), text.length());
 }
 
+// Draws stored text with its baseline at y as the screen shows it (kvShown's
+// reading: 8-bit bytes of older files and separate accents as printing reads
+// them), whatever its length: the display takes one request of some 250,000
+// characters at most, so a long text goes in pieces, each placed after the
+// ones before. Every text a widget of the program paints goes through here,
+// and textWidth measures it so.
+void text(FXDC& dc, FXFont* font, FXint x, FXint y, const FXchar* text, FXint length);
+
 // Widths as the screen font draws the text: every widget breaks its lines
 // by them, so that the screen and the paper, where the printed font is
 // narrower, show the same lines.

@@ -1,7 +1,11 @@
 #include "cApplication.h"
 
+#include <FXUTF16Codec.h>
+
 #include <string>
 #include <vector>
+
+#include "kvUnicode.h"
 
 // After the toolkit's headers: Xlib defines short macro names (this file is
 // kept out of the batches of the unity build for them).
@@ -49,6 +53,37 @@ FXDEFMAP(cClipboardKeeper) cClipboardKeeperMap[] = {
 };
 
 FXIMPLEMENT(cClipboardKeeper, FXShell, cClipboardKeeperMap, ARRAYNUMBER(cClipboardKeeperMap))
+
+bool kvPastedText(const FXWindow* window, FXDNDOrigin origin, FXString& text) {
+  bool eightBit = false;
+  if (window->getDNDData(origin, FXWindow::utf8Type, text)) {
+    eightBit = !kvIsUtf8(text.text(), static_cast<size_t>(text.length()));
+  } else if (window->getDNDData(origin, FXWindow::utf16Type, text)) {
+    FXUTF16LECodec unicode;
+    text = unicode.mb2utf(text);
+  } else if (window->getDNDData(origin, FXWindow::stringType, text)) {
+    eightBit = true;
+  } else {
+    return false;
+  }
+  if (eightBit) {
+    const std::string utf = kvEightBitText(text.text(), static_cast<size_t>(text.length()));
+    text = FXString(utf.data(), static_cast<FXint>(utf.size()));
+  }
+  return true;
+}
+
+void kvPaste(FXWindow* window, FXDNDOrigin origin, bool editable, FXuint deleteSelection, FXuint insertString) {
+  if (!editable) {
+    window->getApp()->beep();
+    return;
+  }
+  if (origin == FROM_CLIPBOARD && window->hasSelection())
+    window->handle(window, FXSEL(SEL_COMMAND, deleteSelection), nullptr);
+  FXString text;
+  if (kvPastedText(window, origin, text))
+    window->handle(window, FXSEL(SEL_COMMAND, insertString), const_cast<FXchar*>(text.text()));
+}
 
 cApplication::cApplication(const FXString& name, const FXString& vendor) : FXApp(name, vendor) {}
 

@@ -11,6 +11,21 @@
 
 class cClipboardKeeper;
 
+// The text the clipboard (FROM_CLIPBOARD) or the primary selection
+// (FROM_SELECTION) holds for `window` to paste, as UTF-8. Older programs hold
+// only STRING, Latin-1 by the rules of X, and answer a request for UTF-8 with
+// those bytes all the same: the toolkit took them as UTF-8 ("Müller" came in
+// as "M"). An answer that is no UTF-8 is taken as the 8-bit text it is.
+// False when nothing is held as text.
+bool kvPastedText(const FXWindow* window, FXDNDOrigin origin, FXString& text);
+
+// Pastes into a text widget as the toolkit's do, with the text kvPastedText
+// takes: from the clipboard in place of the selection, from the primary
+// selection (the middle button) at the cursor; a beep where the widget is
+// not editable. The ids are the widget's own commands that delete its
+// selection and insert a text.
+void kvPaste(FXWindow* window, FXDNDOrigin origin, bool editable, FXuint deleteSelection, FXuint insertString);
+
 class cApplication : public FXApp {
 public:
   cApplication(const FXString& name, const FXString& vendor);

@@ -15,6 +15,9 @@ protected:
 private:
   cLineField(const cLineField&);
   cLineField& operator=(const cLineField&);
+  // The part of a typed or pasted line the field has room for (`over`: it
+  // types over the text after the cursor).
+  FXString fitting(const FXString& line, bool over);
 
 public:
   cLineField(FXComposite* p, FXint ncols, FXObject* tgt = NULL, FXSelector sel = 0, FXuint opts = TEXTFIELD_NORMAL,
@@ -23,6 +26,8 @@ public:
   // Every typed and pasted text comes through these.
   long onCmdInsertLine(FXObject* sender, FXSelector sel, void* ptr);
   long onCmdOverstLine(FXObject* sender, FXSelector sel, void* ptr);
+  long onCmdPasteSel(FXObject* sender, FXSelector sel, void* ptr);
+  long onCmdPasteMiddle(FXObject* sender, FXSelector sel, void* ptr);
 
   // What a pasted text comes in as.
   static FXString typedLine(const FXString& text);

@@ -27,10 +27,32 @@ FXint kvUtf8At(const char* text, size_t n, size_t i, size_t& length) {
   return code;
 }
 
+bool kvIsUtf8(const char* text, size_t length) {
+  for (size_t i = 0, n = 1; i < length; i += n)
+    if (kvUtf8At(text, length, i, n) < 0) return false;
+  return true;
+}
+
+FXuint kvByteChar(unsigned char byte) {
+  // Where Windows-1252 has no character, the Latin-1 control stays.
+  static const FXuint windows[32] = {0x20AC, 0x81,   0x201A, 0x192,  0x201E, 0x2026, 0x2020, 0x2021,
+                                     0x2C6,  0x2030, 0x160,  0x2039, 0x152,  0x8D,   0x17D,  0x8F,
+                                     0x90,   0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
+                                     0x2DC,  0x2122, 0x161,  0x203A, 0x153,  0x9D,   0x17E,  0x178};
+  return byte >= 0x80 && byte < 0xA0 ? windows[byte - 0x80] : byte;
+}
+
+std::string kvEightBitText(const char* text, size_t length) {
+  std::string out;
+  out.reserve(length + length / 2);
+  for (size_t i = 0; i < length; i++) kvAppendChar(out, kvByteChar(static_cast<unsigned char>(text[i])));
+  return out;
+}
+
 FXuint kvNextChar(const unsigned char* s, FXuint n, FXuint& i) {
   size_t length = 1;
   const FXint code = kvUtf8At(reinterpret_cast<const char*>(s), n, i, length);
-  const FXuint c = code < 0 ? s[i] : static_cast<FXuint>(code);
+  const FXuint c = code < 0 ? kvByteChar(s[i]) : static_cast<FXuint>(code);
   i += static_cast<FXuint>(length);
   return c;
 }
@@ -56,7 +78,7 @@ void kvAppendChar(std::string& out, FXuint c) {
 namespace {
 
 // Texts of older files may hold bytes that are no UTF-8: each is taken as
-// the Latin-1 character it was written as.
+// the 8-bit character it was written as.
 std::string asUtf8(const char* text, size_t length) {
   std::string out;
   out.reserve(length + length / 2);
@@ -72,7 +94,7 @@ std::string asUtf8(const char* text, size_t length) {
 utf8proc_int32_t dottedCapitalI(utf8proc_int32_t c, void*) { return c == 0x130 ? 'i' : c; }
 
 // The library's normalisation of UTF-8 text with the options given; bytes
-// that are no UTF-8 are taken as Latin-1 first.
+// that are no UTF-8 are taken as 8-bit characters first.
 std::string normalized(const char* text, size_t length, utf8proc_option_t options, utf8proc_custom_func map,
                        bool latin1Taken = false) {
   // Kept per thread for short texts: a search folds a column of every row.
@@ -113,7 +135,7 @@ std::string kvFold(const char* text, size_t length) {
   // A TAB or line break shows as a blank (an id stored so by an earlier
   // version shows "Old Tab"): the search for what shows must find it.
   std::string line;
-  if (kvOneLine(text, length, line)) return kvFold(line.data(), line.size());
+  if (kvBlankBreaks(text, length, line)) return kvFold(line.data(), line.size());
   // Ids are mostly ASCII: of those, only A to Z change.
   if (isAscii(text, length)) {
     std::string out(text, length);
@@ -142,7 +164,7 @@ FXString kvShownName(const FXString& name) {
   bool blank = false;
   for (FXuint i = 0; i < n;) {
     const FXuint start = i;
-    // A byte of an older file is read as the Latin-1 character it was.
+    // A byte of an older file is read as the 8-bit character it was (kvByteChar).
     const utf8proc_property_t* p = utf8proc_get_property(static_cast<utf8proc_int32_t>(kvNextChar(s, n, i)));
     if (p->ignorable) continue;
     if (p->category == UTF8PROC_CATEGORY_CC || p->category == UTF8PROC_CATEGORY_ZS ||

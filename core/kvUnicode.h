@@ -1,6 +1,7 @@
 #pragma once
 // Texts as the program stores them: UTF-8, with bytes of older files that
-// are no UTF-8 taken as Latin-1 characters.
+// are no UTF-8 taken as the 8-bit characters they were written as
+// (kvByteChar). Printing, search and the screen all read them so.
 #include <fx.h>
 
 #include <string>
@@ -10,8 +11,19 @@
 // forms, surrogates and numbers past Unicode included).
 FXint kvUtf8At(const char* text, size_t n, size_t i, size_t& length);
 
+// Whether the text is UTF-8 throughout.
+bool kvIsUtf8(const char* text, size_t length);
+
+// The character a byte of 8-bit text stands for: Windows-1252, the Latin-1
+// of Windows programs, with curly quotes, dashes and the euro sign in 0x80 to
+// 0x9F (a comment "O" 0x92 "Brien" is "O’Brien").
+FXuint kvByteChar(unsigned char byte);
+
+// 8-bit text, each byte one character as kvByteChar reads it, as UTF-8.
+std::string kvEightBitText(const char* text, size_t length);
+
 // The next character of s (n bytes long) at i, i moved past it; a byte that
-// starts no valid sequence is a Latin-1 character of its own.
+// starts no valid sequence is an 8-bit character of its own (kvByteChar).
 FXuint kvNextChar(const unsigned char* s, FXuint n, FXuint& i);
 
 // Appends the UTF-8 bytes of one character.
@@ -21,13 +33,13 @@ void kvAppendChar(std::string& out, FXuint c);
 // folded by the full Unicode rules (ß and SS alike, final sigma as sigma),
 // and letters written with separate accents put together (NFC), so that
 // what a keyboard types and what is pasted from elsewhere meet; a TAB or
-// line break is the blank it shows as (kvOneLine). Written as UTF-8 (a
-// Latin-1 byte of an older file too).
+// line break is the blank it shows as (kvBlankBreaks). Written as UTF-8 (an
+// 8-bit byte of an older file too).
 std::string kvFold(const char* text, size_t length);
 FXString kvFold(const FXString& text);
 
 // The text with letters and their separate accents put together (NFC), as
-// UTF-8 (a Latin-1 byte of an older file too): "Mu" U+0308 "ller" is
+// UTF-8 (an 8-bit byte of an older file too): "Mu" U+0308 "ller" is
 // "Müller".
 std::string kvComposed(const char* text, size_t length);
 
@@ -36,5 +48,5 @@ std::string kvComposed(const char* text, size_t length);
 // direction marks and overrides: Unicode's default ignorables), every other
 // space, line or paragraph separator and control character a blank, runs of
 // blanks one, none at either end. A byte that is no UTF-8 is read as the
-// Latin-1 character it shows as, and kept as it is unless that is a blank.
+// 8-bit character it shows as, and kept as it is unless that is a blank.
 FXString kvShownName(const FXString& name);

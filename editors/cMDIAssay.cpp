@@ -5,6 +5,7 @@
 #include "cFormulaRatio.h"
 #include "cLanguage.h"
 #include "cMDIDefinitionLists.h"
+#include "cText.h"
 #include "cTextField.h"
 #include "kvHooks.h"
 
@@ -206,7 +207,7 @@ void cMDIAssay::build() {
   new FXLabel(notes, kvText("str_asymdi_comments"));
   FXHorizontalFrame* box = new FXHorizontalFrame(notes, FRAME_SUNKEN | FRAME_THICK | LAYOUT_FILL_X | LAYOUT_FILL_Y, 0,
                                                  0, 0, 0, 0, 0, 0, 0);
-  commentsText = new FXText(box, this, ID_TX_COMMENTS, TEXT_WORDWRAP | TEXT_NO_TABS | LAYOUT_FILL_X | LAYOUT_FILL_Y);
+  commentsText = new cText(box, this, ID_TX_COMMENTS, TEXT_WORDWRAP | TEXT_NO_TABS | LAYOUT_FILL_X | LAYOUT_FILL_Y);
 
   FXHorizontalFrame* buttons = new FXHorizontalFrame(main, LAYOUT_FILL_X, 0, 0, 0, 0, 0, 0, 6, 0);
   closeButton = new FXButton(buttons, kvText("str_but_close"), nullptr, this, ID_CLOSE,

@@ -12,6 +12,7 @@
 #include "cReportWaitBox.h"
 #include "cSortList.h"
 #include "cSpeciesManager.h"
+#include "cText.h"
 #include "cTextField.h"
 #include "cWinMain.h"
 #include "core.h"
@@ -100,7 +101,7 @@ void cMDIBaseline::build() {
   new FXLabel(left, kvText("str_bslmdi_comments"));
   sunken = new FXHorizontalFrame(left, FRAME_SUNKEN | FRAME_THICK | LAYOUT_FILL_X | LAYOUT_FIX_HEIGHT, 0, 0, 0, 44, 0,
                                  0, 0, 0);
-  comments = new FXText(sunken, this, ID_TX_COMMENTS, TEXT_WORDWRAP | TEXT_NO_TABS | LAYOUT_FILL_X | LAYOUT_FILL_Y);
+  comments = new cText(sunken, this, ID_TX_COMMENTS, TEXT_WORDWRAP | TEXT_NO_TABS | LAYOUT_FILL_X | LAYOUT_FILL_Y);
 
   // Packed from the bottom: Close lowest, Save above it, Load cases on top.
   const FXuint button = BUTTON_NORMAL | LAYOUT_BOTTOM | LAYOUT_FIX_WIDTH;

@@ -5,7 +5,7 @@
 #include "kvLiteral.h"
 #include "kvPlatform.h"
 
-FXString cVaccineDefs::cell(const FXString& text) { return kvOneLine(text); }
+FXString cVaccineDefs::cell(const FXString& text) { return kvBlankBreaks(text); }
 
 FXString cVaccineDefs::compose(const std::vector<sVaccineBlock>& blocks) {
   FXString text = FXString().format("%d", static_cast<int>(blocks.size())) + "\r";

@@ -15,6 +15,7 @@
 #include "cOwnerManager.h"
 #include "cPopulationManager.h"
 #include "cSpeciesManager.h"
+#include "cText.h"
 #include "cTextField.h"
 #include "cVaccineManager.h"
 #include "cVeterinarianManager.h"
@@ -68,7 +69,7 @@ static cListBox* listBox(FXComposite* p, int width) {
 static FXText* comments(FXComposite* p) {
   FXHorizontalFrame* frame =
       new FXHorizontalFrame(p, FRAME_SUNKEN | FRAME_THICK | LAYOUT_FILL_X | LAYOUT_FILL_Y, 0, 0, 0, 0, 0, 0, 0, 0);
-  FXText* t = new FXText(frame, nullptr, 0, TEXT_WORDWRAP | LAYOUT_FILL_X | LAYOUT_FILL_Y);
+  FXText* t = new cText(frame, nullptr, 0, TEXT_WORDWRAP | LAYOUT_FILL_X | LAYOUT_FILL_Y);
   t->setVisibleRows(4);
   return t;
 }

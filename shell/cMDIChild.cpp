@@ -2,6 +2,7 @@
 
 #include "cWinMain.h"
 #include "core.h"
+#include "kvDraw.h"
 #include "kvLiteral.h"
 
 FXDEFMAP(cMDIChild) cMDIChildMap[] = {
@@ -156,7 +157,7 @@ long cMDIChild::onPaint(FXObject*, FXSelector, void* ptr) {
         FXString text = fitTitle(font, kvOneLine(title), avail);
         dc.setFont(font);
         dc.setForeground(isActive() ? titleColor : borderColor);
-        dc.drawText(x, y, text);
+        kvDraw::text(dc, font, x, y, text.text(), text.length());
       }
     }
   }

@@ -7,9 +7,11 @@
 #include "cColorTable.h"
 #include "cComboBox.h"
 #include "cListBox.h"
+#include "cText.h"
 #include "cTextField.h"
 #include "kvTest.h"
 #include "kvTestSupport.h"
+#include "kvXInput.h"
 
 namespace {
 
@@ -130,11 +132,16 @@ TEST_F(LineFieldTest, AStoredTabKeepsItsBytesAndShowsAsABlank) {
   const FXint from = stored->getBorderWidth() + stored->getPadLeft() + font->getTextWidth("Flock", 5);
   const FXint to = stored->getBorderWidth() + stored->getPadLeft() + font->getTextWidth("Flock\t", 6);
   ASSERT_GT(to, from);
-  const std::vector<FXColor> a = kvWindowPixels(stored), b = kvWindowPixels(blank);
-  ASSERT_EQ(a.size(), b.size());
-  int differ = 0;
-  for (FXint y = 0; y < stored->getHeight(); y++)
-    for (FXint x = from; x < to; x++) differ += a[y * stored->getWidth() + x] != b[y * stored->getWidth() + x];
+  int differ = -1;
+  // A busy display paints in its own time: waited for until the two show alike.
+  kvWaitFor([&] {
+    const std::vector<FXColor> a = kvWindowPixels(stored), b = kvWindowPixels(blank);
+    if (a.size() != b.size()) return false;
+    differ = 0;
+    for (FXint y = 0; y < stored->getHeight(); y++)
+      for (FXint x = from; x < to; x++) differ += a[y * stored->getWidth() + x] != b[y * stored->getWidth() + x];
+    return differ == 0;
+  });
   EXPECT_EQ(differ, 0) << "the TAB is drawn";
   EXPECT_TRUE(kvScreenGrab(win, "linefield-stored-tab.png"));
 }
@@ -160,6 +167,45 @@ TEST_F(LineFieldTest, AChooserGivesBackTheValueStored) {
   kvPump();
   EXPECT_STREQ(static_cast<FXLabel*>(box->getFirst())->getText().text(), "Smith Jones");
   EXPECT_STREQ(box->getValue(box->getCurrentItem()).text(), "Smith\tJones");
+}
+
+// Older programs hold what is copied in them only as STRING, Latin-1 bytes by
+// the rules of X, and answer a request for UTF-8 with the same bytes: pasted
+// with Ctrl-V or the middle button into a field, a combo box, a table or
+// comments, it comes in as the letters it stands for. The bytes came in as
+// they were and showed as "M" everywhere.
+TEST_F(LineFieldTest, TextHeldAsLatin1PastesItsLetters) {
+  build();
+  cTextField* field = new cTextField(frame, 30);
+  cComboBox* combo = new cComboBox(frame, 30, nullptr, 0, COMBOBOX_NORMAL | FRAME_SUNKEN | FRAME_THICK);
+  cColorTable* table = new cColorTable(frame, nullptr, 0, LAYOUT_FIX_WIDTH | LAYOUT_FIX_HEIGHT, 0, 0, 300, 80);
+  table->setTableSize(2, 2);
+  cText* comments = new cText(frame, nullptr, 0, LAYOUT_FIX_WIDTH | LAYOUT_FIX_HEIGHT, 0, 0, 300, 60);
+  showWindow();
+  const char* latin1 = "M\xFCller Stra\xDF" "e \xC6r\xF8";
+  const char* letters = "M\xC3\xBCller Stra\xC3\x9F" "e \xC3\x86r\xC3\xB8";
+  for (const char* selection : {"CLIPBOARD", "PRIMARY"}) {
+    kvXOtherClipboard other(latin1, "STRING", selection);
+    ASSERT_TRUE(other.holds());
+    const FXSelector paste = std::string(selection) == "PRIMARY" ? FXTextField::ID_PASTE_MIDDLE : FXTextField::ID_PASTE_SEL;
+    for (FXTextField* target : {static_cast<FXTextField*>(field), combo->getField()}) {
+      SCOPED_TRACE(std::string(selection) + (target == field ? ", field" : ", combo box"));
+      target->setText("");
+      kvCommand(target, paste);
+      kvPump();
+      EXPECT_STREQ(target->getText().text(), letters);
+    }
+    SCOPED_TRACE(std::string(selection) + ", comments");
+    comments->setText("");
+    kvCommand(comments, paste == FXTextField::ID_PASTE_SEL ? FXText::ID_PASTE_SEL : FXText::ID_PASTE_MIDDLE);
+    kvPump();
+    EXPECT_STREQ(comments->getText().text(), letters);
+  }
+  kvXOtherClipboard other(latin1);
+  table->setItemText(1, 1, "");
+  table->setCurrentItem(1, 1);
+  kvCommand(table, FXTable::ID_PASTE_SEL);
+  EXPECT_STREQ(table->getItemText(1, 1).text(), letters);
 }
 
 }  // namespace

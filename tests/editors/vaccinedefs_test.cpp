@@ -93,7 +93,8 @@ TEST_F(VaccineDefs, IdsAndCellsKeepTheirDashesAndLoseTheirSeparators) {
   sVaccineBlock b = untouched("IBV-ELISA.kit");
   // Pasted into a cell's editor: a TAB and a line break inside the name.
   b.schedule[0] = {"1-0", "Nobilis\tIB\nMa5", "Vet\rlab", "live", "spray", "1"};
-  b.schedule[1] = {"2-0", "Second", "", "", "", ""};
+  // Written by an older version: 8-bit bytes, a separate accent. They stay.
+  b.schedule[1] = {"2-0", "Second", "O\x92" "Brien", "Mu\xCC\x88ller", "", ""};
   sVaccineBlock after = untouched("NDV");
   const std::vector<sVaccineBlock> back = cVaccineDefs::parse(stored(cVaccineDefs::compose({b, after})));
   ASSERT_EQ(back.size(), 2u);
@@ -102,6 +103,8 @@ TEST_F(VaccineDefs, IdsAndCellsKeepTheirDashesAndLoseTheirSeparators) {
   for (const FXString& c : back[0].schedule[0]) first.push_back(S(c));
   EXPECT_EQ(first, (std::vector<std::string>{"1-0", "Nobilis IB Ma5", "Vet lab", "live", "spray", "1"}));
   EXPECT_EQ(S(back[0].schedule[1][1]), "Second");
+  EXPECT_EQ(S(back[0].schedule[1][2]), "O\x92" "Brien");
+  EXPECT_EQ(S(back[0].schedule[1][3]), "Mu\xCC\x88ller");
   EXPECT_EQ(back[0].schedule.size(), 30u);
   EXPECT_EQ(S(back[1].assay), "NDV");
 }

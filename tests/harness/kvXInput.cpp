@@ -1,13 +1,16 @@
 #include "kvXInput.h"
 
 #include <cctype>
+#include <atomic>
 #include <map>
+#include <thread>
 #include <utility>
 
 #include "kvTestSupport.h"
 
 // After the toolkit's headers: Xlib defines short macro names.
 #include <X11/XKBlib.h>
+#include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/keysym.h>
 #include <X11/extensions/XTest.h>
@@ -187,4 +190,101 @@ std::string kvXClipboardOfOthers(int waitMs) {
   XDestroyWindow(other, asking);
   XCloseDisplay(other);
   return text;
+}
+
+struct kvXOtherClipboard::sState {
+  Display* other = nullptr;
+  Window owner = 0;
+  std::string bytes;
+  Atom type = 0, targets = 0;
+  std::atomic<bool> stop{false};
+  std::thread server;
+};
+
+kvXOtherClipboard::kvXOtherClipboard(const std::string& bytes, const char* type, const char* selection)
+    : state(new sState) {
+  state->bytes = bytes;
+  state->other = XOpenDisplay(DisplayString(display()));
+  if (!state->other) return;
+  Display* other = state->other;
+  state->owner = XCreateSimpleWindow(other, DefaultRootWindow(other), 0, 0, 1, 1, 0, 0, 0);
+  state->type = XInternAtom(other, type, False);
+  state->targets = XInternAtom(other, "TARGETS", False);
+  const Atom clipboard = XInternAtom(other, selection, False);
+  XSetSelectionOwner(other, clipboard, state->owner, CurrentTime);
+  held = XGetSelectionOwner(other, clipboard) == state->owner;
+  XSync(other, False);
+  // From here on only the thread uses the connection.
+  state->server = std::thread([this] { serve(); });
+}
+
+void kvXOtherClipboard::serve() {
+  Display* other = state->other;
+  while (!state->stop) {
+    if (!XPending(other)) {
+      FXThread::sleep(2000000);
+      continue;
+    }
+    XEvent event;
+    XNextEvent(other, &event);
+    if (event.type != SelectionRequest) continue;
+    const XSelectionRequestEvent& asked = event.xselectionrequest;
+    XEvent answer = {};
+    answer.xselection.type = SelectionNotify;
+    answer.xselection.display = other;
+    answer.xselection.requestor = asked.requestor;
+    answer.xselection.selection = asked.selection;
+    answer.xselection.target = asked.target;
+    answer.xselection.time = asked.time;
+    answer.xselection.property = None;
+    const Atom into = asked.property != None ? asked.property : asked.target;
+    if (asked.target == state->targets) {
+      const Atom offered[] = {state->targets, state->type};
+      XChangeProperty(other, asked.requestor, into, XA_ATOM, 32, PropModeReplace,
+                      reinterpret_cast<const unsigned char*>(offered), 2);
+      answer.xselection.property = into;
+    } else {
+      XChangeProperty(other, asked.requestor, into, state->type, 8, PropModeReplace,
+                      reinterpret_cast<const unsigned char*>(state->bytes.data()),
+                      static_cast<int>(state->bytes.size()));
+      answer.xselection.property = into;
+    }
+    XSendEvent(other, asked.requestor, False, NoEventMask, &answer);
+    XFlush(other);
+  }
+}
+
+kvXOtherClipboard::~kvXOtherClipboard() {
+  if (state->server.joinable()) {
+    state->stop = true;
+    state->server.join();
+  }
+  if (state->other) {
+    XDestroyWindow(state->other, state->owner);
+    XCloseDisplay(state->other);
+  }
+  delete state;
+}
+
+static int xErrors = 0;
+
+static int countError(Display*, XErrorEvent*) {
+  xErrors++;
+  return 0;
+}
+
+kvXErrors::kvXErrors() {
+  XSync(display(), False);
+  xErrors = 0;
+  previous = reinterpret_cast<void*>(XSetErrorHandler(countError));
+}
+
+kvXErrors::~kvXErrors() {
+  XSync(display(), False);
+  XSetErrorHandler(reinterpret_cast<XErrorHandler>(previous));
+}
+
+int kvXErrors::count() const {
+  XSync(display(), False);
+  return xErrors;
 }

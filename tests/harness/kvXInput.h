@@ -49,3 +49,41 @@ bool kvXReleaseQueued(int waitMs, int count = 1);
 // event loop runs to answer. Empty when nobody holds it (the display answers
 // at once), or when no answer came within waitMs.
 std::string kvXClipboardOfOthers(int waitMs = 30000);
+
+// Another program holding the clipboard (or the primary selection) with text
+// in one form only (STRING: Latin-1 bytes, as older programs hold it),
+// through a connection of its own answered on a thread of its own, while
+// this object lives. It lists that form alone among its targets, and asked
+// for any other (UTF8_STRING), answers with the same bytes as that form, as
+// such programs do.
+class kvXOtherClipboard {
+public:
+  kvXOtherClipboard(const std::string& bytes, const char* type = "STRING", const char* selection = "CLIPBOARD");
+  ~kvXOtherClipboard();
+  // Whether it took the clipboard.
+  bool holds() const { return held; }
+
+private:
+  kvXOtherClipboard(const kvXOtherClipboard&) = delete;
+  kvXOtherClipboard& operator=(const kvXOtherClipboard&) = delete;
+  void serve();
+  struct sState;
+  sState* state;
+  bool held = false;
+};
+
+// Counts the errors the display reports while it lives, in place of the
+// toolkit's ending the program at the first: a test that draws what once
+// ended it fails instead, and goes on.
+class kvXErrors {
+public:
+  kvXErrors();
+  ~kvXErrors();
+  // The errors so far, once the display has answered every request sent.
+  int count() const;
+
+private:
+  kvXErrors(const kvXErrors&) = delete;
+  kvXErrors& operator=(const kvXErrors&) = delete;
+  void* previous;
+};

@@ -1,0 +1,198 @@
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+
+#include <string>
+#include <vector>
+
+#include "cColorTable.h"
+#include "cComboBox.h"
+#include "cLabel.h"
+#include "cLanguage.h"
+#include "cListBox.h"
+#include "cSortList.h"
+#include "cTextField.h"
+#include "kvLiteral.h"
+#include "kvMessage.h"
+#include "kvTest.h"
+#include "kvTestSupport.h"
+#include "kvXInput.h"
+
+namespace {
+
+// The widgets that show a stored text: a field, a label, a table cell, a
+// chooser and a list row.
+class ShownText : public kvWidgetTest {
+public:
+  struct Widgets {
+    cTextField* field;
+    cLabel* label;
+    cColorTable* table;
+    cListBox* box;
+    cSortList* list;
+    cComboBox* combo;
+  };
+  FXVerticalFrame* frame = nullptr;
+
+  void build(FXint height = 600) {
+    frame = new FXVerticalFrame(newWindow("shown", 420, height), LAYOUT_FILL_X | LAYOUT_FILL_Y);
+  }
+  Widgets widgets(FXComposite* p) {
+    Widgets w;
+    w.field = new cTextField(p, 30, nullptr, 0, TEXTFIELD_NORMAL | JUSTIFY_LEFT);
+    w.label = new cLabel(p, "", nullptr, LABEL_NORMAL | JUSTIFY_LEFT | LAYOUT_FIX_WIDTH, 0, 0, 380, 0);
+    w.table = new cColorTable(p, nullptr, 0, LAYOUT_FIX_WIDTH | LAYOUT_FIX_HEIGHT, 0, 0, 380, 30);
+    w.table->setTableSize(1, 1);
+    w.table->setColumnHeaderHeight(0);
+    w.table->setRowHeaderWidth(0);
+    w.table->setColumnWidth(0, 370);
+    w.box = new cListBox(p, nullptr, 0, FRAME_SUNKEN | FRAME_THICK | LISTBOX_NORMAL | LAYOUT_FIX_WIDTH, 0, 0, 380, 0);
+    w.list = new cSortList(p, nullptr, 0, ICONLIST_DETAILED | LAYOUT_FIX_WIDTH | LAYOUT_FIX_HEIGHT, 0, 0, 380, 50);
+    w.list->appendHeader("Name", nullptr, 370);
+    w.combo = new cComboBox(p, 30, nullptr, 0, COMBOBOX_NORMAL | FRAME_SUNKEN | FRAME_THICK | LAYOUT_FIX_WIDTH, 0, 0, 380);
+    return w;
+  }
+  void show(const Widgets& w, const FXString& text) {
+    w.field->setText(text);
+    w.label->setText(text);
+    w.table->setItemText(0, 0, text);
+    w.box->clearItems();
+    w.box->appendValue(text);
+    w.list->clearItems();
+    w.list->appendRow({text});
+    w.combo->clearItems();
+    w.combo->appendItem(text);
+    w.combo->setCurrentItem(0);
+  }
+  // What a combo box's list shows, popped up under it.
+  std::vector<FXColor> comboList(cComboBox* combo) {
+    FXPopup* pane = static_cast<FXPopup*>(combo->getList()->getParent());
+    FXint x, y;
+    combo->translateCoordinatesTo(x, y, combo->getRoot(), 0, combo->getHeight());
+    pane->popup(nullptr, x, y, combo->getWidth(), pane->getDefaultHeight());
+    kvPump();
+    const std::vector<FXColor> pixels = kvWindowPixels(combo->getList());
+    pane->popdown();
+    kvPump();
+    return pixels;
+  }
+};
+
+// A sheet pasted by mistake or a text that long stored by an older version:
+// every widget that shows it stays, where the display ended the program at
+// the first one drawn (BadLength: the whole text in one request). A field
+// keeps the stored text whole; a paste is cut where a field ends, and said so.
+// What went otherwise, in words.
+std::string longTextFaults(ShownText& test, FXVerticalFrame* frame, FXMainWindow* win) {
+  ShownText::Widgets w = test.widgets(frame);
+  cTextField* pasted = new cTextField(frame, 30, nullptr, 0, TEXTFIELD_NORMAL | JUSTIFY_LEFT);
+  win->create();
+  win->show(PLACEMENT_DEFAULT);
+  std::string sheet;
+  for (int row = 0; sheet.size() < 300000; row++) sheet += "Cell " + std::to_string(row) + " of the sheet ";
+  const FXString stored(sheet.data(), static_cast<FXint>(sheet.size()));
+  std::string faults;
+  auto fault = [&](bool is, const char* what) {
+    if (is) faults += std::string(what) + "; ";
+  };
+  kvXErrors errors;
+  test.show(w, stored);
+  kvPump();
+  // Scrolled to its end, the field draws from there on.
+  w.field->setCursorPos(stored.length());
+  w.field->makePositionVisible(stored.length());
+  kvPump();
+  kvXOtherClipboard other(sheet, "UTF8_STRING");
+  fault(!other.holds(), "no clipboard");
+  kvMessage::answers.push_back(MBOX_CLICKED_OK);
+  kvCommand(pasted, FXTextField::ID_PASTE_SEL);
+  kvPump();
+  // A cell copied goes out whole, as a field keeps it.
+  w.table->selectRange(0, 0, 0, 0);
+  kvCommand(w.table, FXTable::ID_COPY_SEL);
+  fault(kvXClipboardOfOthers() != sheet + "\n", "a copied cell is cut");
+  fault(errors.count() != 0, "an X error");
+  fault(w.field->getText() != stored, "the field lost what is stored");
+  fault(w.box->getValue(0) != stored || w.list->getCell(0, 0) != stored, "a list lost what is stored");
+  const FXString label = w.label->getText();
+  fault(label.count() != kvShownMost + 1 || label.right(3) != "\xE2\x80\xA6", "the label is not cut");
+  fault(pasted->getText() != stored.left(kvLineMost), "the paste is not cut where a field ends");
+  fault(kvMessage::shown.size() != 1 || kvMessage::shown[0].text != kvText("str_pastecut"), "the cut is not told");
+  w.field->setCursorPos(0);
+  w.field->makePositionVisible(0);
+  fault(!kvScreenGrab(win, "shown-long-text.png"), "no screenshot");
+  return faults;
+}
+
+TEST_F(ShownText, ALongTextEndsNothing) {
+  // In a process of its own: a request the display refuses garbles the ones
+  // after it, and the program ends (exit 134) whoever takes the error.
+  EXPECT_EXIT(
+      {
+        build(400);
+        std::fprintf(stderr, "faults: %s\n", longTextFaults(*this, frame, win).c_str());
+        std::exit(0);
+      },
+      ::testing::ExitedWithCode(0), "faults: \n$");
+}
+
+// A stored text shows as it prints and as search finds it, in every widget,
+// while what is stored stays as it is: a Windows comment of an older file
+// (8-bit bytes) showed cut at its first such byte ("O"), text pasted from a
+// program that held only Latin-1 as "M", and a name with separate accents
+// with a gap where the accent stood ("Ju rgen").
+TEST_F(ShownText, StoredTextShowsAsItPrints) {
+  build();
+  FXHorizontalFrame* columns = new FXHorizontalFrame(frame, LAYOUT_FILL_X | LAYOUT_FILL_Y);
+  FXVerticalFrame* left = new FXVerticalFrame(columns, LAYOUT_FIX_WIDTH, 0, 0, 400);
+  FXVerticalFrame* right = new FXVerticalFrame(columns, LAYOUT_FIX_WIDTH, 0, 0, 400);
+  Widgets stored = widgets(left), written = widgets(right);
+  win->setWidth(840);
+  showWindow();
+  const struct {
+    const char* name;
+    const char* stored;
+    const char* shown;  // the same text as the program writes it
+  } cases[] = {
+      {"8-bit comment", "O\x92" "Brien \x93" "ok\x94", "O\xE2\x80\x99" "Brien \xE2\x80\x9C" "ok\xE2\x80\x9D"},
+      {"Latin-1 paste", "M\xFCller Stra\xDF" "e \xC6r\xF8", "M\xC3\xBCller Stra\xC3\x9F" "e \xC3\x86r\xC3\xB8"},
+      {"separate accents", "Ju\xCC\x88rgen Mu\xCC\x88ller Hof", "J\xC3\xBCrgen M\xC3\xBCller Hof"},
+  };
+  bool alike = true;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    show(stored, c.stored);
+    show(written, c.shown);
+    kvPump();
+    const struct {
+      const char* widget;
+      FXWindow* a;
+      FXWindow* b;
+    } pairs[] = {{"field", stored.field, written.field},
+                 {"label", stored.label, written.label},
+                 {"table cell", stored.table, written.table},
+                 {"chooser", stored.box, written.box},
+                 {"list row", stored.list, written.list},
+                 {"combo box", stored.combo, written.combo}};
+    // A busy display paints in its own time: the two sides are waited for
+    // until they show alike; once they never did, the next cases are not.
+    if (alike) alike = kvWaitFor([&] {
+      for (const auto& p : pairs)
+        if (kvWindowPixels(p.a) != kvWindowPixels(p.b)) return false;
+      return true;
+    });
+    for (const auto& p : pairs) {
+      SCOPED_TRACE(p.widget);
+      EXPECT_EQ(kvWindowPixels(p.a), kvWindowPixels(p.b)) << "shown otherwise than written";
+    }
+    EXPECT_EQ(comboList(stored.combo), comboList(written.combo)) << "combo box list";
+    EXPECT_STREQ(stored.combo->getText().text(), c.stored);
+    EXPECT_STREQ(stored.field->getText().text(), c.stored) << "the stored bytes changed";
+    EXPECT_STREQ(stored.box->getValue(0).text(), c.stored);
+    EXPECT_STREQ(stored.list->getCell(0, 0).text(), c.stored);
+    EXPECT_TRUE(kvScreenGrab(win, std::string("shown-") + c.name + ".png"));
+  }
+}
+
+}  // namespace
