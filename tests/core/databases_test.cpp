@@ -146,10 +146,10 @@ TEST_F(Databases, FileNamesComeFromLettersAndDigitsWithANumberOnAClash) {
       {"Łódź Škoda", "poultry", "ŁódźŠkoda.kvpoultry"},
       {"مختبر ٣", "ovine", "مختبر٣.kvovine"},
       {"Cafe\xCC\x81 Nord", "bovine", "Cafe\xCC\x81Nord.kvbovine"},
-      // The bytes read as Latin-1, as they show: the last two a no-break
-      // space and a control, which a name keeps as a blank and not at its end.
+      // The bytes read as the 8-bit characters they show as: the last two a
+      // no-break space, which a name keeps as a blank, and the euro sign.
       {"Lab \xE2\x91\xA1 \xFF\xFE\xC3 4 \xCC\x81\xED\xA0\x80", "equine", "Lab4.kvequine",
-       "Lab \xE2\x91\xA1 \xFF\xFE\xC3 4 \xCC\x81\xED"},
+       "Lab \xE2\x91\xA1 \xFF\xFE\xC3 4 \xCC\x81\xED \x80"},
   };
   std::vector<std::string> listed;
   for (const Case& c : cases) {
