@@ -673,12 +673,12 @@ namespace {
 TEST_F(ChartTest, SharedFontsAreOnePerFaceSizeAndWeight) {
   const auto bold = kvSharedFont(app, "helvetica", 7, FXFont::Bold);
   const auto normal = kvSharedFont(app, "helvetica", 7, FXFont::Normal);
-  EXPECT_NE(bold, normal);
+  EXPECT_NE(bold.get(), normal.get());
   EXPECT_EQ(bold->getWeight(), static_cast<FXuint>(FXFont::Bold));
   EXPECT_EQ(normal->getWeight(), static_cast<FXuint>(FXFont::Normal));
-  EXPECT_EQ(kvSharedFont(app, "helvetica", 7, FXFont::Bold), bold);
-  EXPECT_NE(kvSharedFont(app, "helvetica", 8, FXFont::Bold), bold);
-  EXPECT_NE(kvSharedFont(app, "courier", 7, FXFont::Bold), bold);
+  EXPECT_EQ(kvSharedFont(app, "helvetica", 7, FXFont::Bold).get(), bold.get());
+  EXPECT_NE(kvSharedFont(app, "helvetica", 8, FXFont::Bold).get(), bold.get());
+  EXPECT_NE(kvSharedFont(app, "courier", 7, FXFont::Bold).get(), bold.get());
 }
 
 }  // namespace
