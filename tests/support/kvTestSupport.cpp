@@ -35,7 +35,7 @@ void kvPump(int rounds) {
     // The round trip reads what the display exposed meanwhile: painted now,
     // not left for the next wait (a picture taken at once showed it unpainted).
     oApplicationManager->flush(true);
-    oApplicationManager->repaint();
+    if (oApplicationManager->isInitialized()) oApplicationManager->repaint();
   }
 }
 
