@@ -158,6 +158,11 @@ void cColorTable::resetRows(FXint rows) {
   if (rows > 0) insertRows(0, rows);
 }
 
+void cColorTable::insertRows(FXint row, FXint nr, FXbool notify) {
+  rowInsertions++;
+  FXTable::insertRows(row, nr, notify);
+}
+
 void* cColorTable::getItemData(FXint r, FXint c) const {
   if (r < 0 || c < 0 || nrows <= r || ncols <= c) {
     fxerror("%s::getItemData: index out of range (%dx%d).\n", getClassName(), r, c);

@@ -12,6 +12,7 @@ class cColorTable : public FXTable {
 protected:
   bool selectable = true;
   FXString tipText;
+  FXint rowInsertions = 0;
 
   cColorTable() {}
   virtual void drawCell(FXDC& dc, FXint sr, FXint er, FXint sc, FXint ec);
@@ -50,6 +51,10 @@ public:
   // rows already there, so a table grown row by row takes time in the
   // square of its rows.
   void resetRows(FXint rows);
+  // Rows inserted into the table, counted by the insertions however many
+  // rows each brings (a table filled from stored data makes one).
+  virtual void insertRows(FXint row, FXint nr = 1, FXbool notify = FALSE);
+  FXint getRowInsertions() const { return rowInsertions; }
 
   // Text of a cell; makes the item of an empty cell, repaints only on a change
   // and never notifies the target.

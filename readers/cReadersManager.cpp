@@ -158,6 +158,8 @@ static FXDialogBox* showProgress(const FXString& text) {
     app->runWhileEvents();
     if (!box->mapped) FXThread::sleep(5000000);
   }
+  // Painted too: the event loop puts the display's exposes aside for later.
+  app->repaint();
   return box;
 }
 

@@ -14,6 +14,7 @@
 #include "cLanguage.h"
 #include "cVChart.h"
 #include "core.h"
+#include "kvSharedFont.h"
 #include "kvTest.h"
 
 namespace {
@@ -663,3 +664,21 @@ TEST_F(ChartTest, BlackAndWhitePrintOfThinClusteredBars) {
   run({"gs", "-q", "-dSAFER", "-dBATCH", "-dNOPAUSE", "-sDEVICE=png16m", "-r144",
        "-sOutputFile=" + kvPicturePath("chart-shots/bars-thin-bw.png"), ps});
 }
+
+namespace {
+
+// Charts share their fonts: one for each face, size and weight. A bold font
+// and a normal one of the same face and size are two fonts (the legends are
+// bold, the messages normal).
+TEST_F(ChartTest, SharedFontsAreOnePerFaceSizeAndWeight) {
+  const auto bold = kvSharedFont(app, "helvetica", 7, FXFont::Bold);
+  const auto normal = kvSharedFont(app, "helvetica", 7, FXFont::Normal);
+  EXPECT_NE(bold.get(), normal.get());
+  EXPECT_EQ(bold->getWeight(), static_cast<FXuint>(FXFont::Bold));
+  EXPECT_EQ(normal->getWeight(), static_cast<FXuint>(FXFont::Normal));
+  EXPECT_EQ(kvSharedFont(app, "helvetica", 7, FXFont::Bold).get(), bold.get());
+  EXPECT_NE(kvSharedFont(app, "helvetica", 8, FXFont::Bold).get(), bold.get());
+  EXPECT_NE(kvSharedFont(app, "courier", 7, FXFont::Bold).get(), bold.get());
+}
+
+}  // namespace

@@ -14,6 +14,7 @@
 
 #include "core.h"
 #include "kvTest.h"
+#include "kvXInput.h"
 
 namespace {
 
@@ -262,6 +263,34 @@ TEST_F(ColorTableTest, CopiedBlockKeepsItsShapeWhenACellHoldsATabOrALineBreak) {
     ASSERT_TRUE(table->getDNDData(FROM_CLIPBOARD, FXWindow::utf8Type, clip));
     EXPECT_STREQ(clip.text(), "Flock North\tr0c1\nr1c0\ttwo lines\n");
   }
+}
+
+// What a menu's Copy (a click, no key) copied from a table stays on the
+// clipboard once the table's window is closed, for other programs and for
+// this one: the program takes the clipboard over after each click as after
+// each key.
+TEST_F(ColorTableTest, ACopyByMenuClickOutlivesTheTablesWindow) {
+  if (!kvXInputAvailable()) GTEST_SKIP() << "the display has no XTEST";
+  build();
+  table->selectRange(0, 1, 0, 1);
+  FXMenuPane* menu = new FXMenuPane(win);
+  FXMenuCommand* copy = new FXMenuCommand(menu, "Copy", nullptr, table, FXTable::ID_COPY_SEL);
+  menu->create();
+  menu->popup(nullptr, 100, 100);
+  ASSERT_TRUE(kvWaitShown(copy)) << "the menu never showed";
+  // The entry takes a click once the pointer has come onto it, as a hand's.
+  kvXPointAt(copy);
+  ASSERT_TRUE(kvWaitFor([&] { return copy->isActive(); })) << "the pointer never reached the entry";
+  kvXClick(copy);
+  ASSERT_TRUE(kvXWaitTaken()) << "the click never reached the program";
+  kvPump();
+  const std::string copied = "r0c0\tr0c1\nr1c0\tr1c1\n";
+  ASSERT_EQ(kvXClipboardOfOthers(), copied) << "not copied";
+  delete menu;
+  delete win;
+  win = nullptr;
+  kvPump();
+  EXPECT_EQ(kvXClipboardOfOthers(), copied);
 }
 
 TEST_F(ColorTableTest, ReadOnlyTableRefusesPasteCutAndDelete) {

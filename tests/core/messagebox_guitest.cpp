@@ -25,8 +25,8 @@
 
 namespace {
 
-// Presses Enter through the X server as soon as a box is on the screen, as a
-// user hammering the key would. Sends Cancel when the box is still up once
+// Presses Enter through the X server as soon as a box is on the screen and
+// has the keyboard, as a user hammering the key would. Sends Cancel when the box is still up once
 // the program has taken the key, so that a lost key fails the test instead
 // of hanging it.
 class cEnterPresser : public FXObject, public kvAttendant {
@@ -40,9 +40,10 @@ public:
   bool attending() const override { return !cancelled; }
   long onTick(FXObject*, FXSelector, void*) {
     FXTopWindow* box = dynamic_cast<FXTopWindow*>(FXApp::instance()->getModalWindow());
-    if (box && !pressed && kvXViewable(box)) {
-      // A few ticks to paint first, for the picture.
-      if (--paintTicks > 0) return again();
+    // Pressed once the window manager has given the box the keyboard: a key
+    // pressed before goes to the window that had it (pressed anyway, to fail
+    // rather than hang, when it never gets it).
+    if (box && !pressed && (kvXHasKeyboard(box) || (kvViewable(box) && ++waited >= 3000))) {
       if (!shot.empty()) kvScreenGrab(box, shot);
       kvXKey(KEY_Return);
       pressed = true;
@@ -57,7 +58,7 @@ public:
     return 1;
   }
   std::string shot;
-  int paintTicks = 5;
+  int waited = 0;
   bool pressed = false;
   bool cancelled = false;
 };
@@ -292,6 +293,31 @@ TEST_F(MessageBoxes, ShowTheirTextAsGiven) {
     EXPECT_EQ(textKeys, std::vector<FXHotKey>());
   }
   rmdir(file.c_str());
+}
+
+// The real choice box shows each item on one line, a TAB or line break in it
+// as a blank, so that every item stays a line of its own to choose: a
+// population id stored with a line break split the list and the items after
+// it could not be chosen.
+TEST_F(MessageBoxes, TheChoiceBoxShowsEachItemOnOneLine) {
+  FXMainWindow owner(app, "Owner", nullptr, nullptr, DECOR_ALL, 0, 0, 640, 480);
+  owner.create();
+  owner.show(PLACEMENT_SCREEN);
+  const std::vector<FXString> items = {"Shed\n2", "Flock\tNorth", "Mill\r\nRoad", "P4"};
+  for (FXint chosen : {3, 1}) {
+    SCOPED_TRACE(chosen);
+    kvAutoAnswer answer(app);
+    std::vector<std::string> shown;
+    answer.push(FXDialogBox::ID_ACCEPT, [&](FXTopWindow* box) {
+      FXList* list = kvFindChild<FXList>(box);
+      ASSERT_NE(list, nullptr);
+      for (FXint i = 0; i < list->getNumItems(); i++) shown.push_back(list->getItemText(i).text());
+      list->setCurrentItem(chosen);
+    });
+    EXPECT_EQ(kvMessage::choice(&owner, "Question", "Predecessor:", nullptr, items), chosen);
+    ASSERT_EQ(answer.titles.size(), 1u);
+    EXPECT_EQ(shown, (std::vector<std::string>{"Shed 2", "Flock North", "Mill Road", "P4"}));
+  }
 }
 
 // A window test meets what nobody answers at once and goes on: a box no

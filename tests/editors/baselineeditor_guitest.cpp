@@ -357,10 +357,10 @@ TEST_F(BaselineEditor, ClicksQueuedBeforeTheLoadingAreNotDispatchedDuringIt) {
   choose(browser, {"A"});
   kvPump();
   FXButton* proceed = browser->getProceedButton();
-  ASSERT_TRUE(kvWaitFor([&] { return kvXViewable(proceed) && proceed->isEnabled(); }))
-      << kvXViewable(proceed) << proceed->isEnabled() << browser->shown() << kvXViewable(browser) << kvXViewable(win)
+  ASSERT_TRUE(kvWaitFor([&] { return kvViewable(proceed) && proceed->isEnabled(); }))
+      << kvViewable(proceed) << proceed->isEnabled() << browser->shown() << kvViewable(browser) << kvViewable(win)
       << win->isMinimized() << browser->getCaseList()->getNumItems();
-  ASSERT_TRUE(kvXViewable(e->getCloseButton()));
+  ASSERT_TRUE(kvViewable(e->getCloseButton()));
 
   int boxes = 0;
   bool covered = false;

@@ -58,7 +58,7 @@ FXMainWindow* kvWidgetTest::newWindow(const char* title, FXint width, FXint heig
 void kvWidgetTest::showWindow() {
   win->create();
   win->show(PLACEMENT_SCREEN);
-  kvPump();
+  kvWaitShown(win);
 }
 
 std::string kvZoneName(const ::testing::TestParamInfo<const char*>& info) {

@@ -50,7 +50,8 @@ protected:
   void TearDown() override;
   // The window for the widgets (of the given size at the screen's corner).
   FXMainWindow* newWindow(const char* title, FXint width, FXint height);
-  // Creates and shows it, and lets it paint.
+  // Creates and shows it, and waits until the window system shows it and
+  // it has painted (kvWaitShown).
   void showWindow();
 
   FXMainWindow* win = nullptr;

@@ -49,11 +49,32 @@ bool kvXInputAvailable() {
   return display() && XTestQueryExtension(display(), &event, &error, &major, &minor);
 }
 
-bool kvXViewable(FXWindow* window) {
-  if (!window || !window->id()) return false;
-  XWindowAttributes attributes;
-  return XGetWindowAttributes(display(), static_cast<Window>(window->id()), &attributes) &&
-         attributes.map_state == IsViewable;
+void kvXPointAt(FXWindow* window) {
+  Display* d = display();
+  FXint x = 0, y = 0;
+  window->translateCoordinatesTo(x, y, window->getRoot(), window->getWidth() / 2, window->getHeight() / 3);
+  XTestFakeMotionEvent(d, -1, 0, 0, CurrentTime);
+  XTestFakeMotionEvent(d, -1, x, y, CurrentTime);
+  XFlush(d);
+}
+
+bool kvXHasKeyboard(FXTopWindow* window) {
+  static FXTopWindow* waitingFor = nullptr;
+  static FXlong pointed = 0;
+  if (!window || !kvViewable(window)) return false;
+  if (window->hasFocus()) {
+    waitingFor = nullptr;
+    return true;
+  }
+  const FXlong now = FXThread::time();
+  if (window != waitingFor) {
+    waitingFor = window;
+    pointed = now;
+  } else if (now - pointed > 200000000) {
+    kvXPointAt(window);
+    pointed = now;
+  }
+  return false;
 }
 
 // Presses the key while `held` (a modifier key, or 0 for none) is down.

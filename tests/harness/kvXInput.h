@@ -11,8 +11,12 @@
 
 // Whether the display offers the extension.
 bool kvXInputAvailable();
-// Whether the window system shows the window (mapped and viewable).
-bool kvXViewable(FXWindow* window);
+// Whether the window system shows the top-level window and has given it the
+// keyboard, so that keys sent now reach it. Asked again and again from a
+// timer or a wait: where the focus follows the pointer, a window mapped under
+// a resting pointer may stay without the keyboard, so the pointer moves onto
+// it now and then, as a hand would.
+bool kvXHasKeyboard(FXTopWindow* window);
 // Types the text key by key (printable ASCII; capitals and shifted signs with
 // Shift).
 void kvXType(const std::string& text);
@@ -22,6 +26,9 @@ void kvXKey(FXuint keysym);
 void kvXAltKey(FXuint keysym);
 // The same with Control held down (Ctrl+C, Ctrl+X, Ctrl+V).
 void kvXCtrlKey(FXuint keysym);
+// Moves the pointer off the window and back onto it (a point above its
+// middle): a window mapped under a resting pointer sees no entering.
+void kvXPointAt(FXWindow* window);
 // Moves the pointer to the middle of the window and clicks the left button.
 void kvXClick(FXWindow* window);
 // Clicks on the middle of each window, in order, put straight into the

@@ -1,20 +1,6 @@
 #include "kvXTypist.h"
 
-#include <X11/Xlib.h>
-#include <X11/extensions/XTest.h>
-
 #include "kvXInput.h"
-
-// Moves the pointer off the window and back onto it (a point above its
-// middle): a window mapped under a resting pointer sees no entering.
-static void pointAt(FXWindow* window) {
-  Display* d = static_cast<Display*>(FXApp::instance()->getDisplay());
-  FXint x = 0, y = 0;
-  window->translateCoordinatesTo(x, y, window->getRoot(), window->getWidth() / 2, window->getHeight() / 3);
-  XTestFakeMotionEvent(d, -1, 0, 0, CurrentTime);
-  XTestFakeMotionEvent(d, -1, x, y, CurrentTime);
-  XFlush(d);
-}
 
 FXDEFMAP(kvXTypist) kvXTypistMap[] = {FXMAPFUNC(SEL_TIMEOUT, kvXTypist::ID_TICK, kvXTypist::onTick)};
 FXIMPLEMENT(kvXTypist, FXObject, kvXTypistMap, ARRAYNUMBER(kvXTypistMap))
@@ -31,11 +17,8 @@ long kvXTypist::onTick(FXObject*, FXSelector, void*) {
   FXTopWindow* modal = dynamic_cast<FXTopWindow*>(app->getModalWindow());
   if (!window) {
     // Shown and given the keyboard by the window manager (typed anyway, to
-    // fail rather than hang, when it never gets it). Where the focus follows
-    // the pointer, a window mapped under a resting pointer may stay without
-    // it: the pointer moves onto it, as a hand would.
-    if (modal && kvXViewable(modal) && !modal->hasFocus() && ++waited % 20 == 0) pointAt(modal);
-    if (modal && kvXViewable(modal) && (modal->hasFocus() || waited >= 3000)) {
+    // fail rather than hang, when it never gets it).
+    if (modal && (kvXHasKeyboard(modal) || (kvViewable(modal) && ++waited >= 3000))) {
       window = modal;
       kvXType(text);
     }

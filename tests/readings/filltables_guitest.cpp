@@ -230,6 +230,20 @@ TEST_F(FilledTables, AClickLeavesWhatAWholeRedrawShows) {
   }
 }
 
+// Each table takes all its rows in one insertion however many there are, and
+// a change of columns inserts none: a row inserted at a time costs the rows
+// already there, and a month's plates took seconds.
+TEST_F(FilledTables, EachTableTakesItsRowsInOneInsertion) {
+  cMDIReadings* w = openStoredFixture();
+  setAllColumns(w);
+  cMDIReadings* p = openPairedFixture();
+  for (cMDIReadings* window : {w, p})
+    for (cColorTable* t : {window->getPlateTable2(), window->getCaseList1(), window->getCaseList2()}) {
+      ASSERT_GT(t->getNumRows(), 1);
+      EXPECT_EQ(t->getRowInsertions(), 1) << t->getNumRows() << " rows";
+    }
+}
+
 // A month of a lab's plates: fifty plates of seven stored cases, each page.
 TEST_F(FilledTables, ScreenshotsOfFiftyPlates) {
   ASSERT_TRUE(db->exec("DELETE FROM t_assays WHERE id='AEV.qmv';"));

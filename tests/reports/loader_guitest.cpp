@@ -100,7 +100,7 @@ TEST_F(ReportLoadBox, TheWaitBoxTakesNoInputForOtherWindowsAndTheListIsReadFirst
   FXButton* button = new FXButton(other, "Press", nullptr, &counter, 1, BUTTON_NORMAL | LAYOUT_FILL_X | LAYOUT_FILL_Y);
   other->create();
   other->show(PLACEMENT_DEFAULT);
-  ASSERT_TRUE(kvWaitFor([&] { return kvXViewable(button); }));
+  ASSERT_TRUE(kvWaitFor([&] { return kvViewable(button); }));
   kvXClick(button);
   ASSERT_TRUE(kvXWaitTaken()) << "the click never reached the program";
   ASSERT_EQ(counter.count, 1) << "the button takes a click without the box";

@@ -573,7 +573,8 @@ TEST_F(SignIn, FirstSignInWithoutDatabaseOpensTheDatabaseWindow) {
 }
 
 // Signs in as a user at the keyboard: types the name the moment the dialog is
-// on the screen, optionally confirms it with Enter, then clicks Accept, all
+// on the screen and has the keyboard, optionally confirms it with Enter, then
+// clicks Accept, all
 // through the X server. Accepts whatever the box holds when the program has
 // taken the click and the dialog is still up, so that a lost key or click
 // fails the test instead of hanging it.
@@ -590,7 +591,10 @@ public:
   bool attending() const override { return !forced; }
   long onTick(FXObject*, FXSelector, void*) {
     FXTopWindow* dialog = dynamic_cast<FXTopWindow*>(FXApp::instance()->getModalWindow());
-    if (dialog && !typed && kvXViewable(dialog)) {
+    // Typed once the window manager has given the dialog the keyboard: keys
+    // typed before go to the window that had it (typed anyway, to fail
+    // rather than hang, when it never gets it).
+    if (dialog && !typed && (kvXHasKeyboard(dialog) || (kvViewable(dialog) && ++waited >= 3000))) {
       kvXType(name);
       if (enter) kvXKey(KEY_Return);
       typed = true;
@@ -612,6 +616,7 @@ public:
   std::string name;
   bool enter = false;
   bool typed = false, clicked = false;
+  int waited = 0;
   bool forced = false;  // the dialog stayed after the click
   std::string seen;     // what the box held when Accept was pressed
 };

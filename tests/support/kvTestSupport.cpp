@@ -32,8 +32,26 @@ void kvPump(int rounds) {
   for (int i = 0; i < rounds; i++) {
     runPending(oApplicationManager);
     oApplicationManager->forceRefresh();
+    // The round trip reads what the display exposed meanwhile: painted now,
+    // not left for the next wait (a picture taken at once showed it unpainted).
     oApplicationManager->flush(true);
+    if (oApplicationManager->isInitialized()) oApplicationManager->repaint();
   }
+}
+
+bool kvViewable(FXWindow* window) {
+  if (!window || !window->id()) return false;
+  XWindowAttributes a;
+  Display* display = static_cast<Display*>(window->getApp()->getDisplay());
+  return XGetWindowAttributes(display, window->id(), &a) && a.map_state == IsViewable;
+}
+
+bool kvWaitShown(FXWindow* window) {
+  // The display exposes a window as it maps it, before it answers the
+  // question that finds it mapped: the pump then paints those exposes.
+  const bool shown = kvWaitFor([&] { return kvViewable(window); });
+  kvPump();
+  return shown;
 }
 
 cWinMain* kvOpenMainWindow() {
@@ -280,18 +298,10 @@ static bool grabTree(FXWindow* window, FXImage& image) {
 }
 
 std::vector<FXColor> kvWindowPixels(FXWindow* window) {
-  kvPump();
+  kvWaitShown(window);
   FXImage image(window->getApp(), nullptr, IMAGE_KEEP, window->getWidth(), window->getHeight());
   if (!grabTree(window, image)) return {};
   return std::vector<FXColor>(image.getData(), image.getData() + window->getWidth() * window->getHeight());
-}
-
-// Whether the window system shows the window now (mapped with all its ancestors).
-static bool viewable(FXWindow* window) {
-  if (!window->id()) return false;
-  XWindowAttributes a;
-  Display* display = static_cast<Display*>(window->getApp()->getDisplay());
-  return XGetWindowAttributes(display, window->id(), &a) && a.map_state == IsViewable;
 }
 
 // Whether some ancestor (the screen included) cuts off part of the window.
@@ -312,7 +322,7 @@ static void bringUp(FXWindow* window) {
   FXWindow* top = window->getShell();
   if (!top->shown()) top->show();
   for (FXWindow* w = window; w && w->getParent(); w = w->getParent()) w->raise();
-  kvWaitFor([&] { return viewable(window); });
+  kvWaitFor([&] { return kvViewable(window); });
   auto* shell = dynamic_cast<FXTopWindow*>(top);
   if (shell && shell != window && !shell->isMaximized() && cutOff(window)) {
     shell->maximize();

@@ -15,9 +15,18 @@
 class cWinMain;
 
 // Runs every pending event, repaint, chore and GUI update, leaving nothing
-// queued; `rounds` times, each ending with a refresh and a round trip to the
-// display.
+// queued; `rounds` times, each ending with a refresh, a round trip to the
+// display and the repaints of what it exposed.
 void kvPump(int rounds = 3);
+// Whether the window system shows the window now (mapped with all its
+// ancestors).
+bool kvViewable(FXWindow* window);
+// Runs events until the window system shows the window, then until it has
+// painted what the display exposed. A window manager maps a top-level window
+// in its own time, later still on a busy machine: a picture taken before
+// holds what stood there before, and keys typed before go elsewhere. False
+// when it was never shown (a guard against a hang, not a clock).
+bool kvWaitShown(FXWindow* window);
 
 // The main window as start-up leaves it once the splash is gone: created,
 // oWinMain and the owner of boxes. Deleting it forgets both.
@@ -151,7 +160,8 @@ T* kvFindChild(FXWindow* root) {
 }
 
 // The pixels a window shows with its child windows drawn in, row by row
-// (width × height); empty when the window has no size.
+// (width × height), once it is shown and painted (kvWaitShown); empty when
+// the window has no size.
 std::vector<FXColor> kvWindowPixels(FXWindow* window);
 // Like kvScreenshot, with the child windows drawn in: a whole window or dialog.
 bool kvScreenshotTree(FXWindow* window, const std::string& file);
