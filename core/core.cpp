@@ -65,8 +65,15 @@ void ensureAppCreated() {
 
 bool saveSettingsAtQuit() {
   if (!oApplicationManager || kvSettings::write()) return true;
-  // The session's settings are lost with the program: the user hears of it.
-  kvMessage::error(nullptr, MBOX_OK, kvText("str_error"), kvText("str_settings_notsaved") + "\n" + kvSettings::file());
+  // The session's settings are lost with the program: the user hears of it,
+  // and of what to mend.
+  const FXString missing = kvSettings::missing();
+  if (missing.empty())
+    kvMessage::error(nullptr, MBOX_OK, kvText("str_error"), kvText("str_settings_notsaved") + "\n" + kvSettings::file());
+  else
+    kvMessage::error(nullptr, MBOX_OK, kvText("str_error"),
+                     kvText("str_settings_linkgone") + "\n" + kvSettings::file() + "\n" +
+                         kvText("str_settings_missing") + "\n" + missing);
   return false;
 }
 

@@ -143,6 +143,14 @@ kvSettingsText::Entries kvSettingsText::parse(const std::string& text) {
   return entries;
 }
 
+std::vector<std::string> kvSettingsText::notes(const std::string& text) {
+  std::vector<std::string> found;
+  for (const SettingsLine& line : settingsLines(text))
+    if (line.kind == LineKind::other && line.indent < line.end - line.start)
+      found.push_back(text.substr(line.start, line.end - line.start));
+  return found;
+}
+
 bool kvSettingsText::writable(const std::string& section, const std::string& key) {
   if (section.empty() || key.empty()) return false;
   for (char c : section)

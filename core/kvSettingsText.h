@@ -6,6 +6,7 @@
 // program's writes change only the lines of the entries that changed.
 #include <map>
 #include <string>
+#include <vector>
 
 namespace kvSettingsText {
 
@@ -15,6 +16,10 @@ using Entries = std::map<std::string, std::map<std::string, std::string>>;
 // key that stands twice counts), after a UTF-8 byte-order mark, with CRLF,
 // LF or a lone CR ending a line.
 Entries parse(const std::string& text);
+
+// The lines of the text that hold no entry and no section and are not
+// blank: the lab's comments and notes, in their order.
+std::vector<std::string> notes(const std::string& text);
 
 // Whether an entry of that section and key can stand in the file and be
 // read back as the same entry.
