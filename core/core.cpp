@@ -69,7 +69,8 @@ bool saveSettingsAtQuit() {
   // and of what to mend.
   const FXString missing = kvSettings::missing();
   if (missing.empty())
-    kvMessage::error(nullptr, MBOX_OK, kvText("str_error"), kvText("str_settings_notsaved") + "\n" + kvSettings::file());
+    kvMessage::error(nullptr, MBOX_OK, kvText("str_error"),
+                     kvText("str_settings_notsaved") + "\n" + kvSettings::file());
   else
     kvMessage::error(nullptr, MBOX_OK, kvText("str_error"),
                      kvText("str_settings_linkgone") + "\n" + kvSettings::file() + "\n" +

@@ -869,12 +869,11 @@ void takeInLateSaves() {
       w.changedMs = now;
       w.pending = true;
     }
-    std::string text, mark;
+    std::string text;
     Encoding encoding;
-    if (w.pending &&
-        (last || closed || now - w.changedMs >= SETTLE_MS ||
-         (kvSettingsText::decode(bytes, text, encoding) &&
-          !losesLines(text, w.taken ? *w.taken : madeFrom(w.mark), std::string())))) {
+    if (w.pending && (last || closed || now - w.changedMs >= SETTLE_MS ||
+                      (kvSettingsText::decode(bytes, text, encoding) &&
+                       !losesLines(text, w.taken ? *w.taken : madeFrom(w.mark), std::string())))) {
       takeInWatched(w, bytes);
       w.pending = false;
     }
