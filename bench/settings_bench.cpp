@@ -1,6 +1,6 @@
 // The settings file of a lab with a large port map (20,000 lines, some
-// 500 KB): 130 of the program's writes, one key changed each, while an
-// editor holds the file open. What the writes leave held afterwards: memory
+// 900 KB): 130 and 520 of the program's writes, one key changed each, while
+// an editor holds the file open. What the writes leave held afterwards: memory
 // (rss_growth_MB) and disk in files taken out of place (held_by_us_MB), the
 // file the editor holds among them.
 #include <benchmark/benchmark.h>
@@ -66,7 +66,7 @@ void BM_SettingsWritesOnALargeFile(benchmark::State& state) {
   const long before = residentKb();
   int written = 0;
   for (auto _ : state)
-    for (int i = 0; i < 130; i++) {
+    for (int i = 0; i < state.range(0); i++) {
       reg.writeIntEntry("settings", "winMainW", 700 + ++written);
       if (!kvSettings::write()) state.SkipWithError("not written");
     }
@@ -77,4 +77,4 @@ void BM_SettingsWritesOnALargeFile(benchmark::State& state) {
 
 }  // namespace
 
-BENCHMARK(BM_SettingsWritesOnALargeFile)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_SettingsWritesOnALargeFile)->Unit(benchmark::kMillisecond)->Iterations(1)->Arg(130)->Arg(520);

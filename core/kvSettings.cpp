@@ -73,7 +73,6 @@
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
-#include <initializer_list>
 #include <map>
 #include <optional>
 #include <set>
@@ -330,13 +329,32 @@ const std::string* find(const Entries& entries, const Key& key) {
   return k == s->second.end() ? nullptr : &k->second;
 }
 
-// Every key any of them holds.
-std::set<Key> keysOf(std::initializer_list<const Entries*> all) {
-  std::set<Key> keys;
-  for (const Entries* e : all)
-    for (const auto& s : *e)
-      for (const auto& k : s.second) keys.insert({s.first, k.first});
-  return keys;
+// Calls `differing(key, inA, inB)` for each key whose value differs between
+// `a` and `b` (null where one holds none), walking both in step: a large
+// file costs no copy of its keys.
+template <class F>
+void eachDifference(const Entries& a, const Entries& b, F differing) {
+  static const std::map<std::string, std::string> none;
+  auto sa = a.begin(), sb = b.begin();
+  while (sa != a.end() || sb != b.end()) {
+    const bool inA = sa != a.end() && (sb == b.end() || sa->first <= sb->first);
+    const bool inB = sb != b.end() && (sa == a.end() || sb->first <= sa->first);
+    const std::string& section = inA ? sa->first : sb->first;
+    const auto& ka = inA ? sa->second : none;
+    const auto& kb = inB ? sb->second : none;
+    auto ia = ka.begin(), ib = kb.begin();
+    while (ia != ka.end() || ib != kb.end()) {
+      const bool keyA = ia != ka.end() && (ib == kb.end() || ia->first <= ib->first);
+      const bool keyB = ib != kb.end() && (ia == ka.end() || ib->first <= ia->first);
+      const std::string* va = keyA ? &ia->second : nullptr;
+      const std::string* vb = keyB ? &ib->second : nullptr;
+      if (!(va && vb && *va == *vb)) differing(Key(section, keyA ? ia->first : ib->first), va, vb);
+      if (keyA) ++ia;
+      if (keyB) ++ib;
+    }
+    if (inA) ++sa;
+    if (inB) ++sb;
+  }
 }
 
 bool same(const std::string* a, const std::string* b) { return a == b || (a && b && *a == *b); }
@@ -404,15 +422,23 @@ const size_t MARK_CODES = 8;
 // What the file held under `mark`, as we last saw it so: under the newest of
 // its codes we saw. None for a mark of which we saw no write.
 std::optional<Entries> heldUnder(const std::string& mark) {
-  for (const std::string& code : codesOf(mark)) {
-    Entries state = baseline;
-    if (code == codeOf(baselineMark)) return state;
-    for (auto e = earlier.rbegin(); e != earlier.rend(); ++e) {
-      for (const auto& d : e->differs) put(state, d.first, d.second);
-      if (e->mark == code) return state;
+  const std::vector<std::string> codes = codesOf(mark);
+  // The newest of its codes we saw: the one standing first in it.
+  size_t best = codes.size(), steps = 0;
+  const auto rank = [&](const std::string& code) {
+    return static_cast<size_t>(std::find(codes.begin(), codes.end(), code) - codes.begin());
+  };
+  if (rank(codeOf(baselineMark)) < best) best = rank(codeOf(baselineMark));
+  for (size_t i = earlier.size(); i-- > 0;)
+    if (rank(earlier[i].mark) < best) {
+      best = rank(earlier[i].mark);
+      steps = earlier.size() - i;
     }
-  }
-  return std::nullopt;
+  if (best == codes.size()) return std::nullopt;
+  Entries state = baseline;
+  for (size_t i = earlier.size(); i-- > earlier.size() - steps;)
+    for (const auto& d : earlier[i].differs) put(state, d.first, d.second);
+  return state;
 }
 
 // The text a save carrying `mark` was made from: the file as it was under
@@ -425,25 +451,24 @@ Entries madeFrom(const std::string& mark) {
 
 // The file holds `entries` under `mark` now, as `text`.
 void settle(const Entries& entries, const std::string& mark, const std::string& text) {
-  std::set<Key> keys = keysOf({&baseline, &entries});
   std::map<Key, std::optional<std::string>> differs;
   // The same mark again (a save of the lab's over that write): what was
   // kept of the mark before is measured from the new text.
   const bool again = codeOf(mark) == codeOf(baselineMark) && !earlier.empty();
-  if (again)
-    for (const auto& d : earlier.back().differs) keys.insert(d.first);
-  for (const Key& key : keys) {
-    std::optional<std::string> before = valueOf(baseline, key);
-    if (again) {
-      const auto d = earlier.back().differs.find(key);
-      if (d != earlier.back().differs.end()) before = d->second;
-    }
-    if (before != valueOf(entries, key)) differs[key] = before;
-  }
-  if (again)
+  if (again) {
+    const std::map<Key, std::optional<std::string>>& kept = earlier.back().differs;
+    eachDifference(baseline, entries, [&](const Key& key, const std::string* was, const std::string*) {
+      if (!kept.count(key)) differs[key] = was ? std::optional<std::string>(*was) : std::nullopt;
+    });
+    for (const auto& k : kept)
+      if (k.second != valueOf(entries, k.first)) differs[k.first] = k.second;
     earlier.back().differs = std::move(differs);
-  else if (codeOf(mark) != codeOf(baselineMark))
+  } else if (codeOf(mark) != codeOf(baselineMark)) {
+    eachDifference(baseline, entries, [&](const Key& key, const std::string* was, const std::string*) {
+      differs[key] = was ? std::optional<std::string>(*was) : std::nullopt;
+    });
     earlier.push_back({codeOf(baselineMark), std::move(differs)});
+  }
   baseline = entries;
   baselineMark = mark;
   baselineText = text;
@@ -459,25 +484,23 @@ void takeIn(const Entries& before, const Entries& after, bool inTheFile) {
   FXRegistry& reg = oApplicationManager->reg();
   const bool modified = reg.isModified();
   const Entries mine = entriesOf(reg);
-  for (const Key& key : keysOf({&before, &after})) {
-    const std::string* was = find(before, key);
-    const std::string* now = find(after, key);
-    if (same(was, now)) continue;
+  eachDifference(before, after, [&](const Key& key, const std::string*, const std::string* now) {
     if (inTheFile) owed.erase(key);
     // The program's change not written yet stays.
-    if (!same(find(mine, key), expected(key))) continue;
+    if (!same(find(mine, key), expected(key))) return;
     if (now)
       reg.writeStringEntry(key.first.c_str(), key.second.c_str(), now->c_str());
     else
       removeEntry(reg, key);
     if (!inTheFile) owed[key] = now ? std::optional<std::string>(*now) : std::nullopt;
-  }
+  });
   // What was taken in is no change of the program's.
   reg.setModified(modified);
 }
 
 // A save in the file, as `text`, taken in.
 void takeInTheFile(const std::string& text) {
+  if (text == baselineText && !baselineText.empty()) return;
   std::string mark;
   const Entries entries = entriesOf(text, mark);
   takeIn(madeFrom(mark), entries, true);
@@ -657,7 +680,8 @@ FileRead readSettled(const std::string& path) {
       continue;
     }
     const bool gone = file.state == FileState::absent && !baseline.empty();
-    const bool underWay = !gone && file.state == FileState::read && looksUnderWay(file.text, file.closedByWriter);
+    const bool underWay = !gone && file.state == FileState::read && file.text != baselineText &&
+                          looksUnderWay(file.text, file.closedByWriter);
     if (!gone && !underWay &&
         (file.state != FileState::read || file.text == baselineText || file.closedByWriter ||
          !looksCutShort(file.text)))
