@@ -38,21 +38,22 @@
 //   open for writing (a read lease tells): an editor that opened the file
 //   before may save into one of them, and its save is taken in once its
 //   writer closes it (or, with no news of it, once it loses no keys or holds
-//   still). Those no one can write any more are let go.
+//   still), with the comment lines it added or dropped. Those no one can
+//   write any more are let go.
 // - A lock on the settings folder makes copies of the program take turns:
 //   two copies never swap at once, where one could take out and put back
 //   the other's file. A holder that keeps it more than a moment (a copy
 //   stopped in a debugger, another account) is passed by: the check of what
 //   the swap took out keeps every save without it.
-// Windows that stay open: a save into a file taken out of place brings its
-// keys, not its comment lines; where no lease can be had (a file of another
+// Windows that stay open: where no lease can be had (a file of another
 // owner, a file system without leases) only the 128 files last taken out
 // are watched; a copy killed in the instant between taking out a lab's save
 // and putting it back (the save is left under the copy's temporary name,
 // which the next write removes), or in the middle of writing a file of
-// several names in place; a save made from a text under a mark this copy
-// never saw is taken as it stands; and, while the lock is passed by, two
-// copies swapping in the same instant.
+// several names in place; a save under a mark none of whose writes this
+// copy saw (more than seven writes of others between two of its reads) is
+// measured from the file as last read; and, while the lock is passed by,
+// two copies swapping in the same instant.
 #include "kvSettings.h"
 
 #include <acl/libacl.h>
@@ -281,8 +282,10 @@ std::vector<Earlier> earlier;
 // The watch of the file in place as we last read or wrote it.
 int placeWatch = -1;
 // Saves of the lab's that reached us outside the file (in a file our write
-// took out of place) and are not in it yet: a value, or none for a removal.
+// took out of place) and are not in it yet: a value, or none for a removal;
+// and the comment lines they added or dropped.
 std::map<Key, std::optional<std::string>> owed;
+kvSettingsText::NoteChanges owedNotes;
 // Files our writes took out of place that someone may still write, with
 // what a save into them is measured from: the text under their mark, or the
 // last save of them taken in.
@@ -291,7 +294,8 @@ struct Watched {
   int watch;
   std::string mark;
   std::optional<Entries> taken;
-  size_t seen;  // a hash of its bytes when last looked at
+  std::vector<std::string> notes;  // the lab's comment lines in it
+  size_t seen;                     // a hash of its bytes when last looked at
   Stamp stamp;
   long long changedMs;  // steady clock of the last change seen
   bool pending;         // changed since, and not taken in yet
@@ -779,6 +783,7 @@ void forgetTheFile() {
   baselineText.clear();
   earlier.clear();
   owed.clear();
+  owedNotes = kvSettingsText::NoteChanges();
   waitedInVainOn = Stamp();
   stopFollowing();
 }
@@ -804,6 +809,9 @@ Watched* watch(int fd, const std::string& path, const std::string& mark, std::op
     return nullptr;
   }
   if (Writers::File* news = writers.find(w.watch)) news->newsAtRead = news->news;
+  std::string text;
+  Encoding encoding;
+  if (kvSettingsText::decode(bytes, text, encoding)) w.notes = kvSettingsText::notes(text);
   w.mark = mark;
   w.taken = std::move(taken);
   w.seen = hashOf(bytes);
@@ -828,9 +836,15 @@ void takeInWatched(Watched& w, const std::string& bytes) {
   if (!kvSettingsText::decode(bytes, text, encoding)) return;
   Entries saved = entriesOf(text, mark);
   const Entries base = w.taken ? *w.taken : madeFrom(w.mark);
-  if (saved == base) return;
-  takeIn(base, saved, false);
-  w.taken = std::move(saved);
+  if (saved != base) {
+    takeIn(base, saved, false);
+    w.taken = std::move(saved);
+  }
+  // Its comment lines too, owed to the file.
+  const kvSettingsText::NoteChanges notes = kvSettingsText::noteChanges(w.notes, text);
+  owedNotes.added.insert(owedNotes.added.end(), notes.added.begin(), notes.added.end());
+  owedNotes.dropped.insert(owedNotes.dropped.end(), notes.dropped.begin(), notes.dropped.end());
+  w.notes = kvSettingsText::notes(text);
 }
 
 // Whether anyone but us may still write the file open read-only as `fd`: a
@@ -1089,20 +1103,21 @@ bool writeSettingsRounds() {
     takeInTheFile(file.text);
     const Entries mine = writableEntriesOf(reg);
     // Nothing of ours differs from the file: nothing to write.
-    if (mine == baseline) return true;
+    if (mine == baseline && owedNotes.empty()) return true;
     // Its mark: its code, then those of the writes the file had.
     std::string mark = code;
     const std::vector<std::string> before = codesOf(baselineMark);
     for (size_t i = 0; i < before.size() && i + 1 < MARK_CODES && !before[i].empty(); i++) mark += " " + before[i];
     Entries marked = mine;
     marked[MARK_SECTION][MARK_KEY] = mark;
-    const std::string text = kvSettingsText::rewrite(file.text, marked);
+    const std::string text = kvSettingsText::withNoteChanges(kvSettingsText::rewrite(file.text, marked), owedNotes);
     const Replaced replaced = replaceSettingsFile(target, file, text);
     if (replaced == Replaced::failed) return false;
     if (replaced == Replaced::done) {
       // The file holds what we wrote, and nothing is owed to it any more.
       settle(mine, mark, text);
       owed.clear();
+      owedNotes = kvSettingsText::NoteChanges();
       return true;
     }
   }

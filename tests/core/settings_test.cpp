@@ -1314,23 +1314,32 @@ TEST_F(LateSave, TheProgramsChangeNotWrittenYetStays) {
   EXPECT_EQ(onDisk("serialports", "COM1"), "/dev/ttyUSB0");
 }
 
-// An editor that holds the file open while the program writes many times
-// (a technician moving windows all afternoon), then saves: its save is taken
-// in, however many writes came first.
-TEST_F(LateSave, ASaveAfterManyWritesIsTakenIn) {
-  start("[serialports]\nCOM1=/dev/ttyUSB0\n");
-  Editor editor;
-  open(editor);
-  for (int i = 0; i < 200; i++) {
-    reg().writeIntEntry("settings", "winMainW", 600 + i);
+// An editor that holds the file open while the program writes (once, or as
+// a technician moving windows all afternoon does), then saves: its save is
+// taken in, however many writes came first, with the comment line it adds
+// below the line it stands below and without the one it drops.
+TEST_F(LateSave, ASaveAfterManyWritesIsTakenInWithItsComments) {
+  for (int writes : {1, 200}) {
+    SCOPED_TRACE(std::to_string(writes) + " writes");
+    start("# the old adapter\n[serialports]\nCOM1=/dev/ttyUSB0\n");
+    Editor editor;
+    open(editor);
+    for (int i = 0; i < writes; i++) {
+      reg().writeIntEntry("settings", "winMainW", 600 + i);
+      ASSERT_TRUE(kvSettings::write());
+    }
+    editor.save(editor.text.substr(editor.text.find('\n') + 1) + "# COM3: the new reader\nCOM3=/dev/ttyUSB3\n");
+    kvSettings::refresh();
+    EXPECT_STREQ(reg().readStringEntry("serialports", "COM3", ""), "/dev/ttyUSB3");
+    reg().writeStringEntry("readercomm", "port", "COM3");
     ASSERT_TRUE(kvSettings::write());
+    EXPECT_EQ(onDisk("serialports", "COM3"), "/dev/ttyUSB3");
+    EXPECT_EQ(onDisk("settings", "winMainW"), std::to_string(600 + writes - 1));
+    const std::string now = kvReadFile(kvSettingsFile());
+    EXPECT_EQ(kvSettingsText::notes(now), std::vector<std::string>{"# COM3: the new reader"});
+    EXPECT_EQ(now.substr(0, now.find("COM3=") + 5),
+              "[serialports]\nCOM1=/dev/ttyUSB0\n# COM3: the new reader\nCOM3=");
   }
-  editor.save(editor.text + "COM3=/dev/ttyUSB3\n");
-  kvSettings::refresh();
-  EXPECT_STREQ(reg().readStringEntry("serialports", "COM3", ""), "/dev/ttyUSB3");
-  ASSERT_TRUE(kvSettings::write());
-  EXPECT_EQ(onDisk("serialports", "COM3"), "/dev/ttyUSB3");
-  EXPECT_EQ(onDisk("settings", "winMainW"), "799");
 }
 
 // Half a save (its first line of a port cut short) is not the lab's save:
