@@ -406,12 +406,16 @@ std::optional<std::string> valueOf(const Entries& entries, const Key& key) {
   return value ? std::optional<std::string>(*value) : std::nullopt;
 }
 
+// Codes of earlier writes a mark carries.
+const size_t MARK_CODES = 8;
+
 // The codes a mark holds: its write's own, then those of the writes before
-// it, newest first ("" alone for a text without a mark). Another copy's
-// write we never read is known by one before it we did.
+// it, newest first ("" alone for a text without a mark); more than a mark
+// carries are passed over. Another copy's write we never read is known by
+// one before it we did.
 std::vector<std::string> codesOf(const std::string& mark) {
   std::vector<std::string> codes;
-  for (size_t at = 0; at < mark.size();) {
+  for (size_t at = 0; at < mark.size() && codes.size() < MARK_CODES;) {
     const size_t end = std::min(mark.find(' ', at), mark.size());
     if (end > at) codes.push_back(mark.substr(at, end - at));
     at = end + 1;
@@ -420,8 +424,6 @@ std::vector<std::string> codesOf(const std::string& mark) {
   return codes;
 }
 std::string codeOf(const std::string& mark) { return codesOf(mark).front(); }
-// Codes of earlier writes a mark carries.
-const size_t MARK_CODES = 8;
 
 // What the file held under `mark`, as we last saw it so: under the newest of
 // its codes we saw. None for a mark of which we saw no write.
