@@ -30,11 +30,11 @@ void refresh();
 // comments and blank lines the program did not change stay as the file has
 // them, as do its encoding, mode, owner, group, ACL and extended attributes;
 // a symbolic link to the file stays a link, and a file of several names
-// (hard links) stays one file. A mark of the write is left in the file. False when the file could not be
-// written, exists and could not be read (it is then left alone), was still
-// being written into after a while, kept changing, or could not be given its
-// owner, group, ACL and extended attributes again: the changes stay in
-// memory for the next write.
+// (hard links) stays one file. A mark of the write is left in the file.
+// False when the file could not be written, exists and could not be read
+// (it is then left alone), was still being written into after a while, kept
+// changing, or could not be given its owner, group, ACL and extended
+// attributes again: the changes stay in memory for the next write.
 bool write();
 // Leaves an empty settings file (the settings wipe).
 bool wipe();
