@@ -15,7 +15,8 @@
 //   stands; what it holds as that text held it is not (ours written since,
 //   or another copy's, is written again). The program's changes not written
 //   yet stay. Of the texts under earlier marks only what differs from the
-//   next is kept.
+//   next is kept. A save whose mark names no write we saw is measured from
+//   the file as last read less the keys our writes put there.
 // - A write rewrites only the lines of the program's changes, through a
 //   temporary beside the file that takes its place in one step (so the file
 //   is never half written), with the file's mode, owner, group, ACL and
@@ -51,9 +52,9 @@
 // and putting it back (the save is left under the copy's temporary name,
 // which the next write removes), or in the middle of writing a file of
 // several names in place; a save under a mark none of whose writes this
-// copy saw (more than seven writes of others between two of its reads) is
-// measured from the file as last read; and, while the lock is passed by,
-// two copies swapping in the same instant.
+// copy saw (more than seven writes of others between two of its reads)
+// removes no key this copy wrote; and, while the lock is passed by, two
+// copies swapping in the same instant.
 #include "kvSettings.h"
 
 #include <acl/libacl.h>
@@ -279,6 +280,11 @@ struct Earlier {
   std::map<Key, std::optional<std::string>> differs;
 };
 std::vector<Earlier> earlier;
+// Keys the program's writes put in the file. A save whose mark names no
+// write we saw (more writes of others came between two of our reads than a
+// mark carries) may have been made from a text older than them: one of them
+// it lacks is not removed by it.
+std::set<Key> ownKeys;
 // The watch of the file in place as we last read or wrote it.
 int placeWatch = -1;
 // Saves of the lab's that reached us outside the file (in a file our write
@@ -448,11 +454,14 @@ std::optional<Entries> heldUnder(const std::string& mark) {
 }
 
 // The text a save carrying `mark` was made from: the file as it was under
-// that mark, or, for a mark we never saw, as we last saw it (a write of
-// another copy: its values are its choice).
+// that mark, or, for a mark of which we saw no write, as we last saw it less
+// the keys of our writes (another copy's values are its choice).
 Entries madeFrom(const std::string& mark) {
   std::optional<Entries> held = heldUnder(mark);
-  return held ? *held : baseline;
+  if (held) return *held;
+  Entries base = baseline;
+  for (const Key& key : ownKeys) put(base, key, std::nullopt);
+  return base;
 }
 
 // The file holds `entries` under `mark` now, as `text`.
@@ -784,6 +793,7 @@ void forgetTheFile() {
   baselineMark.clear();
   baselineText.clear();
   earlier.clear();
+  ownKeys.clear();
   owed.clear();
   owedNotes = kvSettingsText::NoteChanges();
   waitedInVainOn = Stamp();
@@ -1117,6 +1127,9 @@ bool writeSettingsRounds() {
     if (replaced == Replaced::failed) return false;
     if (replaced == Replaced::done) {
       // The file holds what we wrote, and nothing is owed to it any more.
+      eachDifference(baseline, mine, [](const Key& key, const std::string*, const std::string* value) {
+        if (value) ownKeys.insert(key);
+      });
       settle(mine, mark, text);
       owed.clear();
       owedNotes = kvSettingsText::NoteChanges();
