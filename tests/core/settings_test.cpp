@@ -448,6 +448,27 @@ TEST_F(SettingsFile, AnotherCopysLaterChoiceStands) {
   }
 }
 
+// A copy that was busy while others wrote many times meets a text whose
+// mark names none of the writes it saw: the others' values are taken, and a
+// key it wrote that the text lacks (made, perhaps, before its write) stays.
+TEST_F(SettingsFile, ASaveNamingNoWriteThisCopySawRemovesNoKeyOfItsOwn) {
+  start("[settings]\ntech=0\n");
+  reg().writeIntEntry("settings", "tech", 1);
+  reg().writeStringEntry("recents", "a0", "x");
+  ASSERT_TRUE(kvSettings::write());
+  std::string others = "[settings]\ntech=2\n\n[recents]\nb0=y\n\n[written]\nmark=";
+  for (int i = 0; i < 8; i++) others += std::string(i ? " " : "") + "0000000000b" + std::to_string(i);
+  kvWriteFile(kvSettingsFile() + ".new", others + "\n");
+  ASSERT_EQ(rename((kvSettingsFile() + ".new").c_str(), kvSettingsFile().c_str()), 0);
+  kvSettings::refresh();
+  reg().writeIntEntry("settings", "winMainW", 800);
+  ASSERT_TRUE(kvSettings::write());
+  EXPECT_EQ(onDisk("settings", "tech"), "2");
+  EXPECT_EQ(onDisk("recents", "b0"), "y");
+  EXPECT_EQ(onDisk("recents", "a0"), "x");
+  EXPECT_STREQ(reg().readStringEntry("recents", "a0", ""), "x");
+}
+
 // Settings files as Windows editors save them: the port map the README
 // tells labs to write comes first, and is read and kept like the rest.
 TEST_F(SettingsFile, FilesSavedByOtherEditorsAreReadWholeAndKept) {
