@@ -834,12 +834,6 @@ Watched* watch(int fd, const std::string& path, const std::string& mark, std::op
   return &watched.back();
 }
 
-Watched* watch(int fd, const std::string& path, const std::string& text) {
-  std::string mark, bytes;
-  entriesOf(text, mark);
-  return watch(fd, path, mark, std::nullopt, bytes);
-}
-
 // A save into a file taken out of place, measured from the text it was
 // taken out with (or the last save of it taken in).
 void takeInWatched(Watched& w, const std::string& bytes) {
@@ -1048,8 +1042,10 @@ Replaced replaceSettingsFile(const std::string& target, const FileRead& before, 
   }
   if (kvSettings::hooks.afterSwap) kvSettings::hooks.afterSwap();
   if (stillAsRead(path, before)) {
-    // An editor may have opened it a moment before, and save into it.
-    watch(-1, path, before.text);
+    // An editor may have opened it a moment before, and save into it. It
+    // holds what we took in last, under the baseline's mark.
+    std::string bytes;
+    watch(-1, path, baselineMark, std::nullopt, bytes);
     unlink(path.c_str());
     placeWatch = ourWatch;
     temporary.release();
