@@ -802,18 +802,33 @@ void forgetTheFile() {
 
 size_t hashOf(const std::string& bytes) { return std::hash<std::string>()(bytes); }
 
+// Whether anyone but us may still write the file open read-only as `fd`: a
+// read lease is given only on a file no one has open for writing. Where none
+// can be had (a file of another owner, a file system without leases), as if
+// someone had.
+bool writersMayRemain(int fd) {
+  if (fcntl(fd, F_SETLEASE, F_RDLCK) != 0) return true;
+  fcntl(fd, F_SETLEASE, F_UNLCK);
+  return false;
+}
+
 // Watches the file named `path` (or open as `fd`), taken out of place while
-// it held a text made under `mark`, or holding `taken`; `bytes`: what it
-// holds now. Null where it cannot be opened.
+// it held a text made under `mark`, or holding `taken`: unless `always`,
+// only where someone else may still write it. `bytes`: what it holds now.
+// Null where it is not watched.
 Watched* watch(int fd, const std::string& path, const std::string& mark, std::optional<Entries> taken,
-               std::string& bytes) {
+               std::string& bytes, bool always = false) {
   Watched w;
-  // Read-only, on its own: a lease tells later whether anyone else may
-  // still write it.
+  // Read-only, on its own: a lease tells whether anyone else may still
+  // write it.
   const std::string name = fd >= 0 ? "/proc/self/fd/" + std::to_string(fd) : path;
   w.fd = open(name.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
   struct stat st;
   if (w.fd < 0) return nullptr;
+  if (!always && !writersMayRemain(w.fd)) {
+    close(w.fd);
+    return nullptr;
+  }
   writers.drain();
   w.watch = writers.follow(w.fd);
   if (fstat(w.fd, &st) != 0 || !readWhole(w.fd, bytes)) {
@@ -851,16 +866,6 @@ void takeInWatched(Watched& w, const std::string& bytes) {
   owedNotes.added.insert(owedNotes.added.end(), notes.added.begin(), notes.added.end());
   owedNotes.dropped.insert(owedNotes.dropped.end(), notes.dropped.begin(), notes.dropped.end());
   w.notes = kvSettingsText::notes(text);
-}
-
-// Whether anyone but us may still write the file open read-only as `fd`: a
-// read lease is given only on a file no one has open for writing. Where none
-// can be had (a file of another owner, a file system without leases), as if
-// someone had.
-bool writersMayRemain(int fd) {
-  if (fcntl(fd, F_SETLEASE, F_RDLCK) != 0) return true;
-  fcntl(fd, F_SETLEASE, F_UNLCK);
-  return false;
 }
 
 // Saves into files our writes took out of place: each is taken in once its
@@ -907,12 +912,14 @@ void takeInLateSaves() {
       continue;
     }
     if (news) news->newsAtRead = news->news;
-    if (hashOf(bytes) != w.seen || !(stampOf(st) == w.stamp)) {
+    // Its text changed (not only its times, as our removal of its name
+    // changes them).
+    if (hashOf(bytes) != w.seen) {
       w.seen = hashOf(bytes);
-      w.stamp = stampOf(st);
       w.changedMs = now;
       w.pending = true;
     }
+    w.stamp = stampOf(st);
     std::string text;
     Encoding encoding;
     if (w.pending && (last || closed || now - w.changedMs >= SETTLE_MS ||
@@ -1064,7 +1071,7 @@ Replaced replaceSettingsFile(const std::string& target, const FileRead& before, 
     // read.
     exchange(path, target);
     entriesOf(before.text, mark);
-    if (Watched* between = watch(-1, path, mark, std::nullopt, bytesNow)) takeInWatched(*between, bytesNow);
+    if (Watched* between = watch(-1, path, mark, std::nullopt, bytesNow, true)) takeInWatched(*between, bytesNow);
   }
   unlink(path.c_str());
   temporary.release();
