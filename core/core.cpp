@@ -65,8 +65,13 @@ void ensureAppCreated() {
 
 bool saveSettingsAtQuit() {
   if (!oApplicationManager || kvSettings::write()) return true;
-  // The session's settings are lost with the program: the user hears of it.
-  kvMessage::error(nullptr, MBOX_OK, kvText("str_error"), kvText("str_settings_notsaved") + "\n" + kvSettings::file());
+  // The session's settings are lost with the program: the user hears of it,
+  // and of what to mend.
+  const FXString missing = kvSettings::missing();
+  const FXString told = missing.empty() ? kvText("str_settings_notsaved") + "\n" + kvSettings::file()
+                                        : kvText("str_settings_linkgone") + "\n" + kvSettings::file() + "\n" +
+                                              kvText("str_settings_missing") + "\n" + missing;
+  kvMessage::error(nullptr, MBOX_OK, kvText("str_error"), told);
   return false;
 }
 

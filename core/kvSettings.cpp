@@ -5,43 +5,56 @@
 //   8-bit or UTF-16 text; the toolkit's own reading is replaced by ours at
 //   start-up, so none of its limits (cut long lines, a first section lost
 //   behind a byte-order mark) reach the program.
+// - Each write leaves a mark of its own in the file ("[written]", "mark=").
+//   A save carrying a mark was made from the text under that mark: a save
+//   made before our write is told from one made after it, and another
+//   copy's write (its own mark) from an editor's stale save.
 // - One rule for a save of the lab's (takeIn), whichever way it reaches us:
-//   in the file, in a file our write took out of place, at start-up. The
-//   program's changes not written yet stay. A key is the program's own once
-//   the program set its value and the file holds it (also when it got there
-//   through another copy's write); a save that drops it, or sets it back to
-//   a value it had before our write, was made from a file older than that
-//   write, and ours is written again. Any other change of the lab's stands.
+//   in the file, in a file our write took out of place, at start-up. What
+//   it changed against the text it was made from is the lab's change, and
+//   stands; what it holds as that text held it is not (ours written since,
+//   or another copy's, is written again). The program's changes not written
+//   yet stay. Of the texts under earlier marks only what differs from the
+//   next is kept. A save whose mark names no write we saw is measured from
+//   the file as last read less the keys our writes put there.
 // - A write rewrites only the lines of the program's changes, through a
 //   temporary beside the file that takes its place in one step (so the file
 //   is never half written), with the file's mode, owner, group, ACL and
 //   extended attributes. What the step took out is checked to be the file
 //   that was read; a save of the lab's that came between goes back in place,
-//   to be merged.
+//   to be merged. A file of several names (hard links) is written in place
+//   instead, so that its names stay one file.
 // - The kernel tells (inotify) when a file we read is changed and when its
 //   writer closes it: one changed and not closed since is a save under way
 //   (an editor saving in place empties the file before it writes). It is
 //   waited for, for a while, and never taken as the lab's save nor replaced.
-// - Where no such news comes (a file first seen, a writer on another
-//   machine sharing the folder, no inotify to be had), a read that would
-//   lose keys is looked at again until it holds still.
-// - Files our writes took out of place stay open: an editor that opened the
-//   file before may save into one of them, and its save is taken in once its
+// - Where no such news comes (a file first seen, such as one just renamed
+//   into place, a writer on another machine sharing the folder, no inotify
+//   to be had), a read that would lose keys or lines of the lab's is looked
+//   at again until it holds still; one that also lost the mark of the file
+//   as we last saw it (no mark, or an older one), and holds no key or is cut
+//   short in the middle of a line, is a save under way, waited for until it
+//   changes and never taken nor replaced meanwhile.
+// - Files our writes took out of place stay open while anyone else has them
+//   open for writing (a read lease tells): an editor that opened the file
+//   before may save into one of them, and its save is taken in once its
 //   writer closes it (or, with no news of it, once it loses no keys or holds
-//   still).
+//   still), with the comment lines it added or dropped. Those no one can
+//   write any more are let go.
 // - A lock on the settings folder makes copies of the program take turns:
 //   two copies never swap at once, where one could take out and put back
 //   the other's file. A holder that keeps it more than a moment (a copy
 //   stopped in a debugger, another account) is passed by: the check of what
 //   the swap took out keeps every save without it.
-// Windows that stay open: with no news of writers, an editor that waits
-// longer than a moment between emptying the file and writing it (its empty
-// file is taken as its save, and its write comes in as the next one); a save
-// into a file taken out of place brings its keys, not its comment lines; a
-// copy killed in the instant between taking out a lab's save and putting it
-// back (the save is left under the copy's temporary name, which the next
-// write removes); and, while the lock is passed by, two copies swapping in
-// the same instant.
+// Windows that stay open: where no lease can be had (a file of another
+// owner, a file system without leases) only the 128 files last taken out
+// are watched; a copy killed in the instant between taking out a lab's save
+// and putting it back (the save is left under the copy's temporary name,
+// which the next write removes), or in the middle of writing a file of
+// several names in place; a save under a mark none of whose writes this
+// copy saw (more than seven writes of others between two of its reads)
+// removes no key this copy wrote; and, while the lock is passed by, two
+// copies swapping in the same instant.
 #include "kvSettings.h"
 
 #include <acl/libacl.h>
@@ -53,13 +66,15 @@
 #include <sys/acl.h>
 #include <sys/file.h>
 #include <sys/inotify.h>
+#include <sys/random.h>
 #include <sys/stat.h>
 #include <time.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <climits>
 #include <cstdlib>
-#include <initializer_list>
 #include <map>
 #include <optional>
 #include <set>
@@ -89,8 +104,9 @@ const int LOCK_LOOK_MS = 2;
 const int SETTLE_MS = 300;
 // How long a read waits for a save under way.
 const int SAVE_WAIT_MS = 3000;
-// Files taken out of place watched at once; more would only be a flood of
-// writes in one moment, and the oldest go.
+// Files taken out of place watched at once where the system cannot tell
+// whether anyone still has them open for writing (no lease to be had); more
+// would only be a flood of writes, and the oldest go.
 const size_t WATCHED_MAX = 128;
 
 long long steadyMs() {
@@ -189,6 +205,7 @@ public:
 
 private:
   bool usable() {
+    if (kvSettings::hooks.withoutNews) return false;
     if (events >= 0) return true;
     static bool toldOfForks = false;
     if (!toldOfForks) toldOfForks = pthread_atfork(nullptr, nullptr, [] { forked = true; }) == 0;
@@ -234,6 +251,7 @@ struct FileRead {
   mode_t mode = 0600;
   uid_t owner = 0;
   gid_t group = 0;
+  nlink_t names = 1;  // hard links to it
   Stamp stamp;
   // What its writers told, where the file was followed as it was read.
   int watch = -1;
@@ -242,23 +260,48 @@ struct FileRead {
   bool closedByWriter = false;    // it changed since our last read, and its writer closed it
 };
 
-// What the file held when we last read or wrote it.
+// Each write of the program leaves in the file a mark of its own (a key of
+// a section of its own, which editors keep as any other line): a save
+// carrying a mark was made from the text that write left, and only what it
+// changed against that text is the lab's change.
+const char* const MARK_SECTION = "written";
+const char* const MARK_KEY = "mark";
+
+// What the file held when we last read or wrote it: its entries (the mark
+// aside), its mark ("" for none) and its text.
 Entries baseline;
+std::string baselineMark;
 std::string baselineText;
+// What it held under each earlier mark we saw, oldest first: the values
+// that differ from what it held next (none: the key was not there). Only
+// what differs is kept, however many writes came since.
+struct Earlier {
+  std::string mark;
+  std::map<Key, std::optional<std::string>> differs;
+};
+std::vector<Earlier> earlier;
+// Keys the program's writes put in the file. A save whose mark names no
+// write we saw (more writes of others came between two of our reads than a
+// mark carries) may have been made from a text older than them: one of them
+// it lacks is not removed by it.
+std::set<Key> ownKeys;
 // The watch of the file in place as we last read or wrote it.
 int placeWatch = -1;
 // Saves of the lab's that reached us outside the file (in a file our write
-// took out of place) and are not in it yet: a value, or none for a removal.
+// took out of place) and are not in it yet: a value, or none for a removal;
+// and the comment lines they added or dropped.
 std::map<Key, std::optional<std::string>> owed;
-// Keys whose value the program set and the file holds, each with the values
-// the file had before our writes of it.
-std::map<Key, std::set<std::string>> own;
-// Files our writes took out of place, with what we took of them.
+kvSettingsText::NoteChanges owedNotes;
+// Files our writes took out of place that someone may still write, with
+// what a save into them is measured from: the text under their mark, or the
+// last save of them taken in.
 struct Watched {
   int fd;
   int watch;
-  std::string text;  // what we have taken in of it
-  std::string seen;  // its text when last looked at
+  std::string mark;
+  std::optional<Entries> taken;
+  std::vector<std::string> notes;  // the lab's comment lines in it
+  size_t seen;                     // a hash of its bytes when last looked at
   Stamp stamp;
   long long changedMs;  // steady clock of the last change seen
   bool pending;         // changed since, and not taken in yet
@@ -296,13 +339,32 @@ const std::string* find(const Entries& entries, const Key& key) {
   return k == s->second.end() ? nullptr : &k->second;
 }
 
-// Every key any of them holds.
-std::set<Key> keysOf(std::initializer_list<const Entries*> all) {
-  std::set<Key> keys;
-  for (const Entries* e : all)
-    for (const auto& s : *e)
-      for (const auto& k : s.second) keys.insert({s.first, k.first});
-  return keys;
+// Calls `differing(key, inA, inB)` for each key whose value differs between
+// `a` and `b` (null where one holds none), walking both in step: a large
+// file costs no copy of its keys.
+template <class F>
+void eachDifference(const Entries& a, const Entries& b, F differing) {
+  static const std::map<std::string, std::string> none;
+  auto sa = a.begin(), sb = b.begin();
+  while (sa != a.end() || sb != b.end()) {
+    const bool inA = sa != a.end() && (sb == b.end() || sa->first <= sb->first);
+    const bool inB = sb != b.end() && (sa == a.end() || sb->first <= sa->first);
+    const std::string& section = inA ? sa->first : sb->first;
+    const auto& ka = inA ? sa->second : none;
+    const auto& kb = inB ? sb->second : none;
+    auto ia = ka.begin(), ib = kb.begin();
+    while (ia != ka.end() || ib != kb.end()) {
+      const bool keyA = ia != ka.end() && (ib == kb.end() || ia->first <= ib->first);
+      const bool keyB = ib != kb.end() && (ia == ka.end() || ib->first <= ia->first);
+      const std::string* va = keyA ? &ia->second : nullptr;
+      const std::string* vb = keyB ? &ib->second : nullptr;
+      if (!(va && vb && *va == *vb)) differing(Key(section, keyA ? ia->first : ib->first), va, vb);
+      if (keyA) ++ia;
+      if (keyB) ++ib;
+    }
+    if (inA) ++sa;
+    if (inB) ++sb;
+  }
 }
 
 bool same(const std::string* a, const std::string* b) { return a == b || (a && b && *a == *b); }
@@ -320,69 +382,144 @@ const std::string* expected(const Key& key) {
   return o->second ? &*o->second : nullptr;
 }
 
-// The key is the program's own in the file, which held `before` ahead of it.
-void makeOwn(const Key& key, const std::string* before) {
-  std::set<std::string>& earlier = own[key];
-  if (before) earlier.insert(*before);
+// The entries of a text, and the mark of the write it was made from ("" for
+// none), which is no setting.
+Entries entriesOf(const std::string& text, std::string& mark) {
+  Entries entries = kvSettingsText::parse(text);
+  mark.clear();
+  const auto s = entries.find(MARK_SECTION);
+  if (s != entries.end() && s->second.count(MARK_KEY)) {
+    mark = s->second[MARK_KEY];
+    s->second.erase(MARK_KEY);
+    if (s->second.empty()) entries.erase(s);
+  }
+  return entries;
 }
 
-// The one rule for a save of the lab's that changed `before` into `after`.
-// `inTheFile`: the save stands in the file (which is then our new picture
-// of it); otherwise it is owed to the file.
+void put(Entries& entries, const Key& key, const std::optional<std::string>& value) {
+  if (value) {
+    entries[key.first][key.second] = *value;
+    return;
+  }
+  const auto s = entries.find(key.first);
+  if (s == entries.end()) return;
+  s->second.erase(key.second);
+  if (s->second.empty()) entries.erase(s);
+}
+
+std::optional<std::string> valueOf(const Entries& entries, const Key& key) {
+  const std::string* value = find(entries, key);
+  return value ? std::optional<std::string>(*value) : std::nullopt;
+}
+
+// Codes of earlier writes a mark carries.
+const size_t MARK_CODES = 8;
+
+// The codes a mark holds: its write's own, then those of the writes before
+// it, newest first ("" alone for a text without a mark); more than a mark
+// carries are passed over. Another copy's write we never read is known by
+// one before it we did.
+std::vector<std::string> codesOf(const std::string& mark) {
+  std::vector<std::string> codes;
+  for (size_t at = 0; at < mark.size() && codes.size() < MARK_CODES;) {
+    const size_t end = std::min(mark.find(' ', at), mark.size());
+    if (end > at) codes.push_back(mark.substr(at, end - at));
+    at = end + 1;
+  }
+  if (codes.empty()) codes.emplace_back();
+  return codes;
+}
+std::string codeOf(const std::string& mark) { return codesOf(mark).front(); }
+
+// What the file held under `mark`, as we last saw it so: under the newest of
+// its codes we saw. None for a mark of which we saw no write.
+std::optional<Entries> heldUnder(const std::string& mark) {
+  const std::vector<std::string> codes = codesOf(mark);
+  // The newest of its codes we saw: the one standing first in it.
+  size_t best = codes.size(), steps = 0;
+  const auto rank = [&](const std::string& code) {
+    return static_cast<size_t>(std::find(codes.begin(), codes.end(), code) - codes.begin());
+  };
+  if (rank(codeOf(baselineMark)) < best) best = rank(codeOf(baselineMark));
+  for (size_t i = earlier.size(); i-- > 0;)
+    if (rank(earlier[i].mark) < best) {
+      best = rank(earlier[i].mark);
+      steps = earlier.size() - i;
+    }
+  if (best == codes.size()) return std::nullopt;
+  Entries state = baseline;
+  for (size_t i = earlier.size(); i-- > earlier.size() - steps;)
+    for (const auto& d : earlier[i].differs) put(state, d.first, d.second);
+  return state;
+}
+
+// The text a save carrying `mark` was made from: the file as it was under
+// that mark, or, for a mark of which we saw no write, as we last saw it less
+// the keys of our writes (another copy's values are its choice).
+Entries madeFrom(const std::string& mark) {
+  std::optional<Entries> held = heldUnder(mark);
+  if (held) return *held;
+  Entries base = baseline;
+  for (const Key& key : ownKeys) put(base, key, std::nullopt);
+  return base;
+}
+
+// The file holds `entries` under `mark` now, as `text`.
+void settle(const Entries& entries, const std::string& mark, const std::string& text) {
+  std::map<Key, std::optional<std::string>> differs;
+  // The same mark again (a save of the lab's over that write): what was
+  // kept of the mark before is measured from the new text.
+  const bool again = codeOf(mark) == codeOf(baselineMark) && !earlier.empty();
+  if (again) {
+    const std::map<Key, std::optional<std::string>>& kept = earlier.back().differs;
+    eachDifference(baseline, entries, [&](const Key& key, const std::string* was, const std::string*) {
+      if (!kept.count(key)) differs[key] = was ? std::optional<std::string>(*was) : std::nullopt;
+    });
+    for (const auto& k : kept)
+      if (k.second != valueOf(entries, k.first)) differs[k.first] = k.second;
+    earlier.back().differs = std::move(differs);
+  } else if (codeOf(mark) != codeOf(baselineMark)) {
+    eachDifference(baseline, entries, [&](const Key& key, const std::string* was, const std::string*) {
+      differs[key] = was ? std::optional<std::string>(*was) : std::nullopt;
+    });
+    earlier.push_back({codeOf(baselineMark), std::move(differs)});
+  }
+  baseline = entries;
+  baselineMark = mark;
+  baselineText = text;
+}
+
+// The one rule for a save of the lab's: `after`, made from a text that held
+// `before`. What it changed against that text is the lab's change, and
+// stands; what it holds as that text held it was not the lab's to change
+// (a save made before a later write). The program's changes not written yet
+// stay. `inTheFile`: the save stands in the file; otherwise it is owed to
+// the file.
 void takeIn(const Entries& before, const Entries& after, bool inTheFile) {
   FXRegistry& reg = oApplicationManager->reg();
   const bool modified = reg.isModified();
   const Entries mine = entriesOf(reg);
-  for (const Key& key : keysOf({&before, &after})) {
-    const std::string* was = find(before, key);
-    const std::string* now = find(after, key);
-    if (same(was, now)) continue;
-    const std::string* ours = find(mine, key);
-    const std::string* held = expected(key);
-    if (!same(ours, held)) {
-      // The program's change not written yet stays. Where the save holds it
-      // already (another copy read our file in the moment it stood in
-      // place), it is the program's own there.
-      if (now && ours && *now == *ours) makeOwn(key, held);
-      if (inTheFile) owed.erase(key);
-      continue;
-    }
+  eachDifference(before, after, [&](const Key& key, const std::string*, const std::string* now) {
     if (inTheFile) owed.erase(key);
-    // A key of ours that the save drops or sets back to a value from before
-    // our write: made from a file older than that write.
-    const auto o = own.find(key);
-    if (o != own.end() && (!now || o->second.count(*now))) continue;
-    if (now) {
+    // The program's change not written yet stays.
+    if (!same(find(mine, key), expected(key))) return;
+    if (now)
       reg.writeStringEntry(key.first.c_str(), key.second.c_str(), now->c_str());
-      // Its value is the lab's now.
-      own.erase(key);
-    } else {
+    else
       removeEntry(reg, key);
-    }
     if (!inTheFile) owed[key] = now ? std::optional<std::string>(*now) : std::nullopt;
-  }
-  if (inTheFile) baseline = after;
+  });
   // What was taken in is no change of the program's.
   reg.setModified(modified);
 }
 
-// The file now holds `written` (`text`): the program's changes in it are
-// its own keys, and nothing is owed any more.
-void committed(const Entries& written, const std::string& text) {
-  std::set<Key> keys = keysOf({&written, &baseline});
-  for (const auto& o : owed) keys.insert(o.first);
-  for (const Key& key : keys) {
-    const std::string* value = find(written, key);
-    const std::string* held = expected(key);
-    if (same(value, held)) continue;
-    if (value)
-      makeOwn(key, held);
-    else
-      own.erase(key);
-  }
-  baseline = written;
-  baselineText = text;
-  owed.clear();
+// A save in the file, as `text`, taken in.
+void takeInTheFile(const std::string& text) {
+  if (text == baselineText && !baselineText.empty()) return;
+  std::string mark;
+  const Entries entries = entriesOf(text, mark);
+  takeIn(madeFrom(mark), entries, true);
+  settle(entries, mark, text);
 }
 
 // The file the settings are written to: the target of a link to it, so that
@@ -459,29 +596,70 @@ FileRead readSettingsFile(const std::string& path, bool follow = false) {
     file.mode = st.st_mode & 07777;
     file.owner = st.st_uid;
     file.group = st.st_gid;
+    file.names = st.st_nlink;
     file.stamp = stampOf(st);
   }
   return file;
 }
 
-// Whether taking in `text` as a save of `held` would lose what it held: keys
-// gone that are not the program's own (those it writes again), or a last
-// line cut short. An editor saving in place shows that between emptying the
-// file and writing it.
-bool looksCutShort(const std::string& text, const Entries& held) {
+// Whether taking in `text` as a save made from a text holding `base` would
+// lose what that text held: keys gone, a last line cut short, or lines of
+// the lab's (comments, notes) of `baseText` gone. An editor saving in place
+// shows that between emptying the file and writing it.
+bool losesLines(const std::string& text, const Entries& base, const std::string& baseText) {
   if (!text.empty() && text.back() != '\n' && text.back() != '\r') return true;
-  const Entries entries = kvSettingsText::parse(text);
-  for (const auto& s : held)
+  std::string mark;
+  const Entries entries = entriesOf(text, mark);
+  for (const auto& s : base)
     for (const auto& k : s.second)
-      if (!find(entries, {s.first, k.first}) && !own.count({s.first, k.first})) return true;
+      if (!find(entries, {s.first, k.first})) return true;
+  if (baseText.empty()) return false;
+  std::map<std::string, int> notes;
+  for (const std::string& note : kvSettingsText::notes(text)) notes[note]++;
+  for (const std::string& note : kvSettingsText::notes(baseText))
+    if (--notes[note] < 0) return true;
   return false;
 }
 
+// The same for the file in place, measured from the text its mark names
+// (whose notes we know where it is the file as we last saw it).
+bool looksCutShort(const std::string& text) {
+  std::string mark;
+  entriesOf(text, mark);
+  const std::optional<Entries> held = heldUnder(mark);
+  if (!held || codeOf(mark) == codeOf(baselineMark)) return losesLines(text, baseline, baselineText);
+  return losesLines(text, *held, std::string());
+}
+
+// Where no word of its writer came, a save under way shows so: without the
+// mark of the file as we last saw it (none where it had one, or an older one
+// of ours: an editor writing anew what it read), the file emptied, or cut
+// short in the middle of a line with keys of the text it was made from
+// gone. A key removed by hand shows neither, nor a last line saved without
+// its line end. `closed`: a writer closed it since we last read it (which
+// may be another than the one still saving: a copy letting go of the file
+// it put in place): then only the file emptied shows it.
+bool looksUnderWay(const std::string& text, bool closed) {
+  if (baselineMark.empty()) return false;
+  std::string mark;
+  const Entries entries = entriesOf(text, mark);
+  if (codeOf(mark) == codeOf(baselineMark) || (!mark.empty() && !heldUnder(mark))) return false;
+  if (entries.empty()) return true;
+  if (closed) return false;
+  const bool unfinished = !text.empty() && text.back() != '\n' && text.back() != '\r';
+  return unfinished && losesLines(text + "\n", madeFrom(mark), std::string());
+}
+
+// A file that looked like a save under way through a whole wait: not waited
+// for again until it changes.
+Stamp waitedInVainOn;
+
 // Reads the file in place, as a save of the lab's may be taken in: a save
 // under way is waited for until its writer closes the file; a change that
-// would lose keys and of which no news came is read again until it holds
-// still (on the steady clock: the file's times may come from a clock set
-// apart). A file gone that held keys is looked for again a moment later (an
+// would lose keys or lines of the lab's and of which no news came is read
+// again until it holds still (on the steady clock: the file's times may come
+// from a clock set apart), or, where it looks like a save under way, until
+// it changes. A file gone that held keys is looked for again a moment later (an
 // editor may save by removing and making it). Unsettled when the wait ran
 // out; a writer waited for in vain is not waited for again until it closes
 // the file.
@@ -517,14 +695,20 @@ FileRead readSettled(const std::string& path) {
       continue;
     }
     const bool gone = file.state == FileState::absent && !baseline.empty();
-    if (!gone && (file.state != FileState::read || file.text == baselineText || file.closedByWriter ||
-                  !looksCutShort(file.text, baseline)))
+    const bool underWay = !gone && file.state == FileState::read && file.text != baselineText &&
+                          looksUnderWay(file.text, file.closedByWriter);
+    if (!gone && !underWay &&
+        (file.state != FileState::read || file.text == baselineText || file.closedByWriter ||
+         !looksCutShort(file.text)))
       return file;
-    if (now - stillSince >= SETTLE_MS) return file;
-    if (now - start >= SAVE_WAIT_MS) {
+    if (!underWay && now - stillSince >= SETTLE_MS) return file;
+    if (now - start >= SAVE_WAIT_MS || (underWay && file.stamp == waitedInVainOn)) {
+      if (underWay) waitedInVainOn = file.stamp;
       file.state = FileState::unsettled;
       return file;
     }
+    if (underWay && !toldOfSave && kvSettings::hooks.saveUnderWay) kvSettings::hooks.saveUnderWay();
+    toldOfSave = toldOfSave || underWay;
     usleep(20000);
     FileRead next = readSettingsFile(path, true);
     if (next.state != file.state || !(next.stamp == file.stamp) || next.text != file.text) stillSince = steadyMs();
@@ -606,58 +790,99 @@ void stopFollowing() {
 // Forgets all that was known of the file.
 void forgetTheFile() {
   baseline.clear();
+  baselineMark.clear();
   baselineText.clear();
+  earlier.clear();
+  ownKeys.clear();
   owed.clear();
-  own.clear();
+  owedNotes = kvSettingsText::NoteChanges();
+  waitedInVainOn = Stamp();
   stopFollowing();
 }
 
-// Watches the file open as `fd` (or named `path`), taken out of place while
-// it held `text`, which is taken in of it already.
-void watch(int fd, const std::string& path, const std::string& text) {
+size_t hashOf(const std::string& bytes) { return std::hash<std::string>()(bytes); }
+
+// Whether anyone but us may still write the file open read-only as `fd`: a
+// read lease is given only on a file no one has open for writing. Where none
+// can be had (a file of another owner, a file system without leases), as if
+// someone had.
+bool writersMayRemain(int fd) {
+  if (fcntl(fd, F_SETLEASE, F_RDLCK) != 0) return true;
+  fcntl(fd, F_SETLEASE, F_UNLCK);
+  return false;
+}
+
+// Watches the file named `path` (or open as `fd`), taken out of place while
+// it held a text made under `mark`, or holding `taken`: unless `always`,
+// only where someone else may still write it. `bytes`: what it holds now.
+// Null where it is not watched.
+Watched* watch(int fd, const std::string& path, const std::string& mark, std::optional<Entries> taken,
+               std::string& bytes, bool always = false) {
   Watched w;
-  w.fd = fd >= 0 ? fcntl(fd, F_DUPFD_CLOEXEC, 0) : open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
+  // Read-only, on its own: a lease tells whether anyone else may still
+  // write it.
+  const std::string name = fd >= 0 ? "/proc/self/fd/" + std::to_string(fd) : path;
+  w.fd = open(name.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
   struct stat st;
-  if (w.fd < 0) return;
+  if (w.fd < 0) return nullptr;
+  if (!always && !writersMayRemain(w.fd)) {
+    close(w.fd);
+    return nullptr;
+  }
   writers.drain();
   w.watch = writers.follow(w.fd);
-  if (fstat(w.fd, &st) != 0 || !readWhole(w.fd, w.seen)) {
+  if (fstat(w.fd, &st) != 0 || !readWhole(w.fd, bytes)) {
     close(w.fd);
-    return;
+    return nullptr;
   }
   if (Writers::File* news = writers.find(w.watch)) news->newsAtRead = news->news;
-  w.text = text;
+  std::string text;
+  Encoding encoding;
+  if (kvSettingsText::decode(bytes, text, encoding)) w.notes = kvSettingsText::notes(text);
+  w.mark = mark;
+  w.taken = std::move(taken);
+  w.seen = hashOf(bytes);
   w.stamp = stampOf(st);
   w.changedMs = steadyMs();
   w.pending = false;
-  if (watched.size() >= WATCHED_MAX) {
-    close(watched.front().fd);
-    watched.erase(watched.begin());
-  }
   watched.push_back(std::move(w));
+  return &watched.back();
 }
 
-// A save into a file taken out of place, measured from what we took of it.
+// A save into a file taken out of place, measured from the text it was
+// taken out with (or the last save of it taken in).
 void takeInWatched(Watched& w, const std::string& bytes) {
-  std::string text;
+  std::string text, mark;
   Encoding encoding;
-  if (!kvSettingsText::decode(bytes, text, encoding) || text == w.text) return;
-  takeIn(kvSettingsText::parse(w.text), kvSettingsText::parse(text), false);
-  w.text = text;
+  if (!kvSettingsText::decode(bytes, text, encoding)) return;
+  Entries saved = entriesOf(text, mark);
+  const Entries base = w.taken ? *w.taken : madeFrom(w.mark);
+  if (saved != base) {
+    takeIn(base, saved, false);
+    w.taken = std::move(saved);
+  }
+  // Its comment lines too, owed to the file.
+  const kvSettingsText::NoteChanges notes = kvSettingsText::noteChanges(w.notes, text);
+  owedNotes.added.insert(owedNotes.added.end(), notes.added.begin(), notes.added.end());
+  owedNotes.dropped.insert(owedNotes.dropped.end(), notes.dropped.begin(), notes.dropped.end());
+  w.notes = kvSettingsText::notes(text);
 }
 
 // Saves into files our writes took out of place: each is taken in once its
 // writer has closed it, or, with no news of its writer, once it no longer
-// looks cut short or holds still. A file is watched as long as we may: an
-// editor that has it open may save into it at any time.
+// looks cut short or holds still. A file is watched as long as anyone has
+// it open for writing (an editor that opened it before our write may save
+// into it at any time); one no one can write any more is looked at a last
+// time and let go, with the disk it held.
 void takeInLateSaves() {
   writers.drain();
   const long long now = steadyMs();
   for (auto it = watched.begin(); it != watched.end();) {
     Watched& w = *it;
+    const bool last = !writersMayRemain(w.fd);
     Writers::File* news = writers.find(w.watch);
     // A save under way in it is taken in once it is done.
-    if (news && news->writing) {
+    if (news && news->writing && !last) {
       ++it;
       continue;
     }
@@ -666,7 +891,12 @@ void takeInLateSaves() {
     std::string bytes;
     const bool readable = fstat(w.fd, &st) == 0;
     if (readable && !closed && !w.pending && stampOf(st) == w.stamp) {
-      ++it;
+      if (last) {
+        close(w.fd);
+        it = watched.erase(it);
+      } else {
+        ++it;
+      }
       continue;
     }
     const unsigned long newsBefore = news ? news->news : 0;
@@ -676,27 +906,39 @@ void takeInLateSaves() {
       continue;
     }
     writers.drain();
-    if ((news = writers.find(w.watch)) && (news->writing || news->news != newsBefore)) {
+    if (!last && (news = writers.find(w.watch)) && (news->writing || news->news != newsBefore)) {
       // Written as we read: looked at next time.
       ++it;
       continue;
     }
     if (news) news->newsAtRead = news->news;
-    if (bytes != w.seen || !(stampOf(st) == w.stamp)) {
-      w.seen = bytes;
-      w.stamp = stampOf(st);
+    // Its text changed (not only its times, as our removal of its name
+    // changes them).
+    if (hashOf(bytes) != w.seen) {
+      w.seen = hashOf(bytes);
       w.changedMs = now;
       w.pending = true;
     }
+    w.stamp = stampOf(st);
     std::string text;
     Encoding encoding;
-    if (w.pending &&
-        (closed || now - w.changedMs >= SETTLE_MS ||
-         (kvSettingsText::decode(bytes, text, encoding) && !looksCutShort(text, kvSettingsText::parse(w.text))))) {
+    if (w.pending && (last || closed || now - w.changedMs >= SETTLE_MS ||
+                      (kvSettingsText::decode(bytes, text, encoding) &&
+                       !losesLines(text, w.taken ? *w.taken : madeFrom(w.mark), std::string())))) {
       takeInWatched(w, bytes);
       w.pending = false;
     }
+    if (last) {
+      close(w.fd);
+      it = watched.erase(it);
+      continue;
+    }
     ++it;
+  }
+  // Where no lease tells, the oldest go past a number.
+  while (watched.size() > WATCHED_MAX) {
+    close(watched.front().fd);
+    watched.erase(watched.begin());
   }
 }
 
@@ -717,6 +959,28 @@ bool keepAccess(int from, int to) {
 
 enum class Replaced { done, changed, failed };
 
+// A file with more than one name (a hard link) is written where it stands:
+// a new file in its place would leave its other names with the old text.
+// Checked first to be the file that was read, holding what it held then.
+Replaced writeInPlace(const std::string& target, const FileRead& before, const std::string& bytes) {
+  const int fd = open(target.c_str(), O_RDWR | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
+  if (fd < 0) return Replaced::failed;
+  Replaced result = Replaced::failed;
+  struct stat st;
+  std::string was, text;
+  Encoding encoding;
+  if (fstat(fd, &st) == 0 && readWhole(fd, was)) {
+    if (st.st_dev != before.stamp.device || st.st_ino != before.stamp.inode ||
+        !kvSettingsText::decode(was, text, encoding) || text != before.text)
+      result = Replaced::changed;
+    else if (pwrite(fd, bytes.data(), bytes.size(), 0) == static_cast<ssize_t>(bytes.size()) &&
+             ftruncate(fd, static_cast<off_t>(bytes.size())) == 0 && fsync(fd) == 0)
+      result = Replaced::done;
+  }
+  close(fd);
+  return result;
+}
+
 // Puts `text` in place of `target`, which was read as `before`. Checking
 // that it still holds that and the replacement are one step: the new file is
 // swapped in, and what came out is compared with what was read; a save of
@@ -724,6 +988,7 @@ enum class Replaced { done, changed, failed };
 Replaced replaceSettingsFile(const std::string& target, const FileRead& before, const std::string& text) {
   std::string bytes;
   if (!kvSettingsText::encode(text, before.encoding, bytes)) return Replaced::failed;
+  if (before.state == FileState::read && before.names > 1) return writeInPlace(target, before, bytes);
   const std::string prefix = temporaryPrefix(target);
   kvHeldTemporary temporary;
   if (!temporary.create(FXPath::directory(target.c_str()), prefix.c_str(), KV_TEMP_RANDOM, TEMPORARY_EXTENSION, 0600))
@@ -784,8 +1049,10 @@ Replaced replaceSettingsFile(const std::string& target, const FileRead& before, 
   }
   if (kvSettings::hooks.afterSwap) kvSettings::hooks.afterSwap();
   if (stillAsRead(path, before)) {
-    // An editor may have opened it a moment before, and save into it.
-    watch(-1, path, before.text);
+    // An editor may have opened it a moment before, and save into it. It
+    // holds what we took in last, under the baseline's mark.
+    std::string bytes;
+    watch(-1, path, baselineMark, std::nullopt, bytes);
     unlink(path.c_str());
     placeWatch = ourWatch;
     temporary.release();
@@ -795,15 +1062,16 @@ Replaced replaceSettingsFile(const std::string& target, const FileRead& before, 
   // again, is watched as any file taken out of place: an editor may have
   // opened it in the moment it stood there.
   exchange(path, target);
-  watch(temporary.fd(), path, text);
+  std::string mark, bytesNow;
+  watch(temporary.fd(), path, std::string(), entriesOf(text, mark), bytesNow);
   struct stat out;
   if (lstat(path.c_str(), &out) == 0 && (out.st_dev != made.st_dev || out.st_ino != made.st_ino)) {
     // Saved again meanwhile, through a file renamed over ours: the newest
     // stays in place, and the one between is taken in as a save of what we
     // read.
     exchange(path, target);
-    watch(-1, path, before.text);
-    if (!watched.empty()) takeInWatched(watched.back(), watched.back().seen);
+    entriesOf(before.text, mark);
+    if (Watched* between = watch(-1, path, mark, std::nullopt, bytesNow, true)) takeInWatched(*between, bytesNow);
   }
   unlink(path.c_str());
   temporary.release();
@@ -818,6 +1086,12 @@ bool writeSettingsRounds() {
   reg.setModified(false);
   takeInLateSaves();
   const std::string path = kvSettings::file().text();
+  // This write's code: the same through its rounds, each copy's and each
+  // write's its own.
+  unsigned char random[6] = {};
+  if (getrandom(random, sizeof random, 0) != static_cast<ssize_t>(sizeof random)) return false;
+  std::string code;
+  for (unsigned char c : random) code += "0123456789abcdef"[c >> 4], code += "0123456789abcdef"[c & 15];
   // A few rounds: each one that finds a save of the lab's in between merges
   // that save too.
   for (int round = 0; round < 8; round++) {
@@ -838,19 +1112,30 @@ bool writeSettingsRounds() {
     // Changed again since: looked at again, unless it is a whole save and
     // nothing would be lost.
     if (file.writing || file.changedWhileRead ||
-        (file.text != early.text && !file.closedByWriter && looksCutShort(file.text, baseline)))
+        (file.text != early.text &&
+         ((!file.closedByWriter && looksCutShort(file.text)) || looksUnderWay(file.text, file.closedByWriter))))
       continue;
-    const Entries disk = kvSettingsText::parse(file.text);
-    takeIn(baseline, disk, true);
-    baselineText = file.text;
+    takeInTheFile(file.text);
     const Entries mine = writableEntriesOf(reg);
     // Nothing of ours differs from the file: nothing to write.
-    if (mine == disk) return true;
-    const std::string text = kvSettingsText::rewrite(file.text, mine);
+    if (mine == baseline && owedNotes.empty()) return true;
+    // Its mark: its code, then those of the writes the file had.
+    std::string mark = code;
+    const std::vector<std::string> before = codesOf(baselineMark);
+    for (size_t i = 0; i < before.size() && i + 1 < MARK_CODES && !before[i].empty(); i++) mark += " " + before[i];
+    Entries marked = mine;
+    marked[MARK_SECTION][MARK_KEY] = mark;
+    const std::string text = kvSettingsText::withNoteChanges(kvSettingsText::rewrite(file.text, marked), owedNotes);
     const Replaced replaced = replaceSettingsFile(target, file, text);
     if (replaced == Replaced::failed) return false;
     if (replaced == Replaced::done) {
-      committed(mine, text);
+      // The file holds what we wrote, and nothing is owed to it any more.
+      eachDifference(baseline, mine, [](const Key& key, const std::string*, const std::string* value) {
+        if (value) ownKeys.insert(key);
+      });
+      settle(mine, mark, text);
+      owed.clear();
+      owedNotes = kvSettingsText::NoteChanges();
       return true;
     }
   }
@@ -880,6 +1165,31 @@ FXString kvSettings::file() {
   return path + reg.getAppKey();
 }
 
+FXString kvSettings::missing() {
+  std::string at = file().text();
+  // Along the links, to the first name that is not there.
+  for (int hops = 0; hops < 40; hops++) {
+    struct stat st;
+    if (lstat(at.c_str(), &st) != 0) {
+      if (hops == 0) return FXString();
+      break;
+    }
+    if (!S_ISLNK(st.st_mode)) return FXString();
+    std::vector<char> target(PATH_MAX + 1);
+    const ssize_t n = readlink(at.c_str(), target.data(), PATH_MAX);
+    if (n <= 0) return FXString();
+    const std::string to(target.data(), static_cast<size_t>(n));
+    at = to[0] == '/' ? to : std::string(FXPath::directory(at.c_str()).text()) + "/" + to;
+  }
+  // The first part of that path that is missing.
+  for (size_t slash = at.find('/', 1);; slash = at.find('/', slash + 1)) {
+    const std::string part = at.substr(0, slash);
+    struct stat st;
+    if (lstat(part.c_str(), &st) != 0) return FXPath::simplify(part.c_str());
+    if (slash == std::string::npos) return FXString();
+  }
+}
+
 void kvSettings::remember() {
   forgetTheFile();
   lockPassedBy = false;
@@ -899,7 +1209,7 @@ void kvSettings::remember() {
   // Ours instead; one still changing after the wait is taken as it is.
   const FileRead read = readSettled(file().text());
   if (read.state == FileState::read || read.state == FileState::unsettled) {
-    const Entries disk = kvSettingsText::parse(read.text);
+    const Entries disk = entriesOf(read.text, baselineMark);
     for (const auto& s : disk)
       for (const auto& k : s.second) reg.writeStringEntry(s.first.c_str(), k.first.c_str(), k.second.c_str());
     baseline = disk;
@@ -916,10 +1226,7 @@ void kvSettings::refresh() {
   const FileRead read = readSettled(file().text());
   // A file we cannot read, or one in the middle of a save, says nothing
   // about what changed in it.
-  if (read.state != FileState::unreadable && read.state != FileState::unsettled) {
-    takeIn(baseline, kvSettingsText::parse(read.text), true);
-    baselineText = read.text;
-  }
+  if (read.state != FileState::unreadable && read.state != FileState::unsettled) takeInTheFile(read.text);
   followOnlyOurs();
 }
 

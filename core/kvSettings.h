@@ -13,6 +13,10 @@ namespace kvSettings {
 
 // The settings file of this user.
 FXString file();
+// Where the settings file is a link to nothing (never written): the first
+// part of the path it leads to that is missing (a folder of a share gone,
+// say). Empty otherwise.
+FXString missing();
 // Takes what the file holds now as the program's settings (at start-up): the
 // entries the toolkit read from the user's file are replaced by our reading
 // of it.
@@ -24,12 +28,13 @@ void remember();
 void refresh();
 // Writes the program's changes over what the file holds now; keys, sections,
 // comments and blank lines the program did not change stay as the file has
-// them, as do its encoding, mode, owner, group, ACL and extended attributes,
-// and a link to the file stays a link. False when the file could not be
-// written, exists and could not be read (it is then left alone), was still
-// being written into after a while, kept changing, or could not be given its
-// owner, group, ACL and extended attributes again: the changes stay in
-// memory for the next write.
+// them, as do its encoding, mode, owner, group, ACL and extended attributes;
+// a symbolic link to the file stays a link, and a file of several names
+// (hard links) stays one file. A mark of the write is left in the file.
+// False when the file could not be written, exists and could not be read
+// (it is then left alone), was still being written into after a while, kept
+// changing, or could not be given its owner, group, ACL and extended
+// attributes again: the changes stay in memory for the next write.
 bool write();
 // Leaves an empty settings file (the settings wipe).
 bool wipe();
@@ -40,6 +45,7 @@ struct sHooks {
   std::function<void()> saveUnderWay;       // a save is being written into the file: called once as a read waits for it
   std::function<void()> beforeSwap;         // the file in place was checked; ours takes its place next
   std::function<void()> afterSwap;          // ours is in place; what came out is looked at next
+  bool withoutNews = false;                 // as where inotify is used up: no word of the file's writers
 };
 extern sHooks hooks;
 

@@ -143,6 +143,97 @@ kvSettingsText::Entries kvSettingsText::parse(const std::string& text) {
   return entries;
 }
 
+namespace {
+
+bool noteLine(const SettingsLine& line) { return line.kind == LineKind::other && line.indent < line.end - line.start; }
+
+// What a line is known by as a place for a note (empty for a blank line).
+std::string placeOf(const std::string& text, const SettingsLine& line) {
+  if (line.kind == LineKind::header) return "[" + line.section;
+  if (line.kind == LineKind::entry) return "=" + line.section + "\n" + line.key;
+  if (noteLine(line)) return "#" + text.substr(line.start, line.end - line.start);
+  return std::string();
+}
+
+}  // namespace
+
+std::vector<std::string> kvSettingsText::notes(const std::string& text) {
+  std::vector<std::string> found;
+  for (const SettingsLine& line : settingsLines(text))
+    if (noteLine(line)) found.push_back(text.substr(line.start, line.end - line.start));
+  return found;
+}
+
+kvSettingsText::NoteChanges kvSettingsText::noteChanges(const std::vector<std::string>& notes,
+                                                         const std::string& saved) {
+  NoteChanges changes;
+  std::map<std::string, int> before;
+  for (const std::string& note : notes) before[note]++;
+  std::string below;
+  for (const SettingsLine& line : settingsLines(saved)) {
+    const std::string place = placeOf(saved, line);
+    if (noteLine(line)) {
+      const std::string note = saved.substr(line.start, line.end - line.start);
+      if (before[note]-- <= 0) {
+        changes.added.emplace_back(below, note);
+        continue;
+      }
+    }
+    if (!place.empty()) below = place;
+  }
+  for (const auto& b : before)
+    for (int i = 0; i < b.second; i++) changes.dropped.push_back(b.first);
+  return changes;
+}
+
+std::string kvSettingsText::withNoteChanges(const std::string& text, const NoteChanges& changes) {
+  if (changes.empty()) return text;
+  const std::vector<SettingsLine> lines = settingsLines(text);
+  std::string ending = "\n";
+  for (const SettingsLine& line : lines)
+    if (!line.ending.empty()) {
+      ending = line.ending;
+      break;
+    }
+  std::vector<bool> dropped(lines.size(), false);
+  std::map<std::string, int> held;
+  for (const SettingsLine& line : lines)
+    if (noteLine(line)) held[text.substr(line.start, line.end - line.start)]++;
+  for (const std::string& note : changes.dropped)
+    for (size_t i = 0; i < lines.size(); i++)
+      if (!dropped[i] && noteLine(lines[i]) && text.compare(lines[i].start, lines[i].end - lines[i].start, note) == 0) {
+        dropped[i] = true;
+        held[note]--;
+        break;
+      }
+  // Below each line (or at the top: npos) the notes that go there.
+  std::map<size_t, std::vector<std::string>> below;
+  for (const auto& added : changes.added) {
+    if (held[added.second]-- > 0) continue;
+    size_t at = std::string::npos;
+    if (!added.first.empty())
+      for (size_t i = lines.size(); i-- > 0;)
+        if (!dropped[i] && placeOf(text, lines[i]) == added.first) {
+          at = i;
+          break;
+        }
+    below[at].push_back(added.second);
+  }
+  std::string out = text.substr(0, settingsTextStart(text));
+  auto put = [&](size_t at) {
+    const auto b = below.find(at);
+    if (b == below.end()) return;
+    if (out.size() > settingsTextStart(text) && out.back() != '\n' && out.back() != '\r') out += ending;
+    for (const std::string& note : b->second) out += note + ending;
+  };
+  put(std::string::npos);
+  for (size_t i = 0; i < lines.size(); i++) {
+    if (!dropped[i]) out += text.substr(lines[i].start, lines[i].end - lines[i].start) + lines[i].ending;
+    put(i);
+  }
+  return out;
+}
+
 bool kvSettingsText::writable(const std::string& section, const std::string& key) {
   if (section.empty() || key.empty()) return false;
   for (char c : section)

@@ -6,6 +6,7 @@
 // program's writes change only the lines of the entries that changed.
 #include <map>
 #include <string>
+#include <vector>
 
 namespace kvSettingsText {
 
@@ -15,6 +16,26 @@ using Entries = std::map<std::string, std::map<std::string, std::string>>;
 // key that stands twice counts), after a UTF-8 byte-order mark, with CRLF,
 // LF or a lone CR ending a line.
 Entries parse(const std::string& text);
+
+// The lines of the text that hold no entry and no section and are not
+// blank: the lab's comments and notes, in their order.
+std::vector<std::string> notes(const std::string& text);
+
+// What a save changed of the lab's notes: the notes it added, each with
+// the line it stands below (`below`: "[section" for a header, "=section\nkey"
+// for an entry, "#" and the note for another note, "" for the top), and the
+// notes it dropped.
+struct NoteChanges {
+  std::vector<std::pair<std::string, std::string>> added;  // below, note
+  std::vector<std::string> dropped;
+  bool empty() const { return added.empty() && dropped.empty(); }
+};
+// Of `saved`, made from a text whose notes were `notes`.
+NoteChanges noteChanges(const std::vector<std::string>& notes, const std::string& saved);
+// `text` with those changes: a dropped note's first line gone, an added one
+// below the line it stood below (at the top where the text has no such
+// line), unless the text holds it already.
+std::string withNoteChanges(const std::string& text, const NoteChanges& changes);
 
 // Whether an entry of that section and key can stand in the file and be
 // read back as the same entry.

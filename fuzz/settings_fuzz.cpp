@@ -97,6 +97,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   after["readercomm"].erase("port");
   for (const auto& s : before)
     for (const auto& k : s.second)
-      if (!(s.first == "readercomm" && k.first == "port") && after[s.first][k.first] != k.second) std::abort();
+      // The port, and the mark each write leaves, are the program's.
+      if (!(s.first == "readercomm" && k.first == "port") && !(s.first == "written" && k.first == "mark") &&
+          after[s.first][k.first] != k.second)
+        std::abort();
   return 0;
 }

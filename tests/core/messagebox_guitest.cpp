@@ -250,6 +250,10 @@ TEST_F(MessageBoxes, ShowTheirTextAsGiven) {
   ASSERT_EQ(mkdir(file.c_str(), 0700), 0);
   const FXString notSaved = kvText("str_settings_notsaved") + "\n" + file.c_str();
   ASSERT_GE(notSaved.find("Vardok & Sons"), 0);
+  // Or it is a link to a share that is gone.
+  const std::string share = std::string(getenv("HOME")) + "/share";
+  const FXString linkGone = kvText("str_settings_linkgone") + "\n" + file.c_str() + "\n" +
+                            kvText("str_settings_missing") + "\n" + share.c_str();
   const struct {
     const char* name;
     std::function<void()> show;
@@ -260,6 +264,14 @@ TEST_F(MessageBoxes, ShowTheirTextAsGiven) {
   } rows[] = {
       {"settings not saved at quit", [] { EXPECT_FALSE(saveSettingsAtQuit()); }, MBOX_CLICKED_OK,
        FXMessageBox::ID_CLICKED_OK, notSaved, "screenshots/box-settings-not-saved.png"},
+      {"settings not saved at quit, a link to nothing",
+       [&] {
+         rmdir(file.c_str());
+         unlink(file.c_str());
+         symlink((share + "/kavrel/settings").c_str(), file.c_str());
+         EXPECT_FALSE(saveSettingsAtQuit());
+       },
+       MBOX_CLICKED_OK, FXMessageBox::ID_CLICKED_OK, linkGone, "screenshots/box-settings-link-gone.png"},
       {"choice", [&] { kvMessage::choice(&owner, "Question", "Populations of Smith & Co:", nullptr, {"P1", "P2"}); }, -1,
        FXDialogBox::ID_CANCEL, "Populations of Smith & Co:", nullptr},
       {"number",
@@ -292,7 +304,7 @@ TEST_F(MessageBoxes, ShowTheirTextAsGiven) {
     EXPECT_EQ(text, row.text.text());
     EXPECT_EQ(textKeys, std::vector<FXHotKey>());
   }
-  rmdir(file.c_str());
+  unlink(file.c_str());
 }
 
 // The real choice box shows each item on one line, a TAB or line break in it

@@ -40,6 +40,14 @@ std::string utf16(bool little, const std::string& text) {
   return out;
 }
 
+// The text without the mark the program's writes leave (a section of its
+// own, below the rest).
+std::string unmarked(std::string text) {
+  const size_t at = text.find("\n\n[written]\nmark=");
+  if (at != std::string::npos) text.erase(at + 1, text.find('\n', at + 17) - at);
+  return text;
+}
+
 // The settings file edited by hand while the program runs, between two of
 // the program's writes.
 class SettingsFile : public kvTest {
@@ -183,12 +191,12 @@ TEST_F(SettingsFile, RefreshKeepsUnwrittenChanges) {
 
 // A colleague has the file open in an editor while the program writes (a
 // technician signs in, another port is chosen), and then saves: the save is
-// made from the file as it was before the program's write. What it drops or
-// sets back to its value from before that write is the program's, written
-// again; a port the lab changes to one of its own stands, as does the lab's
-// other edit in that save, and a port the lab set and later removes by hand
-// stays removed.
-TEST_F(SettingsFile, AnEditorsSaveFromBeforeTheProgramsWriteUndoesNothing) {
+// judged by the text it was made from. Made before the program's write, what
+// it holds as that text held it is not the lab's change, and the program's
+// values stay; what it changed against that text (another port, the port's
+// line taken out, a port mapped) stands. Made after the write, a port set
+// back to the one before is the lab's change too, and stands.
+TEST_F(SettingsFile, AnEditorsSaveIsJudgedByTheTextItWasMadeFrom) {
   const std::string started = kvReadFile(kvSettingsFile());
   auto changed = [](std::string text, const std::string& from, const std::string& to) {
     const size_t at = text.find(from);
@@ -200,6 +208,7 @@ TEST_F(SettingsFile, AnEditorsSaveFromBeforeTheProgramsWriteUndoesNothing) {
     return changed(changed(text, "port=COM1\n", "port=COM3\n"), "port=COM2\n", "port=COM3\n");
   };
   const auto noPort = [&](const std::string& text) { return changed(otherPort(text), "port=COM3\n", ""); };
+  const auto portBack = [&](const std::string& text) { return changed(text, "port=COM2\n", "port=COM1\n"); };
   const struct {
     const char* name;
     std::vector<const char*> ports;  // the program's writes of the port, a technician signing in at the first
@@ -210,7 +219,8 @@ TEST_F(SettingsFile, AnEditorsSaveFromBeforeTheProgramsWriteUndoesNothing) {
   } cases[] = {
       {"saved with the values from before", {"COM2"}, 0, asRead, nullptr, "COM2"},
       {"another port chosen by the lab", {"COM2"}, 0, otherPort, nullptr, "COM3"},
-      {"the port dropped", {"COM2"}, 0, noPort, nullptr, "COM2"},
+      {"the port dropped", {"COM2"}, 0, noPort, nullptr, "<missing>"},
+      {"the port set back after the write", {"COM2"}, 1, portBack, nullptr, "COM1"},
       {"two writes, opened before both", {"COM2", "COM4"}, 0, asRead, nullptr, "COM4"},
       {"two writes, opened between them", {"COM2", "COM4"}, 1, asRead, nullptr, "COM4"},
       {"the lab's port removed by hand later", {"COM2"}, 1, otherPort, noPort, "<missing>"},
@@ -402,6 +412,61 @@ TEST_F(SettingsFile, AKeyOfOursWrittenByAnotherCopyIsStillOurs) {
   EXPECT_EQ(onDisk("recents", "a1"), "x");
   EXPECT_EQ(onDisk("serialports", "COM1"), "/dev/ttyUSB0");
   EXPECT_EQ(onDisk("readercomm", "port"), "COM2");
+}
+
+// Two copies of the program on one account: the first signs a technician in
+// and chooses a port; the second, started later, signs the other one in and
+// chooses the port back, and quits. Its write is a choice, not an editor's
+// stale save: the first copy's next write, or its quit, keeps it, whether
+// or not it read the file in between.
+TEST_F(SettingsFile, AnotherCopysLaterChoiceStands) {
+  for (bool refreshed : {false, true}) {
+    SCOPED_TRACE(refreshed ? "read before the next write" : "seen by the next write");
+    start("[settings]\ntech=0\n\n[readercomm]\nport=COM1\n");
+    reg().writeIntEntry("settings", "tech", 1);
+    reg().writeStringEntry("readercomm", "port", "COM2");
+    ASSERT_TRUE(kvSettings::write());
+    const int later = kvInChildProcess(0, [] {
+      start();
+      oApplicationManager->reg().writeIntEntry("settings", "tech", 0);
+      oApplicationManager->reg().writeStringEntry("readercomm", "port", "COM1");
+      return saveSettingsAtQuit() ? 0 : 1;
+    });
+    ASSERT_EQ(later, 0);
+    EXPECT_EQ(onDisk("settings", "tech"), "0");
+    if (refreshed) kvSettings::refresh();
+    reg().writeIntEntry("settings", "winMainW", 800);
+    ASSERT_TRUE(kvSettings::write());
+    EXPECT_TRUE(saveSettingsAtQuit());
+    for (const auto& e : {std::make_pair("settings", "tech"), std::make_pair("readercomm", "port")}) {
+      SCOPED_TRACE(e.second);
+      const char* chosen = std::string(e.second) == "tech" ? "0" : "COM1";
+      EXPECT_EQ(onDisk(e.first, e.second), chosen);
+      EXPECT_STREQ(reg().readStringEntry(e.first, e.second, ""), chosen);
+    }
+    EXPECT_EQ(onDisk("settings", "winMainW"), "800");
+  }
+}
+
+// A copy that was busy while others wrote many times meets a text whose
+// mark names none of the writes it saw: the others' values are taken, and a
+// key it wrote that the text lacks (made, perhaps, before its write) stays.
+TEST_F(SettingsFile, ASaveNamingNoWriteThisCopySawRemovesNoKeyOfItsOwn) {
+  start("[settings]\ntech=0\n");
+  reg().writeIntEntry("settings", "tech", 1);
+  reg().writeStringEntry("recents", "a0", "x");
+  ASSERT_TRUE(kvSettings::write());
+  std::string others = "[settings]\ntech=2\n\n[recents]\nb0=y\n\n[written]\nmark=";
+  for (int i = 0; i < 8; i++) others += std::string(i ? " " : "") + "0000000000b" + std::to_string(i);
+  kvWriteFile(kvSettingsFile() + ".new", others + "\n");
+  ASSERT_EQ(rename((kvSettingsFile() + ".new").c_str(), kvSettingsFile().c_str()), 0);
+  kvSettings::refresh();
+  reg().writeIntEntry("settings", "winMainW", 800);
+  ASSERT_TRUE(kvSettings::write());
+  EXPECT_EQ(onDisk("settings", "tech"), "2");
+  EXPECT_EQ(onDisk("recents", "b0"), "y");
+  EXPECT_EQ(onDisk("recents", "a0"), "x");
+  EXPECT_STREQ(reg().readStringEntry("recents", "a0", ""), "x");
 }
 
 // Settings files as Windows editors save them: the port map the README
@@ -663,7 +728,7 @@ TEST_F(SettingsFile, ALinkStaysALinkAndTheLabsNotesStay) {
     struct stat st;
     ASSERT_EQ(lstat(kvSettingsFile().c_str(), &st), 0);
     EXPECT_EQ(S_ISLNK(st.st_mode), linked);
-    EXPECT_EQ(kvReadFile(real),
+    EXPECT_EQ(unmarked(kvReadFile(real)),
               "# COM1 is the USB adapter of the plate reader\n[serialports]\nCOM1=/dev/ttyUSB0\n\n"
               "; window places: the program's\n[settings]\nlanguage=English\nwinMainW=800\nwinMainH=600\n\n"
               "[readercomm]\nport=COM2\n");
@@ -678,6 +743,66 @@ TEST_F(SettingsFile, ALinkStaysALinkAndTheLabsNotesStay) {
     ASSERT_EQ(lstat(kvSettingsFile().c_str(), &st), 0);
     EXPECT_EQ(S_ISLNK(st.st_mode), linked);
   }
+}
+
+// A settings file given a second name (a hard link, as `ln` makes one): the
+// program's writes and the settings wipe reach both names, and the lab's
+// edit through the other name is seen.
+TEST_F(SettingsFile, AFileOfTwoNamesStaysOneFile) {
+  const std::string other = std::string(getenv("HOME")) + "/kavrel-settings.ini";
+  start("# the reader's adapter\n[serialports]\nCOM1=/dev/ttyUSB0\n");
+  unlink(other.c_str());
+  ASSERT_EQ(link(kvSettingsFile().c_str(), other.c_str()), 0);
+  reg().writeIntEntry("settings", "tech", 1);
+  ASSERT_TRUE(kvSettings::write());
+  reg().writeStringEntry("readercomm", "port", "COM2");
+  ASSERT_TRUE(kvSettings::write());
+  struct stat one, two;
+  ASSERT_EQ(stat(kvSettingsFile().c_str(), &one), 0);
+  ASSERT_EQ(stat(other.c_str(), &two), 0);
+  EXPECT_EQ(one.st_ino, two.st_ino);
+  EXPECT_EQ(kvReadFile(other), kvReadFile(kvSettingsFile()));
+  EXPECT_EQ(onDisk("readercomm", "port"), "COM2");
+  EXPECT_EQ(kvSettingsText::notes(kvReadFile(other)), std::vector<std::string>{"# the reader's adapter"});
+  kvWriteFile(other, kvReadFile(other) + "\n[serialports]\nCOM2=/dev/ttyUSB1\n");
+  kvSettings::refresh();
+  EXPECT_STREQ(reg().readStringEntry("serialports", "COM2", ""), "/dev/ttyUSB1");
+  ASSERT_TRUE(kvSettings::wipe());
+  EXPECT_EQ(kvReadFile(other), "");
+  EXPECT_EQ(kvReadFile(kvSettingsFile()), "");
+  unlink(other.c_str());
+}
+
+// A settings file that is a link to nothing (a share gone, directly or
+// through a second link) is never written; quitting tells that the settings
+// were not saved, naming the link and the part of the path that is missing.
+TEST_F(SettingsFile, ALinkToNothingIsNamedWithWhatIsMissing) {
+  const std::string home = getenv("HOME");
+  for (bool chained : {false, true}) {
+    SCOPED_TRACE(chained ? "through a second link" : "a link");
+    unlink(kvSettingsFile().c_str());
+    unlink((home + "/via").c_str());
+    if (chained) {
+      ASSERT_EQ(symlink("share/kavrel/settings", (home + "/via").c_str()), 0);
+      ASSERT_EQ(symlink((home + "/via").c_str(), kvSettingsFile().c_str()), 0);
+    } else {
+      ASSERT_EQ(symlink((home + "/share/kavrel/settings").c_str(), kvSettingsFile().c_str()), 0);
+    }
+    start();
+    reg().writeStringEntry("readercomm", "port", "COM2");
+    kvMessage::shown.clear();
+    kvMessage::answers.assign(1, MBOX_CLICKED_OK);
+    EXPECT_FALSE(saveSettingsAtQuit());
+    ASSERT_EQ(kvMessage::shown.size(), 1u);
+    const std::string told = kvMessage::shown[0].text.text();
+    EXPECT_NE(told.find(kvSettingsFile()), std::string::npos) << told;
+    EXPECT_EQ(told.substr(told.rfind('\n')), "\n" + home + "/share") << told;
+    struct stat st;
+    ASSERT_EQ(lstat(kvSettingsFile().c_str(), &st), 0);
+    EXPECT_TRUE(S_ISLNK(st.st_mode));
+    EXPECT_NE(access((home + "/share").c_str(), F_OK), 0);
+  }
+  unlink((home + "/via").c_str());
 }
 
 // A copy of the program in the middle of its write holds the lock for that
@@ -936,9 +1061,69 @@ TEST_F(SettingsFile, AnEditorsSaveThatPausesIsWaitedFor) {
       kvSettings::hooks.saveUnderWay = nullptr;
       kvSettings::refresh();
       ASSERT_TRUE(kvSettings::write());
-      EXPECT_EQ(kvReadFile(kvSettingsFile()), saved + "\n[readercomm]\nport=COM2\n");
+      EXPECT_EQ(unmarked(kvReadFile(kvSettingsFile())), saved + "\n[readercomm]\nport=COM2\n");
       EXPECT_STREQ(reg().readStringEntry("serialports", "COM1", ""), "/dev/ttyUSB0");
       EXPECT_STREQ(reg().readStringEntry("lab", "room", ""), "4");
+    }
+}
+
+// The same save under way where no word of its writer comes: inotify used up
+// (by other programs, a common desktop state), or the file just saved by
+// rename and not read since (the watch on it is new). The emptied file has
+// lost the mark of the program's last write, as a save under way does: the
+// program waits for it to change, never takes it, and keeps every line of
+// the lab's, its comments among them, and its own change made meanwhile.
+TEST_F(SettingsFile, ASaveUnderWayIsWaitedForWithoutWordOfItsWriter) {
+  const std::string saved =
+      "# COM1 is the USB adapter of the plate reader\n[serialports]\nCOM1=/dev/ttyUSB0\n"
+      "; COM2: the spare reader\n\n[settings]\nlanguage=English\n\n# the lab's own\n[lab]\nroom=4\n";
+  for (bool noInotify : {true, false})
+    for (bool writing : {true, false}) {
+      SCOPED_TRACE(std::string(noInotify ? "no inotify" : "just renamed into place") +
+                   (writing ? ", the program writes" : ", the program reads"));
+      kvSettings::hooks.withoutNews = noInotify;
+      start(saved);
+      reg().writeStringEntry("readercomm", "port", "COM2");
+      ASSERT_TRUE(kvSettings::write());
+      // The lab edits what the program wrote.
+      std::string text = kvReadFile(kvSettingsFile());
+      text.replace(text.find("room=4"), 6, "room=5\n# moved in May");
+      if (!noInotify) {
+        kvWriteFile(kvSettingsFile() + ".swp", text);
+        ASSERT_EQ(rename((kvSettingsFile() + ".swp").c_str(), kvSettingsFile().c_str()), 0);
+        text.replace(text.find("room=5"), 6, "room=6");
+      }
+      const int editor = open(kvSettingsFile().c_str(), O_WRONLY | O_TRUNC);
+      ASSERT_GE(editor, 0);
+      bool finished = false;
+      auto finish = [&] {
+        ASSERT_EQ(write(editor, text.data(), text.size()), static_cast<ssize_t>(text.size()));
+        close(editor);
+        finished = true;
+      };
+      int waits = 0;
+      kvSettings::hooks.saveUnderWay = [&] {
+        waits++;
+        EXPECT_STREQ(reg().readStringEntry("serialports", "COM1", ""), "/dev/ttyUSB0");
+        finish();
+      };
+      reg().writeStringEntry("readercomm", "port", "COM3");
+      if (writing) {
+        EXPECT_TRUE(kvSettings::write());
+      } else {
+        kvSettings::refresh();
+      }
+      if (!finished) finish();
+      EXPECT_EQ(waits, 1) << "the program did not wait for the editor";
+      kvSettings::hooks.saveUnderWay = nullptr;
+      EXPECT_STREQ(reg().readStringEntry("serialports", "COM1", ""), "/dev/ttyUSB0");
+      kvSettings::refresh();
+      ASSERT_TRUE(kvSettings::write());
+      EXPECT_EQ(kvSettingsText::notes(kvReadFile(kvSettingsFile())), kvSettingsText::notes(text));
+      EXPECT_EQ(onDisk("lab", "room"), noInotify ? "5" : "6");
+      EXPECT_EQ(onDisk("readercomm", "port"), "COM3");
+      EXPECT_EQ(onDisk("serialports", "COM1"), "/dev/ttyUSB0");
+      EXPECT_EQ(onDisk("settings", "language"), "English");
     }
 }
 
@@ -973,7 +1158,7 @@ TEST_F(SettingsFile, AnEditorThatNeverFinishesItsSaveHoldsNothingUp) {
   ASSERT_EQ(write(editor, rest.data(), rest.size()), static_cast<ssize_t>(rest.size()));
   close(editor);
   ASSERT_TRUE(kvSettings::write());
-  EXPECT_EQ(kvReadFile(kvSettingsFile()), saved + "\n[readercomm]\nport=COM2\n");
+  EXPECT_EQ(unmarked(kvReadFile(kvSettingsFile())), saved + "\n[readercomm]\nport=COM2\n");
 }
 
 // An editor saving in place that opened the file a moment before the
@@ -1150,6 +1335,34 @@ TEST_F(LateSave, TheProgramsChangeNotWrittenYetStays) {
   EXPECT_EQ(onDisk("serialports", "COM1"), "/dev/ttyUSB0");
 }
 
+// An editor that holds the file open while the program writes (once, or as
+// a technician moving windows all afternoon does), then saves: its save is
+// taken in, however many writes came first, with the comment line it adds
+// below the line it stands below and without the one it drops.
+TEST_F(LateSave, ASaveAfterManyWritesIsTakenInWithItsComments) {
+  for (int writes : {1, 200}) {
+    SCOPED_TRACE(std::to_string(writes) + " writes");
+    start("# the old adapter\n[serialports]\nCOM1=/dev/ttyUSB0\n");
+    Editor editor;
+    open(editor);
+    for (int i = 0; i < writes; i++) {
+      reg().writeIntEntry("settings", "winMainW", 600 + i);
+      ASSERT_TRUE(kvSettings::write());
+    }
+    editor.save(editor.text.substr(editor.text.find('\n') + 1) + "# COM3: the new reader\nCOM3=/dev/ttyUSB3\n");
+    kvSettings::refresh();
+    EXPECT_STREQ(reg().readStringEntry("serialports", "COM3", ""), "/dev/ttyUSB3");
+    reg().writeStringEntry("readercomm", "port", "COM3");
+    ASSERT_TRUE(kvSettings::write());
+    EXPECT_EQ(onDisk("serialports", "COM3"), "/dev/ttyUSB3");
+    EXPECT_EQ(onDisk("settings", "winMainW"), std::to_string(600 + writes - 1));
+    const std::string now = kvReadFile(kvSettingsFile());
+    EXPECT_EQ(kvSettingsText::notes(now), std::vector<std::string>{"# COM3: the new reader"});
+    EXPECT_EQ(now.substr(0, now.find("COM3=") + 5),
+              "[serialports]\nCOM1=/dev/ttyUSB0\n# COM3: the new reader\nCOM3=");
+  }
+}
+
 // Half a save (its first line of a port cut short) is not the lab's save:
 // nothing of it is taken in until the editor has written the rest.
 TEST_F(LateSave, ASaveWrittenInTwoPartsIsTakenWhole) {
@@ -1230,7 +1443,7 @@ TEST_F(SettingsFile, AFileDatedAheadOfTheClockIsReadAsWritten) {
     ASSERT_TRUE(kvSettings::write());
     const std::string now = kvReadFile(kvSettingsFile());
     EXPECT_EQ(now.substr(0, text.size()), text);
-    EXPECT_EQ(kvSettingsText::parse(now),
+    EXPECT_EQ(kvSettingsText::parse(unmarked(now)),
               (kvSettingsText::Entries{{"serialports", {{"COM1", "/dev/ttyUSB0"}}},
                                        {"recents", {{"note", note}, {"last", "1"}}},
                                        {"readercomm", {{"port", "COM2"}}}}));

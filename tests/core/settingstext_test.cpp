@@ -101,6 +101,32 @@ TEST_F(SettingsText, RewriteKeepsWhatTheLabWrote) {
 // entries: read back, they hold exactly those that can be written, and no
 // blank line is lost (also where a key's line between a lone CR and a blank
 // line goes, or one is added there).
+// The comment lines a save added to the text it was made from, or dropped,
+// carried over to the file as it is now: each added one below the line it
+// stood below, in the file's line ends, once.
+TEST_F(SettingsText, CommentsASaveChangedAreCarriedOver) {
+  const struct {
+    const char* name;
+    std::string base, saved, now, expected;
+  } cases[] = {
+      {"below an entry, one dropped", "# old\n[p]\na=1\nb=2\n", "[p]\na=1\n# for b\nb=2\n",
+       "# old\n[p]\na=5\nb=2\nc=3\n", "[p]\na=5\n# for b\nb=2\nc=3\n"},
+      {"at the top, CRLF, a last line without its end", "[p]\r\na=1", "; top\r\n[p]\r\na=1\r\n# end",
+       "[p]\r\na=2", "; top\r\n[p]\r\na=2\r\n# end\r\n"},
+      {"below a header, and below a comment added with it", "[p]\na=1\n", "[p]\n# one\n# two\na=1\n",
+       "[q]\nz=0\n[p]\na=1\n", "[q]\nz=0\n[p]\n# one\n# two\na=1\n"},
+      {"already in the file", "[p]\na=1\n", "[p]\na=1\n# kept\n", "[p]\na=1\n# kept\n",
+       "[p]\na=1\n# kept\n"},
+      {"its line gone from the file: at the top", "[p]\na=1\n", "[p]\na=1\n# for a\n", "[r]\nx=1\n",
+       "# for a\n[r]\nx=1\n"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(kvSettingsText::withNoteChanges(c.now, kvSettingsText::noteChanges(kvSettingsText::notes(c.base), c.saved)),
+              c.expected);
+  }
+}
+
 TEST_F(SettingsText, AnyTextRewrittenHoldsExactlyTheEntriesWanted) {
   std::mt19937 random(20261215);
   const std::string pieces[] = {"[",        "]",
