@@ -1240,8 +1240,7 @@ TEST_F(PrintDialog, FromToAndCopiesTakeTypedNumbersWithinWhatMayBePrinted) {
     job.flags |= PRINT_PAGES_RANGE;
     dialog.setPrinter(job);
     dialog.show(PLACEMENT_OWNER);
-    ASSERT_TRUE(kvWaitFor([&] { return kvXViewable(&dialog); }));
-    kvPump();
+    ASSERT_TRUE(kvWaitShown(&dialog));
     const std::vector<FXSpinner*> fields = spinners(&dialog);
     ASSERT_EQ(fields.size(), 3u);
     FXint low, high;
