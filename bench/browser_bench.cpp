@@ -37,18 +37,6 @@ struct sBench {
   const char* why = "no database";  // when not ready
 };
 
-// Resident memory of this process in kB.
-long residentKb() {
-  FILE* f = fopen("/proc/self/status", "r");
-  if (!f) return 0;
-  char line[256];
-  long kb = 0;
-  while (fgets(line, sizeof line, f))
-    if (strncmp(line, "VmRSS:", 6) == 0) kb = atol(line + 6);
-  fclose(f);
-  return kb;
-}
-
 sBench& bench() {
   static sBench b;
   static bool made = false;
@@ -114,7 +102,7 @@ void BM_ListEveryCase(benchmark::State& state) {
     w->makeSelection(cMDICaseManager::SEARCH_QUICK);
     if (w->getCaseList()->getNumItems() != kCases) state.SkipWithError("not every case listed");
   }
-  state.counters["rss_MB"] = residentKb() / 1024.0;
+  state.counters["rss_MB"] = kvStatusKB("VmRSS") / 1024.0;
 }
 
 // (a) The search's SQL through the program's link, then the whole search
@@ -203,7 +191,7 @@ void BM_DetailedSearchTwoColumns(benchmark::State& state) {
     if (w->getCaseList()->getNumItems() != kCases || w->getCaseList()->getHeader()->getNumItems() != 9)
       state.SkipWithError("not every case with two columns");
   }
-  state.counters["rss_MB"] = residentKb() / 1024.0;
+  state.counters["rss_MB"] = kvStatusKB("VmRSS") / 1024.0;
 }
 
 }  // namespace

@@ -135,19 +135,6 @@ double cpuSeconds() {
   return t.tv_sec + t.tv_nsec / 1e9;
 }
 
-// A line of /proc/self/status in kB ("VmRSS", "VmHWM").
-double statusKB(const char* key) {
-  FILE* f = fopen("/proc/self/status", "r");
-  if (!f) return 0;
-  char line[256];
-  double kb = 0;
-  const size_t n = strlen(key);
-  while (fgets(line, sizeof(line), f))
-    if (strncmp(line, key, n) == 0 && line[n] == ':') kb = atof(line + n + 1);
-  fclose(f);
-  return kb;
-}
-
 // The peak resident memory counted from now on (Linux: writing 5 to
 // clear_refs sets the peak to what is resident now).
 void resetPeak() {
@@ -185,11 +172,11 @@ void BM_ReportWindow(benchmark::State& state) {
   int pages = 0;
   for (auto _ : state) {
     resetPeak();
-    const double residentBefore = statusKB("VmRSS");
+    const double residentBefore = kvStatusKB("VmRSS");
     const double cpuBefore = cpuSeconds();
     cMDIReport* window = kind.open(p);
     const double cpuAfter = cpuSeconds();
-    const double peakAfter = statusKB("VmHWM");
+    const double peakAfter = kvStatusKB("VmHWM");
     state.PauseTiming();
     const bool shown = window && window->shown();
     if (shown) {

@@ -21,17 +21,6 @@
 
 namespace {
 
-long residentKb() {
-  FILE* f = fopen("/proc/self/status", "r");
-  if (!f) return 0;
-  char line[256];
-  long kb = 0;
-  while (fgets(line, sizeof line, f))
-    if (strncmp(line, "VmRSS:", 6) == 0) kb = atol(line + 6);
-  fclose(f);
-  return kb;
-}
-
 // Bytes of removed files this process still holds open.
 double heldDeletedBytes() {
   double bytes = 0;
@@ -63,14 +52,14 @@ void BM_SettingsWritesOnALargeFile(benchmark::State& state) {
   reg.read();
   kvSettings::remember();
   const int editor = open(kvSettingsFile().c_str(), O_WRONLY);
-  const long before = residentKb();
+  const long before = kvStatusKB("VmRSS");
   int written = 0;
   for (auto _ : state)
     for (int i = 0; i < state.range(0); i++) {
       reg.writeIntEntry("settings", "winMainW", 700 + ++written);
       if (!kvSettings::write()) state.SkipWithError("not written");
     }
-  state.counters["rss_growth_MB"] = (residentKb() - before) / 1024.0;
+  state.counters["rss_growth_MB"] = (kvStatusKB("VmRSS") - before) / 1024.0;
   state.counters["held_by_us_MB"] = heldDeletedBytes() / (1024.0 * 1024.0);
   if (editor >= 0) close(editor);
 }

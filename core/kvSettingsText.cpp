@@ -186,15 +186,21 @@ kvSettingsText::NoteChanges kvSettingsText::noteChanges(const std::vector<std::s
   return changes;
 }
 
+namespace {
+
+// New lines end as the file's first line does.
+std::string firstEnding(const std::vector<SettingsLine>& lines) {
+  for (const SettingsLine& line : lines)
+    if (!line.ending.empty()) return line.ending;
+  return "\n";
+}
+
+}  // namespace
+
 std::string kvSettingsText::withNoteChanges(const std::string& text, const NoteChanges& changes) {
   if (changes.empty()) return text;
   const std::vector<SettingsLine> lines = settingsLines(text);
-  std::string ending = "\n";
-  for (const SettingsLine& line : lines)
-    if (!line.ending.empty()) {
-      ending = line.ending;
-      break;
-    }
+  const std::string ending = firstEnding(lines);
   std::vector<bool> dropped(lines.size(), false);
   std::map<std::string, int> held;
   for (const SettingsLine& line : lines)
@@ -281,13 +287,7 @@ std::string kvSettingsText::quoted(const std::string& value) {
 
 std::string kvSettingsText::rewrite(const std::string& text, const Entries& wanted) {
   const std::vector<SettingsLine> lines = settingsLines(text);
-  // New lines end as the file's first line does.
-  std::string ending = "\n";
-  for (const SettingsLine& line : lines)
-    if (!line.ending.empty()) {
-      ending = line.ending;
-      break;
-    }
+  const std::string ending = firstEnding(lines);
 
   // Each entry's lines (a key may stand twice; the last counts), and the
   // last line of each section, below which its new keys go.

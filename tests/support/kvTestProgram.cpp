@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <ctime>
 #include <map>
 #include <utility>
@@ -155,4 +156,16 @@ void kvResetProgramState() {
     oApplicationManager->reg().clear();
     kvSettings::remember();
   }
+}
+
+double kvStatusKB(const char* key) {
+  FILE* f = fopen("/proc/self/status", "r");
+  if (!f) return 0;
+  char line[256];
+  double kb = 0;
+  const size_t n = strlen(key);
+  while (fgets(line, sizeof(line), f))
+    if (strncmp(line, key, n) == 0 && line[n] == ':') kb = atof(line + n + 1);
+  fclose(f);
+  return kb;
 }

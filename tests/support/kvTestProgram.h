@@ -33,3 +33,7 @@ cLanguage* kvLoadEnglish();
 // scripted plates of the readers, the print system, the clock and the
 // settings. Every new static the program gets is reset here.
 void kvResetProgramState();
+
+// A line of /proc/self/status in kB ("VmRSS", "VmHWM"): what a benchmark
+// reports of its memory.
+double kvStatusKB(const char* key);
