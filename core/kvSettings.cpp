@@ -846,6 +846,11 @@ Watched* watch(int fd, const std::string& path, const std::string& mark, std::op
   w.changedMs = steadyMs();
   w.pending = false;
   watched.push_back(std::move(w));
+  // Where no lease tells, the oldest go past a number.
+  while (watched.size() > WATCHED_MAX) {
+    close(watched.front().fd);
+    watched.erase(watched.begin());
+  }
   return &watched.back();
 }
 
@@ -934,11 +939,6 @@ void takeInLateSaves() {
       continue;
     }
     ++it;
-  }
-  // Where no lease tells, the oldest go past a number.
-  while (watched.size() > WATCHED_MAX) {
-    close(watched.front().fd);
-    watched.erase(watched.begin());
   }
 }
 

@@ -6,6 +6,7 @@
 #include <sched.h>
 #include <sys/acl.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/wait.h>
@@ -13,6 +14,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
 #include <functional>
 #include <map>
 #include <memory>
@@ -807,7 +809,8 @@ TEST_F(SettingsFile, ALinkToNothingIsNamedWithWhatIsMissing) {
 
 // A copy of the program in the middle of its write holds the lock for that
 // moment, longer on a busy machine: another copy's write keeps waiting for
-// it (here through 50 looks, some 100 ms), and reads what it wrote.
+// it (here 50 ms, measured from the write's first look: looks that do not
+// pause pass it by sooner), and reads what it wrote.
 TEST_F(SettingsFile, ACopyHoldingTheLockAMomentIsWaitedFor) {
   const std::string folder = FXPath::directory(kvSettingsFile().c_str()).text();
   auto copy = std::make_unique<kvOtherProcess>(kvOtherProcess::SAME_NAMESPACE, 0, [&](kvOtherProcess& self) {
@@ -820,17 +823,20 @@ TEST_F(SettingsFile, ACopyHoldingTheLockAMomentIsWaitedFor) {
     return rename((kvSettingsFile() + ".new").c_str(), kvSettingsFile().c_str()) == 0 ? 0 : 2;
   });
   ASSERT_EQ(copy->heard(), "holding");
-  const int letGoAt = 50;
-  int looks = 0;
+  const auto moment = std::chrono::milliseconds(50);
+  std::chrono::steady_clock::time_point firstLook;
+  bool letGo = false;
   kvSettings::hooks.lockBusy = [&](int look) {
-    looks = look;
-    if (look == letGoAt) {
+    const auto now = std::chrono::steady_clock::now();
+    if (look == 1) firstLook = now;
+    if (!letGo && now - firstLook >= moment) {
+      letGo = true;
       EXPECT_EQ(copy->stop(), 0);
     }
   };
   reg().writeStringEntry("readercomm", "port", "COM2");
   ASSERT_TRUE(kvSettings::write());
-  EXPECT_EQ(looks, letGoAt) << "the write did not wait for the copy";
+  ASSERT_TRUE(letGo) << "the write passed the copy by within a moment";
   EXPECT_EQ(onDisk("serialports", "COM2"), "/dev/ttyUSB1");
   EXPECT_EQ(onDisk("readercomm", "port"), "COM2");
   EXPECT_EQ(onDisk("recents", "technicians"), "anna");
@@ -1360,6 +1366,67 @@ TEST_F(LateSave, ASaveAfterManyWritesIsTakenInWithItsComments) {
     EXPECT_EQ(kvSettingsText::notes(now), std::vector<std::string>{"# COM3: the new reader"});
     EXPECT_EQ(now.substr(0, now.find("COM3=") + 5),
               "[serialports]\nCOM1=/dev/ttyUSB0\n# COM3: the new reader\nCOM3=");
+  }
+}
+
+// The program run as root without the right to take leases on others'
+// files (as a file system without leases, or an account that is not the
+// file's owner): no lease tells whether anyone still writes a file taken
+// out of place. Held by the calling thread, which does the writes.
+class WithoutLeases {
+public:
+  WithoutLeases() {
+    if (syscall(SYS_capget, &header, now) != 0) return;
+    std::copy(std::begin(now), std::end(now), std::begin(before));
+    now[CAP_TO_INDEX(CAP_LEASE)].effective &= ~CAP_TO_MASK(CAP_LEASE);
+    dropped = syscall(SYS_capset, &header, now) == 0;
+  }
+  ~WithoutLeases() {
+    if (dropped) syscall(SYS_capset, &header, before);
+  }
+  bool dropped = false;
+
+private:
+  struct __user_cap_header_struct header = {_LINUX_CAPABILITY_VERSION_3, 0};
+  struct __user_cap_data_struct now[_LINUX_CAPABILITY_U32S_3] = {}, before[_LINUX_CAPABILITY_U32S_3] = {};
+};
+
+// Where no lease can be had, only the 128 files last taken out of place are
+// watched: an editor that opened the file before 128 writes saves into the
+// 128th last, and its save is taken in; one more write, and its save is
+// never seen (the file in place does not have it).
+TEST_F(LateSave, WithoutLeasesTheLast128FilesTakenOutAreWatched) {
+  if (geteuid() != 0) GTEST_SKIP() << "needs to give the file to another user";
+  const struct {
+    int writes;
+    bool takenIn;
+  } cases[] = {{128, true}, {129, false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::to_string(c.writes) + " writes");
+    share("[serialports]\nCOM1=/dev/ttyUSB0\n", 0660);
+    start();
+    WithoutLeases withoutLeases;
+    ASSERT_TRUE(withoutLeases.dropped);
+    int lease = ::open(kvSettingsFile().c_str(), O_RDONLY);
+    ASSERT_GE(lease, 0);
+    ASSERT_NE(fcntl(lease, F_SETLEASE, F_RDLCK), 0) << "a lease was had";
+    close(lease);
+    Editor editor;
+    open(editor);
+    for (int i = 0; i < c.writes; i++) {
+      reg().writeIntEntry("settings", "winMainW", 600 + i);
+      ASSERT_TRUE(kvSettings::write());
+    }
+    editor.save(editor.text + "COM3=/dev/ttyUSB3\n");
+    kvSettings::refresh();
+    reg().writeStringEntry("readercomm", "port", "COM3");
+    ASSERT_TRUE(kvSettings::write());
+    const char* com3 = c.takenIn ? "/dev/ttyUSB3" : "<missing>";
+    EXPECT_STREQ(reg().readStringEntry("serialports", "COM3", "<missing>"), com3);
+    EXPECT_EQ(onDisk("serialports", "COM3"), com3);
+    EXPECT_EQ(onDisk("serialports", "COM1"), "/dev/ttyUSB0");
+    EXPECT_EQ(onDisk("settings", "winMainW"), std::to_string(600 + c.writes - 1));
+    EXPECT_EQ(onDisk("readercomm", "port"), "COM3");
   }
 }
 
