@@ -165,6 +165,19 @@ cMDIReadings* clickWindow(int plates) {
   return held;
 }
 
+// The window of the benchmark's number of plates, or null when the benchmark
+// is skipped (said in `state`).
+cMDIReadings* clickWindow(benchmark::State& state) {
+  if (skipped(state)) return nullptr;
+  const int plates = static_cast<int>(state.range(0));
+  cMDIReadings* w = clickWindow(plates);
+  if (!w || w->getTotalPlates() != plates) {
+    state.SkipWithError("the window did not open with its plates");
+    return nullptr;
+  }
+  return w;
+}
+
 // A left click on a row of a table, as the mouse gives it (press, release).
 void clickRow(cColorTable* table, int row) {
   table->makePositionVisible(row, 1);
@@ -174,13 +187,9 @@ void clickRow(cColorTable* table, int row) {
 }
 
 void BM_ClickCaseRow(benchmark::State& state) {
-  if (skipped(state)) return;
   const int plates = static_cast<int>(state.range(0));
-  cMDIReadings* w = clickWindow(plates);
-  if (!w || w->getTotalPlates() != plates) {
-    state.SkipWithError("the window did not open with its plates");
-    return;
-  }
+  cMDIReadings* w = clickWindow(state);
+  if (!w) return;
   // Two cases apart, each click choosing the other one.
   const int rows[2] = {1, 3};
   int turn = 0;
@@ -198,13 +207,9 @@ BENCHMARK(BM_ClickCaseRow)->Arg(50)->Arg(150)->Arg(450)->Unit(benchmark::kMillis
 // a plate at a time as the pointer scrolls it), the selection taken away
 // untimed before each.
 void selectInPlateTable(benchmark::State& state, bool all) {
-  if (skipped(state)) return;
   const int plates = static_cast<int>(state.range(0));
-  cMDIReadings* w = clickWindow(plates);
-  if (!w || w->getTotalPlates() != plates) {
-    state.SkipWithError("the window did not open with its plates");
-    return;
-  }
+  cMDIReadings* w = clickWindow(state);
+  if (!w) return;
   cColorTable* t = w->getPlateTable1();
   for (auto _ : state) {
     state.PauseTiming();

@@ -83,6 +83,34 @@ protected:
     return k == s->second.end() ? "<missing>" : k->second;
   }
 
+  // An editor has emptied the file (`editor` open on it) and writes `rest`
+  // of its save only when the program, setting the reader port to `port`
+  // and then writing or reading, waits for it. Nothing of the save may be
+  // taken before. How often the program waited.
+  static int saveFinishedInTheWait(int editor, const std::string& rest, const char* port, bool writing) {
+    bool finished = false;
+    auto finish = [&] {
+      ASSERT_EQ(write(editor, rest.data(), rest.size()), static_cast<ssize_t>(rest.size()));
+      close(editor);
+      finished = true;
+    };
+    int waits = 0;
+    kvSettings::hooks.saveUnderWay = [&] {
+      waits++;
+      EXPECT_STREQ(reg().readStringEntry("serialports", "COM1", ""), "/dev/ttyUSB0");
+      finish();
+    };
+    reg().writeStringEntry("readercomm", "port", port);
+    if (writing) {
+      EXPECT_TRUE(kvSettings::write());
+    } else {
+      kvSettings::refresh();
+    }
+    if (!finished) finish();
+    kvSettings::hooks.saveUnderWay = nullptr;
+    return waits;
+  }
+
   // The file shared with a lab's group: `text`, with `mode`, the owner's
   // and the group's, in a folder the group may write.
   static constexpr uid_t sharedOwner = 2001;
@@ -1042,29 +1070,8 @@ TEST_F(SettingsFile, AnEditorsSaveThatPausesIsWaitedFor) {
       const int editor = open(kvSettingsFile().c_str(), O_WRONLY | O_TRUNC);
       ASSERT_GE(editor, 0);
       ASSERT_EQ(write(editor, saved.data(), pause.written), static_cast<ssize_t>(pause.written));
-      bool finished = false;
-      auto finish = [&] {
-        const size_t rest = saved.size() - pause.written;
-        ASSERT_EQ(write(editor, saved.data() + pause.written, rest), static_cast<ssize_t>(rest));
-        close(editor);
-        finished = true;
-      };
-      int waits = 0;
-      kvSettings::hooks.saveUnderWay = [&] {
-        waits++;
-        // Nothing of the save is taken while it is under way.
-        EXPECT_STREQ(reg().readStringEntry("serialports", "COM1", ""), "/dev/ttyUSB0");
-        finish();
-      };
-      reg().writeStringEntry("readercomm", "port", "COM2");
-      if (writing) {
-        EXPECT_TRUE(kvSettings::write());
-      } else {
-        kvSettings::refresh();
-      }
-      if (!finished) finish();
-      EXPECT_EQ(waits, 1) << "the program did not wait for the editor";
-      kvSettings::hooks.saveUnderWay = nullptr;
+      EXPECT_EQ(saveFinishedInTheWait(editor, saved.substr(pause.written), "COM2", writing), 1)
+          << "the program did not wait for the editor";
       kvSettings::refresh();
       ASSERT_TRUE(kvSettings::write());
       EXPECT_EQ(unmarked(kvReadFile(kvSettingsFile())), saved + "\n[readercomm]\nport=COM2\n");
@@ -1101,27 +1108,7 @@ TEST_F(SettingsFile, ASaveUnderWayIsWaitedForWithoutWordOfItsWriter) {
       }
       const int editor = open(kvSettingsFile().c_str(), O_WRONLY | O_TRUNC);
       ASSERT_GE(editor, 0);
-      bool finished = false;
-      auto finish = [&] {
-        ASSERT_EQ(write(editor, text.data(), text.size()), static_cast<ssize_t>(text.size()));
-        close(editor);
-        finished = true;
-      };
-      int waits = 0;
-      kvSettings::hooks.saveUnderWay = [&] {
-        waits++;
-        EXPECT_STREQ(reg().readStringEntry("serialports", "COM1", ""), "/dev/ttyUSB0");
-        finish();
-      };
-      reg().writeStringEntry("readercomm", "port", "COM3");
-      if (writing) {
-        EXPECT_TRUE(kvSettings::write());
-      } else {
-        kvSettings::refresh();
-      }
-      if (!finished) finish();
-      EXPECT_EQ(waits, 1) << "the program did not wait for the editor";
-      kvSettings::hooks.saveUnderWay = nullptr;
+      EXPECT_EQ(saveFinishedInTheWait(editor, text, "COM3", writing), 1) << "the program did not wait for the editor";
       EXPECT_STREQ(reg().readStringEntry("serialports", "COM1", ""), "/dev/ttyUSB0");
       kvSettings::refresh();
       ASSERT_TRUE(kvSettings::write());
