@@ -88,10 +88,17 @@ std::string asUtf8(const char* text, size_t length) {
   return out;
 }
 
-// Full case folding writes the capital I with a dot as i and a dot above;
-// Turkish and Azeri labs mean the plain i, which an "izmir" typed without
-// the dot must find (Unicode's Turkic folding of this letter).
-utf8proc_int32_t dottedCapitalI(utf8proc_int32_t c, void*) { return c == 0x130 ? 'i' : c; }
+// Each character as the searches compare it, before folding. Full case
+// folding writes the capital I with a dot as i and a dot above; Turkish and
+// Azeri labs mean the plain i, which an "izmir" typed without the dot must
+// find (Unicode's Turkic folding of this letter). Every space separator (the
+// no-break space word processors put in, a narrow or a figure space) shows as
+// a blank and is found by one.
+utf8proc_int32_t searchedAs(utf8proc_int32_t c, void*) {
+  if (c == 0x130) return 'i';
+  // Below U+00A0 the only space separator is the blank itself.
+  return c >= 0xA0 && utf8proc_category(c) == UTF8PROC_CATEGORY_ZS ? ' ' : c;
+}
 
 // The library's normalisation of UTF-8 text with the options given; bytes
 // that are no UTF-8 are taken as 8-bit characters first.
@@ -144,7 +151,7 @@ std::string kvFold(const char* text, size_t length) {
     return out;
   }
   return normalized(text, length, utf8proc_option_t(UTF8PROC_CASEFOLD | UTF8PROC_COMPOSE | UTF8PROC_STABLE),
-                    dottedCapitalI);
+                    searchedAs);
 }
 
 FXString kvFold(const FXString& text) {

@@ -33,8 +33,9 @@ void kvAppendChar(std::string& out, FXuint c);
 // folded by the full Unicode rules (ß and SS alike, final sigma as sigma),
 // and letters written with separate accents put together (NFC), so that
 // what a keyboard types and what is pasted from elsewhere meet; a TAB or
-// line break is the blank it shows as (kvBlankBreaks). Written as UTF-8 (an
-// 8-bit byte of an older file too).
+// line break is the blank it shows as (kvBlankBreaks), and so is every space
+// separator (a no-break space, 0xA0 of an older file's 8-bit text too).
+// Written as UTF-8 (an 8-bit byte of an older file too).
 std::string kvFold(const char* text, size_t length);
 FXString kvFold(const FXString& text);
 

@@ -39,6 +39,7 @@ bool cReadingBuilder::buildNew(sReading& reading, kvResult assay, kvResult templ
     sReadingCase c;
     c.id = d.id;
     c.readingId = info.readingId;
+    c.idDrawn = true;
     c.count = std::max(0, d.count);
     c.replicates = std::max(0, d.replicates);
     c.age = d.age;

@@ -1,5 +1,8 @@
 #include "cReadingSaver.h"
 
+#include <set>
+#include <string>
+
 #include "cCaseManager.h"
 #include "cDataLink.h"
 #include "cLanguage.h"
@@ -10,7 +13,6 @@
 #include "kvHooks.h"
 #include "kvMessage.h"
 #include "kvSql.h"
-
 
 static void appendValues(FXString& text, const std::vector<double>& values) {
   for (double v : values) text += FXStringFormat("%.*G ", 6, v);
@@ -95,9 +97,9 @@ eOutcome storeCase(sReading& reading, sReadingCase& c, int caseRow, bool newRead
     FXString storedId;
     FXString stored = storedData(reading, c, exists, storedId);
     if (cReadingSaver::controlsChanged(stored, data, !c.controlValues.empty()) &&
-        !(c.readingId != storedId && c.drawnForChange)) {
+        !(c.readingId != storedId && c.idDrawn)) {
       c.readingId = freshId;
-      c.drawnForChange = true;
+      c.idDrawn = true;
     }
     if (setRow(c.id, reading, c, data)) return STORED;
     return exists ? FAILED : GONE;
@@ -129,6 +131,22 @@ eOutcome storeCase(sReading& reading, sReadingCase& c, int caseRow, bool newRead
   return STORED;
 }
 
+// Two copies drawing in the same second draw one id, each checked against
+// the file only when it was drawn: an id of this window that no case of the
+// reading was stored under yet is looked up again here, inside the save's
+// write where no other copy stores, and drawn anew for every case that holds
+// it when a stored row holds it already.
+void keepDrawnIdsApart(sReading& reading, time_t now) {
+  std::set<std::string> drawn, stored;
+  for (const sReadingCase& c : reading.cases) (c.idDrawn ? drawn : stored).insert(c.readingId.text());
+  for (const std::string& id : drawn) {
+    if (stored.count(id) || !cReadingIdMaker::isStored(oDataLink, id.c_str())) continue;
+    const FXString another = cReadingIdMaker::next(oDataLink, now);
+    for (sReadingCase& c : reading.cases)
+      if (c.idDrawn && c.readingId == id.c_str()) c.readingId = another;
+  }
+}
+
 }  // namespace
 
 bool cReadingSaver::save(std::vector<sReading>& readings, bool& saved, bool& newReading, time_t now,
@@ -138,6 +156,7 @@ bool cReadingSaver::save(std::vector<sReading>& readings, bool& saved, bool& new
   cReadingIdMaker::start(now);
   saved = true;
   std::vector<FXString> failed, gone, written;  // written: cases stored or failed, in order
+  std::vector<sReadingCase*> storedCases;
   // One transaction: after a crash or a power loss the file holds the whole
   // save or none of it. A failed case still undoes only itself.
   const bool linked = oDataLink && oDataLink->isOpened();
@@ -150,8 +169,10 @@ bool cReadingSaver::save(std::vector<sReading>& readings, bool& saved, bool& new
     for (sReading& reading : readings) {
       // Drawn for every reading, used only by stored cases whose controls changed.
       const FXString freshId = cReadingIdMaker::next(oDataLink, now);
+      keepDrawnIdsApart(reading, now);
       for (sReadingCase& c : reading.cases) {
         const eOutcome outcome = storeCase(reading, c, row++, newReading, freshId, date, renamed);
+        if (outcome == STORED) storedCases.push_back(&c);
         if (outcome != STORED) saved = false;
         if (outcome == FAILED) failed.push_back(c.id);
         if (outcome == GONE) gone.push_back(c.id);
@@ -162,6 +183,8 @@ bool cReadingSaver::save(std::vector<sReading>& readings, bool& saved, bool& new
     if (linked && !oDataLink->commit()) {
       failed = written;
       saved = false;
+    } else {
+      for (sReadingCase* c : storedCases) c->idDrawn = false;
     }
   }
   tellFailures(failed, gone);

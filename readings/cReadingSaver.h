@@ -30,8 +30,10 @@ public:
   // window's flags: nothing is written when saved is already set; saved ends
   // set only when every case was stored (a cancelled duplicate or a failed
   // write clears it, a failed write with a message naming the case);
-  // newReading is cleared when the save stored everything. now: the time of
-  // the save. Returns the saved flag.
+  // newReading is cleared when the save stored everything. A reading id the
+  // window drew before that a stored row holds by now (another copy's reading
+  // of the same second) is drawn anew for its cases. now: the time of the
+  // save. Returns the saved flag.
   static bool save(std::vector<sReading>& readings, bool& saved, bool& newReading, time_t now,
                    const kvCaseRenamed& renamed = nullptr);
 };

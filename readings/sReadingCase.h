@@ -7,10 +7,13 @@
 struct sReadingCase {
   FXString id;
   FXString readingId;
-  // The reading id is one a save drew because the control ODs changed. When
-  // the row's write failed, the retry keeps it, so the case joins the cases
-  // of its reading that were stored with it.
-  bool drawnForChange = false;
+  // The reading id was drawn by this window (a new reading's, or one a save
+  // drew because the control ODs changed) and no save has stored the case
+  // under it yet. Another copy may have stored a reading under the same id
+  // meanwhile: the save looks again inside its write. When the row's write
+  // failed, the retry keeps it, so the case joins the cases of its reading
+  // that were stored with it.
+  bool idDrawn = false;
   int count = 0;       // samples
   int replicates = 0;  // positions per sample minus 1
   FXString age;

@@ -308,8 +308,9 @@ TEST_F(CaseSelector, TypedTextIsMatchedAsItselfInAnyCase) {
   EXPECT_TRUE(kvMessage::shown.empty());
 }
 
-// Letters that are written in more than one way, and a blank that an earlier
-// version stored as the TAB or line break it shows as, meet in each of the
+// Letters that are written in more than one way, and a blank written as a
+// character that shows as one (a TAB or line break an earlier version stored,
+// a no-break or other space a word processor put in), meet in each of the
 // five searches that compare texts in any case: case id and population
 // (quick), owner, technician and comments (detailed). Each stored text is
 // the case id, population, owner, technician and comments of one case.
@@ -337,6 +338,11 @@ TEST_F(CaseSelector, EveryWayATextIsWrittenIsFoundInEverySearch) {
       {"line feed stored, beyond ASCII", "Alt\n\xC3\x96l 15", "ALT \xC3\x96L 15"},
       {"old Mac line break stored", "Old\rTab 16", "OLD TAB 16"},
       {"TAB typed", "New Tab 17", "New\tTab 17"},
+      {"no-break space stored", "No\xC2\xA0" "Break 18", "no break 18"},
+      {"no-break space typed", "Plain Blank 19", "PLAIN\xC2\xA0" "BLANK 19"},
+      {"narrow no-break space stored", "Narrow\xE2\x80\xAF" "Space 20", "narrow space 20"},
+      {"no-break space of an 8-bit text stored", "Old\xA0M\xFCller 21", "old m\xC3\xBCller 21"},
+      {"em space stored, ideographic space typed", "Em\xE2\x80\x83Space 22", "em\xE3\x80\x80space 22"},
   };
   for (const auto& p : pairs) {
     ASSERT_TRUE(cPopulationManager::addPopulation(p.stored, "", "2008-01-01", "B1", "---", p.stored, "G1", "VP1", "",

@@ -16,6 +16,7 @@
 #include "kvGeneratedCases.h"
 #include "kvHooks.h"
 #include "kvMessage.h"
+#include "kvOtherProcess.h"
 #include "kvTest.h"
 #include "kvTestDatabase.h"
 #include "readingsTestSupport.h"
@@ -72,16 +73,26 @@ protected:
   // A new reading of a template stored as id, its id made as a new reading makes it.
   sReading make(const sKit& kit, const std::string& id, int orientation, int alelisa, const std::string& controls,
                 const std::string& cases, sPlates& plates, time_t now = kNow) {
+    storeTemplate(id, orientation, alelisa, controls, cases);
+    return built(kit, id, orientation, alelisa, controls, cases, plates, cReadingIdMaker::make(db->link(), now));
+  }
+  void storeTemplate(const std::string& id, int orientation, int alelisa, const std::string& controls,
+                     const std::string& cases) {
     kvResult templ = templateRow(id, orientation, alelisa, controls, cases);
     std::vector<FXString> cells;
     for (int c = 0; c < 6; c++) cells.push_back(templ->getCellString(0, c));
     db->link()->queryBound("INSERT INTO t_templates VALUES(?,?,?,?,?,?);", cells);
+  }
+  // The same reading with the id given, its template not stored.
+  static sReading built(const sKit& kit, const std::string& id, int orientation, int alelisa,
+                        const std::string& controls, const std::string& cases, sPlates& plates,
+                        const FXString& readingId) {
     sNewReadingInfo info;
     info.lot = "L7";
     info.expDate = "2027-06-30";
     info.technician = "Ana";
     info.readingDate = "2026-12-14";
-    info.readingId = cReadingIdMaker::make(db->link(), now);
+    info.readingId = readingId;
     info.noBreed = "N/A";
     sReading r;
     EXPECT_TRUE(cReadingBuilder::buildNew(r, kitRow(kit), templateRow(id, orientation, alelisa, controls, cases),
@@ -325,6 +336,7 @@ TEST_F(SavedCases, DuplicateQuestion) {
   std::vector<sReading> readings;
   readings.push_back(make(kitAEV(), "T1", 1, 1, kControls,
                           "4\nS1\t2\tP5\t\t\t0\t1\nS2\t2\tP6\t\t\t0\t1\nS3\t2\tP7\t\t\t0\t1\nS4\t2\tP8\t\t\t0\t1", plates));
+  const std::string readingId = text(readings[0].cases[0].readingId);
   bool saved = false, isNew = true;
   // S1: No (renamed past S1_1), S2: Cancel, S3: Yes (overwritten).
   kvMessage::answers = {MBOX_CLICKED_NO, MBOX_CLICKED_CANCEL, MBOX_CLICKED_YES};
@@ -364,6 +376,11 @@ TEST_F(SavedCases, DuplicateQuestion) {
   EXPECT_EQ(kvMessage::shown.size(), 4u);
   EXPECT_FALSE(isNew);
   EXPECT_EQ(db->cell("SELECT COUNT(*) FROM t_gncases;"), "7");
+  // The rows the first save stored hold the reading's id as this window's:
+  // the retry keeps it, and the reading stays one.
+  EXPECT_EQ(db->rows("SELECT DISTINCT reading_oid FROM t_gncases WHERE assay_oid='AEV.qmv' AND "
+                     "id IN ('S1_2','S2','S3','S4');"),
+            std::vector<std::string>{readingId});
 }
 
 TEST_F(SavedCases, MissingPlateLeavesAGap) {
@@ -648,6 +665,116 @@ TEST_F(SavedCases, RetriedSaveKeepsChangedControlsTogether) {
   EXPECT_EQ(stored("C1", "AEV.qmv")[1], newId);
   EXPECT_EQ(stored("C2", "AEV.qmv")[1], newId);
   EXPECT_EQ(load(all(back[0])).size(), 1u);
+}
+
+// Two copies on one file start a reading in the same second and draw one
+// reading id. The other copy stores its reading first: this copy's save
+// finds the id taken and gives all its cases another, so that, loaded
+// together, the two stay two readings, each evaluated against its own
+// plate's controls.
+TEST_F(SavedCases, ReadingsOfTwoCopiesInTheSameSecondStayApart) {
+  const std::string ourCases = "2\nM1\t40\tP1\t\t\t0\t1\nM2\t40\tP1\t\t\t0\t1";
+  const std::string theirCases = "2\nO1\t40\tP1\t\t\t0\t1\nO2\t40\tP1\t\t\t0\t1";
+  sPlates ourPlates = exactPlates(1), theirPlates = exactPlates(1);
+  // Their controls lie far from ours: their samples read against ours change class.
+  for (const char* well : {"A1", "B1"}) theirPlates.set(0, well, 0.25);
+  for (const char* well : {"C1", "D1"}) theirPlates.set(0, well, 2.5);
+  std::vector<sReading> ours;
+  ours.push_back(make(kitAEV(), "T1", 1, 1, kControls, ourCases, ourPlates));
+  storeTemplate("T2", 1, 1, kControls, theirCases);
+  const FXString drawn = ours[0].cases[0].readingId;
+
+  ASSERT_TRUE(db->link()->setProperty("database_species", "poultry"));  // as the other copy opens it
+  const std::string file = db->file();
+  kvOtherProcess other(kvOtherProcess::SAME_NAMESPACE, 0, [&](kvOtherProcess&) {
+    // Another program: a link of its own, none of this one's ids given out.
+    cDataLink link;
+    if (!link.open(file.c_str(), false, nullptr, true)) return 1;
+    oDataLink = &link;
+    cReadingIdMaker::forget();
+    std::vector<sReading> theirs;
+    theirs.push_back(
+        built(kitAEV(), "T2", 1, 1, kControls, theirCases, theirPlates, cReadingIdMaker::make(&link, kNow)));
+    if (theirs[0].cases[0].readingId != drawn) return 2;
+    bool saved = false, isNew = true;
+    return cReadingSaver::save(theirs, saved, isNew, kNow) ? 0 : 3;
+  });
+  ASSERT_TRUE(other.started()) << other.why();
+  ASSERT_EQ(other.stop(), 0) << "the other copy drew the same id and stored its reading";
+
+  bool saved = false, isNew = true;
+  ASSERT_TRUE(save(ours, saved, isNew));
+  const FXString ourId = ours[0].cases[0].readingId;
+  EXPECT_NE(ourId, drawn);
+  for (const char* id : {"M1", "M2"}) EXPECT_EQ(stored(id, "AEV.qmv")[1], text(ourId)) << id;
+  for (const char* id : {"O1", "O2"}) EXPECT_EQ(stored(id, "AEV.qmv")[1], text(drawn)) << id;
+
+  std::vector<sReading> both = load({{"AEV.qmv", "M1"}, {"AEV.qmv", "M2"}, {"AEV.qmv", "O1"}, {"AEV.qmv", "O2"}});
+  ASSERT_EQ(both.size(), 2u);
+  const bool oursFirst = both[0].cases[0].readingId == ourId;
+  const sReading &mine = both[oursFirst ? 0 : 1], &theirs = both[oursFirst ? 1 : 0];
+  ASSERT_EQ(mine.caseCount(), 2);
+  ASSERT_EQ(theirs.caseCount(), 2);
+  EXPECT_EQ(text(mine.cases[1].id), "M2");
+  EXPECT_EQ(text(theirs.cases[1].id), "O2");
+  expectSameEvaluation(ours[0], mine);
+  expectSameEvaluation(built(kitAEV(), "T2", 1, 1, kControls, theirCases, theirPlates, drawn), theirs);
+}
+
+// An id the window drew is looked up again at every save until a case of its
+// reading was stored under it: another reading may take it after a save
+// that stored nothing (every write refused, or its commit), a new reading's
+// id as well as one drawn for changed controls. The retry gives all the
+// cases another.
+TEST_F(SavedCases, AnIdTakenAfterASaveThatStoredNothingIsDrawnAnew) {
+  const struct {
+    const char* what;
+    bool loaded, commitRefused;
+  } rows[] = {{"a new reading, writes refused", false, false},
+              {"a new reading, commit refused", false, true},
+              {"a stored reading whose controls changed, writes refused", true, false},
+              {"a stored reading whose controls changed, commit refused", true, true}};
+  db->link()->setBusyTimeout(50);
+  for (const auto& r : rows) {
+    SCOPED_TRACE(r.what);
+    db->exec("DELETE FROM t_gncases; DELETE FROM t_templates;");
+    sPlates plates = exactPlates(1);
+    std::vector<sReading> readings;
+    readings.push_back(make(kitAEV(), "T1", 1, 1, kControls, "2\nM1\t40\tP1\t\t\t0\t1\nM2\t40\tP1\t\t\t0\t1", plates));
+    bool saved = false, isNew = true;
+    if (r.loaded) {
+      ASSERT_TRUE(save(readings, saved, isNew));
+      readings = load(all(readings[0]));
+      ASSERT_EQ(readings.size(), 1u);
+      for (sReadingCase& c : readings[0].cases) c.controlValues[1] = 0.375;
+      saved = isNew = false;
+    }
+    if (r.commitRefused) {
+      // Another program reads the file throughout: the retry box, given up.
+      kvOtherReader reader(db->file(), "t_gncases");
+      kvMessage::answers = {MBOX_CLICKED_YES, MBOX_CLICKED_NO, MBOX_CLICKED_OK};
+      EXPECT_FALSE(save(readings, saved, isNew, kNow + 10));
+    } else {
+      db->exec("CREATE TRIGGER refuseAdd BEFORE INSERT ON t_gncases WHEN NEW.id LIKE 'M%' BEGIN "
+               "SELECT RAISE(ABORT,'full'); END; CREATE TRIGGER refuseSet BEFORE UPDATE ON t_gncases WHEN "
+               "OLD.id LIKE 'M%' BEGIN SELECT RAISE(ABORT,'full'); END;");
+      kvMessage::answers = {MBOX_CLICKED_NO, MBOX_CLICKED_NO, MBOX_CLICKED_OK};  // the database's boxes, then ours
+      EXPECT_FALSE(save(readings, saved, isNew, kNow + 10));
+      db->exec("DROP TRIGGER refuseAdd; DROP TRIGGER refuseSet;");
+    }
+    EXPECT_TRUE(kvMessage::answers.empty());
+    kvMessage::answers.clear();
+    const FXString drawn = readings[0].cases[0].readingId;
+    EXPECT_EQ(readings[0].cases[1].readingId, drawn);
+
+    // Another reading stored under it meanwhile.
+    db->exec("INSERT INTO t_gncases (id, reading_oid, assay_oid) VALUES ('Z1','" + text(drawn) + "','AEV.qmv');");
+    ASSERT_TRUE(save(readings, saved, isNew, kNow + 20));
+    const FXString again = readings[0].cases[0].readingId;
+    EXPECT_NE(again, drawn);
+    for (const char* id : {"M1", "M2"}) EXPECT_EQ(stored(id, "AEV.qmv")[1], text(again)) << id;
+    EXPECT_EQ(stored("Z1", "AEV.qmv")[1], text(drawn));
+  }
 }
 
 namespace {
