@@ -17,6 +17,8 @@
 #include "kvPrintServer.h"
 #include "kvPrintSystem.h"
 #include "kvTestDatabase.h"
+#include "kvWaitCursor.h"
+#include "kvXInput.h"
 #include "reportTestSupport.h"
 
 namespace {
@@ -563,6 +565,45 @@ TEST_F(ReportPrintSystem, AStoppedQueueKeepsTheJobUntilItStarts) {
   EXPECT_TRUE(server.pdfs().empty()) << "printed by a stopped queue";
   ASSERT_EQ(server.command({"cupsenable", "kvpdf"}), 0);
   EXPECT_FALSE(server.waitForPdf(1).empty()) << "the job was lost";
+}
+
+// A long job (thousands of cases, a thousand copies) runs as loading cases
+// does: the wait box painted and the wait cursor up before the job blocks,
+// input meant for the report held off meanwhile, the error box only once the
+// wait box is gone.
+TEST_F(ReportPrint, TheJobRunsUnderTheWaitBox) {
+  ASSERT_TRUE(kvWaitFor([&] { return kvViewable(r->nextButton); }));
+  bool boxShown = false;
+  int cursor = -1, pageShown = -1;
+  kvPrintSystem::submit = [&](const sPrintJob&, FXString& error) {
+    boxShown = kvShownWaitBox() != nullptr && kvViewable(kvShownWaitBox());
+    cursor = kvWaitCursor::depth();
+    pageShown = r->getCurrentPage();
+    error = "stopped";
+    return false;
+  };
+  bool boxAtMessage = true;
+  kvMessage::answered = [&](const kvMessage::Shown&) { boxAtMessage = kvShownWaitBox() != nullptr; };
+  kvMessage::answers = {MBOX_CLICKED_OK};
+  // The lab clicks Next as the job starts.
+  printWith([&](FXPrinter& p) {
+    p.flags = PRINT_DEST_PAPER | PRINT_COLOR;
+    p.name = "lab-laser";
+    p.mediasize = 0;
+    kvXQueueClicks({r->nextButton});
+  });
+  kvPump();
+  kvMessage::answered = nullptr;
+  EXPECT_TRUE(boxShown) << "the job ran without the wait box on the screen";
+  EXPECT_EQ(cursor, 1) << "the job ran without the wait cursor";
+  EXPECT_EQ(pageShown, 0) << "a click reached the report while its job ran";
+  EXPECT_EQ(r->getCurrentPage(), 0) << "a click made while the job ran reached the report";
+  ASSERT_EQ(kvMessage::shown.size(), 1u);
+  EXPECT_EQ(kvMessage::shown[0].text, "The report could not be printed.\nstopped");
+  EXPECT_EQ(kvMessage::shown[0].waitCursor, 0);
+  EXPECT_FALSE(boxAtMessage) << "the error box came while the wait box was up";
+  EXPECT_EQ(kvShownWaitBox(), nullptr);
+  EXPECT_EQ(kvWaitCursor::depth(), 0);
 }
 
 TEST_F(ReportPrint, CancelPrintsNothing) {
