@@ -918,6 +918,24 @@ TEST_F(PrintContext, FailedFilesAreReportedAsFailures) {
   EXPECT_FALSE(ended) << "a truncated file reported as printed";
 }
 
+// A bare file name (the dialog's own "output.ps") is written in the folder
+// the program runs in, where Browse also starts.
+TEST_F(PrintContext, ABareFileNameIsWrittenInTheFolderTheProgramRunsIn) {
+  FXApp* app = kvTestApp(true);
+  kvTempDir tmp;
+  const FXString before = FXSystem::getCurrentDirectory();
+  ASSERT_TRUE(FXSystem::setCurrentDirectory(tmp.path().c_str()));
+  bool printed = false;
+  {
+    FXPrinter job = a4Job("bare.ps", true);
+    cDCNativePrinter dc(app);
+    printed = dc.beginPrint(job) && dc.beginPage(1) && dc.endPage() && dc.endPrint();
+  }
+  EXPECT_TRUE(FXSystem::setCurrentDirectory(before));
+  EXPECT_TRUE(printed);
+  EXPECT_EQ(kvReadFile(tmp.file("bare.ps")).compare(0, 4, "%!PS"), 0);
+}
+
 // The printer route with the print system replaced.
 class PrinterRouteTest : public kvWindowTest {
 protected:
