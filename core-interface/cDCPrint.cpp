@@ -312,8 +312,8 @@ FXbool cDCPrint::beginPrint(FXPrinter& job) {
 
 bool cDCPrint::failed() const { return writeFailed || (open && psout && ferror(fileOf(psout))); }
 
-// The trailer is written here: the toolkit's counts no pages and closes the
-// file without looking at errors.
+// The toolkit's trailer counts no pages, and its ending closes the file
+// without looking at errors: both are done here.
 FXbool cDCPrint::endPrint() {
   if (!open) return FALSE;
   if (onPage) endPage();

@@ -12,6 +12,7 @@
 
 #include "cDataLink.h"
 #include "cPrintDialog.h"
+#include "cReportWaitBox.h"
 #include "cTextField.h"
 #include "cVChart.h"
 #include "kvGhostscript.h"
@@ -605,6 +606,8 @@ TEST_F(ReportPrint, TheJobRunsUnderTheWaitBox) {
   EXPECT_FALSE(boxAtMessage) << "the error box came while the wait box was up";
   EXPECT_EQ(kvShownWaitBox(), nullptr);
   EXPECT_EQ(kvWaitCursor::depth(), 0);
+  cReportWaitBox shown("str_report_ptext");
+  EXPECT_TRUE(kvScreenGrab(shown.box(), "screenshots/report-print-waitbox.png"));
 }
 
 // A printed file as a spooler reads it (DSC): the head up to the first page,
