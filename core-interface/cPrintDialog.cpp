@@ -86,7 +86,7 @@ void cPrintDialog::applyPaper() {
 void cPrintDialog::setPrinter(const FXPrinter& pr) {
   FXPrintDialog::setPrinter(pr);
   widenSpinners();
-  for (int k = 0; k < 3; k++) typed[k] = changed[k] = false;
+  for (int k = 0; k < 3; k++) typing[k] = changed[k] = false;
   if (printer.mediasize != 0 && printer.mediasize != 1) printer.mediasize = 0;
   printer.flags &= ~PRINT_LANDSCAPE;
   applyPaper();
@@ -125,12 +125,12 @@ long cPrintDialog::onNumber(FXObject* sender, FXSelector sel, void* ptr) {
   if (FXSELTYPE(sel) == SEL_CHANGED) {
     // Only typing changes the number this way (an emptied field reads as 0):
     // the arrows end it at once.
-    typed[k] = true;
+    typing[k] = true;
   } else {
     const FXuint asked = value;
     settle(printer, id);
-    changed[k] = typed[k] && value != asked;
-    typed[k] = false;
+    changed[k] = typing[k] && value != asked;
+    typing[k] = false;
     FXint shown = static_cast<FXint>(value);
     if (sender) sender->handle(this, FXSEL(SEL_COMMAND, ID_SETINTVALUE), &shown);
   }

@@ -18,7 +18,7 @@ private:
   void widenSpinners();
   // From, To and Copies: a number typed since the field was last ended, and
   // a typed number that ending it changed (told at the next OK).
-  bool typed[3] = {false, false, false};
+  bool typing[3] = {false, false, false};
   bool changed[3] = {false, false, false};
 
 public:
