@@ -288,7 +288,9 @@ cDCPrint::~cDCPrint() {
 FXbool cDCPrint::beginPrint(FXPrinter& job) {
   // Always the toolkit's file branch: its printer branch runs a shell command.
   FXPrinter frame = job;
-  frame.flags = (job.flags | PRINT_DEST_FILE) & ~PRINT_LANDSCAPE;
+  // Without a range the toolkit counts the pages at the end ("(atend)"): the
+  // caller's order, copies and skipped pages decide how many are written.
+  frame.flags = (job.flags | PRINT_DEST_FILE) & ~(PRINT_LANDSCAPE | PRINT_PAGES_RANGE | PRINT_NOBOUNDS);
   // The bounding box is the whole paper: drawing is placed by the caller.
   frame.leftmargin = frame.rightmargin = frame.topmargin = frame.bottommargin = 0;
   // Copies are printed one by one by the caller; a count in the file would
@@ -299,6 +301,8 @@ FXbool cDCPrint::beginPrint(FXPrinter& job) {
     return FALSE;
   }
   open = true;
+  onPage = false;
+  pagesWritten = 0;
   writeFailed = false;
   paperHeight = job.mediaheight;
   // Whole points, so that fills meet the device's pixel rows exactly at 72 dpi.
@@ -308,34 +312,42 @@ FXbool cDCPrint::beginPrint(FXPrinter& job) {
 
 bool cDCPrint::failed() const { return writeFailed || (open && psout && ferror(fileOf(psout))); }
 
+// The toolkit's trailer counts no pages, and its ending closes the file
+// without looking at errors: both are done here.
 FXbool cDCPrint::endPrint() {
   if (!open) return FALSE;
-  closeClip();
-  // The toolkit's ending writes the trailer and closes the file without
-  // looking at errors: everything before it must have reached the file.
+  if (onPage) endPage();
+  outf("%%%%Trailer\n%%%%Pages: %d\n%%%%EOF\n", pagesWritten);
   FILE* f = fileOf(psout);
   if (fflush(f) != 0 || ferror(f)) writeFailed = true;
-  FXbool ok = FXDCPrint::endPrint();
+  if (fclose(f) != 0) writeFailed = true;
   open = false;
   psout = nullptr;
-  return ok && !writeFailed;
+  return !writeFailed;
 }
 
+// Each page stands alone, as a spooler that takes pages out of order, picks
+// a range or prints one page expects: numbered in the order written, its
+// state set again, and whatever it defines undone at its end, so that no page
+// leans on another.
 FXbool cDCPrint::beginPage(FXuint page) {
   if (!open) return FALSE;
-  FXbool ok = FXDCPrint::beginPage(page);
+  if (onPage) endPage();
+  outf("%%%%Page: %u %d\n%%%%BeginPageSetup\n/pageState save def\n%%%%EndPageSetup\n", page, ++pagesWritten);
+  onPage = true;
   pageFonts.clear();
   pageGlyphProcs = false;
   clipOpen = false;
-  // A spooler may keep pages apart with save/restore: state goes again per page.
   emitState();
-  return ok && !failed();
+  return !failed();
 }
 
 FXbool cDCPrint::endPage() {
-  if (!open) return FALSE;
+  if (!open || !onPage) return FALSE;
   closeClip();
-  return FXDCPrint::endPage() && !failed();
+  outf("pageState restore\nshowpage\n%%%%PageTrailer\n");
+  onPage = false;
+  return !failed();
 }
 
 void cDCPrint::emitColor(FXColor c) {
@@ -343,7 +355,7 @@ void cDCPrint::emitColor(FXColor c) {
 }
 
 void cDCPrint::emitState() {
-  if (!open) return;
+  if (!onPage) return;
   emitColor(fg);
   outf("%u setlinewidth\n", width < 1 ? 1u : width);
   outf("%d setlinecap\n", cap == CAP_ROUND ? 1 : cap == CAP_PROJECTING ? 2 : 0);
@@ -382,7 +394,7 @@ void cDCPrint::drawPointsRel(const FXPoint* points, FXuint npoints) {
 }
 
 void cDCPrint::drawLine(FXint x1, FXint y1, FXint x2, FXint y2) {
-  if (!open) return;
+  if (!onPage) return;
   const double o = strokeOffset();
   outf("newpath %g %g moveto %g %g lineto stroke\n", x1 + o, Y(y1 + o), x2 + o, Y(y2 + o));
 }
@@ -404,13 +416,13 @@ void cDCPrint::pathOf(const FXPoint* points, FXuint npoints, bool relative, doub
 }
 
 void cDCPrint::drawLines(const FXPoint* points, FXuint npoints) {
-  if (!open || npoints < 2) return;
+  if (!onPage || npoints < 2) return;
   pathOf(points, npoints, false, strokeOffset());
   outf(" stroke\n");
 }
 
 void cDCPrint::drawLinesRel(const FXPoint* points, FXuint npoints) {
-  if (!open || npoints < 2) return;
+  if (!onPage || npoints < 2) return;
   pathOf(points, npoints, true, strokeOffset());
   outf(" stroke\n");
 }
@@ -420,7 +432,7 @@ void cDCPrint::drawLineSegments(const FXSegment* segments, FXuint nsegments) {
 }
 
 void cDCPrint::drawRectangle(FXint x, FXint y, FXint w, FXint h) {
-  if (!open || w < 0 || h < 0) return;
+  if (!onPage || w < 0 || h < 0) return;
   const double o = strokeOffset();
   outf("%g %g %d %d rectstroke\n", x + o, Y(y + h + o), w, h);
 }
@@ -449,7 +461,7 @@ void cDCPrint::arcPath(FXint x, FXint y, FXint w, FXint h, FXint ang1, FXint ang
 }
 
 void cDCPrint::drawArc(FXint x, FXint y, FXint w, FXint h, FXint ang1, FXint ang2) {
-  if (!open) return;
+  if (!onPage) return;
   arcPath(x, y, w, h, ang1, ang2, false);
 }
 
@@ -460,7 +472,7 @@ void cDCPrint::drawArcs(const FXArc* arcs, FXuint narcs) {
 void cDCPrint::drawEllipse(FXint x, FXint y, FXint w, FXint h) { drawArc(x, y, w, h, 0, 360 * 64); }
 
 void cDCPrint::fillArc(FXint x, FXint y, FXint w, FXint h, FXint ang1, FXint ang2) {
-  if (!open) return;
+  if (!onPage) return;
   arcPath(x, y, w, h, ang1, ang2, true);
 }
 
@@ -472,7 +484,7 @@ void cDCPrint::fillEllipse(FXint x, FXint y, FXint w, FXint h) { fillArc(x, y, w
 
 void cDCPrint::fillRectangle(FXint x, FXint y, FXint w, FXint h) {
   // Exactly the w by h pixels from (x, y), as on the screen.
-  if (!open || w <= 0 || h <= 0) return;
+  if (!onPage || w <= 0 || h <= 0) return;
   outf("%d %g %d %d rectfill\n", x, Y(y + h), w, h);
 }
 
@@ -481,7 +493,7 @@ void cDCPrint::fillRectangles(const FXRectangle* rectangles, FXuint nrectangles)
 }
 
 void cDCPrint::fillPath(const FXPoint* points, FXuint npoints, bool relative, bool byRule) {
-  if (!open || npoints < 3) return;
+  if (!onPage || npoints < 3) return;
   pathOf(points, npoints, relative, 0);
   outf(" closepath %s\n", byRule && rule == RULE_EVEN_ODD ? "eofill" : "fill");
 }
@@ -521,7 +533,7 @@ const FXColor* cDCPrint::pixelsOf(const FXImage* image) {
 // image operators with transparency.
 void cDCPrint::pixels(const FXColor* data, FXint w, FXint h, FXint dx, FXint dy, FXColor transparent, bool keyed,
                       bool useAlpha, bool shapeOnly, FXColor shapeColor) {
-  if (!open || !data) return;
+  if (!onPage || !data) return;
   const FXColor rgb = FXRGB(255, 255, 255);
   bool any = false;
   FXColor current = 0;
@@ -560,7 +572,7 @@ void cDCPrint::drawImage(const FXImage* image, FXint dx, FXint dy) {
 }
 
 void cDCPrint::drawBitmap(const FXBitmap* bitmap, FXint dx, FXint dy) {
-  if (!open || !bitmap || !bitmap->getData()) return;
+  if (!onPage || !bitmap || !bitmap->getData()) return;
   const FXint w = bitmap->getWidth(), h = bitmap->getHeight(), bytes = (w + 7) >> 3;
   const FXuchar* bits = bitmap->getData();
   for (FXint y = 0; y < h; y++) {
@@ -685,7 +697,7 @@ double cDCPrint::textWidth(const FXFont* f, const FXchar* text, FXuint length) {
 }
 
 void cDCPrint::drawText(FXint x, FXint y, const FXchar* string, FXuint length) {
-  if (!open || !string || length == 0) return;
+  if (!onPage || !string || length == 0) return;
   FXFont* f = FXDC::font;
   const int size = pointSize(f);
   const FXString name = latinFont(postScriptFont(f));
@@ -704,7 +716,7 @@ void cDCPrint::drawImageText(FXint x, FXint y, const FXString& string) {
 }
 
 void cDCPrint::drawImageText(FXint x, FXint y, const FXchar* string, FXuint length) {
-  if (!open || !string) return;
+  if (!onPage || !string) return;
   FXFont* f = FXDC::font;
   if (f) {
     const FXColor keep = fg;
@@ -720,7 +732,7 @@ void cDCPrint::drawImageText(FXint x, FXint y, const FXchar* string, FXuint leng
 
 void cDCPrint::setForeground(FXColor clr) {
   fg = clr;
-  if (open) emitColor(clr);
+  if (onPage) emitColor(clr);
 }
 
 void cDCPrint::setBackground(FXColor clr) { bg = clr; }
@@ -729,27 +741,27 @@ void cDCPrint::setDashes(FXuint dashoffset, const FXchar* dashlist, FXuint n) {
   dashlen = n < sizeof(dashpat) ? n : sizeof(dashpat);
   for (FXuint i = 0; i < dashlen; i++) dashpat[i] = dashlist[i];
   dashoff = dashoffset;
-  if (open) emitState();
+  if (onPage) emitState();
 }
 
 void cDCPrint::setLineWidth(FXuint linewidth) {
   width = linewidth;
-  if (open) outf("%u setlinewidth\n", width < 1 ? 1u : width);
+  if (onPage) outf("%u setlinewidth\n", width < 1 ? 1u : width);
 }
 
 void cDCPrint::setLineCap(FXCapStyle capstyle) {
   cap = capstyle;
-  if (open) emitState();
+  if (onPage) emitState();
 }
 
 void cDCPrint::setLineJoin(FXJoinStyle joinstyle) {
   join = joinstyle;
-  if (open) emitState();
+  if (onPage) emitState();
 }
 
 void cDCPrint::setLineStyle(FXLineStyle linestyle) {
   style = linestyle;
-  if (open) emitState();
+  if (onPage) emitState();
 }
 
 void cDCPrint::setFillStyle(FXFillStyle fillstyle) { fill = fillstyle; }
@@ -779,7 +791,7 @@ void cDCPrint::setClipRectangle(FXint x, FXint y, FXint w, FXint h) {
   clip.y = y;
   clip.w = w;
   clip.h = h;
-  if (!open) return;
+  if (!onPage) return;
   // A clip only narrows in PostScript: go back to the page's state first.
   if (clipOpen) outf("grestore\n");
   outf("gsave %d %g %d %d rectclip\n", x, Y(y + (h > 0 ? h : 0)), w > 0 ? w : 0, h > 0 ? h : 0);

@@ -1,8 +1,9 @@
 #pragma once
 // PostScript device context of every print job. The toolkit's FXDCPrint
-// writes the document frame (header, prolog, pages, trailer); the drawing is
-// done here, because the toolkit's own drawing skips clipping, fills one
-// point short, draws no icons and writes text unescaped and in ASCII only.
+// writes the document's header and prolog; pages, trailer and the drawing
+// are written here, because the toolkit numbers no pages in order, counts
+// them wrong, skips clipping, fills one point short, draws no icons and
+// writes text unescaped and in ASCII only.
 // Device units are points: x from the paper's left edge, y from one top
 // margin below the paper's top edge.
 #include <fx.h>
@@ -125,6 +126,8 @@ private:
   double top = 0;          // paper height less the top margin
   double paperHeight = 0;
   bool open = false;       // between beginPrint and endPrint
+  bool onPage = false;     // between beginPage and endPage: drawing goes only there
+  int pagesWritten = 0;
   bool clipOpen = false;   // a gsave of a clip rectangle is pending
   bool writeFailed = false;
   std::set<std::string> pageFonts;  // Latin-1 fonts defined on this page

@@ -1,6 +1,8 @@
 #include "cPrintDialog.h"
 
+#include "cLanguage.h"
 #include "kvFileDialog.h"
+#include "kvMessage.h"
 #include "kvPrintSystem.h"
 #include "kvSettings.h"
 
@@ -11,6 +13,7 @@ FXDEFMAP(cPrintDialog) cPrintDialogMap[] = {
     FXMAPFUNCS(SEL_COMMAND, FXPrintDialog::ID_PAGES_FIRST, FXPrintDialog::ID_PAGES_LAST, cPrintDialog::onNumber),
     FXMAPFUNC(SEL_CHANGED, FXPrintDialog::ID_NUM_COPIES, cPrintDialog::onNumber),
     FXMAPFUNC(SEL_COMMAND, FXPrintDialog::ID_NUM_COPIES, cPrintDialog::onNumber),
+    FXMAPFUNC(SEL_COMMAND, FXDialogBox::ID_ACCEPT, cPrintDialog::onCmdAccept),
 };
 
 FXIMPLEMENT(cPrintDialog, FXPrintDialog, cPrintDialogMap, ARRAYNUMBER(cPrintDialogMap))
@@ -56,6 +59,14 @@ cPrintDialog::cPrintDialog(FXWindow* owner, const FXString& title, FXuint opts, 
     for (const FXString& name : kvPrintSystem::printers().names) printername->appendItem(name);
   }
   if (printer.name.empty() && printername->getNumItems() > 0) printer.name = printername->getItemText(0);
+  widenSpinners();
+}
+
+// The toolkit's spinners put a number typed beyond their range at its end
+// without a word (copies at 1000, a page 0 at 1). Wide ranges hand the
+// number on as typed.
+void cPrintDialog::widenSpinners() {
+  for (FXSpinner* spinner : {firstpage, lastpage, numberofcopies}) spinner->setRange(0, 10000000);
 }
 
 void cPrintDialog::applyPaper() {
@@ -74,6 +85,8 @@ void cPrintDialog::applyPaper() {
 
 void cPrintDialog::setPrinter(const FXPrinter& pr) {
   FXPrintDialog::setPrinter(pr);
+  widenSpinners();
+  for (int k = 0; k < 3; k++) typing[k] = changed[k] = false;
   if (printer.mediasize != 0 && printer.mediasize != 1) printer.mediasize = 0;
   printer.flags &= ~PRINT_LANDSCAPE;
   applyPaper();
@@ -96,22 +109,52 @@ void cPrintDialog::settle(FXPrinter& pr, FXSelector typed) {
     pr.topage = FXCLAMP(typed == ID_PAGES_LAST ? pr.frompage : first, pr.topage, last);
     pr.frompage = FXMIN(pr.frompage, pr.topage);
   }
-  pr.numcopies = FXMAX(pr.numcopies, 1u);
+  pr.numcopies = FXCLAMP(1u, pr.numcopies, MOST_COPIES);
 }
 
 // From, To and Copies. The toolkit takes a spinner's number only from its
 // arrows and Enter, and its update puts the stored number back into the field
 // between two typed keys: typed digits never stayed. The number is stored as
-// it is typed, and put within what may be printed once Enter or Tab ends it.
+// it is typed, and put within what may be printed once Enter, Tab or a click
+// elsewhere ends it. A typed number that had to change is told at OK.
 long cPrintDialog::onNumber(FXObject* sender, FXSelector sel, void* ptr) {
   const FXSelector id = FXSELID(sel);
-  FXuint& value = id == ID_PAGES_FIRST ? printer.frompage : id == ID_PAGES_LAST ? printer.topage : printer.numcopies;
+  const int k = id == ID_PAGES_FIRST ? 0 : id == ID_PAGES_LAST ? 1 : 2;
+  FXuint& value = k == 0 ? printer.frompage : k == 1 ? printer.topage : printer.numcopies;
   value = static_cast<FXuint>(FXMAX(static_cast<FXint>(reinterpret_cast<FXival>(ptr)), 0));
-  if (FXSELTYPE(sel) == SEL_COMMAND) {
+  if (FXSELTYPE(sel) == SEL_CHANGED) {
+    // Only typing changes the number this way (an emptied field reads as 0):
+    // the arrows end it at once.
+    typing[k] = true;
+  } else {
+    const FXuint asked = value;
     settle(printer, id);
+    changed[k] = typing[k] && value != asked;
+    typing[k] = false;
     FXint shown = static_cast<FXint>(value);
     if (sender) sender->handle(this, FXSEL(SEL_COMMAND, ID_SETINTVALUE), &shown);
   }
+  return 1;
+}
+
+// The click on OK has ended the field typed in (the field lost the focus). A
+// typed number that had to change refuses OK once, with a word, so that the
+// lab sees what will be printed.
+long cPrintDialog::onCmdAccept(FXObject* sender, FXSelector sel, void* ptr) {
+  const char* const names[3] = {"str_print_fromfield", "str_print_tofield", "str_print_copiesfield"};
+  FXString which;
+  for (int k = 0; k < 3; k++) {
+    // Pages typed count only while a range is printed.
+    if (changed[k] && (k == 2 || (printer.flags & PRINT_PAGES_RANGE)))
+      which += (which.empty() ? "" : ", ") + kvText(names[k]);
+    changed[k] = false;
+  }
+  if (which.empty()) return FXPrintDialog::onCmdAccept(sender, sel, ptr);
+  const FXuint first = FXMAX(printer.firstpage, 1u), last = FXMAX(printer.lastpage, first);
+  kvMessage::warning(this, MBOX_OK, kvText("str_warning"),
+                     kvText("str_print_changed") + "\n\n" + kvText("str_print_changedfields") + " " + which + "\n" +
+                         kvText("str_print_pagelimits") + FXStringFormat(" %u\u2013%u\n", first, last) +
+                         kvText("str_print_copylimits") + FXStringFormat(" 1\u2013%u", MOST_COPIES));
   return 1;
 }
 

@@ -11,6 +11,7 @@
 #include "cLabel.h"
 #include "cLanguage.h"
 #include "cPrintDialog.h"
+#include "cReportWaitBox.h"
 #include "cText.h"
 #include "cTextField.h"
 #include "cVChart.h"
@@ -964,7 +965,14 @@ long cMDIReport::onCmdPrint(FXObject*, FXSelector, void*) {
     dialog.getPrinter(job);
   }
   FXString why;
-  if (!print(job, &why)) {
+  bool printed;
+  {
+    // A long job (thousands of cases, many copies) blocks the program: the
+    // lab sees it wait, and the box takes the input meanwhile.
+    cReportWaitBox wait("str_report_ptext");
+    printed = print(job, &why);
+  }
+  if (!printed) {
     // The print system's own reason follows ours.
     FXString message = text("str_print_error");
     if (!why.empty()) message += "\n" + why;

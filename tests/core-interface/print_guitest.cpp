@@ -20,12 +20,14 @@
 #include "cDCNativePrinter.h"
 #include "cHorizontalSeparator.h"
 #include "cLabel.h"
+#include "cLanguage.h"
 #include "cPrintDialog.h"
 #include "cText.h"
 #include "cTextField.h"
 #include "cVChart.h"
 #include "core.h"
 #include "kvGhostscript.h"
+#include "kvMessage.h"
 #include "kvPrintSystem.h"
 #include "kvTest.h"
 #include "kvXInput.h"
@@ -916,6 +918,24 @@ TEST_F(PrintContext, FailedFilesAreReportedAsFailures) {
   EXPECT_FALSE(ended) << "a truncated file reported as printed";
 }
 
+// A bare file name (the dialog's own "output.ps") is written in the folder
+// the program runs in, where Browse also starts.
+TEST_F(PrintContext, ABareFileNameIsWrittenInTheFolderTheProgramRunsIn) {
+  FXApp* app = kvTestApp(true);
+  kvTempDir tmp;
+  const FXString before = FXSystem::getCurrentDirectory();
+  ASSERT_TRUE(FXSystem::setCurrentDirectory(tmp.path().c_str()));
+  bool printed = false;
+  {
+    FXPrinter job = a4Job("bare.ps", true);
+    cDCNativePrinter dc(app);
+    printed = dc.beginPrint(job) && dc.beginPage(1) && dc.endPage() && dc.endPrint();
+  }
+  EXPECT_TRUE(FXSystem::setCurrentDirectory(before));
+  EXPECT_TRUE(printed);
+  EXPECT_EQ(kvReadFile(tmp.file("bare.ps")).compare(0, 4, "%!PS"), 0);
+}
+
 // The printer route with the print system replaced.
 class PrinterRouteTest : public kvWindowTest {
 protected:
@@ -1170,19 +1190,28 @@ std::vector<FXSpinner*> spinners(FXWindow* w) {
   return out;
 }
 
-// A lab at the keyboard, through the X server: a click in the field, End and
-// a Backspace for each character it holds, the keys one at a time with the
-// program idle between two (its update pass runs, as between a person's
-// keys), then Tab or Enter.
+// A lab at the keyboard and mouse, through the X server: a click in the
+// field, End and a Backspace for each character it holds, the keys one at a
+// time with the program idle between two (its update pass runs, as between a
+// person's keys), then Tab, Enter or nothing (the next click ends it). Without
+// keys: a click on the field's up arrow.
 struct sTyped {
   int field;  // 0 From, 1 To, 2 Copies
   const char* keys;
-  FXuint end;  // KEY_Tab or KEY_Return
+  FXuint end;  // KEY_Tab, KEY_Return or 0
 };
 
 void typeInto(FXSpinner* spinner, const sTyped& t) {
   FXTextField* field = dynamic_cast<FXTextField*>(spinner->getFirst());
   ASSERT_NE(field, nullptr);
+  if (!t.keys) {
+    FXWindow* up = field->getNext();
+    ASSERT_NE(dynamic_cast<FXArrowButton*>(up), nullptr);
+    kvXClick(up);
+    ASSERT_TRUE(kvXWaitTaken()) << "the click never reached the program";
+    kvPump();
+    return;
+  }
   kvXClick(field);
   ASSERT_TRUE(kvXWaitTaken()) << "the click never reached the program";
   kvXKey(KEY_End);
@@ -1193,11 +1222,15 @@ void typeInto(FXSpinner* spinner, const sTyped& t) {
     ASSERT_TRUE(kvXWaitTaken()) << "a key never reached the program";
     kvPump();
   }
-  kvXKey(t.end);
+  if (t.end) kvXKey(t.end);
   ASSERT_TRUE(kvXWaitTaken());
   kvPump();
 }
 
+// The numbers a lab types are taken as typed, within what may be printed,
+// whether Tab or Enter ended them or the click on Print did; a typed number
+// that had to change is told, and that Print is refused once so that the lab
+// sees what will be printed. Each case is typed both ways.
 TEST_F(PrintDialog, FromToAndCopiesTakeTypedNumbersWithinWhatMayBePrinted) {
   if (!kvXInputAvailable()) GTEST_SKIP() << "the display has no XTEST";
   FXApp* app = kvTestApp(true);
@@ -1205,61 +1238,126 @@ TEST_F(PrintDialog, FromToAndCopiesTakeTypedNumbersWithinWhatMayBePrinted) {
   FXMainWindow* main = new FXMainWindow(app, "main", nullptr, nullptr, DECOR_ALL, 0, 0, 400, 300);
   main->create();
   main->show(PLACEMENT_SCREEN);
-  const FXuint pages = 608, most = 1000;  // the toolkit's spinner allows 1000 copies
+  const FXuint pages = 608, most = cPrintDialog::MOST_COPIES;
+  enum { NONE = 0, FROM = 1, TO = 2, COPIES = 4 };
   const struct {
     const char* name;
     std::vector<sTyped> typed;
     FXuint from, to, copies;
+    int told;  // the fields the word names
   } cases[] = {
-      {"From", {{0, "2", KEY_Tab}}, 2, pages, 1},
-      {"To, with Enter", {{1, "2", KEY_Return}}, 1, 2, 1},
-      {"copies", {{2, "3", KEY_Tab}}, 1, pages, 3},
-      {"pages 1 to 2, two copies", {{1, "2", KEY_Tab}, {0, "1", KEY_Tab}, {2, "2", KEY_Return}}, 1, 2, 2},
-      {"From past the last page", {{0, "700", KEY_Tab}}, pages, pages, 1},
-      {"To past the last page", {{1, "99999", KEY_Return}}, 1, pages, 1},
-      {"page 0", {{0, "0", KEY_Tab}}, 1, pages, 1},
-      {"To before From", {{0, "10", KEY_Tab}, {1, "3", KEY_Tab}}, 10, 10, 1},
-      {"From after To", {{1, "3", KEY_Tab}, {0, "10", KEY_Return}}, 3, 3, 1},
-      {"no copies", {{2, "0", KEY_Return}}, 1, pages, 1},
-      {"more copies than allowed", {{2, "5000", KEY_Tab}}, 1, pages, most},
-      {"From left empty", {{0, "5", KEY_Tab}, {0, "", KEY_Tab}}, 1, pages, 1},
-      {"To left empty", {{0, "5", KEY_Tab}, {1, "", KEY_Tab}}, 5, 5, 1},
-      {"copies left empty", {{2, "", KEY_Return}}, 1, pages, 1},
-      {"letters are not taken", {{0, "x7", KEY_Tab}, {1, "ab", KEY_Tab}}, 7, 7, 1},
-      {"a negative number", {{1, "-4", KEY_Tab}, {2, "-2", KEY_Tab}}, 1, 1, 1},
+      {"From", {{0, "2", KEY_Tab}}, 2, pages, 1, NONE},
+      {"To, with Enter", {{1, "2", KEY_Return}}, 1, 2, 1, NONE},
+      {"copies", {{2, "3", KEY_Tab}}, 1, pages, 3, NONE},
+      {"pages 1 to 2, two copies", {{1, "2", KEY_Tab}, {0, "1", KEY_Tab}, {2, "2", KEY_Return}}, 1, 2, 2, NONE},
+      {"the last page and the most copies", {{0, "608", KEY_Tab}, {2, "1000", KEY_Tab}}, pages, pages, most, NONE},
+      {"From past the last page", {{0, "700", KEY_Tab}}, pages, pages, 1, FROM},
+      {"To past the last page", {{1, "99999", KEY_Return}}, 1, pages, 1, TO},
+      {"page 0", {{0, "0", KEY_Tab}}, 1, pages, 1, FROM},
+      {"To before From", {{0, "10", KEY_Tab}, {1, "3", KEY_Tab}}, 10, 10, 1, TO},
+      {"From after To", {{1, "3", KEY_Tab}, {0, "10", KEY_Return}}, 3, 3, 1, FROM},
+      {"no copies", {{2, "0", KEY_Return}}, 1, pages, 1, COPIES},
+      {"more copies than allowed", {{2, "1001", KEY_Tab}}, 1, pages, most, COPIES},
+      {"far more copies", {{2, "5000", KEY_Tab}}, 1, pages, most, COPIES},
+      {"a page and copies beyond", {{1, "609", KEY_Tab}, {2, "20000", KEY_Tab}}, 1, pages, most, TO | COPIES},
+      {"a number beyond, typed again within", {{2, "5000", KEY_Tab}, {2, "7", KEY_Tab}}, 1, pages, 7, NONE},
+      {"the arrow past the most copies", {{2, "1000", KEY_Tab}, {2, nullptr, 0}}, 1, pages, most, NONE},
+      {"From left empty", {{0, "5", KEY_Tab}, {0, "", KEY_Tab}}, 1, pages, 1, FROM},
+      {"To left empty", {{0, "5", KEY_Tab}, {1, "", KEY_Tab}}, 5, 5, 1, TO},
+      {"copies left empty", {{2, "", KEY_Return}}, 1, pages, 1, COPIES},
+      {"the same number typed again", {{2, "1", KEY_Tab}}, 1, pages, 1, NONE},
+      {"letters are not taken", {{0, "x7", KEY_Tab}, {1, "ab", KEY_Tab}}, 7, 7, 1, TO},
+      {"a negative number", {{1, "-4", KEY_Tab}, {2, "-2", KEY_Tab}}, 1, 1, 1, TO | COPIES},
   };
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.name);
+  const char* const names[] = {"From", "To", "Copies"};
+  for (const bool ended : {true, false}) {
+    for (const auto& c : cases) {
+      SCOPED_TRACE(std::string(c.name) + (ended ? ", ended by Tab or Enter" : ", left as typed before Print"));
+      kvMessage::shown.clear();
+      if (c.told) kvMessage::answers = {MBOX_CLICKED_OK};
+      cPrintDialog dialog(main, "Print");
+      dialog.create();
+      FXPrinter job;
+      dialog.getPrinter(job);
+      job.firstpage = job.currentpage = job.frompage = 1;
+      job.lastpage = job.topage = pages;
+      job.numcopies = 1;
+      job.flags |= PRINT_PAGES_RANGE;
+      dialog.setPrinter(job);
+      dialog.show(PLACEMENT_OWNER);
+      ASSERT_TRUE(kvWaitShown(&dialog));
+      const std::vector<FXSpinner*> fields = spinners(&dialog);
+      ASSERT_EQ(fields.size(), 3u);
+      for (sTyped t : c.typed) {
+        if (!ended) t.end = 0;
+        typeInto(fields[t.field], t);
+      }
+      FXButton* print = dynamic_cast<FXButton*>(childWithSelector(&dialog, FXDialogBox::ID_ACCEPT));
+      ASSERT_NE(print, nullptr);
+      kvXClick(print);
+      ASSERT_TRUE(kvXWaitTaken());
+      kvPump();
+      if (c.told) {
+        ASSERT_EQ(kvMessage::shown.size(), 1u) << "a number typed beyond what may be printed was changed without a word";
+        const kvMessage::Shown& word = kvMessage::shown[0];
+        EXPECT_EQ(word.kind, kvMessage::WARNING);
+        EXPECT_EQ(word.caption, kvText("str_warning"));
+        const std::string text = word.text.text();
+        EXPECT_EQ(text.find(kvText("str_print_changed").text()), 0u) << text;
+        std::string which;
+        for (int k = 0; k < 3; k++)
+          if (c.told & (1 << k)) which += (which.empty() ? "" : ", ") + std::string(names[k]);
+        EXPECT_NE(text.find("Changed: " + which + "\n"), std::string::npos) << text;
+        EXPECT_NE(text.find(": 1\u2013608\n"), std::string::npos) << "the pages that may be printed: " << text;
+        EXPECT_NE(text.find(": 1\u20131000"), std::string::npos) << "the copies that may be printed: " << text;
+        EXPECT_TRUE(dialog.shown()) << "printing went on at once";
+        if (std::string(c.name) == "a page and copies beyond" && !ended) {
+          EXPECT_TRUE(kvScreenshotTree(&dialog, "screenshots/print-dialog-refused.png"));
+        }
+        // Print again prints what the fields show.
+        kvXClick(print);
+        ASSERT_TRUE(kvXWaitTaken());
+        kvPump();
+        EXPECT_EQ(kvMessage::shown.size(), 1u) << "told twice";
+      } else {
+        EXPECT_TRUE(kvMessage::shown.empty()) << kvMessage::shown[0].text.text();
+      }
+      EXPECT_FALSE(dialog.shown()) << "Print was refused";
+      dialog.getPrinter(job);
+      EXPECT_EQ(job.frompage, c.from);
+      EXPECT_EQ(job.topage, c.to);
+      EXPECT_EQ(job.numcopies, c.copies);
+      // The fields show what was printed.
+      const FXuint shown[] = {c.from, c.to, c.copies};
+      for (int i = 0; i < 3; i++) {
+        FXTextField* field = dynamic_cast<FXTextField*>(fields[i]->getFirst());
+        EXPECT_EQ(std::string(field->getText().text()), std::to_string(shown[i])) << "field " << i;
+      }
+      if (std::string(c.name) == "pages 1 to 2, two copies" && ended) {
+        EXPECT_TRUE(kvScreenshotTree(&dialog, "screenshots/print-dialog-typed.png"));
+      }
+    }
+  }
+  // The word as a lab sees it: a real box over the dialog.
+  kvRealBoxes();
+  {
     cPrintDialog dialog(main, "Print");
     dialog.create();
-    FXPrinter job;
-    dialog.getPrinter(job);
-    job.firstpage = job.currentpage = job.frompage = 1;
-    job.lastpage = job.topage = pages;
-    job.numcopies = 1;
-    job.flags |= PRINT_PAGES_RANGE;
-    dialog.setPrinter(job);
     dialog.show(PLACEMENT_OWNER);
     ASSERT_TRUE(kvWaitShown(&dialog));
-    const std::vector<FXSpinner*> fields = spinners(&dialog);
-    ASSERT_EQ(fields.size(), 3u);
-    FXint low, high;
-    fields[2]->getRange(low, high);
-    ASSERT_EQ(high, (FXint)most);
-    for (const sTyped& t : c.typed) typeInto(fields[t.field], t);
-    dialog.getPrinter(job);
-    EXPECT_EQ(job.frompage, c.from);
-    EXPECT_EQ(job.topage, c.to);
-    EXPECT_EQ(job.numcopies, c.copies);
-    // The fields show what will be printed.
-    const FXuint shown[] = {c.from, c.to, c.copies};
-    for (int i = 0; i < 3; i++) {
-      FXTextField* field = dynamic_cast<FXTextField*>(fields[i]->getFirst());
-      EXPECT_EQ(std::string(field->getText().text()), std::to_string(shown[i])) << "field " << i;
-    }
-    if (std::string(c.name) == "pages 1 to 2, two copies") {
-      EXPECT_TRUE(kvScreenshotTree(&dialog, "screenshots/print-dialog-typed.png"));
-    }
+    typeInto(spinners(&dialog)[2], {2, "5000", 0});
+    FXWindow* owner = nullptr;
+    kvAutoAnswer answer(app);
+    answer.push(FXMessageBox::ID_CLICKED_OK, [&](FXTopWindow* box) {
+      owner = box->getOwner();
+      EXPECT_TRUE(kvScreenshotTree(box, "screenshots/print-dialog-word.png"));
+    });
+    kvXClick(childWithSelector(&dialog, FXDialogBox::ID_ACCEPT));
+    ASSERT_TRUE(kvXWaitTaken());
+    kvPump();
+    EXPECT_EQ(answer.titles, std::vector<std::string>{"Warning"});
+    EXPECT_EQ(owner, &dialog);
+    EXPECT_TRUE(dialog.shown());
   }
   delete main;
   kvPrintSystem::printers = kvPrintSystem::cupsPrinters;

@@ -4,6 +4,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 #include <string>
@@ -11,12 +12,15 @@
 
 #include "cDataLink.h"
 #include "cPrintDialog.h"
+#include "cReportWaitBox.h"
 #include "cTextField.h"
 #include "cVChart.h"
 #include "kvGhostscript.h"
 #include "kvPrintServer.h"
 #include "kvPrintSystem.h"
 #include "kvTestDatabase.h"
+#include "kvWaitCursor.h"
+#include "kvXInput.h"
 #include "reportTestSupport.h"
 
 namespace {
@@ -563,6 +567,151 @@ TEST_F(ReportPrintSystem, AStoppedQueueKeepsTheJobUntilItStarts) {
   EXPECT_TRUE(server.pdfs().empty()) << "printed by a stopped queue";
   ASSERT_EQ(server.command({"cupsenable", "kvpdf"}), 0);
   EXPECT_FALSE(server.waitForPdf(1).empty()) << "the job was lost";
+}
+
+// A long job (thousands of cases, a thousand copies) runs as loading cases
+// does: the wait box painted and the wait cursor up before the job blocks,
+// input meant for the report held off meanwhile, the error box only once the
+// wait box is gone.
+TEST_F(ReportPrint, TheJobRunsUnderTheWaitBox) {
+  ASSERT_TRUE(kvWaitFor([&] { return kvViewable(r->nextButton); }));
+  bool boxShown = false;
+  int cursor = -1, pageShown = -1;
+  kvPrintSystem::submit = [&](const sPrintJob&, FXString& error) {
+    boxShown = kvShownWaitBox() != nullptr && kvViewable(kvShownWaitBox());
+    cursor = kvWaitCursor::depth();
+    pageShown = r->getCurrentPage();
+    error = "stopped";
+    return false;
+  };
+  bool boxAtMessage = true;
+  kvMessage::answered = [&](const kvMessage::Shown&) { boxAtMessage = kvShownWaitBox() != nullptr; };
+  kvMessage::answers = {MBOX_CLICKED_OK};
+  // The lab clicks Next as the job starts.
+  printWith([&](FXPrinter& p) {
+    p.flags = PRINT_DEST_PAPER | PRINT_COLOR;
+    p.name = "lab-laser";
+    p.mediasize = 0;
+    kvXQueueClicks({r->nextButton});
+  });
+  kvPump();
+  kvMessage::answered = nullptr;
+  EXPECT_TRUE(boxShown) << "the job ran without the wait box on the screen";
+  EXPECT_EQ(cursor, 1) << "the job ran without the wait cursor";
+  EXPECT_EQ(pageShown, 0) << "a click reached the report while its job ran";
+  EXPECT_EQ(r->getCurrentPage(), 0) << "a click made while the job ran reached the report";
+  ASSERT_EQ(kvMessage::shown.size(), 1u);
+  EXPECT_EQ(kvMessage::shown[0].text, "The report could not be printed.\nstopped");
+  EXPECT_EQ(kvMessage::shown[0].waitCursor, 0);
+  EXPECT_FALSE(boxAtMessage) << "the error box came while the wait box was up";
+  EXPECT_EQ(kvShownWaitBox(), nullptr);
+  EXPECT_EQ(kvWaitCursor::depth(), 0);
+  cReportWaitBox shown("str_report_ptext");
+  EXPECT_TRUE(kvScreenGrab(shown.box(), "screenshots/report-print-waitbox.png"));
+}
+
+// A printed file as a spooler reads it (DSC): the head up to the first page,
+// each page, the trailer.
+struct sDscFile {
+  std::string head, trailer;
+  std::vector<std::string> pages;
+};
+
+sDscFile dscPages(const std::string& ps) {
+  sDscFile d;
+  size_t at = ps.find("\n%%Page: ");
+  const size_t end = ps.find("\n%%Trailer");
+  if (at == std::string::npos || end == std::string::npos || end < at) return d;
+  d.head = ps.substr(0, at + 1);
+  d.trailer = ps.substr(end + 1);
+  while (at < end) {
+    size_t next = ps.find("\n%%Page: ", at + 1);
+    if (next == std::string::npos || next > end) next = end;
+    d.pages.push_back(ps.substr(at + 1, next - at));
+    at = next;
+  }
+  return d;
+}
+
+// The names a page uses that a page must define: fonts drawn with, and the
+// procedures of glyphs shown by name.
+std::vector<std::string> usedNames(const std::string& page) {
+  std::vector<std::string> out;
+  for (const char* op : {" drawText\n", " drawGlyphs\n"}) {
+    for (size_t at = page.find(op); at != std::string::npos; at = page.find(op, at + 1)) {
+      const size_t slash = page.rfind('/', at);
+      out.push_back(page.substr(slash + 1, at - slash - 1));
+      if (std::string(op) == " drawGlyphs\n") out.push_back("drawGlyphs");
+    }
+  }
+  std::sort(out.begin(), out.end());
+  out.erase(std::unique(out.begin(), out.end()), out.end());
+  return out;
+}
+
+// Each page defines what it uses and leans on no other: numbered in the order
+// written and counted, nothing drawn or set between pages, and a page printed
+// alone, or the pages in another order (a spooler picking a range, reversing,
+// printing one page), come out as in the whole file.
+TEST_F(ReportPrint, EveryPageDefinesWhatItUsesAndStandsAlone) {
+  // On every page: Latin-1, and glyphs past it shown by name.
+  r->setTitle("Flock 12 \xC3\xA9tude \xCE\xA9\xCE\xBC\xCE\xAD\xCE\xB3\xCE\xB1 \xC5\x81\xC3\xB3""d\xC5\xBA");
+  const std::string ps = tmp.file("pages.ps");
+  printWith([&](FXPrinter& p) {
+    toFile(ps, true, 2)(p);
+    p.flags |= PRINT_PAGES_RANGE | PRINT_COLLATE_REVERSED;
+    p.frompage = 1;
+    p.topage = 3;
+  });
+  const std::string whole = kvReadFile(ps);
+  const sDscFile dsc = dscPages(whole);
+  ASSERT_EQ(dsc.pages.size(), 6u);
+  const char* const labels[] = {"3", "2", "1", "3", "2", "1"};
+  for (size_t i = 0; i < dsc.pages.size(); i++) {
+    const std::string line = dsc.pages[i].substr(0, dsc.pages[i].find('\n'));
+    EXPECT_EQ(line, std::string("%%Page: ") + labels[i] + " " + std::to_string(i + 1)) << "label and place in the file";
+    EXPECT_NE(dsc.pages[i].find("showpage"), std::string::npos);
+  }
+  const bool atEnd = dsc.head.find("%%Pages: (atend)\n") != std::string::npos;
+  EXPECT_TRUE(atEnd || dsc.head.find("%%Pages: 6\n") != std::string::npos) << "the pages are miscounted";
+  if (atEnd) {
+    EXPECT_NE(dsc.trailer.find("%%Pages: 6\n"), std::string::npos) << "the pages are not counted at the end";
+  }
+  const size_t setup = dsc.head.find("%%EndSetup\n");
+  ASSERT_NE(setup, std::string::npos);
+  EXPECT_EQ(dsc.head.substr(setup + 11), "") << "written outside every page";
+  // The trailer only says what the file holds.
+  for (size_t at = 0; at < dsc.trailer.size(); at = dsc.trailer.find('\n', at) + 1)
+    EXPECT_EQ(dsc.trailer.compare(at, 2, "%%"), 0) << dsc.trailer;
+
+  for (size_t i = 0; i < dsc.pages.size(); i++) {
+    const std::vector<std::string> used = usedNames(dsc.pages[i]);
+    EXPECT_GE(used.size(), 3u) << "page " << i + 1 << " prints no Latin-1 text or no glyphs by name";
+    for (const std::string& name : used)
+      EXPECT_NE(dsc.pages[i].find("\n/" + name + " "), std::string::npos)
+          << "page " << i + 1 << " uses " << name << " without defining it";
+  }
+
+  // Alone and in another order, as in the whole file.
+  const std::vector<Page> printed = render(ps, tmp);
+  ASSERT_EQ(printed.size(), 6u);
+  auto same = [](const Page& a, const Page& b) { return a.w == b.w && a.h == b.h && a.rgb == b.rgb; };
+  for (size_t i = 0; i < dsc.pages.size(); i++) {
+    const std::string alone = tmp.file("alone.ps");
+    kvWriteFile(alone, dsc.head + dsc.pages[i] + dsc.trailer);
+    ASSERT_TRUE(kvGsAccepts(alone)) << "page " << i + 1 << " alone";
+    const std::vector<Page> one = render(alone, tmp);
+    ASSERT_EQ(one.size(), 1u);
+    EXPECT_TRUE(same(one[0], printed[i])) << "page " << i + 1 << " prints otherwise alone";
+  }
+  std::string reversed = dsc.head;
+  for (size_t i = dsc.pages.size(); i-- > 0;) reversed += dsc.pages[i];
+  kvWriteFile(tmp.file("reversed.ps"), reversed + dsc.trailer);
+  const std::vector<Page> back = render(tmp.file("reversed.ps"), tmp);
+  ASSERT_EQ(back.size(), 6u);
+  for (size_t i = 0; i < back.size(); i++)
+    EXPECT_TRUE(same(back[i], printed[5 - i])) << "page " << 6 - i << " prints otherwise after the others";
+  EXPECT_NE(kvGsText(ps).find("\xCE\xA9\xCE\xBC\xCE\xAD\xCE\xB3\xCE\xB1"), std::string::npos) << "the glyphs did not print";
 }
 
 TEST_F(ReportPrint, CancelPrintsNothing) {
