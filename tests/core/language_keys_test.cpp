@@ -66,6 +66,22 @@ TEST_F(EnglishPackage, EveryKeyUsedInCodeHasAText) {
   EXPECT_TRUE(missing.empty()) << "keys without an English text:\n" << missing;
 }
 
+// The program reads the first line of a key: a later line of the same key,
+// written to change its text, would change nothing.
+TEST_F(EnglishPackage, EveryKeyIsWrittenOnce) {
+  std::ifstream in(fs::path(kvSourceDir()) / "core-packages" / "lEnglish" / "strings.lang");
+  ASSERT_TRUE(in);
+  std::map<std::string, int> lines;
+  std::string line, twice;
+  for (int number = 1; std::getline(in, line); number++) {
+    const std::string key = line.substr(0, line.find('='));
+    if (key.rfind("str_", 0) != 0) continue;
+    if (auto [at, added] = lines.emplace(key, number); !added)
+      twice += "  " + key + " (lines " + std::to_string(at->second) + " and " + std::to_string(number) + ")\n";
+  }
+  EXPECT_TRUE(twice.empty()) << "keys written more than once:\n" << twice;
+}
+
 TEST_F(EnglishPackage, HelpTreeReachesEveryPage) {
   FXSettings& help = english().helpSettings;
   FXStringDict* index = help.find("INDEX");
