@@ -4,7 +4,10 @@
 #include <linux/capability.h>
 #include <gtest/gtest.h>
 #include <sched.h>
+#include <signal.h>
 #include <sys/acl.h>
+#include <sys/mount.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/syscall.h>
 #include <fcntl.h>
@@ -800,6 +803,111 @@ TEST_F(SettingsFile, AFileOfTwoNamesStaysOneFile) {
   ASSERT_TRUE(kvSettings::wipe());
   EXPECT_EQ(kvReadFile(other), "");
   EXPECT_EQ(kvReadFile(kvSettingsFile()), "");
+  unlink(other.c_str());
+}
+
+// The disk refuses the program's write (full, or a limit on a file's size
+// as `ulimit -f` sets one) where the change takes the lab's port map across
+// into a new block: the file is left as it was under each of its names,
+// written over with nothing where the space cannot be had, the port is
+// still looked up in the lab's map, and quitting tells that the settings
+// were not saved. Once the disk takes it, a write saves the change and
+// keeps the map and the lab's notes. The settings wipe, which needs no room,
+// empties the file on such a disk.
+TEST_F(SettingsFile, AWriteTheDiskRefusesLeavesTheFileAsItWas) {
+  const std::string folder = FXPath::directory(kvSettingsFile().c_str()).text();
+  const std::string other = folder + "/kavrel-settings.ini";
+  const std::string filler = folder + "/filler";
+  // The lab's file fills its first block but for one byte.
+  const size_t block = static_cast<size_t>(sysconf(_SC_PAGESIZE));
+  const std::string rest = "[settings]\nwinMainW=700\n\n[serialports]\nCOM1=/dev/ttyUSB0\n";
+  std::string saved;
+  while (saved.size() + rest.size() + 80 < block)
+    saved += "# reader " + std::to_string(saved.size()) + ": the plate reader in room 4, on a USB adapter\n";
+  saved += "#" + std::string(block - 1 - rest.size() - saved.size() - 2, '-') + "\n" + rest;
+  enum Refusal { full, sizeLimit };
+  const struct {
+    const char* name;
+    Refusal refusal;
+    bool twoNames;
+  } cases[] = {
+      {"a full disk, a file of two names", full, true},
+      {"a full disk, a file of one name", full, false},
+      {"a limit on a file's size, a file of two names", sizeLimit, true},
+      {"a limit on a file's size, a file of one name", sizeLimit, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const int result = kvInChildProcess(0, [&] {
+      // A disk of its own, seen by this process only.
+      if (c.refusal == full &&
+          (unshare(CLONE_NEWNS) != 0 || mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
+           mount("tmpfs", folder.c_str(), "tmpfs", 0, "size=256k") != 0))
+        return 77;
+      unlink(other.c_str());
+      unlink(kvSettingsFile().c_str());
+      kvWriteFile(kvSettingsFile(), saved);
+      if (c.twoNames && link(kvSettingsFile().c_str(), other.c_str()) != 0) return 20;
+      start();
+      // Dated back, so that any write to it shows.
+      const struct timespec past[2] = {{1000000000, 0}, {1000000000, 0}};
+      struct stat before, after;
+      if (utimensat(AT_FDCWD, kvSettingsFile().c_str(), past, 0) != 0 || stat(kvSettingsFile().c_str(), &before) != 0)
+        return 21;
+      struct rlimit limit;
+      getrlimit(RLIMIT_FSIZE, &limit);
+      const rlim_t unlimited = limit.rlim_cur;
+      signal(SIGXFSZ, SIG_IGN);
+      auto refuse = [&] {
+        if (c.refusal == full) {
+          const int fd = open(filler.c_str(), O_WRONLY | O_CREAT, 0600);
+          const std::string bytes(block, 'x');
+          while (write(fd, bytes.data(), bytes.size()) > 0) {
+          }
+          close(fd);
+        } else {
+          limit.rlim_cur = saved.size() + 8;
+          setrlimit(RLIMIT_FSIZE, &limit);
+        }
+      };
+      auto room = [&] {
+        unlink(filler.c_str());
+        limit.rlim_cur = unlimited;
+        setrlimit(RLIMIT_FSIZE, &limit);
+      };
+      refuse();
+      FXRegistry& reg = oApplicationManager->reg();
+      reg.writeIntEntry("settings", "tech", 1);
+      if (kvSettings::write()) return 1;
+      kvSettings::refresh();  // as a port is looked up
+      if (kvReadFile(kvSettingsFile()) != saved || (c.twoNames && kvReadFile(other) != saved)) return 2;
+      if (FXString(reg.readStringEntry("serialports", "COM1", "")) != "/dev/ttyUSB0") return 3;
+      if (c.refusal == full &&
+          (stat(kvSettingsFile().c_str(), &after) != 0 || after.st_mtim.tv_sec != before.st_mtim.tv_sec))
+        return 4;
+      kvMessage::shown.clear();
+      kvMessage::answers.assign(1, MBOX_CLICKED_OK);
+      if (saveSettingsAtQuit() || kvMessage::shown.size() != 1 ||
+          std::string(kvMessage::shown[0].text.text()).find(kvSettingsFile()) == std::string::npos)
+        return 5;
+      room();
+      if (!kvSettings::write()) return 6;
+      if (onDisk("settings", "tech") != "1" || onDisk("serialports", "COM1") != "/dev/ttyUSB0" ||
+          kvSettingsText::notes(kvReadFile(kvSettingsFile())) != kvSettingsText::notes(saved))
+        return 7;
+      if (c.twoNames && (stat(kvSettingsFile().c_str(), &before) != 0 || stat(other.c_str(), &after) != 0 ||
+                         before.st_ino != after.st_ino))
+        return 8;
+      // The settings wipe needs no room.
+      refuse();
+      if (!kvSettings::wipe() || kvReadFile(kvSettingsFile()) != "" || (c.twoNames && kvReadFile(other) != ""))
+        return 9;
+      return 0;
+    });
+    if (result == 77) GTEST_SKIP() << "no file system may be mounted here";
+    EXPECT_EQ(result, 0) << "1: taken as written, 2: the file changed, 3: the lab's map lost, 4: written to, "
+                            "5: quitting told nothing, 6/7/8: not written once the disk took it, 9: not wiped";
+  }
   unlink(other.c_str());
 }
 
