@@ -55,9 +55,12 @@
 // which the next write removes), or in the middle of writing a file of
 // several names in place; a write in place failing where not even the old
 // bytes can go back (a disk failing); a save under a mark none of whose
-// writes this copy saw (more than seven writes of others between two of its
-// reads) removes no key this copy wrote; and, while the lock is passed by,
-// two copies swapping in the same instant.
+// writes this copy saw (made from the file as it stood before this copy's
+// first read of it, with a write since, or after more than seven writes of
+// others since this copy's last read) undoes the writes of others it lacks,
+// though no key this copy wrote; a copy of the file put back (a backup) is
+// such a save, undone where this copy wrote or read a change since; and,
+// while the lock is passed by, two copies swapping in the same instant.
 #include "kvSettings.h"
 
 #include <acl/libacl.h>

@@ -502,6 +502,44 @@ TEST_F(SettingsFile, ASaveNamingNoWriteThisCopySawRemovesNoKeyOfItsOwn) {
   EXPECT_STREQ(reg().readStringEntry("recents", "a0", ""), "x");
 }
 
+// A key this copy wrote that another copy removes (a technician taken off
+// the list there) stays removed, however many copies wrote in between, up
+// to the seven earlier writes a mark names: counted from this copy's last
+// read of the file. Past them the removal is not seen as one, and the key is
+// written again.
+TEST_F(SettingsFile, AKeyOfOursRemovedByAnotherCopyStaysRemoved) {
+  const struct {
+    int others;        // copies writing one after another, the last removing the key
+    bool readBetween;  // this copy read the file after the first of them
+    bool removed;
+  } cases[] = {
+      {1, false, true}, {2, false, true}, {2, true, true}, {7, false, true}, {8, false, false}, {8, true, true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::to_string(c.others) + " copies" + (c.readBetween ? ", read after the first" : ""));
+    start("[settings]\ntech=0\n");
+    reg().writeStringEntry("recents", "a0", "x");
+    ASSERT_TRUE(kvSettings::write());
+    for (int i = 0; i < c.others; i++) {
+      const int copy = kvInChildProcess(0, [&] {
+        start();
+        FXRegistry& reg = oApplicationManager->reg();
+        reg.writeStringEntry("recents", ("b" + std::to_string(i)).c_str(), "y");
+        if (i + 1 == c.others) reg.deleteEntry("recents", "a0");
+        return kvSettings::write() ? 0 : 1;
+      });
+      ASSERT_EQ(copy, 0);
+      if (i == 0 && c.readBetween) kvSettings::refresh();
+    }
+    reg().writeIntEntry("settings", "winMainW", 800);
+    ASSERT_TRUE(kvSettings::write());
+    const char* a0 = c.removed ? "<missing>" : "x";
+    EXPECT_EQ(onDisk("recents", "a0"), a0);
+    EXPECT_STREQ(reg().readStringEntry("recents", "a0", "<missing>"), a0);
+    EXPECT_EQ(onDisk("recents", ("b" + std::to_string(c.others - 1)).c_str()), "y");
+  }
+}
+
 // Settings files as Windows editors save them: the port map the README
 // tells labs to write comes first, and is read and kept like the rest.
 TEST_F(SettingsFile, FilesSavedByOtherEditorsAreReadWholeAndKept) {
