@@ -1563,6 +1563,62 @@ TEST_F(LateSave, WithoutLeasesTheLast128FilesTakenOutAreWatched) {
   }
 }
 
+// Files of the settings folder taken out of place that this process still
+// holds open (their disk not given back), but the one open as `except`.
+int heldTakenOut(int except) {
+  const std::string folder = std::string(FXPath::directory(kvSettingsFile().c_str()).text()) + "/";
+  int held = 0;
+  DIR* dir = opendir("/proc/self/fd");
+  if (!dir) return -1;
+  while (struct dirent* entry = readdir(dir)) {
+    char target[4096];
+    const ssize_t n = readlink(("/proc/self/fd/" + std::string(entry->d_name)).c_str(), target, sizeof target - 1);
+    const std::string to = n > 0 ? std::string(target, static_cast<size_t>(n)) : std::string();
+    if (atoi(entry->d_name) != except && to.compare(0, folder.size(), folder) == 0 && to.size() > 10 &&
+        to.compare(to.size() - 10, 10, " (deleted)") == 0)
+      held++;
+  }
+  closedir(dir);
+  return held;
+}
+
+// A file taken out of place is held open only while someone else may write
+// it: one no one has open is let go at once, and one an editor holds open is
+// let go at the first look after the editor closes it, whether it saved into
+// it (the save taken in) or not, with news of its writers from the kernel
+// or without.
+TEST_F(LateSave, FilesNoOneCanWriteAreLetGo) {
+  enum EditorDoes { none, closes, saves };
+  const struct {
+    const char* name;
+    EditorDoes editorDoes;
+  } cases[] = {{"no editor", none}, {"an editor closing it", closes}, {"an editor saving into it", saves}};
+  for (bool withoutNews : {false, true})
+    for (const auto& c : cases) {
+      SCOPED_TRACE(std::string(c.name) + (withoutNews ? ", no news of writers" : ", news of writers"));
+      const EditorDoes editorDoes = c.editorDoes;
+      kvSettings::hooks.withoutNews = withoutNews;
+      start("[serialports]\nCOM1=/dev/ttyUSB0\n");
+      Editor editor;
+      if (editorDoes != none) open(editor);
+      reg().writeStringEntry("readercomm", "port", "COM2");
+      ASSERT_TRUE(kvSettings::write());
+      EXPECT_EQ(heldTakenOut(editor.fd), editorDoes == none ? 0 : 1);
+      // Still open in the editor: still held.
+      kvSettings::refresh();
+      EXPECT_EQ(heldTakenOut(editor.fd), editorDoes == none ? 0 : 1);
+      if (editorDoes == saves) editor.save(editor.text + "COM3=/dev/ttyUSB3\n");
+      if (editorDoes == closes) {
+        close(editor.fd);
+        editor.fd = -1;
+      }
+      kvSettings::refresh();
+      EXPECT_EQ(heldTakenOut(-1), 0);
+      EXPECT_STREQ(reg().readStringEntry("serialports", "COM3", "<missing>"),
+                   editorDoes == saves ? "/dev/ttyUSB3" : "<missing>");
+    }
+}
+
 // Half a save (its first line of a port cut short) is not the lab's save:
 // nothing of it is taken in until the editor has written the rest.
 TEST_F(LateSave, ASaveWrittenInTwoPartsIsTakenWhole) {
