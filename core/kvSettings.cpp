@@ -57,10 +57,12 @@
 // bytes can go back (a disk failing); a save under a mark none of whose
 // writes this copy saw (made from the file as it stood before this copy's
 // first read of it, with a write since, or after more than seven writes of
-// others since this copy's last read) undoes the writes of others it lacks,
-// though no key this copy wrote; a copy of the file put back (a backup) is
-// such a save, undone where this copy wrote or read a change since; and,
-// while the lock is passed by, two copies swapping in the same instant.
+// others since this copy's last read) is measured from the file as last
+// read: it undoes what others wrote since it was made, though it removes no
+// key this copy wrote; a copy of the file put back (a backup) is a save made
+// from the file it was copied from, undone where this copy wrote or read a
+// change since; and, while the lock is passed by, two copies swapping in the
+// same instant.
 #include "kvSettings.h"
 
 #include <acl/libacl.h>
