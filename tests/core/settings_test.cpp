@@ -874,6 +874,7 @@ TEST_F(SettingsFile, AWriteTheDiskRefusesLeavesTheFileAsItWas) {
       {"a limit on a file's size, a file of two names", sizeLimit, true},
       {"a limit on a file's size, a file of one name", sizeLimit, false},
   };
+  bool noMount = false;
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     const int result = kvInChildProcess(0, [&] {
@@ -942,11 +943,15 @@ TEST_F(SettingsFile, AWriteTheDiskRefusesLeavesTheFileAsItWas) {
         return 9;
       return 0;
     });
-    if (result == 77) GTEST_SKIP() << "no file system may be mounted here";
+    if (result == 77) {
+      noMount = true;
+      continue;
+    }
     EXPECT_EQ(result, 0) << "1: taken as written, 2: the file changed, 3: the lab's map lost, 4: written to, "
                             "5: quitting told nothing, 6/7/8: not written once the disk took it, 9: not wiped";
   }
   unlink(other.c_str());
+  if (noMount) GTEST_SKIP() << "no file system may be mounted here: the full disk was not tried";
 }
 
 // A settings file that is a link to nothing (a share gone, directly or
