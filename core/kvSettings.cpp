@@ -23,7 +23,9 @@
 //   extended attributes. What the step took out is checked to be the file
 //   that was read; a save of the lab's that came between goes back in place,
 //   to be merged. A file of several names (hard links) is written in place
-//   instead, so that its names stay one file.
+//   instead, so that its names stay one file; there the room the text needs
+//   is had first, and the old bytes go back where the write fails anyway: a
+//   full disk leaves the file as it was, never cut short.
 // - The kernel tells (inotify) when a file we read is changed and when its
 //   writer closes it: one changed and not closed since is a save under way
 //   (an editor saving in place empties the file before it writes). It is
@@ -51,10 +53,16 @@
 // are watched; a copy killed in the instant between taking out a lab's save
 // and putting it back (the save is left under the copy's temporary name,
 // which the next write removes), or in the middle of writing a file of
-// several names in place; a save under a mark none of whose writes this
-// copy saw (more than seven writes of others between two of its reads)
-// removes no key this copy wrote; and, while the lock is passed by, two
-// copies swapping in the same instant.
+// several names in place; a write in place failing where not even the old
+// bytes can go back (a disk failing); a save under a mark none of whose
+// writes this copy saw (made from the file as it stood before this copy's
+// first read of it, with a write since, or after more than seven writes of
+// others since this copy's last read) is measured from the file as last
+// read: it undoes what others wrote since it was made, though it removes no
+// key this copy wrote; a copy of the file put back (a backup) is a save made
+// from the file it was copied from, undone where this copy wrote or read a
+// change since; and, while the lock is passed by, two copies swapping in the
+// same instant.
 #include "kvSettings.h"
 
 #include <acl/libacl.h>
@@ -959,6 +967,33 @@ bool keepAccess(int from, int to) {
 
 enum class Replaced { done, changed, failed };
 
+// Writes `bytes` over the file open as `fd`, standing at its start, which
+// holds `was`. A write that fails must leave the file as it was: cut short,
+// it would lose the lab's lines below the cut, and the program would read its
+// own cut text as the lab's save. So the space is had first (a full disk or
+// quota fails here, before a byte changed); where a file system cannot
+// reserve it and the write fails anyway, the old bytes go back, which need no
+// new blocks.
+bool overwrite(int fd, const std::string& was, const std::string& bytes) {
+  if (!bytes.empty()) {
+    int reserved;
+    while ((reserved = fallocate(fd, FALLOC_FL_KEEP_SIZE, 0, static_cast<off_t>(bytes.size()))) != 0 &&
+           errno == EINTR) {
+    }
+    if (reserved != 0 && errno != EOPNOTSUPP && errno != ENOSYS) return false;
+  }
+  if (kvWriteAll(fd, bytes.data(), bytes.size()) && ftruncate(fd, static_cast<off_t>(bytes.size())) == 0 &&
+      fsync(fd) == 0)
+    return true;
+  // The old bytes as far as the new ones reached.
+  const off_t reached = lseek(fd, 0, SEEK_CUR);
+  const size_t back = reached < 0 ? was.size() : std::min(was.size(), static_cast<size_t>(reached));
+  if (lseek(fd, 0, SEEK_SET) == 0 && kvWriteAll(fd, was.data(), back) &&
+      ftruncate(fd, static_cast<off_t>(was.size())) == 0)
+    fsync(fd);
+  return false;
+}
+
 // A file with more than one name (a hard link) is written where it stands:
 // a new file in its place would leave its other names with the old text.
 // Checked first to be the file that was read, holding what it held then.
@@ -969,12 +1004,12 @@ Replaced writeInPlace(const std::string& target, const FileRead& before, const s
   struct stat st;
   std::string was, text;
   Encoding encoding;
+  // Read with pread: it still stands at its start.
   if (fstat(fd, &st) == 0 && readWhole(fd, was)) {
     if (st.st_dev != before.stamp.device || st.st_ino != before.stamp.inode ||
         !kvSettingsText::decode(was, text, encoding) || text != before.text)
       result = Replaced::changed;
-    else if (pwrite(fd, bytes.data(), bytes.size(), 0) == static_cast<ssize_t>(bytes.size()) &&
-             ftruncate(fd, static_cast<off_t>(bytes.size())) == 0 && fsync(fd) == 0)
+    else if (overwrite(fd, was, bytes))
       result = Replaced::done;
   }
   close(fd);

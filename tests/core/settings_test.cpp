@@ -4,7 +4,10 @@
 #include <linux/capability.h>
 #include <gtest/gtest.h>
 #include <sched.h>
+#include <signal.h>
 #include <sys/acl.h>
+#include <sys/mount.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/syscall.h>
 #include <fcntl.h>
@@ -499,6 +502,44 @@ TEST_F(SettingsFile, ASaveNamingNoWriteThisCopySawRemovesNoKeyOfItsOwn) {
   EXPECT_STREQ(reg().readStringEntry("recents", "a0", ""), "x");
 }
 
+// A key this copy wrote that another copy removes (a technician taken off
+// the list there) stays removed, however many copies wrote in between, up
+// to the seven earlier writes a mark names: counted from this copy's last
+// read of the file. Past them the removal is not seen as one, and the key is
+// written again.
+TEST_F(SettingsFile, AKeyOfOursRemovedByAnotherCopyStaysRemoved) {
+  const struct {
+    int others;        // copies writing one after another, the last removing the key
+    bool readBetween;  // this copy read the file after the first of them
+    bool removed;
+  } cases[] = {
+      {1, false, true}, {2, false, true}, {2, true, true}, {7, false, true}, {8, false, false}, {8, true, true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::to_string(c.others) + " copies" + (c.readBetween ? ", read after the first" : ""));
+    start("[settings]\ntech=0\n");
+    reg().writeStringEntry("recents", "a0", "x");
+    ASSERT_TRUE(kvSettings::write());
+    for (int i = 0; i < c.others; i++) {
+      const int copy = kvInChildProcess(0, [&] {
+        start();
+        FXRegistry& reg = oApplicationManager->reg();
+        reg.writeStringEntry("recents", ("b" + std::to_string(i)).c_str(), "y");
+        if (i + 1 == c.others) reg.deleteEntry("recents", "a0");
+        return kvSettings::write() ? 0 : 1;
+      });
+      ASSERT_EQ(copy, 0);
+      if (i == 0 && c.readBetween) kvSettings::refresh();
+    }
+    reg().writeIntEntry("settings", "winMainW", 800);
+    ASSERT_TRUE(kvSettings::write());
+    const char* a0 = c.removed ? "<missing>" : "x";
+    EXPECT_EQ(onDisk("recents", "a0"), a0);
+    EXPECT_STREQ(reg().readStringEntry("recents", "a0", "<missing>"), a0);
+    EXPECT_EQ(onDisk("recents", ("b" + std::to_string(c.others - 1)).c_str()), "y");
+  }
+}
+
 // Settings files as Windows editors save them: the port map the README
 // tells labs to write comes first, and is read and kept like the rest.
 TEST_F(SettingsFile, FilesSavedByOtherEditorsAreReadWholeAndKept) {
@@ -801,6 +842,116 @@ TEST_F(SettingsFile, AFileOfTwoNamesStaysOneFile) {
   EXPECT_EQ(kvReadFile(other), "");
   EXPECT_EQ(kvReadFile(kvSettingsFile()), "");
   unlink(other.c_str());
+}
+
+// The disk refuses the program's write (full, or a limit on a file's size
+// as `ulimit -f` sets one) where the change takes the lab's port map across
+// into a new block: the file is left as it was under each of its names,
+// written over with nothing where the space cannot be had, the port is
+// still looked up in the lab's map, and quitting tells that the settings
+// were not saved. Once the disk takes it, a write saves the change and
+// keeps the map and the lab's notes. The settings wipe, which needs no room,
+// empties the file on such a disk.
+TEST_F(SettingsFile, AWriteTheDiskRefusesLeavesTheFileAsItWas) {
+  const std::string folder = FXPath::directory(kvSettingsFile().c_str()).text();
+  const std::string other = folder + "/kavrel-settings.ini";
+  const std::string filler = folder + "/filler";
+  // The lab's file fills its first block but for one byte.
+  const size_t block = static_cast<size_t>(sysconf(_SC_PAGESIZE));
+  const std::string rest = "[settings]\nwinMainW=700\n\n[serialports]\nCOM1=/dev/ttyUSB0\n";
+  std::string saved;
+  while (saved.size() + rest.size() + 80 < block)
+    saved += "# reader " + std::to_string(saved.size()) + ": the plate reader in room 4, on a USB adapter\n";
+  saved += "#" + std::string(block - 1 - rest.size() - saved.size() - 2, '-') + "\n" + rest;
+  enum Refusal { full, sizeLimit };
+  const struct {
+    const char* name;
+    Refusal refusal;
+    bool twoNames;
+  } cases[] = {
+      {"a full disk, a file of two names", full, true},
+      {"a full disk, a file of one name", full, false},
+      {"a limit on a file's size, a file of two names", sizeLimit, true},
+      {"a limit on a file's size, a file of one name", sizeLimit, false},
+  };
+  bool noMount = false;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const int result = kvInChildProcess(0, [&] {
+      // A disk of its own, seen by this process only.
+      if (c.refusal == full &&
+          (unshare(CLONE_NEWNS) != 0 || mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
+           mount("tmpfs", folder.c_str(), "tmpfs", 0, "size=256k") != 0))
+        return 77;
+      unlink(other.c_str());
+      unlink(kvSettingsFile().c_str());
+      kvWriteFile(kvSettingsFile(), saved);
+      if (c.twoNames && link(kvSettingsFile().c_str(), other.c_str()) != 0) return 20;
+      start();
+      // Dated back, so that any write to it shows.
+      const struct timespec past[2] = {{1000000000, 0}, {1000000000, 0}};
+      struct stat before, after;
+      if (utimensat(AT_FDCWD, kvSettingsFile().c_str(), past, 0) != 0 || stat(kvSettingsFile().c_str(), &before) != 0)
+        return 21;
+      struct rlimit limit;
+      getrlimit(RLIMIT_FSIZE, &limit);
+      const rlim_t unlimited = limit.rlim_cur;
+      signal(SIGXFSZ, SIG_IGN);
+      auto refuse = [&] {
+        if (c.refusal == full) {
+          const int fd = open(filler.c_str(), O_WRONLY | O_CREAT, 0600);
+          const std::string bytes(block, 'x');
+          while (write(fd, bytes.data(), bytes.size()) > 0) {
+          }
+          close(fd);
+        } else {
+          limit.rlim_cur = saved.size() + 8;
+          setrlimit(RLIMIT_FSIZE, &limit);
+        }
+      };
+      auto room = [&] {
+        unlink(filler.c_str());
+        limit.rlim_cur = unlimited;
+        setrlimit(RLIMIT_FSIZE, &limit);
+      };
+      refuse();
+      FXRegistry& reg = oApplicationManager->reg();
+      reg.writeIntEntry("settings", "tech", 1);
+      if (kvSettings::write()) return 1;
+      kvSettings::refresh();  // as a port is looked up
+      if (kvReadFile(kvSettingsFile()) != saved || (c.twoNames && kvReadFile(other) != saved)) return 2;
+      if (FXString(reg.readStringEntry("serialports", "COM1", "")) != "/dev/ttyUSB0") return 3;
+      if (c.refusal == full &&
+          (stat(kvSettingsFile().c_str(), &after) != 0 || after.st_mtim.tv_sec != before.st_mtim.tv_sec))
+        return 4;
+      kvMessage::shown.clear();
+      kvMessage::answers.assign(1, MBOX_CLICKED_OK);
+      if (saveSettingsAtQuit() || kvMessage::shown.size() != 1 ||
+          std::string(kvMessage::shown[0].text.text()).find(kvSettingsFile()) == std::string::npos)
+        return 5;
+      room();
+      if (!kvSettings::write()) return 6;
+      if (onDisk("settings", "tech") != "1" || onDisk("serialports", "COM1") != "/dev/ttyUSB0" ||
+          kvSettingsText::notes(kvReadFile(kvSettingsFile())) != kvSettingsText::notes(saved))
+        return 7;
+      if (c.twoNames && (stat(kvSettingsFile().c_str(), &before) != 0 || stat(other.c_str(), &after) != 0 ||
+                         before.st_ino != after.st_ino))
+        return 8;
+      // The settings wipe needs no room.
+      refuse();
+      if (!kvSettings::wipe() || kvReadFile(kvSettingsFile()) != "" || (c.twoNames && kvReadFile(other) != ""))
+        return 9;
+      return 0;
+    });
+    if (result == 77) {
+      noMount = true;
+      continue;
+    }
+    EXPECT_EQ(result, 0) << "1: taken as written, 2: the file changed, 3: the lab's map lost, 4: written to, "
+                            "5: quitting told nothing, 6/7/8: not written once the disk took it, 9: not wiped";
+  }
+  unlink(other.c_str());
+  if (noMount) GTEST_SKIP() << "no file system may be mounted here: the full disk was not tried";
 }
 
 // A settings file that is a link to nothing (a share gone, directly or
@@ -1415,6 +1566,62 @@ TEST_F(LateSave, WithoutLeasesTheLast128FilesTakenOutAreWatched) {
     EXPECT_EQ(onDisk("settings", "winMainW"), std::to_string(600 + c.writes - 1));
     EXPECT_EQ(onDisk("readercomm", "port"), "COM3");
   }
+}
+
+// Files of the settings folder taken out of place that this process still
+// holds open (their disk not given back), but the one open as `except`.
+int heldTakenOut(int except) {
+  const std::string folder = std::string(FXPath::directory(kvSettingsFile().c_str()).text()) + "/";
+  int held = 0;
+  DIR* dir = opendir("/proc/self/fd");
+  if (!dir) return -1;
+  while (struct dirent* entry = readdir(dir)) {
+    char target[4096];
+    const ssize_t n = readlink(("/proc/self/fd/" + std::string(entry->d_name)).c_str(), target, sizeof target - 1);
+    const std::string to = n > 0 ? std::string(target, static_cast<size_t>(n)) : std::string();
+    if (atoi(entry->d_name) != except && to.compare(0, folder.size(), folder) == 0 && to.size() > 10 &&
+        to.compare(to.size() - 10, 10, " (deleted)") == 0)
+      held++;
+  }
+  closedir(dir);
+  return held;
+}
+
+// A file taken out of place is held open only while someone else may write
+// it: one no one has open is let go at once, and one an editor holds open is
+// let go at the first look after the editor closes it, whether it saved into
+// it (the save taken in) or not, with news of its writers from the kernel
+// or without.
+TEST_F(LateSave, FilesNoOneCanWriteAreLetGo) {
+  enum EditorDoes { none, closes, saves };
+  const struct {
+    const char* name;
+    EditorDoes editorDoes;
+  } cases[] = {{"no editor", none}, {"an editor closing it", closes}, {"an editor saving into it", saves}};
+  for (bool withoutNews : {false, true})
+    for (const auto& c : cases) {
+      SCOPED_TRACE(std::string(c.name) + (withoutNews ? ", no news of writers" : ", news of writers"));
+      const EditorDoes editorDoes = c.editorDoes;
+      kvSettings::hooks.withoutNews = withoutNews;
+      start("[serialports]\nCOM1=/dev/ttyUSB0\n");
+      Editor editor;
+      if (editorDoes != none) open(editor);
+      reg().writeStringEntry("readercomm", "port", "COM2");
+      ASSERT_TRUE(kvSettings::write());
+      EXPECT_EQ(heldTakenOut(editor.fd), editorDoes == none ? 0 : 1);
+      // Still open in the editor: still held.
+      kvSettings::refresh();
+      EXPECT_EQ(heldTakenOut(editor.fd), editorDoes == none ? 0 : 1);
+      if (editorDoes == saves) editor.save(editor.text + "COM3=/dev/ttyUSB3\n");
+      if (editorDoes == closes) {
+        close(editor.fd);
+        editor.fd = -1;
+      }
+      kvSettings::refresh();
+      EXPECT_EQ(heldTakenOut(-1), 0);
+      EXPECT_STREQ(reg().readStringEntry("serialports", "COM3", "<missing>"),
+                   editorDoes == saves ? "/dev/ttyUSB3" : "<missing>");
+    }
 }
 
 // Half a save (its first line of a port cut short) is not the lab's save:
