@@ -39,9 +39,14 @@ void cLabel::setWrapWidth(FXint w) {
   update();
 }
 
+// A text the width breaks stands the whole width. Told by its lines, not by
+// the toolkit's width of its typed lines, which it measures in 16 bits: a
+// paragraph of some 6,000 characters came out a few pixels wide, and its text
+// was then broken after every character.
 FXint cLabel::getDefaultWidth() {
-  const FXint w = FXLabel::getDefaultWidth();
-  return wrapWidth > 0 ? FXMIN(w, wrapWidth) : w;
+  if (wrapWidth <= 0) return FXLabel::getDefaultWidth();
+  if (!label.empty() && (FXint)textLines(wrapWidth).size() > label.contains('\n') + 1) return wrapWidth;
+  return FXMIN(FXLabel::getDefaultWidth(), wrapWidth);
 }
 
 // The toolkit's height, with a line more for every break the width makes.

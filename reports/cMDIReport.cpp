@@ -425,14 +425,24 @@ void cMDIReport::nextPage() {
   if (left != currentPage) takeDown(left);
   if (continuationTitle.empty()) return;
   if (!record(layoutPage)) return;
-  const FXString continued = text("str_report_continued") + " " + continuationTitle;
-  FXFont* lineFont = font("Arial", 8, FXFont::Normal);
-  const int height = 30 + addedLines(continued, lineFont, 0) * lineFont->getFontHeight();
   sReportItem line;
-  line.label = {continued, continuationOptions | JUSTIFY_BOTTOM | LAYOUT_FIX_HEIGHT, height, 0, 10, lineFont,
-                false, 0, WHITE, lineRoom()};
+  line.label = continuedLine(continuationTitle, continuationOptions);
+  const int height = line.label.height;
   placeItem(std::move(line));
   usedHeight += height + 4;
+}
+
+sReportLabel cMDIReport::continuedLine(const FXString& title, FXuint options) {
+  const FXString continued = text("str_report_continued") + " " + title;
+  FXFont* lineFont = font("Arial", 8, FXFont::Normal);
+  const int height = 30 + addedLines(continued, lineFont, 0) * lineFont->getFontHeight();
+  return {continued, options | JUSTIFY_BOTTOM | LAYOUT_FIX_HEIGHT, height, 0, 10, lineFont, false, 0, WHITE,
+          lineRoom()};
+}
+
+int cMDIReport::freshRoom() {
+  return continuationTitle.empty() ? pageHeight
+                                   : pageHeight - continuedLine(continuationTitle, continuationOptions).height - 4;
 }
 
 int cMDIReport::lineRoom() const { return record(layoutPage) ? pageWidth - 2 * CONTENT_PAD : pageWidth; }
@@ -502,16 +512,39 @@ void cMDIReport::addSuccess(FXString line, int options) {
 void cMDIReport::addBlock(const FXString& block, int options, bool indent, FXFont* blockFont) {
   if (block.empty() || !record(layoutPage)) return;
   const int margin = indent ? 40 : 0;
-  const int height = (block.contains('\n') + 1 + addedLines(block, blockFont, margin)) * blockFont->getFontHeight();
-  // Whole on the next page when it does not fit; a block taller than a page
-  // stands there all the same.
-  if (!fitsOnPage(height)) nextPage();
-  if (!record(layoutPage)) return;
-  sReportItem label;
-  label.label = {block, (FXuint)options | LAYOUT_FIX_HEIGHT, height, margin, 0, blockFont, false, 0, WHITE,
-                 lineRoom()};
-  placeItem(std::move(label));
-  usedHeight += height + 4;
+  blockFont->create();
+  const std::vector<sTextLine> lines =
+      kvBreakLines(block, FXMAX(1, lineRoom() - margin), kvDraw::screenMeasure(blockFont));
+  const int lineHeight = blockFont->getFontHeight();
+  // Whole on the next page when it does not fit and a fresh page holds it.
+  if (!fitsOnPage((int)lines.size() * lineHeight) && (int)lines.size() * lineHeight <= freshRoom()) nextPage();
+  // A block taller than a page flows: its lines fill the room left and go
+  // on at the top of new pages. Each part is the text from its first line
+  // to its last, so it breaks there as the whole block would.
+  bool fresh = false;
+  for (size_t first = 0; first < lines.size() && record(layoutPage);) {
+    size_t n = FXMIN(lines.size() - first, (size_t)FXMAX(0, (pageHeight - usedHeight) / lineHeight));
+    if (n == 0 && !fresh) {
+      nextPage();
+      fresh = true;
+      continue;
+    }
+    n = FXMAX(n, (size_t)1);
+    const FXint from = first == 0 ? 0 : lines[first].begin;
+    const FXint to = first + n == lines.size() ? block.length() : lines[first + n - 1].end;
+    const int height = (int)n * lineHeight;
+    sReportItem label;
+    label.label = {block.mid(from, to - from), (FXuint)options | LAYOUT_FIX_HEIGHT, height, margin, 0, blockFont,
+                   false, 0, WHITE, lineRoom()};
+    placeItem(std::move(label));
+    usedHeight += height + 4;
+    first += n;
+    fresh = false;
+    if (first < lines.size()) {
+      nextPage();
+      fresh = true;
+    }
+  }
 }
 
 void cMDIReport::addText(FXString block, int options, bool indent) {

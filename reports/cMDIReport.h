@@ -139,6 +139,8 @@ public:
   FXVerticalFrame* addPage(bool initial);
   bool fitsOnPage(int h) const { return usedHeight + h <= pageHeight; }
   void nextPage();
+  // The room of a page that nextPage starts now, below its continuation line.
+  int freshRoom();
   void addTitle(FXString text, int options, bool keep);
   void addSubTitle(FXString text, int options);
   void addError(FXString text, int options);
@@ -235,7 +237,11 @@ private:
   // was typed in: a line wider than the page is broken between words.
   int addedLines(const FXString& text, FXFont* font, int indent) const;
   void addLine(const FXString& text, int options, int height, FXFont* font, FXColor fore, FXColor back);
+  // A block moves whole to a new page when it does not fit and a fresh page
+  // holds it; a taller one flows over pages.
   void addBlock(const FXString& text, int options, bool indent, FXFont* font);
+  // The line that heads a page going on with `title`.
+  sReportLabel continuedLine(const FXString& title, FXuint options);
   void addBlocks(cColorTable* table, bool indent, const sReportTableStyle& style);
   void chartStyle(FXButton* down, FXuint type);
 
