@@ -1030,18 +1030,110 @@ bool cMDIReport::print(FXPrinter& job, FXString* why) {
 }
 
 // A page is built for its turn, as it would be shown, and taken down again
-// unless it had its widgets before.
+// unless it had its widgets before. On paper a comments box shows all it
+// holds: it grows, what follows it moves down, and what then runs past the
+// page goes on on further sheets of the same page number. A page whose boxes
+// show all they hold prints as it stands.
 void cMDIReport::printPage(cDCNativePrinter* dc, int number, FXPrinter& job, int x, int y) {
   if (number < 1 || number > pageCount) return;
   const bool wasBuilt = isBuilt(number - 1);
   sReportPage* p = page(number - 1);
   if (!p) return;
-  // A page that cannot start ends the job: nothing more reaches the paper.
-  if (dc->beginPage(number)) {
-    printObject(dc, p->pageFrame, job.flags, x, y);
-    dc->endPage();
+  // Each item stands on the page as one widget, in order.
+  std::vector<sPaperItem> paper;
+  bool grows = false;
+  FXWindow* widget = p->contentFrame->getFirst();
+  for (const sReportItem& item : p->items) {
+    sPaperItem it;
+    it.height = widget ? widget->getHeight() : 0;
+    if (item.box) {
+      it.rows = item.box->getNumRows();
+      it.rowHeight = item.box->getFont()->getFontHeight();
+      it.frame = item.box->getContentHeight() - it.rows * it.rowHeight;
+      grows = grows || it.frame + it.rows * it.rowHeight > it.height;
+      it.height = FXMAX(it.height, it.frame + it.rows * it.rowHeight);
+    }
+    paper.push_back(it);
+    if (widget) widget = widget->getNext();
+  }
+  if (!grows) {
+    // A page that cannot start ends the job: nothing more reaches the paper.
+    if (dc->beginPage(number)) {
+      printObject(dc, p->pageFrame, job.flags, x, y);
+      dc->endPage();
+    }
+  } else {
+    const sReportLabel heading = continuedLine(text("str_report_comments"), JUSTIFY_LEFT);
+    const std::vector<std::vector<sPaperPiece>> sheets =
+        kvPaperSheets(paper, pageHeight, pageHeight - heading.height - 4);
+    // Reversed, a page's sheets come last first too, so that the stack reads in order.
+    const bool reversed = (job.flags & PRINT_COLLATE_REVERSED) != 0;
+    for (size_t k = 0; k < sheets.size(); k++) {
+      const size_t s = reversed ? sheets.size() - 1 - k : k;
+      if (!printSheet(dc, number, sheets[s], paper, s > 0 ? &heading : nullptr, job, x, y)) break;
+    }
   }
   if (!wasBuilt) takeDown(number - 1);
+}
+
+// A sheet is a page built apart from the window's pages, of the pieces of
+// page `number`: its chrome as that page's, a box cut between rows holding
+// the text of those rows, which it breaks as the whole box does.
+bool cMDIReport::printSheet(cDCNativePrinter* dc, int number, const std::vector<sPaperPiece>& pieces,
+                            const std::vector<sPaperItem>& paper, const sReportLabel* heading, FXPrinter& job, int x,
+                            int y) {
+  sReportPage* p = record(number - 1);
+  sReportPage sheet;
+  sheet.signature = p->signature;
+  std::vector<int> heights;
+  if (heading) {
+    sReportItem line;
+    line.label = *heading;
+    sheet.items.push_back(line);
+    heights.push_back(0);
+  }
+  for (const sPaperPiece& piece : pieces) {
+    sReportItem item = p->items[piece.item];
+    int height = 0;
+    if (cText* box = item.box) {
+      const FXString all = box->getText();
+      const FXint from = piece.count ? box->nextRow(0, piece.first) : 0;
+      const FXint to = piece.count && piece.first + piece.count < paper[piece.item].rows
+                           ? box->nextRow(0, piece.first + piece.count)
+                           : all.length();
+      item.comments = all.mid(from, to - from);
+      item.box = nullptr;
+      const sPaperItem& measured = paper[piece.item];
+      height = piece.count ? measured.frame + piece.count * measured.rowHeight : measured.height;
+    }
+    sheet.items.push_back(std::move(item));
+    heights.push_back(height);
+  }
+  // The charts keep the widgets of the window's pages.
+  std::vector<std::pair<int, cVChart*>> shownCharts;
+  for (const sReportItem& item : sheet.items)
+    for (const int i : item.charts)
+      if (i >= 0) shownCharts.push_back({i, charts[i].widget});
+
+  buildChrome(&sheet, number - 1);
+  sheet.titleField->setText(p->titleField->getText());
+  sheet.headerText->setText(p->headerText->getText());
+  if (heading) sheet.pageNumberLabel->setText(pageText(number, pageCount) + " " + text("str_report_sheetcont"));
+  for (size_t i = 0; i < sheet.items.size(); i++) {
+    buildItem(&sheet, sheet.items[i], false);
+    if (heights[i]) sheet.items[i].box->setHeight(heights[i]);
+  }
+  switcher->layout();
+  layoutAll(sheet.pageFrame);
+  const bool started = dc->beginPage(number);
+  if (started) {
+    printObject(dc, sheet.pageFrame, job.flags, x, y);
+    dc->endPage();
+  }
+  delete sheet.pageFrame;
+  for (const auto& kept : shownCharts) charts[kept.first].widget = kept.second;
+  showCurrent();
+  return started;
 }
 
 void cMDIReport::printObject(cDCNativePrinter* dc, FXWindow* window, FXuint flags, int x, int y) {

@@ -13,6 +13,7 @@
 
 #include "cChartContent.h"
 #include "cMDIChild.h"
+#include "kvReportLayout.h"
 
 class cColorTable;
 class cDCNativePrinter;
@@ -168,6 +169,11 @@ public:
   bool print(FXPrinter& job, FXString* why = nullptr);
   void printPage(cDCNativePrinter* dc, int page, FXPrinter& printer, int x, int y);
   void printObject(cDCNativePrinter* dc, FXWindow* window, FXuint flags, int x, int y);
+  // One printed sheet of page `number` (from 1): the pieces of its items as
+  // kvPaperSheets cut them from `paper`, under `heading` on a sheet that
+  // goes on with the page. False when the sheet could not start.
+  bool printSheet(cDCNativePrinter* dc, int number, const std::vector<sPaperPiece>& pieces,
+                  const std::vector<sPaperItem>& paper, const sReportLabel* heading, FXPrinter& job, int x, int y);
 
   // A GIF icon kept for the window's life.
   FXIcon* icon(const unsigned char* data);

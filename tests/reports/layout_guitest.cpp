@@ -188,16 +188,6 @@ TEST_F(ReportLayout, TextBlocksTakeALineHeightPerLineAndMoveWhole) {
   }());
 }
 
-// A note pasted from a lab book: `count` sentences, one a line or run together.
-FXString labBook(int count, bool typedLines) {
-  FXString text;
-  for (int i = 1; i <= count; i++) {
-    if (i > 1) text += typedLines ? "\n" : " ";
-    text += FXStringFormat("Day %d: bird %d coughing, temperature 41.%d, fed 180 g.", i, i % 17, i % 10);
-  }
-  return text;
-}
-
 // A block taller than the room left moves whole to a new page when a fresh
 // page holds it; a taller one flows: its lines fill the room left and go on
 // at the top of new pages. A case's long comments showed nothing under
