@@ -1056,12 +1056,19 @@ void cMDIReport::printPage(cDCNativePrinter* dc, int number, FXPrinter& job, int
     paper.push_back(it);
     if (widget) widget = widget->getNext();
   }
-  if (!grows) {
+  if (!grows && !wasBuilt) {
     // A page that cannot start ends the job: nothing more reaches the paper.
     if (dc->beginPage(number)) {
       printObject(dc, p->pageFrame, job.flags, x, y);
       dc->endPage();
     }
+  } else if (!grows) {
+    // A page the user works on prints as built afresh: its title field and
+    // header text scrolled to what was typed last printed that part, and
+    // every other page the beginning.
+    std::vector<sPaperPiece> whole;
+    for (int i = 0; i < (int)p->items.size(); i++) whole.push_back({i, 0, 0});
+    printSheet(dc, number, whole, paper, nullptr, job, x, y);
   } else {
     const sReportLabel heading = continuedLine(text("str_report_comments"), JUSTIFY_LEFT);
     const std::vector<std::vector<sPaperPiece>> sheets =

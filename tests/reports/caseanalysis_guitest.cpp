@@ -449,6 +449,10 @@ TEST_F(CaseAnalysis, LongCaseCommentsFlowOverPages) {
     if (note.typedLines) {
       r->setPage(0);
       EXPECT_TRUE(shoot(r, "report_ca_long_comments.png"));
+      auto args = kvGs("png16m");
+      args.insert(args.end(), {"-r72", "-sPAPERSIZE=a4", "-dFIXEDMEDIA", "-dFirstPage=1", "-dLastPage=2",
+                               "-sOutputFile=" + kvPicturePath("screenshots/report_ca_long_comments-printed-%d.png"), ps});
+      EXPECT_EQ(kvRunProgram(args), 0);
     }
   }
 }

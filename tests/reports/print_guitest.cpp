@@ -4,6 +4,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <fxkeys.h>
+
 #include <cmath>
 #include <memory>
 #include <string>
@@ -510,7 +512,8 @@ TEST_F(ReportPrint, CommentsPrintWholeOnPaper) {
     ASSERT_NE(first, nullptr);
     EXPECT_EQ(first->getHeight(), 150);
     EXPECT_EQ(first->getText(), labBook(c.sentences, c.typedLines));
-    if (c.continues && !c.second && c.typedLines) {
+    if (c.continues && !c.second && c.typedLines && !c.toTop) {
+      EXPECT_TRUE(shoot(notes, "report-comments-long.png"));
       auto args = kvGs("png16m");
       args.insert(args.end(), {"-r72", "-sPAPERSIZE=a4", "-dFIXEDMEDIA", "-dFirstPage=2", "-dLastPage=3",
                                "-sOutputFile=" + kvPicturePath("screenshots/report-printed-comments-%d.png"), ps});
@@ -551,6 +554,49 @@ TEST_F(ReportPrint, APageGoesOnOnItsFurtherSheetsInEveryOrder) {
     ASSERT_TRUE(kvGsPdf(ps, pdf)) << c.name;
     EXPECT_EQ(sheetFooters(kvPdfWords(pdf)), c.footers) << c.name;
   }
+}
+
+// The title and the header are the same on every printed page, from their
+// beginning, however far the page on the screen is scrolled in them: the
+// page shown printed the part in view (the end, where typing leaves it), the
+// others the beginning. What the fixed header band cannot hold is not printed.
+TEST_F(ReportPrint, TitleAndHeaderPrintFromTheirBeginningOnEveryPage) {
+  cTextField* title = r->page(0)->titleField;
+  title->setFocus();
+  title->setText("");
+  typeInto(title, "Serology of the broiler breeder flock twelve at North farm, spring");
+  kvKey(title, KEY_Return);
+  cText* header = r->page(0)->headerText;
+  header->setFocus();
+  header->setText("");
+  for (const char* line : {"Central lab", "Mill Road 2", "Northtown", "Phone 0123"}) {
+    if (header->getLength()) kvKey(header, KEY_Return);
+    typeInto(header, line);
+  }
+  kvPump();
+  ASSERT_GT(header->getNumRows(), header->getVisibleRows()) << "the header shows all it holds";
+  ASSERT_EQ(r->getCurrentPage(), 0);
+  const std::string ps = tmp.file("header.ps"), pdf = tmp.file("header.pdf");
+  FXPrinter job = kvPostScriptJob(ps, r->pageCount);
+  ASSERT_TRUE(r->print(job));
+  ASSERT_TRUE(kvGsPdf(ps, pdf));
+  const Frame f;
+  std::vector<const kvPrintedWord*> titles(r->pageCount + 1), headers(r->pageCount + 1);
+  for (const kvPrintedWord& w : kvPdfWords(pdf)) {
+    if (w.page < 1 || w.page > r->pageCount) continue;
+    if (w.text == "Serology") titles[w.page] = &w;
+    if (w.text == "Central") headers[w.page] = &w;
+  }
+  for (int p = 1; p <= r->pageCount; p++) {
+    ASSERT_TRUE(titles[p] && headers[p]) << "page " << p;
+    EXPECT_GE(titles[p]->xMin, f.left()) << "page " << p << ": the title's beginning scrolled off";
+    EXPECT_GE(headers[p]->yMin, f.top()) << "page " << p << ": the header's first line scrolled off";
+    EXPECT_NEAR(titles[p]->xMin, titles[1]->xMin, 0.5) << "page " << p;
+    EXPECT_NEAR(headers[p]->yMin, headers[1]->yMin, 0.5) << "page " << p;
+  }
+  // The page on the screen is as the user left it.
+  EXPECT_EQ(r->page(0)->titleField, title);
+  EXPECT_EQ(title->getText(), "Serology of the broiler breeder flock twelve at North farm, spring");
 }
 
 TEST_F(ReportPrint, FailuresShowThePrintErrorAndKeepFiles) {
