@@ -1047,9 +1047,10 @@ void cMDIReport::printPage(cDCNativePrinter* dc, int number, FXPrinter& job, int
     sPaperItem it;
     it.height = widget ? widget->getHeight() : 0;
     if (item.box) {
+      const int content = item.box->getContentHeight();  // its rows counted again first
       it.rows = item.box->getNumRows();
       it.rowHeight = item.box->getFont()->getFontHeight();
-      it.frame = item.box->getContentHeight() - it.rows * it.rowHeight;
+      it.frame = content - it.rows * it.rowHeight;
       grows = grows || it.frame + it.rows * it.rowHeight > it.height;
       it.height = FXMAX(it.height, it.frame + it.rows * it.rowHeight);
     }

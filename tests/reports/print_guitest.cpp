@@ -450,34 +450,47 @@ TEST_F(ReportPrint, CommentsPrintWholeOnPaper) {
     bool toTop;
     bool second;
     bool continues;   // the page goes on on a further sheet
+    bool away;        // printed with the box's page off the screen, its widgets taken down
   } cases[] = {
-      {"8 short lines: the box as it stands", 8, true, false, false, false},
-      {"1,000 characters", 19, false, false, false, false},
-      {"3,000 characters", 58, false, false, false, false},
-      {"20 short lines", 20, true, false, false, false},
-      {"20 short lines scrolled to the top", 20, true, true, false, false},
-      {"100 lines", 100, true, false, false, true},
-      {"100 lines scrolled to the top", 100, true, true, false, true},
-      {"12,000 characters", 230, false, false, false, true},
-      {"a box below a grown one", 40, true, false, true, false},
-      {"a box below one that goes on", 70, true, false, true, true},
+      {"8 short lines: the box as it stands", 8, true, false, false, false, false},
+      {"1,000 characters", 19, false, false, false, false, false},
+      {"3,000 characters", 58, false, false, false, false, false},
+      {"3,000 characters, its page taken down", 58, false, false, false, false, true},
+      {"20 short lines", 20, true, false, false, false, false},
+      {"20 short lines scrolled to the top", 20, true, true, false, false, false},
+      {"100 lines", 100, true, false, false, true, false},
+      {"100 lines scrolled to the top", 100, true, true, false, true, false},
+      {"100 lines, its page taken down", 100, true, false, false, true, true},
+      {"12,000 characters", 230, false, false, false, true, false},
+      {"a box below a grown one", 40, true, false, true, false, false},
+      {"a box below one that goes on", 70, true, false, true, true, false},
   };
   const Frame f;
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     cMDIReport* notes = noteReport(open("Notes"), labBook(c.sentences, c.typedLines), c.toTop, c.second);
-    ASSERT_EQ(notes->pageCount, 2);
+    if (c.away) {
+      notes->nextPage();
+      notes->setPage(0);
+      ASSERT_FALSE(notes->isBuilt(1));
+    }
+    const int pages = notes->pageCount;
+    ASSERT_EQ(pages, c.away ? 3 : 2);
     const std::string ps = tmp.file("notes.ps"), pdf = tmp.file("notes.pdf");
-    FXPrinter job = kvPostScriptJob(ps, notes->pageCount);
+    FXPrinter job = kvPostScriptJob(ps, pages);
     ASSERT_TRUE(notes->print(job));
     ASSERT_TRUE(kvGsPdf(ps, pdf));
     const std::vector<kvPrintedWord> words = kvPdfWords(pdf);
 
     const std::vector<std::string> footers = sheetFooters(words);
-    std::vector<std::string> expected = {"Page 1/2", "Page 2/2"};
-    while (c.continues && expected.size() < footers.size()) expected.push_back("Page 2/2 (continued)");
+    const int further = (int)footers.size() - pages;
+    std::vector<std::string> expected;
+    for (int p = 1; p <= pages; p++) {
+      expected.push_back(FXStringFormat("Page %d/%d", p, pages).text());
+      for (int k = 0; p == 2 && k < further; k++) expected.push_back(expected.back().substr(0, 8) + " (continued)");
+    }
     EXPECT_EQ(footers, expected);
-    EXPECT_EQ(footers.size() > 2, c.continues);
+    EXPECT_EQ(further > 0, c.continues);
 
     // Every sentence once, in order, inside the content area of its sheet.
     int next = 1, headings = 0;
@@ -503,7 +516,7 @@ TEST_F(ReportPrint, CommentsPrintWholeOnPaper) {
       }
     }
     EXPECT_EQ(next, c.sentences + 1) << "sentence " << next << " not printed, or out of order";
-    EXPECT_EQ(headings, (int)footers.size() - 2);
+    EXPECT_EQ(headings, further);
     EXPECT_EQ(secondAt >= 0, c.second);
     // The box on the screen is as it was.
     cText* first = nullptr;
