@@ -39,9 +39,22 @@ void cLabel::setWrapWidth(FXint w) {
   update();
 }
 
+// A text the width breaks stands the whole width. The toolkit measures a
+// typed line in 16 bits: a paragraph of some 6,000 characters came out a few
+// pixels wide, and its text was then broken after every character. A line
+// longer than the toolkit measures is told by the lines it breaks into.
 FXint cLabel::getDefaultWidth() {
   const FXint w = FXLabel::getDefaultWidth();
-  return wrapWidth > 0 ? FXMIN(w, wrapWidth) : w;
+  if (wrapWidth <= 0) return w;
+  if (w >= wrapWidth) return wrapWidth;
+  FXint longest = 0;
+  for (FXint at = 0, from = 0; at <= label.length(); at++)
+    if (at == label.length() || label[at] == '\n') {
+      longest = FXMAX(longest, at - from);
+      from = at + 1;
+    }
+  if (longest <= kvLineMost) return w;
+  return (FXint)textLines(wrapWidth).size() > label.contains('\n') + 1 ? wrapWidth : w;
 }
 
 // The toolkit's height, with a line more for every break the width makes.

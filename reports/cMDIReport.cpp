@@ -426,14 +426,24 @@ void cMDIReport::nextPage() {
   if (left != currentPage) takeDown(left);
   if (continuationTitle.empty()) return;
   if (!record(layoutPage)) return;
-  const FXString continued = text("str_report_continued") + " " + continuationTitle;
-  FXFont* lineFont = font("Arial", 8, FXFont::Normal);
-  const int height = 30 + addedLines(continued, lineFont, 0) * lineFont->getFontHeight();
   sReportItem line;
-  line.label = {continued, continuationOptions | JUSTIFY_BOTTOM | LAYOUT_FIX_HEIGHT, height, 0, 10, lineFont,
-                false, 0, WHITE, lineRoom()};
+  line.label = continuedLine(continuationTitle, continuationOptions);
+  const int height = line.label.height;
   placeItem(std::move(line));
   usedHeight += height + 4;
+}
+
+sReportLabel cMDIReport::continuedLine(const FXString& title, FXuint options) {
+  const FXString continued = text("str_report_continued") + " " + title;
+  FXFont* lineFont = font("Arial", 8, FXFont::Normal);
+  const int height = 30 + addedLines(continued, lineFont, 0) * lineFont->getFontHeight();
+  return {continued, options | JUSTIFY_BOTTOM | LAYOUT_FIX_HEIGHT, height, 0, 10, lineFont, false, 0, WHITE,
+          lineRoom()};
+}
+
+int cMDIReport::freshRoom() {
+  return continuationTitle.empty() ? pageHeight
+                                   : pageHeight - continuedLine(continuationTitle, continuationOptions).height - 4;
 }
 
 int cMDIReport::lineRoom() const { return record(layoutPage) ? pageWidth - 2 * CONTENT_PAD : pageWidth; }
@@ -503,16 +513,39 @@ void cMDIReport::addSuccess(FXString line, int options) {
 void cMDIReport::addBlock(const FXString& block, int options, bool indent, FXFont* blockFont) {
   if (block.empty() || !record(layoutPage)) return;
   const int margin = indent ? 40 : 0;
-  const int height = (block.contains('\n') + 1 + addedLines(block, blockFont, margin)) * blockFont->getFontHeight();
-  // Whole on the next page when it does not fit; a block taller than a page
-  // stands there all the same.
-  if (!fitsOnPage(height)) nextPage();
-  if (!record(layoutPage)) return;
-  sReportItem label;
-  label.label = {block, (FXuint)options | LAYOUT_FIX_HEIGHT, height, margin, 0, blockFont, false, 0, WHITE,
-                 lineRoom()};
-  placeItem(std::move(label));
-  usedHeight += height + 4;
+  blockFont->create();
+  const std::vector<sTextLine> lines =
+      kvBreakLines(block, FXMAX(1, lineRoom() - margin), kvDraw::screenMeasure(blockFont));
+  const int lineHeight = blockFont->getFontHeight();
+  // Whole on the next page when it does not fit and a fresh page holds it.
+  if (!fitsOnPage((int)lines.size() * lineHeight) && (int)lines.size() * lineHeight <= freshRoom()) nextPage();
+  // A block taller than a page flows: its lines fill the room left and go
+  // on at the top of new pages. Each part is the text from its first line
+  // to its last, so it breaks there as the whole block would.
+  bool fresh = false;
+  for (size_t first = 0; first < lines.size() && record(layoutPage);) {
+    size_t n = FXMIN(lines.size() - first, (size_t)FXMAX(0, (pageHeight - usedHeight) / lineHeight));
+    if (n == 0 && !fresh) {
+      nextPage();
+      fresh = true;
+      continue;
+    }
+    n = FXMAX(n, (size_t)1);
+    const FXint from = first == 0 ? 0 : lines[first].begin;
+    const FXint to = first + n == lines.size() ? block.length() : lines[first + n - 1].end;
+    const int height = (int)n * lineHeight;
+    sReportItem label;
+    label.label = {block.mid(from, to - from), (FXuint)options | LAYOUT_FIX_HEIGHT, height, margin, 0, blockFont,
+                   false, 0, WHITE, lineRoom()};
+    placeItem(std::move(label));
+    usedHeight += height + 4;
+    first += n;
+    fresh = false;
+    if (first < lines.size()) {
+      nextPage();
+      fresh = true;
+    }
+  }
 }
 
 void cMDIReport::addText(FXString block, int options, bool indent) {
@@ -1005,18 +1038,118 @@ bool cMDIReport::print(FXPrinter& job, FXString* why) {
 }
 
 // A page is built for its turn, as it would be shown, and taken down again
-// unless it had its widgets before.
+// unless it had its widgets before. On paper a comments box shows all it
+// holds: it grows, what follows it moves down, and what then runs past the
+// page goes on on further sheets of the same page number. A page whose boxes
+// show all they hold prints as it stands.
 void cMDIReport::printPage(cDCNativePrinter* dc, int number, FXPrinter& job, int x, int y) {
   if (number < 1 || number > pageCount) return;
   const bool wasBuilt = isBuilt(number - 1);
   sReportPage* p = page(number - 1);
   if (!p) return;
-  // A page that cannot start ends the job: nothing more reaches the paper.
-  if (dc->beginPage(number)) {
-    printObject(dc, p->pageFrame, job.flags, x, y);
-    dc->endPage();
+  // Each item stands on the page as one widget, in order.
+  std::vector<sPaperItem> paper;
+  bool grows = false;
+  FXWindow* widget = p->contentFrame->getFirst();
+  for (const sReportItem& item : p->items) {
+    sPaperItem it;
+    it.height = widget ? widget->getHeight() : 0;
+    if (item.box) {
+      const int content = item.box->getContentHeight();  // its rows counted again first
+      it.rows = item.box->getNumRows();
+      it.rowHeight = item.box->getFont()->getFontHeight();
+      it.frame = content - it.rows * it.rowHeight;
+      grows = grows || it.frame + it.rows * it.rowHeight > it.height;
+      it.height = FXMAX(it.height, it.frame + it.rows * it.rowHeight);
+    }
+    paper.push_back(it);
+    if (widget) widget = widget->getNext();
+  }
+  if (!grows && !wasBuilt) {
+    // A page that cannot start ends the job: nothing more reaches the paper.
+    if (dc->beginPage(number)) {
+      printObject(dc, p->pageFrame, job.flags, x, y);
+      dc->endPage();
+    }
+  } else if (!grows) {
+    // A page the user works on prints as built afresh: its title field and
+    // header text scrolled to what was typed last printed that part, and
+    // every other page the beginning.
+    std::vector<sPaperPiece> whole;
+    for (int i = 0; i < (int)p->items.size(); i++) whole.push_back({i, 0, 0});
+    printSheet(dc, number, whole, paper, nullptr, job, x, y);
+  } else {
+    const sReportLabel heading = continuedLine(text("str_report_comments"), JUSTIFY_LEFT);
+    const std::vector<std::vector<sPaperPiece>> sheets =
+        kvPaperSheets(paper, pageHeight, pageHeight - heading.height - 4);
+    // Reversed, a page's sheets come last first too, so that the stack reads in order.
+    const bool reversed = (job.flags & PRINT_COLLATE_REVERSED) != 0;
+    for (size_t k = 0; k < sheets.size(); k++) {
+      const size_t s = reversed ? sheets.size() - 1 - k : k;
+      if (!printSheet(dc, number, sheets[s], paper, s > 0 ? &heading : nullptr, job, x, y)) break;
+    }
   }
   if (!wasBuilt) takeDown(number - 1);
+}
+
+// A sheet is a page built apart from the window's pages, of the pieces of
+// page `number`: its chrome as that page's, a box cut between rows holding
+// the text of those rows, which it breaks as the whole box does.
+bool cMDIReport::printSheet(cDCNativePrinter* dc, int number, const std::vector<sPaperPiece>& pieces,
+                            const std::vector<sPaperItem>& paper, const sReportLabel* heading, FXPrinter& job, int x,
+                            int y) {
+  sReportPage* p = record(number - 1);
+  sReportPage sheet;
+  sheet.signature = p->signature;
+  std::vector<int> heights;
+  if (heading) {
+    sReportItem line;
+    line.label = *heading;
+    sheet.items.push_back(line);
+    heights.push_back(0);
+  }
+  for (const sPaperPiece& piece : pieces) {
+    sReportItem item = p->items[piece.item];
+    int height = 0;
+    if (cText* box = item.box) {
+      const FXString all = box->getText();
+      const FXint from = piece.count ? box->nextRow(0, piece.first) : 0;
+      const FXint to = piece.count && piece.first + piece.count < paper[piece.item].rows
+                           ? box->nextRow(0, piece.first + piece.count)
+                           : all.length();
+      item.comments = all.mid(from, to - from);
+      item.box = nullptr;
+      const sPaperItem& measured = paper[piece.item];
+      height = piece.count ? measured.frame + piece.count * measured.rowHeight : measured.height;
+    }
+    sheet.items.push_back(std::move(item));
+    heights.push_back(height);
+  }
+  // The charts keep the widgets of the window's pages.
+  std::vector<std::pair<int, cVChart*>> shownCharts;
+  for (const sReportItem& item : sheet.items)
+    for (const int i : item.charts)
+      if (i >= 0) shownCharts.push_back({i, charts[i].widget});
+
+  buildChrome(&sheet, number - 1);
+  sheet.titleField->setText(p->titleField->getText());
+  sheet.headerText->setText(p->headerText->getText());
+  if (heading) sheet.pageNumberLabel->setText(pageText(number, pageCount) + " " + text("str_report_sheetcont"));
+  for (size_t i = 0; i < sheet.items.size(); i++) {
+    buildItem(&sheet, sheet.items[i], false);
+    if (heights[i]) sheet.items[i].box->setHeight(heights[i]);
+  }
+  switcher->layout();
+  layoutAll(sheet.pageFrame);
+  const bool started = dc->beginPage(number);
+  if (started) {
+    printObject(dc, sheet.pageFrame, job.flags, x, y);
+    dc->endPage();
+  }
+  delete sheet.pageFrame;
+  for (const auto& kept : shownCharts) charts[kept.first].widget = kept.second;
+  showCurrent();
+  return started;
 }
 
 void cMDIReport::printObject(cDCNativePrinter* dc, FXWindow* window, FXuint flags, int x, int y) {

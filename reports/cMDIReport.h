@@ -13,6 +13,7 @@
 
 #include "cChartContent.h"
 #include "cMDIChild.h"
+#include "kvReportLayout.h"
 
 class cColorTable;
 class cDCNativePrinter;
@@ -139,6 +140,8 @@ public:
   FXVerticalFrame* addPage(bool initial);
   bool fitsOnPage(int h) const { return usedHeight + h <= pageHeight; }
   void nextPage();
+  // The room of a page that nextPage starts now, below its continuation line.
+  int freshRoom();
   void addTitle(FXString text, int options, bool keep);
   void addSubTitle(FXString text, int options);
   void addError(FXString text, int options);
@@ -166,6 +169,11 @@ public:
   bool print(FXPrinter& job, FXString* why = nullptr);
   void printPage(cDCNativePrinter* dc, int page, FXPrinter& printer, int x, int y);
   void printObject(cDCNativePrinter* dc, FXWindow* window, FXuint flags, int x, int y);
+  // One printed sheet of page `number` (from 1): the pieces of its items as
+  // kvPaperSheets cut them from `paper`, under `heading` on a sheet that
+  // goes on with the page. False when the sheet could not start.
+  bool printSheet(cDCNativePrinter* dc, int number, const std::vector<sPaperPiece>& pieces,
+                  const std::vector<sPaperItem>& paper, const sReportLabel* heading, FXPrinter& job, int x, int y);
 
   // A GIF icon kept for the window's life.
   FXIcon* icon(const unsigned char* data);
@@ -235,7 +243,11 @@ private:
   // was typed in: a line wider than the page is broken between words.
   int addedLines(const FXString& text, FXFont* font, int indent) const;
   void addLine(const FXString& text, int options, int height, FXFont* font, FXColor fore, FXColor back);
+  // A block moves whole to a new page when it does not fit and a fresh page
+  // holds it; a taller one flows over pages.
   void addBlock(const FXString& text, int options, bool indent, FXFont* font);
+  // The line that heads a page going on with `title`.
+  sReportLabel continuedLine(const FXString& title, FXuint options);
   void addBlocks(cColorTable* table, bool indent, const sReportTableStyle& style);
   void chartStyle(FXButton* down, FXuint type);
 

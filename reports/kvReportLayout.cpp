@@ -15,6 +15,40 @@ sTableCut kvTableCut(int room, int rowHeight, int available, int tableWidth, int
   return cut;
 }
 
+std::vector<std::vector<sPaperPiece>> kvPaperSheets(const std::vector<sPaperItem>& items, int room,
+                                                    int continuedRoom, int spacing) {
+  std::vector<std::vector<sPaperPiece>> sheets(1);
+  int used = 0, limit = room;
+  auto nextSheet = [&]() {
+    sheets.emplace_back();
+    used = 0;
+    limit = continuedRoom;
+  };
+  for (int i = 0; i < (int)items.size(); i++) {
+    const sPaperItem& it = items[i];
+    const bool cut = it.rows > 0 && it.rowHeight > 0;
+    for (int first = 0;;) {
+      const int height = first == 0 ? it.height : it.frame + (it.rows - first) * it.rowHeight;
+      // Whole where it fits; on an empty sheet all the same, as nothing fits better.
+      if (used + height <= limit || (sheets.back().empty() && !cut)) {
+        sheets.back().push_back({i, first, first == 0 ? 0 : it.rows - first});
+        used += height + spacing;
+        break;
+      }
+      const int rows = cut ? FXMIN((limit - used - it.frame) / it.rowHeight, it.rows - first) : 0;
+      if (rows >= 1 || (cut && sheets.back().empty())) {
+        const int n = FXMAX(rows, 1);
+        sheets.back().push_back({i, first, n});
+        used += it.frame + n * it.rowHeight + spacing;
+        first += n;
+        if (first >= it.rows) break;
+      }
+      nextSheet();
+    }
+  }
+  return sheets;
+}
+
 std::vector<int> kvPrintOrder(int pageCount, FXuint flags, int from, int to, int copies) {
   int start = 1, end = pageCount, step = 1;
   if (flags & PRINT_PAGES_RANGE) {

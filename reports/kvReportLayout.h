@@ -18,6 +18,31 @@ struct sTableCut {
 // evenly (at least 13 rows a block), but never beyond the rows that fit.
 sTableCut kvTableCut(int room, int rowHeight, int available, int tableWidth, int rowsLeft);
 
+// What stands on a page, for printing it: an item's height on paper, and
+// of a text that may be cut between its rows (a comments box), the rows and
+// the height it has besides them.
+struct sPaperItem {
+  int height = 0;
+  int rows = 0;
+  int rowHeight = 0;
+  int frame = 0;
+};
+// An item on a printed sheet: whole (count 0), or rows [first, first + count)
+// of a text cut.
+struct sPaperPiece {
+  int item = 0;
+  int first = 0;
+  int count = 0;
+  bool operator==(const sPaperPiece& o) const { return item == o.item && first == o.first && count == o.count; }
+};
+// The sheets a page prints on: its items one under the other, `spacing`
+// apart, as the layout counts them, the first sheet holding `room` pixels,
+// each further one `continuedRoom`. An item that does not fit goes on to the
+// next sheet; a text that does not fit fills the room left with its rows and
+// goes on there. One sheet when everything fits.
+std::vector<std::vector<sPaperPiece>> kvPaperSheets(const std::vector<sPaperItem>& items, int room,
+                                                    int continuedRoom, int spacing = 4);
+
 // Pages of a job in printing order (numbered from 1), copy after copy: all
 // pages or the job's range, forwards or reversed, even or odd pages only;
 // pages outside 1..pageCount are left out.

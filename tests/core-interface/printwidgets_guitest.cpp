@@ -131,11 +131,18 @@ TEST_F(PrintWidgetTest, LabelBreaksTextWiderThanItsWrapWidth) {
                             0, 0);
   cLabel* plain = new cLabel(box, "Mill Road\nGrowers", nullptr, JUSTIFY_LEFT | LAYOUT_BOTTOM | LAYOUT_LEFT, 0, 0,
                              0, 0, 10, 0, 0, 0);
+  // A paragraph wider than the toolkit measures a line (16 bits of pixels).
+  FXString note;
+  for (int i = 1; i <= 600; i++) note += FXStringFormat("%sBird%03d fed", i > 1 ? " " : "", i);
+  cLabel* paragraph = new cLabel(box, note, nullptr, JUSTIFY_LEFT | LAYOUT_TOP | LAYOUT_LEFT, 0, 0, 0, 0, 10, 0, 0, 0);
   const FXint unwrappedHeight = wide->getDefaultHeight();
   const FXint plainWidth = plain->getDefaultWidth(), plainHeight = plain->getDefaultHeight();
   wide->setWrapWidth(200);
   plain->setWrapWidth(200);
+  paragraph->setWrapWidth(200);
   show();
+  EXPECT_EQ(paragraph->getWidth(), 200) << "measured as one line";
+  EXPECT_EQ(paragraph->getHeight(), (FXint)paragraph->textLines(200).size() * paragraph->getFont()->getFontHeight());
 
   FXFont* font = wide->getFont();
   const FXint fh = font->getFontHeight();

@@ -399,6 +399,64 @@ TEST_F(CaseAnalysis, PastedTabsShowAndPrintWhole) {
   EXPECT_TRUE(shoot(r, "report_ca_pasted_tabs.png"));
 }
 
+// A case whose comments run to a hundred lines (a lab book pasted) showed
+// nothing under "Case" on its first page, and ran past the next page's
+// bottom, on paper cut there. The case block begins under "Case" and goes on
+// over the pages it needs; every sentence shows and prints once, in order.
+TEST_F(CaseAnalysis, LongCaseCommentsFlowOverPages) {
+  struct Note {
+    const char* name;
+    int sentences;
+    bool typedLines;
+  } notes[] = {{"100 lines", 100, true}, {"12,000 characters", 230, false}};
+  int n = 0;
+  for (const Note& note : notes) {
+    SCOPED_TRACE(note.name);
+    const std::string id = FXStringFormat("L%d", ++n).text();
+    ASSERT_TRUE(fx->store(sStoredCase{id, "R" + id, "RULES.usr"}));
+    ASSERT_TRUE(fx->db->exec(("UPDATE t_gncases SET comments='" + std::string(labBook(note.sentences, note.typedLines).text()) +
+                              "' WHERE id='" + id + "';")
+                                 .c_str()));
+    cMDIReport* r = run({{"RULES.usr", id}});
+    ASSERT_NE(r, nullptr);
+    const std::vector<std::pair<int, std::string>> labels = pageLabels(r);
+    size_t at = 0;
+    while (at < labels.size() && labels[at].second != t("str_report_caseInfo")) at++;
+    ASSERT_LT(at + 1, labels.size());
+    EXPECT_EQ(labels[at + 1].first, labels[at].first) << "nothing under \"Case\" on its page";
+    EXPECT_NE(labels[at + 1].second.find(t("str_rdgmdi_samples")), std::string::npos) << labels[at + 1].second;
+    // The block's parts joined as the parts of one text.
+    std::string shown;
+    for (const auto& l : labels) shown += l.second + " ";
+    int next = 1;
+    for (size_t pos = 0; (pos = shown.find(FXStringFormat("Day %d:", next).text(), pos)) != std::string::npos;) next++;
+    EXPECT_EQ(next, note.sentences + 1) << "sentence " << next << " not shown";
+    // Nothing runs past its page.
+    for (int p = 0; p < r->pageCount; p++) {
+      FXWindow* last = childrenOf(r->getPageContents(p)).back();
+      EXPECT_LE(last->getY() + last->getHeight(), r->getPageContents(p)->getHeight() + 4) << "page " << p + 1;
+    }
+
+    kvTempDir tmp;
+    const std::string ps = printed(r, tmp.file("note.ps"));
+    // Words as read back, one blank apart.
+    std::string words;
+    for (char c : kvGsText(ps))
+      if (!isspace((unsigned char)c) || (!words.empty() && words.back() != ' ')) words += isspace((unsigned char)c) ? ' ' : c;
+    next = 1;
+    for (size_t pos = 0; (pos = words.find(FXStringFormat("Day %d:", next).text(), pos)) != std::string::npos;) next++;
+    EXPECT_EQ(next, note.sentences + 1) << "sentence " << next << " not printed";
+    if (note.typedLines) {
+      r->setPage(0);
+      EXPECT_TRUE(shoot(r, "report_ca_long_comments.png"));
+      auto args = kvGs("png16m");
+      args.insert(args.end(), {"-r72", "-sPAPERSIZE=a4", "-dFIXEDMEDIA", "-dFirstPage=1", "-dLastPage=2",
+                               "-sOutputFile=" + kvPicturePath("screenshots/report_ca_long_comments-printed-%d.png"), ps});
+      EXPECT_EQ(kvRunProgram(args), 0);
+    }
+  }
+}
+
 TEST_F(CaseAnalysis, ACaseRunningPastItsStoredPlates) {
   // 94 samples and one stored plate: the last two stand on a plate without
   // controls and outside the plate table.

@@ -3,6 +3,7 @@
 #include "cText.h"
 #include "cTextField.h"
 #include "cVChart.h"
+#include "kvDraw.h"
 #include "reportTestSupport.h"
 
 namespace {
@@ -187,16 +188,80 @@ TEST_F(ReportLayout, TextBlocksTakeALineHeightPerLineAndMoveWhole) {
   }());
 }
 
-TEST_F(ReportLayout, BlockTallerThanAPageStandsOnItsOwnPage) {
-  r->addText("First line", 0, false);
-  FXString tall;
-  for (int i = 0; i < 200; i++) tall += FXStringFormat("line %d\n", i);
-  r->addText(tall, 0, false);
-  EXPECT_EQ(r->layoutPage, 1);
-  ASSERT_EQ(placed(1).size(), 1u);
-  EXPECT_GT(placed(1)[0]->getHeight(), r->pageHeight);
-  EXPECT_GT(r->usedHeight, r->pageHeight);
-  EXPECT_EQ(r->pageCount, 2);
+// A block taller than the room left moves whole to a new page when a fresh
+// page holds it; a taller one flows: its lines fill the room left and go on
+// at the top of new pages. A case's long comments showed nothing under
+// "Case" on the first page and ran past the bottom of the next.
+TEST_F(ReportLayout, BlocksTallerThanAPageFlowOverPages) {
+  FXFont probe(oApplicationManager, "Helvetica", 7, FXFont::Normal);
+  probe.create();
+  const int lineHeight = probe.getFontHeight();
+  struct Case {
+    const char* name;
+    int sentences;    // 0: as many typed lines as a fresh page holds, plus `extra`
+    int extra;
+    bool typedLines;  // one sentence a line, or one paragraph broken by the width
+    bool kept;        // under a kept title: new pages start with its continuation line
+    bool flows;       // its first lines stand on the page it was added to
+  } cases[] = {
+      {"96 typed lines", 96, 0, true, true, true},
+      {"one paragraph of 12,000 characters", 220, 0, false, false, true},
+      {"a fresh page full", 0, 0, true, false, false},
+      {"a fresh page full below the continuation line", 0, 0, true, true, false},
+      {"a line more than a fresh page", 0, 1, true, false, true},
+      {"a line more than a fresh page below the continuation line", 0, 1, true, true, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    r->continuationTitle = FXString::null;
+    r->nextPage();
+    r->addTitle("Case 7 - Flock1", JUSTIFY_LEFT, c.kept);
+    r->addSubTitle("Case", 0);
+    const int start = r->layoutPage;
+    leave(100);
+    const FXString text = c.sentences ? labBook(c.sentences, c.typedLines)
+                                      : labBook(r->freshRoom() / lineHeight + c.extra, true);
+    r->addText(text, JUSTIFY_LEFT, true);
+
+    // The parts, in order: the block's labels after the subtitle.
+    std::vector<std::pair<int, cLabel*>> parts;
+    for (int p = start; p < r->pageCount; p++) {
+      std::vector<FXWindow*> on = placed(p);
+      for (size_t i = 0; i < on.size(); i++) {
+        cLabel* l = dynamic_cast<cLabel*>(on[i]);
+        if (!l || l->getFont()->getName() != "Helvetica") continue;
+        parts.push_back({p, l});
+        const bool first = parts.size() == 1;
+        // A part stands first on its page, under the continuation line when
+        // there is one, except the first of a block that flows.
+        if (!(first && c.flows)) {
+          EXPECT_EQ(i, c.kept ? 1u : 0u) << "page " << p;
+          if (c.kept) {
+            EXPECT_EQ(static_cast<cLabel*>(on[0])->getText(), "Continued: Case 7 - Flock1");
+          }
+        }
+        EXPECT_EQ(l->getHeight(), (int)l->textLines(l->getWidth()).size() * lineHeight) << "page " << p;
+        // The layout has always let the last widget take the content frame's bottom padding.
+        EXPECT_LE(l->getY() + l->getHeight(), r->getPageContents(p)->getHeight() + 4) << "runs past page " << p;
+      }
+    }
+    ASSERT_FALSE(parts.empty());
+    EXPECT_EQ(parts[0].first, c.flows ? start : start + 1) << "where the block begins";
+    for (size_t i = 1; i < parts.size(); i++) EXPECT_EQ(parts[i].first, parts[i - 1].first + 1);
+    if (!c.flows) {
+      EXPECT_EQ(parts.size(), 1u);
+      EXPECT_EQ(parts[0].second->getText(), text) << "moved whole";
+    }
+    // Every line of the block once, in order, broken where the whole block breaks.
+    std::vector<FXString> shown;
+    for (const auto& part : parts) {
+      cLabel* l = part.second;
+      for (const FXString& line : kvLineTexts(l->getText(), l->textLines(l->getWidth()))) shown.push_back(line);
+    }
+    FXFont* blockFont = parts[0].second->getFont();
+    EXPECT_EQ(shown, kvLineTexts(text, kvBreakLines(text, r->lineRoom() - 40, kvDraw::screenMeasure(blockFont))));
+    EXPECT_LE(r->usedHeight, r->pageHeight + 4);
+  }
 }
 
 // ----------------------------------------------------------------- tables

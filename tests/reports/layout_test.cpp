@@ -32,6 +32,50 @@ TEST_F(TableCut, RowsAndBlocksOfABand) {
   }
 }
 
+class PaperSheets : public kvTest {};
+
+// A page's items on paper (heights as the layout counts them, 4 apart): a
+// comments box grown to its text stays on the page where it fits; a longer
+// one fills the room left with whole rows and goes on on further sheets,
+// and what follows it goes with it.
+TEST_F(PaperSheets, TextsCutBetweenRowsAndWhatFollowsMovesOn) {
+  using Sheets = std::vector<std::vector<sPaperPiece>>;
+  const sPaperItem title{20}, subtitle{15}, table{400}, otherwise{300};
+  // A box of n rows 10 high with 2 pixels of frame; never below 150 on paper.
+  auto box = [](int rows) { return sPaperItem{FXMAX(150, rows * 10 + 2), rows, 10, 2}; };
+  struct Case {
+    const char* name;
+    std::vector<sPaperItem> items;
+    int room, continuedRoom;
+    Sheets sheets;
+  } cases[] = {
+      {"everything fits", {title, subtitle, box(5)}, 825, 790, {{{0}, {1}, {2}}}},
+      {"a box grown to the last pixel", {table, subtitle, box(40)}, 825, 790, {{{0}, {1}, {2}}}},
+      {"a row more goes on", {table, subtitle, box(41)}, 825, 790, {{{0}, {1}, {2, 0, 40}}, {{2, 40, 1}}}},
+      {"over three sheets", {table, box(180)}, 825, 790, {{{0}, {1, 0, 41}}, {{1, 41, 78}}, {{1, 119, 61}}}},
+      {"what follows moves on", {table, box(60), subtitle, box(3)}, 825, 790,
+       {{{0}, {1, 0, 41}}, {{1, 41, 19}, {2}, {3}}}},
+      {"pushed whole by a box before it", {title, box(60), otherwise}, 825, 790, {{{0}, {1}}, {{2}}}},
+      {"no row fits below", {otherwise, otherwise, table, box(40)}, 1010, 790, {{{0}, {1}, {2}}, {{3}}}},
+      {"taller than a sheet, not a text", {title, sPaperItem{900}}, 825, 790, {{{0}}, {{1}}}},
+  };
+  for (const Case& c : cases) {
+    const Sheets got = kvPaperSheets(c.items, c.room, c.continuedRoom);
+    EXPECT_EQ(got, c.sheets) << c.name;
+    // Every row of every box once, in order.
+    for (int i = 0; i < (int)c.items.size(); i++) {
+      int next = 0;
+      for (const auto& sheet : got)
+        for (const sPaperPiece& p : sheet)
+          if (p.item == i) {
+            EXPECT_EQ(p.first, next) << c.name << ", item " << i;
+            next = p.count ? p.first + p.count : c.items[i].rows;
+          }
+      EXPECT_EQ(next, c.items[i].rows) << c.name << ", item " << i;
+    }
+  }
+}
+
 class PrintOrder : public kvTest {};
 
 TEST_F(PrintOrder, PagesOfAJobInPrintingOrder) {

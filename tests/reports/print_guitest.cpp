@@ -4,6 +4,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <fxkeys.h>
+
 #include <algorithm>
 #include <cmath>
 #include <memory>
@@ -13,6 +15,7 @@
 #include "cDataLink.h"
 #include "cPrintDialog.h"
 #include "cReportWaitBox.h"
+#include "cText.h"
 #include "cTextField.h"
 #include "cVChart.h"
 #include "kvGhostscript.h"
@@ -340,6 +343,45 @@ TEST_F(ReportPrint, ChartsPrintInTheStyleChosenAndBlackAndWhiteInGreys) {
   }
 }
 
+// Pages off screen keep no widgets: a style chosen while the chart's page is
+// taken down shows on that page when it is built again, on the screen and on
+// paper, and so does one chosen while it is shown, after paging away.
+TEST_F(ReportPrint, ChartStyleShowsOnAPageBuiltAfterItWasChosen) {
+  r->nextPage();  // the chart's page is filled no more: it is taken down
+  ASSERT_EQ(r->pageCount, 4);
+  const std::string bars = tmp.file("bars.ps"), lines = tmp.file("lines.ps");
+  printWith(toFile(bars));
+  struct Step {
+    const char* name;
+    FXSelector button;
+    bool shown;  // pressed with the chart's page on the screen
+    FXuint type;
+  } steps[] = {
+      {"lines, page taken down", cMDIReport::ID_CHLINE, false, CHART_LINES},
+      {"points, page taken down", cMDIReport::ID_CHPOINT, false, CHART_POINTS},
+      {"bars, page shown", cMDIReport::ID_CHBAR, true, CHART_BARS},
+      {"lines, page shown", cMDIReport::ID_CHLINE, true, CHART_LINES},
+  };
+  for (const Step& s : steps) {
+    r->setPage(s.shown ? 2 : 0);
+    ASSERT_EQ(r->isBuilt(2), s.shown) << s.name;
+    kvCommand(r, s.button);
+    r->setPage(s.shown ? 0 : 2);
+    r->setPage(2);
+    ASSERT_NE(r->charts[0].widget, nullptr) << s.name;
+    EXPECT_EQ(r->charts[0].widget->getType(), s.type) << s.name;
+  }
+  r->setPage(0);
+  ASSERT_FALSE(r->isBuilt(2));
+  printWith(toFile(lines));
+  std::vector<Page> asBars = render(bars, tmp), asLines = render(lines, tmp);
+  ASSERT_EQ(asBars.size(), 4u);
+  ASSERT_EQ(asLines.size(), 4u);
+  const int barInk = chartInk(asBars[2]), lineInk = chartInk(asLines[2]);
+  EXPECT_GT(lineInk, 0) << "the lines are missing";
+  EXPECT_LT(lineInk * 4, barInk) << "the chart printed as bars after Lines was pressed";
+}
+
 // The order of the printed pages, read from their footers.
 std::vector<std::string> footers(const std::string& text) {
   std::vector<std::string> out;
@@ -361,6 +403,217 @@ TEST_F(ReportPrint, CopiesAndRangesComeInTheOrderOfTheLoop) {
     p.topage = 9;
   });
   EXPECT_EQ(footers(kvGsText(range)), (std::vector<std::string>{"Page 3/3", "Page 2/3"}));
+}
+
+// A report whose second page ends in a comments box holding `note`, scrolled
+// to its top or, as typing leaves it, to its end; with `second`, another box
+// below it holding "Second note".
+cMDIReport* noteReport(cMDIReport* r, const FXString& note, bool toTop, bool second) {
+  r->setTitle("Flock 12 serology");
+  r->addTitle("Cases", JUSTIFY_LEFT, true);
+  r->addText("Owner: North farm", JUSTIFY_LEFT, true);
+  r->nextPage();
+  r->addText("Grower: Hill", JUSTIFY_LEFT, true);
+  r->addComments();
+  // Typed on the page shown.
+  r->setPage(1);
+  cText* box = r->comments;
+  box->setText(note);
+  box->setCursorPos(toTop ? 0 : note.length());
+  box->makePositionVisible(toTop ? 0 : note.length());
+  if (second) {
+    r->addComments();
+    r->comments->setText("Second note");
+  }
+  kvPump();
+  return r;
+}
+
+// The footers of the printed sheets, in order: "Page 2/2", "Page 2/2 (continued)".
+std::vector<std::string> sheetFooters(const std::vector<kvPrintedWord>& words) {
+  std::vector<std::string> out;
+  for (size_t i = 0; i + 1 < words.size(); i++)
+    if (words[i].text == "Page" && words[i + 1].page == words[i].page) {
+      if ((int)out.size() < words[i].page) out.resize(words[i].page);
+      std::string& footer = out[words[i].page - 1];
+      footer = "Page " + words[i + 1].text;
+      if (i + 2 < words.size() && words[i + 2].text == "(continued)") footer += " (continued)";
+    }
+  return out;
+}
+
+// What the lab types into a comments box prints whole: the box (150 pixels,
+// no scroll bars) printed only the lines in view. On paper it grows, what
+// follows moves down, and a note longer than the page goes on on a further
+// sheet of the same page number, headed "Continued: Comments".
+TEST_F(ReportPrint, CommentsPrintWholeOnPaper) {
+  struct Case {
+    const char* name;
+    int sentences;    // of about 52 characters each
+    bool typedLines;  // one sentence a line, or run together
+    bool toTop;
+    bool second;
+    bool continues;   // the page goes on on a further sheet
+    bool away;        // printed with the box's page off the screen, its widgets taken down
+  } cases[] = {
+      {"8 short lines: the box as it stands", 8, true, false, false, false, false},
+      {"1,000 characters", 19, false, false, false, false, false},
+      {"3,000 characters", 58, false, false, false, false, false},
+      {"3,000 characters, its page taken down", 58, false, false, false, false, true},
+      {"20 short lines", 20, true, false, false, false, false},
+      {"20 short lines scrolled to the top", 20, true, true, false, false, false},
+      {"100 lines", 100, true, false, false, true, false},
+      {"100 lines scrolled to the top", 100, true, true, false, true, false},
+      {"100 lines, its page taken down", 100, true, false, false, true, true},
+      {"12,000 characters", 230, false, false, false, true, false},
+      {"a box below a grown one", 40, true, false, true, false, false},
+      {"a box below one that goes on", 70, true, false, true, true, false},
+  };
+  const Frame f;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    cMDIReport* notes = noteReport(open("Notes"), labBook(c.sentences, c.typedLines), c.toTop, c.second);
+    if (c.away) {
+      notes->nextPage();
+      notes->setPage(0);
+      ASSERT_FALSE(notes->isBuilt(1));
+    }
+    const int pages = notes->pageCount;
+    ASSERT_EQ(pages, c.away ? 3 : 2);
+    const std::string ps = tmp.file("notes.ps"), pdf = tmp.file("notes.pdf");
+    FXPrinter job = kvPostScriptJob(ps, pages);
+    ASSERT_TRUE(notes->print(job));
+    ASSERT_TRUE(kvGsPdf(ps, pdf));
+    const std::vector<kvPrintedWord> words = kvPdfWords(pdf);
+
+    const std::vector<std::string> footers = sheetFooters(words);
+    const int further = (int)footers.size() - pages;
+    std::vector<std::string> expected;
+    for (int p = 1; p <= pages; p++) {
+      expected.push_back(FXStringFormat("Page %d/%d", p, pages).text());
+      for (int k = 0; p == 2 && k < further; k++) expected.push_back(expected.back().substr(0, 8) + " (continued)");
+    }
+    EXPECT_EQ(footers, expected);
+    EXPECT_EQ(further > 0, c.continues);
+
+    // Every sentence once, in order, inside the content area of its sheet.
+    int next = 1, headings = 0;
+    double lastNote = 0, secondAt = -1;
+    int lastSheet = 0;
+    for (size_t i = 0; i < words.size(); i++) {
+      const kvPrintedWord& w = words[i];
+      if (w.text == FXStringFormat("%d:", next).text()) {
+        EXPECT_GE(w.page, lastSheet);
+        lastSheet = w.page;
+        lastNote = w.yMax;
+        EXPECT_LT(w.yMax, f.py(914)) << "sentence " << next << " runs past the page";
+        EXPECT_GT(w.yMin, f.py(84)) << "sentence " << next << " in the header";
+        next++;
+      }
+      if (w.text == "Continued:" && i + 1 < words.size() && words[i + 1].text == "Comments") {
+        headings++;
+        EXPECT_GT(w.page, 2) << "only a further sheet is headed so";
+      }
+      if (w.text == "Second" && i + 1 < words.size() && words[i + 1].text == "note") {
+        EXPECT_TRUE(w.page > lastSheet || w.yMin > lastNote) << "the second box is not below the first";
+        secondAt = w.page;
+      }
+    }
+    EXPECT_EQ(next, c.sentences + 1) << "sentence " << next << " not printed, or out of order";
+    EXPECT_EQ(headings, further);
+    EXPECT_EQ(secondAt >= 0, c.second);
+    // The box on the screen is as it was.
+    cText* first = nullptr;
+    for (FXWindow* w : childrenOf(notes->getPageContents(1)))
+      if (!first) first = dynamic_cast<cText*>(w);
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(first->getHeight(), 150);
+    EXPECT_EQ(first->getText(), labBook(c.sentences, c.typedLines));
+    if (c.continues && !c.second && c.typedLines && !c.toTop) {
+      EXPECT_TRUE(shoot(notes, "report-comments-long.png"));
+      auto args = kvGs("png16m");
+      args.insert(args.end(), {"-r72", "-sPAPERSIZE=a4", "-dFIXEDMEDIA", "-dFirstPage=2", "-dLastPage=3",
+                               "-sOutputFile=" + kvPicturePath("screenshots/report-printed-comments-%d.png"), ps});
+      EXPECT_EQ(kvRunProgram(args), 0);
+    }
+    kvCommand(notes, cMDIReport::ID_CLOSE);
+    kvPump();
+  }
+}
+
+// The print dialog's pages are the report's: a page's further sheets print
+// with it, in a range, on even pages, and reversed (last sheet first).
+TEST_F(ReportPrint, APageGoesOnOnItsFurtherSheetsInEveryOrder) {
+  cMDIReport* notes = noteReport(open("Notes"), labBook(100, true), false, false);
+  struct Case {
+    const char* name;
+    FXuint flags;
+    int from, to, copies;
+    std::vector<std::string> footers;
+  } cases[] = {
+      {"all", 0, 1, 2, 1, {"Page 1/2", "Page 2/2", "Page 2/2 (continued)"}},
+      {"page 2 alone", PRINT_PAGES_RANGE, 2, 2, 1, {"Page 2/2", "Page 2/2 (continued)"}},
+      {"page 1 alone", PRINT_PAGES_RANGE, 1, 1, 1, {"Page 1/2"}},
+      {"reversed", PRINT_COLLATE_REVERSED, 1, 2, 1, {"Page 2/2 (continued)", "Page 2/2", "Page 1/2"}},
+      {"even pages", PRINT_PAGES_EVEN, 1, 2, 1, {"Page 2/2", "Page 2/2 (continued)"}},
+      {"odd pages", PRINT_PAGES_ODD, 1, 2, 1, {"Page 1/2"}},
+      {"two copies of page 2", PRINT_PAGES_RANGE, 2, 2, 2,
+       {"Page 2/2", "Page 2/2 (continued)", "Page 2/2", "Page 2/2 (continued)"}},
+  };
+  for (const Case& c : cases) {
+    const std::string ps = tmp.file("order.ps"), pdf = tmp.file("order.pdf");
+    FXPrinter job = kvPostScriptJob(ps, notes->pageCount);
+    job.flags |= c.flags;
+    job.frompage = c.from;
+    job.topage = c.to;
+    job.numcopies = c.copies;
+    ASSERT_TRUE(notes->print(job)) << c.name;
+    ASSERT_TRUE(kvGsPdf(ps, pdf)) << c.name;
+    EXPECT_EQ(sheetFooters(kvPdfWords(pdf)), c.footers) << c.name;
+  }
+}
+
+// The title and the header are the same on every printed page, from their
+// beginning, however far the page on the screen is scrolled in them: the
+// page shown printed the part in view (the end, where typing leaves it), the
+// others the beginning. What the fixed header band cannot hold is not printed.
+TEST_F(ReportPrint, TitleAndHeaderPrintFromTheirBeginningOnEveryPage) {
+  cTextField* title = r->page(0)->titleField;
+  title->setFocus();
+  title->setText("");
+  typeInto(title, "Serology of the broiler breeder flock twelve at North farm, spring");
+  kvKey(title, KEY_Return);
+  cText* header = r->page(0)->headerText;
+  header->setFocus();
+  header->setText("");
+  for (const char* line : {"Central lab", "Mill Road 2", "Northtown", "Phone 0123"}) {
+    if (header->getLength()) kvKey(header, KEY_Return);
+    typeInto(header, line);
+  }
+  kvPump();
+  ASSERT_GT(header->getNumRows(), header->getVisibleRows()) << "the header shows all it holds";
+  ASSERT_EQ(r->getCurrentPage(), 0);
+  const std::string ps = tmp.file("header.ps"), pdf = tmp.file("header.pdf");
+  FXPrinter job = kvPostScriptJob(ps, r->pageCount);
+  ASSERT_TRUE(r->print(job));
+  ASSERT_TRUE(kvGsPdf(ps, pdf));
+  const Frame f;
+  std::vector<const kvPrintedWord*> titles(r->pageCount + 1), headers(r->pageCount + 1);
+  for (const kvPrintedWord& w : kvPdfWords(pdf)) {
+    if (w.page < 1 || w.page > r->pageCount) continue;
+    if (w.text == "Serology") titles[w.page] = &w;
+    if (w.text == "Central") headers[w.page] = &w;
+  }
+  for (int p = 1; p <= r->pageCount; p++) {
+    ASSERT_TRUE(titles[p] && headers[p]) << "page " << p;
+    EXPECT_GE(titles[p]->xMin, f.left()) << "page " << p << ": the title's beginning scrolled off";
+    EXPECT_GE(headers[p]->yMin, f.top()) << "page " << p << ": the header's first line scrolled off";
+    EXPECT_NEAR(titles[p]->xMin, titles[1]->xMin, 0.5) << "page " << p;
+    EXPECT_NEAR(headers[p]->yMin, headers[1]->yMin, 0.5) << "page " << p;
+  }
+  // The page on the screen is as the user left it.
+  EXPECT_EQ(r->page(0)->titleField, title);
+  EXPECT_EQ(title->getText(), "Serology of the broiler breeder flock twelve at North farm, spring");
 }
 
 TEST_F(ReportPrint, FailuresShowThePrintErrorAndKeepFiles) {

@@ -212,6 +212,17 @@ protected:
   std::unique_ptr<kvAutoAnswer> answer;
 };
 
+// A note pasted from a lab book: `count` sentences of about 52 characters,
+// one a line or run together; sentence n begins "Day n:".
+inline FXString labBook(int count, bool typedLines) {
+  FXString text;
+  for (int i = 1; i <= count; i++) {
+    if (i > 1) text += typedLines ? "\n" : " ";
+    text += FXStringFormat("Day %d: bird %d coughing, temperature 41.%d, fed 180 g.", i, i % 17, i % 10);
+  }
+  return text;
+}
+
 // The children of a frame, in order.
 inline std::vector<FXWindow*> childrenOf(FXWindow* frame) {
   std::vector<FXWindow*> out;
