@@ -248,11 +248,11 @@ FXbool cColorTable::selectRange(FXint startrow, FXint endrow, FXint startcol, FX
   now.fm.col = FXMIN(startcol, endcol);
   now.to.col = FXMAX(startcol, endcol);
   selection = now;
+  // A cell entering or leaving the selection is painted anew, an empty one
+  // too: its background is the selection's.
   auto mark = [this](bool on) {
     return [this, on](FXint r, FXint c) {
-      FXTableItem* item = getItem(r, c);
-      if (!item || item->isSelected() == (FXbool)on) return;
-      item->setSelected(on);
+      if (FXTableItem* item = cells[r * ncols + c]) item->setSelected(on);
       updateItem(r, c);
     };
   };
