@@ -30,21 +30,26 @@ public:
   };
   cColorTable* table = nullptr;
   std::vector<Replaced> replaced;
-  std::vector<std::pair<int, int>> selected;  // the cells told of as selected
+  std::vector<std::pair<int, int>> selected;    // the cells told of as selected
+  std::vector<std::pair<int, int>> deselected;  // and as let go
+  std::vector<bool> selectedWhenLetGo;          // whether anything was selected then
   long onReplaced(FXObject*, FXSelector, void* ptr) {
     FXTableRange range = *static_cast<FXTableRange*>(ptr);
     replaced.push_back({range, table->getItemText(range.fm.row, range.fm.col).text()});
     return 1;
   }
-  long onSelected(FXObject*, FXSelector, void* ptr) {
+  long onSelected(FXObject*, FXSelector sel, void* ptr) {
     const FXTablePos* pos = static_cast<const FXTablePos*>(ptr);
-    selected.push_back(pos ? std::make_pair(pos->row, pos->col) : std::make_pair(-1, -1));
+    (FXSELTYPE(sel) == SEL_SELECTED ? selected : deselected)
+        .push_back(pos ? std::make_pair(pos->row, pos->col) : std::make_pair(-1, -1));
+    if (FXSELTYPE(sel) == SEL_DESELECTED) selectedWhenLetGo.push_back(table->isAnythingSelected());
     return 1;
   }
 };
 
 FXDEFMAP(Recorder) RecorderMap[] = {FXMAPFUNC(SEL_REPLACED, TABLE_ID, Recorder::onReplaced),
-                                    FXMAPFUNC(SEL_SELECTED, TABLE_ID, Recorder::onSelected)};
+                                    FXMAPFUNC(SEL_SELECTED, TABLE_ID, Recorder::onSelected),
+                                    FXMAPFUNC(SEL_DESELECTED, TABLE_ID, Recorder::onSelected)};
 FXIMPLEMENT(Recorder, FXObject, RecorderMap, ARRAYNUMBER(RecorderMap))
 
 // Counts how often the table paints its cells, and keeps where.
@@ -467,6 +472,43 @@ TEST_F(ColorTableTest, ABlockSelectedAtOnceIsToldOnce) {
     recorder.selected.clear();
     c.select();
     EXPECT_EQ(recorder.selected, c.told) << c.name;
+  }
+}
+
+// Cells let go are told of once too, of the first cell that left, with the
+// new range in place (nothing selected once the selection ended): the
+// toolkit told of each cell while the old range still stood, so a handler
+// found the selection it had just lost.
+TEST_F(ColorTableTest, CellsLetGoAreToldOnce) {
+  build();
+  using Cell = std::pair<int, int>;
+  const struct {
+    const char* name;
+    std::function<void()> change;
+    std::vector<Cell> told;
+    bool anythingSelected;  // when it was told
+  } cases[] = {
+      {"shrunk", [&] { table->selectRange(0, 1, 0, 1, TRUE); }, {{0, 2}}, true},
+      {"moved", [&] { table->selectRange(2, 3, 2, 3, TRUE); }, {{0, 0}}, true},
+      {"grown", [&] { table->selectRange(0, 3, 0, 3, TRUE); }, {}, true},
+      {"the same range", [&] { table->selectRange(2, 0, 2, 0, TRUE); }, {}, true},
+      {"let go", [&] { table->killSelection(TRUE); }, {{0, 0}}, false},
+      {"let go untold", [&] { table->killSelection(FALSE); }, {}, false},
+      {"a click elsewhere", [&] {
+         mouse(table, SEL_LEFTBUTTONPRESS, cellX(table, 3), cellY(table, 3));
+         mouse(table, SEL_LEFTBUTTONRELEASE, cellX(table, 3), cellY(table, 3));
+       }, {{0, 0}}, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    table->killSelection();
+    table->setCurrentItem(0, 0);
+    table->selectRange(0, 2, 0, 2);
+    recorder.deselected.clear();
+    recorder.selectedWhenLetGo.clear();
+    c.change();
+    EXPECT_EQ(recorder.deselected, c.told);
+    EXPECT_EQ(recorder.selectedWhenLetGo, std::vector<bool>(c.told.size(), c.anythingSelected));
   }
 }
 
