@@ -440,6 +440,8 @@ TEST_F(StoredSelection, PressedHeadersFollowTheChosenWell) {
     const int caseRow = recordAt(t1, s.rows[0], s.columns[0]).caseRow;
     EXPECT_EQ(w->getSelectedRow(), caseRow == -99 ? -1 : caseRow);
   }
+  drag({{1, 9}, {4, 11}, {2, 10}});
+  EXPECT_TRUE(kvScreenGrab(w, "readings-headers-after-a-drag-back.png"));
 }
 
 // A control row of plate table 2 names the control and the template of its
