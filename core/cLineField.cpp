@@ -94,8 +94,11 @@ long cLineField::onCmdOverstLine(FXObject* sender, FXSelector sel, void* ptr) {
   return 1;
 }
 
+// The paste replaces the selection in one step, as a typed key does: one
+// the field refuses (a word in a field of numbers) leaves the selection as
+// it was, where the selection deleted first left the field empty.
 long cLineField::onCmdPasteSel(FXObject*, FXSelector, void*) {
-  kvPaste(this, FROM_CLIPBOARD, isEditable(), ID_DELETE_SEL, ID_INSERT_STRING);
+  kvPaste(this, FROM_CLIPBOARD, isEditable(), 0, ID_INSERT_STRING);
   return 1;
 }
 

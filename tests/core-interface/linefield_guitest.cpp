@@ -349,18 +349,22 @@ TEST_F(LineFieldTest, NumbersStandAsTypedOrPastedWithoutTab) {
     const char* name;
     cTextField* field;
     const char* before;
-    bool over;
+    bool over;           // typed over from the start, or
+    bool selected;       // over the whole text selected
     const char* typed;   // keys typed at the end, or
     const char* pasted;  // text pasted there
     const char* after;
   } cases[] = {
-      {"a titer typed", whole, "", false, "2560", nullptr, "2560"},
-      {"a titer typed over", whole, "100", true, "25", nullptr, "250"},
-      {"a titer pasted from a cell", whole, "", false, nullptr, "2560\r\n", "2560"},
-      {"a cell with a letter refused whole", whole, "1", false, nullptr, "25a\n", "1"},
-      {"a half-life typed", real, "", false, "2.35", nullptr, "2.35"},
-      {"a half-life pasted into a field of six", real, "1", false, nullptr, "2.35\n", "12.35"},
-      {"typed beyond the six a field shows", real, "12.345", false, "6", nullptr, "12.345"},
+      {"a titer typed", whole, "", false, false, "2560", nullptr, "2560"},
+      {"a titer typed over", whole, "100", true, false, "25", nullptr, "250"},
+      {"a titer typed over the one selected", whole, "100", false, true, "25", nullptr, "25"},
+      {"a titer pasted from a cell", whole, "", false, false, nullptr, "2560\r\n", "2560"},
+      {"a titer pasted over the one selected", whole, "250", false, true, nullptr, "1280\r\n", "1280"},
+      {"a cell with a letter refused whole", whole, "1", false, false, nullptr, "25a\n", "1"},
+      {"a word pasted over the titer selected, refused", whole, "250", false, true, nullptr, "high\n", "250"},
+      {"a half-life typed", real, "", false, false, "2.35", nullptr, "2.35"},
+      {"a half-life pasted into a field of six", real, "1", false, false, nullptr, "2.35\n", "12.35"},
+      {"typed beyond the six a field shows", real, "12.345", false, false, "6", nullptr, "12.345"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -370,11 +374,12 @@ TEST_F(LineFieldTest, NumbersStandAsTypedOrPastedWithoutTab) {
     c.field->killSelection();
     c.field->setCursorPos(c.over ? 0 : c.field->getText().length());
     c.field->setAnchorPos(c.field->getCursorPos());
+    if (c.pasted) copy(c.pasted);
+    if (c.selected) c.field->selectAll();
+    c.field->setFocus();
     if (c.typed) {
       for (const char* k = c.typed; *k; k++) kvStroke(c.field, static_cast<unsigned char>(*k), FXString(k, 1));
     } else {
-      copy(c.pasted);
-      c.field->setFocus();
       kvStroke(c.field, KEY_v, "v", CONTROLMASK);
     }
     kvPump();
