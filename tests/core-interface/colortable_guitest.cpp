@@ -494,10 +494,13 @@ TEST_F(ColorTableTest, CellsLetGoAreToldOnce) {
       {"the same range", [&] { table->selectRange(2, 0, 2, 0, TRUE); }, {}, true},
       {"let go", [&] { table->killSelection(TRUE); }, {{0, 0}}, false},
       {"let go untold", [&] { table->killSelection(FALSE); }, {}, false},
-      {"a click elsewhere", [&] {
+      {"a click elsewhere",
+       [&] {
          mouse(table, SEL_LEFTBUTTONPRESS, cellX(table, 3), cellY(table, 3));
          mouse(table, SEL_LEFTBUTTONRELEASE, cellX(table, 3), cellY(table, 3));
-       }, {{0, 0}}, false},
+       },
+       {{0, 0}},
+       false},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
