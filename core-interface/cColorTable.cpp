@@ -248,26 +248,46 @@ FXbool cColorTable::selectRange(FXint startrow, FXint endrow, FXint startcol, FX
   now.fm.col = FXMIN(startcol, endcol);
   now.to.col = FXMAX(startcol, endcol);
   selection = now;
+  // A cell entering or leaving the selection is painted anew, an empty one
+  // too: its background is the selection's.
   auto mark = [this](bool on) {
     return [this, on](FXint r, FXint c) {
-      FXTableItem* item = getItem(r, c);
-      if (!item || item->isSelected() == (FXbool)on) return;
-      item->setSelected(on);
+      if (FXTableItem* item = cells[r * ncols + c]) item->setSelected(on);
       updateItem(r, c);
     };
   };
-  if (holds(before)) cellsOutside(before, now, mark(false));
+  FXTablePos left;
+  left.row = left.col = -1;
+  if (holds(before))
+    cellsOutside(before, now, [&](FXint r, FXint c) {
+      if (left.row < 0) left = {r, c};
+      mark(false)(r, c);
+    });
   bool grown = false;
   cellsOutside(now, before, [&](FXint r, FXint c) {
     grown = true;
     mark(true)(r, c);
   });
-  if (!notify || !target || !grown) return TRUE;
+  if (!notify || !target) return TRUE;
+  if (left.row >= 0) target->tryHandle(this, FXSEL(SEL_DESELECTED, message), (void*)&left);
+  if (!grown) return TRUE;
   FXTablePos reached;
   reached.row = now.fm.row != now.to.row && now.fm.row == current.row ? now.to.row : now.fm.row;
   reached.col = now.fm.col != now.to.col && now.fm.col == current.col ? now.to.col : now.fm.col;
   target->tryHandle(this, FXSEL(SEL_SELECTED, message), (void*)&reached);
   return TRUE;
+}
+
+// The toolkit tells of every cell let go while the range still holds them
+// all: the target hears once, of the first cell, with nothing selected.
+FXbool cColorTable::killSelection(FXbool notify) {
+  const FXTableRange before = selection;
+  const FXbool done = FXTable::killSelection(FALSE);
+  if (notify && target && holds(before)) {
+    FXTablePos first = before.fm;
+    target->tryHandle(this, FXSEL(SEL_DESELECTED, message), (void*)&first);
+  }
+  return done;
 }
 
 void cColorTable::startInput(FXint r, FXint c) {

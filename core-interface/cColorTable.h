@@ -83,5 +83,9 @@ public:
   // cell the selection did not, of the range's corner away from the current
   // cell: the toolkit told of every cell, so a handler that looks at the
   // table made selecting all of a long table cost the square of its rows.
+  // It hears once too (SEL_DESELECTED, of the first cell that left) when the
+  // selection held a cell the range does not, the new range in place.
   virtual FXbool selectRange(FXint startrow, FXint endrow, FXint startcol, FXint endcol, FXbool notify = FALSE);
+  // With notify, the target hears once (SEL_DESELECTED) once nothing is selected.
+  virtual FXbool killSelection(FXbool notify = FALSE);
 };

@@ -78,7 +78,7 @@ void kvPaste(FXWindow* window, FXDNDOrigin origin, bool editable, FXuint deleteS
     window->getApp()->beep();
     return;
   }
-  if (origin == FROM_CLIPBOARD && window->hasSelection())
+  if (origin == FROM_CLIPBOARD && deleteSelection && window->hasSelection())
     window->handle(window, FXSEL(SEL_COMMAND, deleteSelection), nullptr);
   FXString text;
   if (kvPastedText(window, origin, text))

@@ -23,7 +23,8 @@ bool kvPastedText(const FXWindow* window, FXDNDOrigin origin, FXString& text);
 // takes: from the clipboard in place of the selection, from the primary
 // selection (the middle button) at the cursor; a beep where the widget is
 // not editable. The ids are the widget's own commands that delete its
-// selection and insert a text.
+// selection and insert a text; without the first (0), the insert replaces the
+// selection itself.
 void kvPaste(FXWindow* window, FXDNDOrigin origin, bool editable, FXuint deleteSelection, FXuint insertString);
 
 class cApplication : public FXApp {

@@ -6,6 +6,9 @@
 #include "kvMessage.h"
 
 FXDEFMAP(cLineField) cLineFieldMap[] = {
+    FXMAPFUNC(SEL_KEYPRESS, 0, cLineField::onKeyPress),
+    FXMAPFUNC(SEL_MIDDLEBUTTONPRESS, 0, cLineField::onMiddleBtnPress),
+    FXMAPFUNC(SEL_MIDDLEBUTTONRELEASE, 0, cLineField::onMiddleBtnRelease),
     FXMAPFUNC(SEL_COMMAND, FXTextField::ID_INSERT_STRING, cLineField::onCmdInsertLine),
     FXMAPFUNC(SEL_COMMAND, FXTextField::ID_OVERST_STRING, cLineField::onCmdOverstLine),
     FXMAPFUNC(SEL_COMMAND, FXTextField::ID_PASTE_SEL, cLineField::onCmdPasteSel),
@@ -25,15 +28,45 @@ FXString cLineField::typedLine(const FXString& text) {
 }
 
 // A field takes at most kvLineMost characters: a sheet pasted by mistake is
-// cut there, and the lab told so.
+// cut there, and the lab told so; a key typed into a full field beeps. The
+// toolkit's count(from, to) counts the characters between two offsets (not
+// a length, as its header says): counted as a length, a selection not at the
+// start held nothing and the characters typed over past the middle none, so
+// a full field refused the key and lost the selection it replaced.
 FXString cLineField::fitting(const FXString& line, bool over) {
   FXint kept = contents.count();
-  if (hasSelection()) kept -= contents.count(FXMIN(anchor, cursor), FXABS(anchor - cursor));
-  else if (over) kept -= FXMIN(line.count(), contents.count(cursor, contents.length() - cursor));
+  if (hasSelection()) kept -= contents.count(FXMIN(anchor, cursor), FXMAX(anchor, cursor));
+  else if (over) kept -= FXMIN(line.count(), contents.count(cursor, contents.length()));
   const FXint room = FXMAX(kvLineMost - kept, 0);
   if (line.count() <= room) return line;
-  kvMessage::information(this, MBOX_OK, kvText("str_information"), kvText("str_pastecut"));
+  if (typing) getApp()->beep();
+  else kvMessage::information(this, MBOX_OK, kvText("str_information"), kvText("str_pastecut"));
   return line.left(line.offset(room));
+}
+
+long cLineField::onKeyPress(FXObject* sender, FXSelector sel, void* ptr) {
+  const FXEvent* event = static_cast<const FXEvent*>(ptr);
+  typing = event && !(event->state & (CONTROLMASK | ALTMASK)) && !event->text.empty() &&
+           static_cast<FXuchar>(event->text[0]) >= 32;
+  const long handled = FXTextField::onKeyPress(sender, sel, ptr);
+  typing = false;
+  return handled;
+}
+
+// The toolkit moves the anchor to the press, so the field's own selection
+// answered as nothing and the middle button pasted nothing: what was
+// selected at the press is what the release pastes.
+long cLineField::onMiddleBtnPress(FXObject* sender, FXSelector sel, void* ptr) {
+  ownAtPress = hasSelection();
+  selectedAtPress = ownAtPress ? contents.mid(FXMIN(anchor, cursor), FXABS(anchor - cursor)) : FXString::null;
+  return FXTextField::onMiddleBtnPress(sender, sel, ptr);
+}
+
+long cLineField::onMiddleBtnRelease(FXObject* sender, FXSelector sel, void* ptr) {
+  const long handled = FXTextField::onMiddleBtnRelease(sender, sel, ptr);
+  ownAtPress = false;
+  selectedAtPress = FXString::null;
+  return handled;
 }
 
 long cLineField::onCmdInsertLine(FXObject* sender, FXSelector sel, void* ptr) {
@@ -42,18 +75,40 @@ long cLineField::onCmdInsertLine(FXObject* sender, FXSelector sel, void* ptr) {
   return FXTextField::onCmdInsertString(sender, sel, const_cast<FXchar*>(line.text()));
 }
 
+// The toolkit types over as many bytes as the typed text has: a letter typed
+// over an accented one left half of its bytes in the text, and an accented
+// one typed over two letters took both. It types over as many characters.
 long cLineField::onCmdOverstLine(FXObject* sender, FXSelector sel, void* ptr) {
   if (!ptr) return FXTextField::onCmdOverstString(sender, sel, ptr);
   const FXString line = fitting(typedLine(static_cast<const FXchar*>(ptr)), true);
-  return FXTextField::onCmdOverstString(sender, sel, const_cast<FXchar*>(line.text()));
+  FXint end = cursor;
+  for (FXint n = line.count(); n > 0 && end < contents.length(); n--) end = contents.inc(end);
+  if (line.empty() || isPosSelected(cursor) || end - cursor == line.length())
+    return FXTextField::onCmdOverstString(sender, sel, const_cast<FXchar*>(line.text()));
+  // Typed in where the characters typed over were; put back if refused.
+  const FXString was = contents;
+  contents.erase(cursor, end - cursor);
+  const FXString without = contents;
+  FXTextField::onCmdInsertString(sender, sel, const_cast<FXchar*>(line.text()));
+  if (contents == without) contents = was;
+  return 1;
 }
 
+// The paste replaces the selection in one step, as a typed key does: one
+// the field refuses (a word in a field of numbers) leaves the selection as
+// it was, where the selection deleted first left the field empty.
 long cLineField::onCmdPasteSel(FXObject*, FXSelector, void*) {
-  kvPaste(this, FROM_CLIPBOARD, isEditable(), ID_DELETE_SEL, ID_INSERT_STRING);
+  kvPaste(this, FROM_CLIPBOARD, isEditable(), 0, ID_INSERT_STRING);
   return 1;
 }
 
 long cLineField::onCmdPasteMiddle(FXObject*, FXSelector, void*) {
+  if (ownAtPress && hasSelection()) {
+    ownAtPress = false;
+    if (!isEditable()) getApp()->beep();
+    else handle(this, FXSEL(SEL_COMMAND, ID_INSERT_STRING), const_cast<FXchar*>(selectedAtPress.text()));
+    return 1;
+  }
   kvPaste(this, FROM_SELECTION, isEditable(), ID_DELETE_SEL, ID_INSERT_STRING);
   return 1;
 }

@@ -18,11 +18,20 @@ private:
   // The part of a typed or pasted line the field has room for (`over`: it
   // types over the text after the cursor).
   FXString fitting(const FXString& line, bool over);
+  // A key is being typed: a full field beeps at it instead of telling of a
+  // paste cut.
+  bool typing = false;
+  // The field's own selection as it stood when the middle button went down.
+  bool ownAtPress = false;
+  FXString selectedAtPress;
 
 public:
   cLineField(FXComposite* p, FXint ncols, FXObject* tgt = NULL, FXSelector sel = 0, FXuint opts = TEXTFIELD_NORMAL,
              FXint x = 0, FXint y = 0, FXint w = 0, FXint h = 0, FXint pl = DEFAULT_PAD, FXint pr = DEFAULT_PAD,
              FXint pt = DEFAULT_PAD, FXint pb = DEFAULT_PAD);
+  long onKeyPress(FXObject* sender, FXSelector sel, void* ptr);
+  long onMiddleBtnPress(FXObject* sender, FXSelector sel, void* ptr);
+  long onMiddleBtnRelease(FXObject* sender, FXSelector sel, void* ptr);
   // Every typed and pasted text comes through these.
   long onCmdInsertLine(FXObject* sender, FXSelector sel, void* ptr);
   long onCmdOverstLine(FXObject* sender, FXSelector sel, void* ptr);

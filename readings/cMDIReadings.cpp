@@ -34,6 +34,7 @@ FXDEFMAP(cMDIReadings) cMDIReadingsMap[] = {
     FXMAPFUNC(SEL_COMMAND, cMDIReadings::ID_SELALL, cMDIReadings::onSelallPlateTable),
     FXMAPFUNC(SEL_CONFIGURE, cMDIReadings::ID_PLATETABLE1, cMDIReadings::onRszPlateTable1),
     FXMAPFUNC(SEL_SELECTED, cMDIReadings::ID_PLATETABLE1, cMDIReadings::onUpdSelPlateTable1),
+    FXMAPFUNC(SEL_DESELECTED, cMDIReadings::ID_PLATETABLE1, cMDIReadings::onUpdSelPlateTable1),
     FXMAPFUNC(SEL_CONFIGURE, cMDIReadings::ID_CASELIST1, cMDIReadings::onRszCaseList1),
     FXMAPFUNC(SEL_SELECTED, cMDIReadings::ID_CASELIST1, cMDIReadings::onCmdSelCaseList1),
     FXMAPFUNC(SEL_SELECTED, cMDIReadings::ID_PLATETABLE2, cMDIReadings::onUpdSelPlateTable2),
@@ -578,12 +579,15 @@ static sTableCell chosenCell(const FXTable* t, bool withColumn) {
                       t->getSelEndColumn(), t->getCurrentColumn(), withColumn);
 }
 
-long cMDIReadings::onUpdSelPlateTable1(FXObject*, FXSelector, void* ptr) {
+// Cells selected or let go. A selection that shrank (a drag back, Shift and
+// an arrow) stands for its chosen well as one that grew does; one that ended
+// (an arrow, a click elsewhere) leaves no header pressed: the headers of the
+// drag's far corner stayed pressed, its case shown, outside the selection.
+long cMDIReadings::onUpdSelPlateTable1(FXObject*, FXSelector sel, void* ptr) {
   // The pasted block is selected before it is stored: no redraw may put the
   // stored values back into its cells first.
   if (pasting) return 1;
   const sTableCell cell = chosenCell(plateTable1, true);
-  if (cell.row < 0) return 1;
   // Only the headers pressed before are let go: a walk over every row
   // header at each notice made a drag down a long table cost the square of
   // its rows.
@@ -593,6 +597,8 @@ long cMDIReadings::onUpdSelPlateTable1(FXObject*, FXSelector, void* ptr) {
     rows->setItemPressed(pressedRow, FALSE);
   if (pressedColumn != cell.col && pressedColumn >= 0 && pressedColumn < cols->getNumItems())
     cols->setItemPressed(pressedColumn, FALSE);
+  pressedRow = pressedColumn = -1;
+  if (cell.row < 0) return 1;
   rows->setItemPressed(cell.row, TRUE);
   pressedRow = cell.row;
   if (cell.col < cols->getNumItems()) {
@@ -600,7 +606,7 @@ long cMDIReadings::onUpdSelPlateTable1(FXObject*, FXSelector, void* ptr) {
     pressedColumn = cell.col;
   }
   const FXTablePos* pos = static_cast<const FXTablePos*>(ptr);
-  if (!pos || pos->row != cell.row || pos->col != cell.col) return 1;
+  if (FXSELTYPE(sel) == SEL_SELECTED && (!pos || pos->row != cell.row || pos->col != cell.col)) return 1;
   const cLocInfo* at = static_cast<const cLocInfo*>(plateTable1->getItemData(cell.row, cell.col));
   if (!at) {
     chooseCase(-1, -1);

@@ -30,32 +30,39 @@ public:
   };
   cColorTable* table = nullptr;
   std::vector<Replaced> replaced;
-  std::vector<std::pair<int, int>> selected;  // the cells told of as selected
+  std::vector<std::pair<int, int>> selected;    // the cells told of as selected
+  std::vector<std::pair<int, int>> deselected;  // and as let go
+  std::vector<bool> selectedWhenLetGo;          // whether anything was selected then
   long onReplaced(FXObject*, FXSelector, void* ptr) {
     FXTableRange range = *static_cast<FXTableRange*>(ptr);
     replaced.push_back({range, table->getItemText(range.fm.row, range.fm.col).text()});
     return 1;
   }
-  long onSelected(FXObject*, FXSelector, void* ptr) {
+  long onSelected(FXObject*, FXSelector sel, void* ptr) {
     const FXTablePos* pos = static_cast<const FXTablePos*>(ptr);
-    selected.push_back(pos ? std::make_pair(pos->row, pos->col) : std::make_pair(-1, -1));
+    (FXSELTYPE(sel) == SEL_SELECTED ? selected : deselected)
+        .push_back(pos ? std::make_pair(pos->row, pos->col) : std::make_pair(-1, -1));
+    if (FXSELTYPE(sel) == SEL_DESELECTED) selectedWhenLetGo.push_back(table->isAnythingSelected());
     return 1;
   }
 };
 
 FXDEFMAP(Recorder) RecorderMap[] = {FXMAPFUNC(SEL_REPLACED, TABLE_ID, Recorder::onReplaced),
-                                    FXMAPFUNC(SEL_SELECTED, TABLE_ID, Recorder::onSelected)};
+                                    FXMAPFUNC(SEL_SELECTED, TABLE_ID, Recorder::onSelected),
+                                    FXMAPFUNC(SEL_DESELECTED, TABLE_ID, Recorder::onSelected)};
 FXIMPLEMENT(Recorder, FXObject, RecorderMap, ARRAYNUMBER(RecorderMap))
 
-// Counts how often the table paints its cells.
+// Counts how often the table paints its cells, and keeps where.
 class CountingTable : public cColorTable {
 public:
   using cColorTable::cColorTable;
   int paints = 0;
+  std::vector<FXRectangle> painted;
 
 protected:
   void drawContents(FXDC& dc, FXint x, FXint y, FXint w, FXint h) override {
     paints++;
+    painted.push_back(FXRectangle(x, y, w, h));
     cColorTable::drawContents(dc, x, y, w, h);
   }
 };
@@ -465,6 +472,171 @@ TEST_F(ColorTableTest, ABlockSelectedAtOnceIsToldOnce) {
     recorder.selected.clear();
     c.select();
     EXPECT_EQ(recorder.selected, c.told) << c.name;
+  }
+}
+
+// Cells let go are told of once too, of the first cell that left, with the
+// new range in place (nothing selected once the selection ended): the
+// toolkit told of each cell while the old range still stood, so a handler
+// found the selection it had just lost.
+TEST_F(ColorTableTest, CellsLetGoAreToldOnce) {
+  build();
+  using Cell = std::pair<int, int>;
+  const struct {
+    const char* name;
+    std::function<void()> change;
+    std::vector<Cell> told;
+    bool anythingSelected;  // when it was told
+  } cases[] = {
+      {"shrunk", [&] { table->selectRange(0, 1, 0, 1, TRUE); }, {{0, 2}}, true},
+      {"moved", [&] { table->selectRange(2, 3, 2, 3, TRUE); }, {{0, 0}}, true},
+      {"grown", [&] { table->selectRange(0, 3, 0, 3, TRUE); }, {}, true},
+      {"the same range", [&] { table->selectRange(2, 0, 2, 0, TRUE); }, {}, true},
+      {"let go", [&] { table->killSelection(TRUE); }, {{0, 0}}, false},
+      {"let go untold", [&] { table->killSelection(FALSE); }, {}, false},
+      {"a click elsewhere",
+       [&] {
+         mouse(table, SEL_LEFTBUTTONPRESS, cellX(table, 3), cellY(table, 3));
+         mouse(table, SEL_LEFTBUTTONRELEASE, cellX(table, 3), cellY(table, 3));
+       },
+       {{0, 0}},
+       false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    table->killSelection();
+    table->setCurrentItem(0, 0);
+    table->selectRange(0, 2, 0, 2);
+    recorder.deselected.clear();
+    recorder.selectedWhenLetGo.clear();
+    c.change();
+    EXPECT_EQ(recorder.deselected, c.told);
+    EXPECT_EQ(recorder.selectedWhenLetGo, std::vector<bool>(c.told.size(), c.anythingSelected));
+  }
+}
+
+// Which cells show as selected after a selection changes, whichever way it
+// changes: each cell's own selected state (its text colour) and what the
+// table paints follow the new range, empty cells too. The toolkit's own
+// check (isItemSelected) compares only the range's corners, so both are read
+// here: the state of every item and the repainted pixels. An empty cell
+// leaving the selection was not repainted and went on showing selected.
+TEST_F(ColorTableTest, CellsShowTheSelectionAfterItChanges) {
+  newWindow("table", 640, 300);
+  CountingTable* t = new CountingTable(win, nullptr, 0, LAYOUT_FILL_X | LAYOUT_FILL_Y);
+  table = t;
+  const int n = 6;
+  // Every cell in view: a cell partly out of it is painted only where it shows.
+  t->setDefColumnWidth(80);
+  t->setTableSize(n, n);
+  // Every fifth cell empty (no item), the others with text and a colour.
+  auto empty = [](int r, int c) { return (r * n + c) % 5 == 0; };
+  for (int r = 0; r < n; r++)
+    for (int c = 0; c < n; c++)
+      if (!empty(r, c)) {
+        t->setItemText(r, c, textOf(r, c).c_str());
+        t->setCellColor(r, c, colorOf(r % 4, c % 4));
+      }
+  showWindow();
+  const struct {
+    const char* name;
+    FXTableRange before;  // fm.row -1: none
+    std::function<void()> change;
+    FXTableRange after;  // fm.row -1: none
+  } cases[] = {
+      {"shrunk", range(0, 0, 3, 3), [&] { t->selectRange(0, 1, 0, 1); }, range(0, 0, 1, 1)},
+      {"grown", range(1, 1, 2, 2), [&] { t->selectRange(0, 4, 0, 4); }, range(0, 0, 4, 4)},
+      {"moved", range(0, 0, 1, 1), [&] { t->selectRange(3, 4, 3, 4); }, range(3, 3, 4, 4)},
+      {"moved over itself", range(0, 0, 2, 2), [&] { t->selectRange(1, 3, 1, 3); }, range(1, 1, 3, 3)},
+      {"only a corner shared", range(0, 0, 2, 2), [&] { t->selectRange(2, 4, 2, 4); }, range(2, 2, 4, 4)},
+      {"dragged past its anchor", range(1, 1, 3, 3), [&] { t->selectRange(3, 5, 3, 5); }, range(3, 3, 5, 5)},
+      {"the same corners, given the other way round", range(1, 1, 3, 3), [&] { t->selectRange(3, 1, 3, 1); },
+       range(1, 1, 3, 3)},
+      {"a column for a row", range(0, 2, 5, 2), [&] { t->selectRange(2, 2, 0, 5); }, range(2, 0, 2, 5)},
+      {"the first cell", range(-1, 0, 0, 0), [&] { t->selectRange(0, 0, 0, 0); }, range(0, 0, 0, 0)},
+      {"grown by an empty cell", range(1, 1, 1, 3), [&] { t->selectRange(1, 1, 1, 4); }, range(1, 1, 1, 4)},
+      {"shrunk by an empty cell", range(2, 3, 2, 4), [&] { t->selectRange(2, 2, 4, 4); }, range(2, 4, 2, 4)},
+      {"let go", range(1, 0, 4, 5), [&] { t->killSelection(); }, range(-1, 0, 0, 0)},
+      {"dragged out and back", range(-1, 0, 0, 0),
+       [&] {
+         t->setCurrentItem(1, 1);
+         mouse(t, SEL_LEFTBUTTONPRESS, cellX(t, 1), cellY(t, 1));
+         mouse(t, SEL_MOTION, cellX(t, 4), cellY(t, 4), LEFTBUTTONMASK);
+         mouse(t, SEL_MOTION, cellX(t, 0), cellY(t, 2), LEFTBUTTONMASK);
+         mouse(t, SEL_LEFTBUTTONRELEASE, cellX(t, 0), cellY(t, 2));
+       },
+       range(1, 0, 2, 1)},
+      {"shrunk by Shift and the arrows", range(-1, 0, 0, 0),
+       [&] {
+         t->setFocus();
+         t->setAnchorItem(0, 0);
+         t->setCurrentItem(0, 0);
+         t->selectRange(0, 3, 0, 3);
+         t->setCurrentItem(3, 3);
+         key(t, KEY_Up, "", SHIFTMASK);
+         key(t, KEY_Left, "", SHIFTMASK);
+       },
+       range(0, 0, 2, 2)},
+  };
+  auto inside = [](const FXTableRange& a, int r, int c) {
+    return a.fm.row >= 0 && a.fm.row <= r && r <= a.to.row && a.fm.col <= c && c <= a.to.col;
+  };
+  auto cellRect = [&](int r, int c) {
+    return FXRectangle(t->getColumnX(c), t->getRowY(r), t->getColumnWidth(c), t->getRowHeight(r));
+  };
+  auto covered = [&](const FXRectangle& cell) {
+    for (const FXRectangle& p : t->painted)
+      if (p.x <= cell.x && p.y <= cell.y && cell.x + cell.w <= p.x + p.w && cell.y + cell.h <= p.y + p.h) return true;
+    return false;
+  };
+  FXint w = 0;
+  std::vector<FXColor> px;
+  // Each cell's background where no text stands, as painted.
+  auto showsRight = [&](const FXTableRange& a) {
+    for (int r = 0; r < n; r++)
+      for (int c = 0; c < n; c++) {
+        const FXColor want = inside(a, r, c) ? t->getSelBackColor()
+                             : empty(r, c)   ? FXRGB(255, 255, 255)
+                                             : colorOf(r % 4, c % 4);
+        if (!sameRGB(px[(t->getRowY(r) + 3) * w + t->getColumnX(c) + 3], want)) return false;
+      }
+    return true;
+  };
+  for (const auto& k : cases) {
+    SCOPED_TRACE(k.name);
+    t->killSelection();
+    if (k.before.fm.row >= 0) t->selectRange(k.before.fm.row, k.before.to.row, k.before.fm.col, k.before.to.col);
+    t->repaint();
+    kvPump();
+    t->painted.clear();
+    k.change();
+    // What the change asked to be painted, painted now.
+    t->repaint();
+    for (int r = 0; r < n; r++)
+      for (int c = 0; c < n; c++) {
+        SCOPED_TRACE("cell " + std::to_string(r) + "," + std::to_string(c));
+        const bool want = inside(k.after, r, c);
+        EXPECT_EQ(t->isItemSelected(r, c), (FXbool)want);
+        if (!empty(r, c)) {
+          EXPECT_EQ(t->getItem(r, c)->isSelected(), (FXbool)want) << "the item's own state";
+        }
+        if (want != inside(k.before, r, c)) {
+          EXPECT_TRUE(covered(cellRect(r, c))) << "not repainted";
+        }
+      }
+    // Compared once the display shows the window; only when every cell was
+    // repainted is the wait worth it.
+    const bool repainted = !::testing::Test::HasFailure();
+    if (repainted)
+      kvWaitFor([&] {
+        win->raise();
+        px = grab(t, w);
+        return showsRight(k.after);
+      });
+    else
+      px = grab(t, w);
+    EXPECT_TRUE(showsRight(k.after)) << "the pixels shown";
+    EXPECT_TRUE(kvScreenGrab(win, std::string("colortable-selection-") + k.name + ".png"));
   }
 }
 

@@ -6,11 +6,15 @@
 
 #include "cColorTable.h"
 #include "cComboBox.h"
+#include "cLanguage.h"
 #include "cListBox.h"
 #include "cText.h"
 #include "cTextField.h"
+#include "kvLiteral.h"
+#include "kvMessage.h"
 #include "kvTest.h"
 #include "kvTestSupport.h"
+#include "kvUnicode.h"
 #include "kvXInput.h"
 
 namespace {
@@ -206,6 +210,184 @@ TEST_F(LineFieldTest, TextHeldAsLatin1PastesItsLetters) {
   table->setCurrentItem(1, 1);
   kvCommand(table, FXTable::ID_PASTE_SEL);
   EXPECT_STREQ(table->getItemText(1, 1).text(), letters);
+}
+
+// The first `n` characters of `unit` said again and again.
+std::string repeated(const std::string& unit, int n) {
+  FXString all;
+  while (all.count() < n) all += unit.c_str();
+  return all.left(all.offset(n)).text();
+}
+// Characters [from, to) of a text (to -1: the end).
+std::string chars(const std::string& text, int from, int to = -1) {
+  const FXString t(text.c_str());
+  const FXint a = t.offset(from), b = to < 0 ? t.length() : t.offset(to);
+  return t.mid(a, b - a).text();
+}
+
+// A field of kvLineMost characters (or one short of them), or of a few,
+// given a text as the lab gives it: pasted with Ctrl-V over a selection or at
+// the cursor, pasted with the middle button from the field's own selection,
+// or typed, over the text (Insert pressed) or into it. The field keeps at
+// most kvLineMost characters counted after the paste replaced what it
+// replaces, says so when it cut a paste, and types over characters, not
+// bytes. The toolkit typed a letter over half of an accented one (a broken
+// byte stored), an accented one over two letters, and pasted nothing from
+// the field's own selection.
+TEST_F(LineFieldTest, AFullFieldTakesWhatFitsAfterWhatItReplaces) {
+  build();
+  cTextField* field = new cTextField(frame, 30, nullptr, 0, TEXTFIELD_NORMAL | JUSTIFY_LEFT);
+  showWindow();
+  enum How { CTRL_V, MIDDLE, TYPED, TYPED_OVER };
+  const std::string unit = "M\xC3\xBCller ";  // "Müller ": the ü is character 1
+  const struct {
+    const char* name;
+    int chars;     // the field's text: this many characters of `unit`
+    int from, to;  // characters selected; the cursor at `from` when from == to
+    How how;
+    std::string given;  // the clipboard, or the key typed
+    FXuint key;
+    // The field after: its text up to `kept`, then `in`, then its text from `rest`.
+    int kept;
+    std::string in;
+    int rest;
+    bool told;  // the box of a cut paste
+  } cases[] = {
+      {"Ctrl-V over a selection of as many", kvLineMost, 10, 15, CTRL_V, "12345", 0, 10, "12345", 15, false},
+      {"Ctrl-V over a selection, longer than it", kvLineMost, 10, 15, CTRL_V, "1234567", 0, 10, "12345", 15, true},
+      {"Ctrl-V over the whole text", kvLineMost, 0, kvLineMost, CTRL_V, repeated("b", kvLineMost), 0, 0,
+       repeated("b", kvLineMost), kvLineMost, false},
+      {"Ctrl-V over an accented letter", kvLineMost, 1, 2, CTRL_V, "\xC3\xB6", 0, 1, "\xC3\xB6", 2, false},
+      {"Ctrl-V one short of full", kvLineMost - 1, kvLineMost - 1, kvLineMost - 1, CTRL_V, "ab", 0, kvLineMost - 1, "a",
+       kvLineMost - 1, true},
+      {"Ctrl-V one short of full, one letter of two bytes", kvLineMost - 1, 0, 0, CTRL_V, "\xC3\xA4", 0, 0, "\xC3\xA4",
+       0, false},
+      {"Ctrl-V one short of full, a cell with its line end", kvLineMost - 1, 3, 3, CTRL_V, "7\r\n", 0, 3, "7", 3,
+       false},
+      {"Ctrl-V one short of full, two letters of two bytes", kvLineMost - 1, 3, 3, CTRL_V, "\xC3\xA4\xC3\xB6", 0, 3,
+       "\xC3\xA4", 3, true},
+      {"middle button, own selection, full", kvLineMost, 10, 15, MIDDLE, "", 0, 0, "", 0, true},
+      {"middle button, own selection, one short of full", kvLineMost - 1, 1, 2, MIDDLE, "", 0, 0, "\xC3\xBC", 0, false},
+      {"middle button, own selection past the start, one short of full", kvLineMost - 1, 701, 702, MIDDLE, "", 0, 0,
+       "\xC3\xBC", 0, false},
+      {"middle button, own selection, a short field", 11, 7, 11, MIDDLE, "", 0, 0, "M\xC3\xBCll", 0, false},
+      {"typed over: a letter over an accented one", kvLineMost, 1, 1, TYPED_OVER, "u", KEY_u, 1, "u", 2, false},
+      {"typed over: an accented letter over a plain one", kvLineMost, 0, 0, TYPED_OVER, "\xC3\xA4", KEY_adiaeresis, 0,
+       "\xC3\xA4", 1, false},
+      {"typed over: a selection", kvLineMost, 0, 7, TYPED_OVER, "K", KEY_K, 0, "K", 7, false},
+      {"typed over: past the middle", kvLineMost, 900, 900, TYPED_OVER, "z", KEY_z, 900, "z", 901, false},
+      {"typed over: a selection past the middle", kvLineMost, 800, 805, TYPED_OVER, "K", KEY_K, 800, "K", 805, false},
+      {"typed over: at the end of a full field", kvLineMost, kvLineMost, kvLineMost, TYPED_OVER, "z", KEY_z, 0, "", 0,
+       false},
+      {"typed over: a short field's end", 11, 11, 11, TYPED_OVER, "z", KEY_z, 11, "z", 11, false},
+      {"typed into a full field", kvLineMost, 5, 5, TYPED, "z", KEY_z, 0, "", 0, false},
+      {"typed over a selection in a full field", kvLineMost, 3, 5, TYPED, "z", KEY_z, 3, "z", 5, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string before = repeated(unit, c.chars);
+    const FXString text(before.c_str());
+    if (c.how == CTRL_V) copy(c.given.c_str());
+    field->setOverstrike(c.how == TYPED_OVER);
+    field->setText(text);
+    field->setFocus();
+    field->setCursorPos(0);
+    field->makePositionVisible(0);
+    kvPump();
+    const FXint from = text.offset(c.from), to = text.offset(c.to);
+    if (c.from < c.to)
+      field->setSelection(from, to - from);
+    else
+      field->killSelection();
+    field->setAnchorPos(from);
+    field->setCursorPos(to);
+    kvMessage::shown.clear();
+    if (c.told) kvMessage::answers.push_back(MBOX_CLICKED_OK);
+    if (c.how == CTRL_V) {
+      kvStroke(field, KEY_v, "v", CONTROLMASK);
+    } else if (c.how == MIDDLE) {
+      // Pressed before the first character, the field scrolled to its start.
+      FXEvent ev;
+      ev.type = SEL_MIDDLEBUTTONPRESS;
+      ev.code = MIDDLEBUTTON;
+      ev.win_x = ev.root_x = field->getBorderWidth() + field->getPadLeft() + 1;
+      ev.win_y = ev.root_y = field->getHeight() / 2;
+      ev.state = 0;
+      ev.click_count = 1;
+      field->handle(field, FXSEL(SEL_MIDDLEBUTTONPRESS, 0), &ev);
+      ev.type = SEL_MIDDLEBUTTONRELEASE;
+      ev.state = MIDDLEBUTTONMASK;
+      field->handle(field, FXSEL(SEL_MIDDLEBUTTONRELEASE, 0), &ev);
+    } else {
+      kvStroke(field, c.key, c.given.c_str());
+    }
+    kvPump();
+    const std::string shown = field->getText().text();
+    const std::string expected =
+        c.in.empty() && c.kept == 0 && c.rest == 0 ? before : chars(before, 0, c.kept) + c.in + chars(before, c.rest);
+    EXPECT_EQ(shown, expected);
+    EXPECT_TRUE(kvIsUtf8(shown.data(), shown.size())) << "a broken character";
+    EXPECT_LE(field->getText().count(), kvLineMost);
+    EXPECT_EQ(kvMessage::shown.size(), c.told ? 1u : 0u);
+    kvMessage::answers.clear();
+    if (c.told && !kvMessage::shown.empty()) {
+      EXPECT_STREQ(kvMessage::shown[0].text.text(), kvText("str_pastecut").text());
+    }
+  }
+  field->setOverstrike(FALSE);
+  EXPECT_TRUE(kvScreenGrab(win, "linefield-full.png"));
+}
+
+// Numbers in the fields of numbers: typed or pasted from a sheet's cell, they
+// stand in the field as they are read, with no Tab or Enter after them.
+TEST_F(LineFieldTest, NumbersStandAsTypedOrPastedWithoutTab) {
+  build();
+  cTextField* whole = new cTextField(frame, 10, nullptr, 0, TEXTFIELD_INTEGER | TEXTFIELD_LIMITED | JUSTIFY_RIGHT);
+  cTextField* real = new cTextField(frame, 6, nullptr, 0, TEXTFIELD_REAL | TEXTFIELD_LIMITED);
+  showWindow();
+  const struct {
+    const char* name;
+    cTextField* field;
+    const char* before;
+    bool over;           // typed over from the start, or
+    bool selected;       // over the whole text selected
+    const char* typed;   // keys typed at the end, or
+    const char* pasted;  // text pasted there
+    const char* after;
+  } cases[] = {
+      {"a titer typed", whole, "", false, false, "2560", nullptr, "2560"},
+      {"a titer typed over", whole, "100", true, false, "25", nullptr, "250"},
+      {"a titer typed over the one selected", whole, "100", false, true, "25", nullptr, "25"},
+      {"a titer pasted from a cell", whole, "", false, false, nullptr, "2560\r\n", "2560"},
+      {"a titer pasted over the one selected", whole, "250", false, true, nullptr, "1280\r\n", "1280"},
+      {"a cell with a letter refused whole", whole, "1", false, false, nullptr, "25a\n", "1"},
+      {"a word pasted over the titer selected, refused", whole, "250", false, true, nullptr, "high\n", "250"},
+      {"a half-life typed", real, "", false, false, "2.35", nullptr, "2.35"},
+      {"a half-life pasted into a field of six", real, "1", false, false, nullptr, "2.35\n", "12.35"},
+      {"typed beyond the six a field shows", real, "12.345", false, false, "6", nullptr, "12.345"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    c.field->setText(c.before);
+    c.field->setOverstrike(c.over);
+    c.field->setFocus();
+    c.field->killSelection();
+    c.field->setCursorPos(c.over ? 0 : c.field->getText().length());
+    c.field->setAnchorPos(c.field->getCursorPos());
+    if (c.pasted) copy(c.pasted);
+    if (c.selected) c.field->selectAll();
+    c.field->setFocus();
+    if (c.typed) {
+      for (const char* k = c.typed; *k; k++) kvStroke(c.field, static_cast<unsigned char>(*k), FXString(k, 1));
+    } else {
+      kvStroke(c.field, KEY_v, "v", CONTROLMASK);
+    }
+    kvPump();
+    EXPECT_STREQ(c.field->getText().text(), c.after);
+    c.field->setOverstrike(FALSE);
+  }
+  EXPECT_TRUE(kvMessage::shown.empty());
+  EXPECT_TRUE(kvScreenGrab(win, "linefield-numbers.png"));
 }
 
 }  // namespace

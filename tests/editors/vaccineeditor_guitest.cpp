@@ -1,9 +1,11 @@
 // The vaccination program editor in the main window's document area, opened
 // through the program manager, its boxes and the choice of an assay answered
 // through the message queue.
+#include <functional>
 #include <string>
 #include <vector>
 
+#include "CaseChange.h"
 #include "cAssayManager.h"
 #include "cColorTable.h"
 #include "cMDIAssay.h"
@@ -388,6 +390,151 @@ TEST_F(VaccineEditor, OnlyThePagesShownHaveTables) {
     EXPECT_EQ(S(saved[i].bleeds[0]), S(blocks[i].bleeds[0])) << i;
     EXPECT_EQ(S(saved[i].schedule[0][1]), S(blocks[i].schedule[0][1])) << i;
   }
+}
+
+// A program of six assays, each page's first bleed "i+1-0" and first vaccine
+// "Vaccine i", stored under `id`.
+std::vector<sVaccineBlock> sixAssays(const char* id) {
+  std::vector<sVaccineBlock> blocks(6);
+  for (int i = 0; i < 6; i++) {
+    blocks[i].assay = FXStringFormat("A%02d", i);
+    blocks[i].bleeds = {FXStringFormat("%d-0", i + 1), FXStringFormat("%d-2", i + 1)};
+    blocks[i].schedule = {{FXStringFormat("%d-1", i), FXStringFormat("Vaccine %d", i), "Maker", "live", "eye", "1"},
+                          {FXStringFormat("%d-3", i), FXStringFormat("Booster %d", i)}};
+  }
+  EXPECT_TRUE(cVaccineManager::addVaccine(id, "Six", cVaccineDefs::compose(blocks), ""));
+  return blocks;
+}
+
+// What keeps editor e from showing the page of item i, stored as block `b`,
+// with its tables, in words (empty: it shows it). The page record is read as
+// it is: asking for the page would build it.
+std::string pageFaults(cMDIVaccine* e, int i, int b) {
+  std::string faults;
+  auto fault = [&](bool is, const std::string& what) {
+    if (is) faults += what + "; ";
+  };
+  // The window on the screen, then laid out and mapped as the choice left it.
+  kvWaitShown(e->switcher);
+  kvPump();
+  const sAssayPage* p = static_cast<const sAssayPage*>(e->assayList->getItemData(i));
+  fault(e->assayList->getCurrentItem() != i, "another item chosen");
+  if (!p || !p->frame || !p->schedule || !p->bleeds) return faults + "no tables";
+  fault(e->switcher->getCurrent() != e->switcher->indexOfChild(p->frame), "the switcher shows another page");
+  for (int k = 0; k < e->getAssayCount(); k++) {
+    const sAssayPage* other = static_cast<const sAssayPage*>(e->assayList->getItemData(k));
+    fault(k != i && other->frame && other->frame->shown(), "page " + std::to_string(k) + " shows too");
+  }
+  fault(!p->frame->shown() || !p->frame->id(), "the page is not shown");
+  fault(p->schedule->getHeight() <= 1 || p->bleeds->getHeight() <= 1 || !kvViewable(p->schedule) ||
+            !kvViewable(p->bleeds),
+        "a table is not on the screen");
+  fault(S(p->bleeds->getItemText(0, 0)) != S(FXStringFormat("%d-0", b + 1)), "another page's bleeds");
+  fault(S(p->schedule->getItemText(0, 1)) != S(FXStringFormat("Vaccine %d", b)), "another page's schedule");
+  fault(S(e->detailsBox->getText()) != S(kvText("str_vacmdi_details")) + " (" + S(e->assayList->getItemText(i)) + ")",
+        "the box names another assay");
+  return faults;
+}
+
+// Choosing an assay in the list shows that assay's page with its tables: on
+// opening, the first choice, a second, one shown before, after a save, after
+// an assay's rename reached the window and after the page shown was taken
+// off. A page built when first shown came up behind the one shown before.
+TEST_F(VaccineEditor, ChoosingAnAssayShowsItsPage) {
+  sixAssays("SIX");
+  cMDIVaccine* e = openStored("SIX");
+  ASSERT_NE(e, nullptr);
+  auto choose = [&](int i) {
+    e->assayList->setCurrentItem(i);
+    kvCommand(e, cMDIVaccine::ID_LB_ASSAYS);
+  };
+  const struct {
+    const char* name;
+    std::function<void()> step;
+    int shown, block;  // the item shown and its stored block
+  } steps[] = {
+      {"opened", [] {}, 0, 0},
+      {"the first choice", [&] { choose(3); }, 3, 3},
+      {"a second choice", [&] { choose(5); }, 5, 5},
+      {"one shown before", [&] { choose(3); }, 3, 3},
+      {"the one shown at opening", [&] { choose(0); }, 0, 0},
+      {"after a save",
+       [&] {
+         typeIn(e->titleField, "Six, saved");
+         ASSERT_TRUE(e->saveData());
+         choose(4);
+       },
+       4, 4},
+      {"after an assay's rename",
+       [&] {
+         CaseChange change;
+         change.setText(0, "A01");
+         change.setText(1, "B01");
+         cMDIVaccine::refreshAll(change);
+         choose(1);
+       },
+       1, 1},
+      {"after the page shown was taken off",
+       [&] {
+         choose(2);
+         kvMessage::answers = {MBOX_CLICKED_YES};
+         kvCommand(e, cMDIVaccine::ID_DEL);
+       },
+       0, 0},
+      {"a page built after one was taken off", [&] { choose(4); }, 4, 5},
+  };
+  for (const auto& s : steps) {
+    SCOPED_TRACE(s.name);
+    s.step();
+    EXPECT_EQ(pageFaults(e, s.shown, s.block), "");
+  }
+  shot(e, "vaccine-editor-chosen-page.png", false);
+  e->close(false);
+}
+
+// An assay chosen while the window is made, before it shows: the window
+// comes up with that page and its tables.
+TEST_F(VaccineEditor, AnAssayChosenBeforeTheWindowShowsComesUpWithIt) {
+  sixAssays("EARLY");
+  cMDIVaccine* e =
+      new cMDIVaccine(win->getMdiClient(), "EARLY", nullptr, win->getMdiMenu(), MDI_TRACKING, 0, 0, 700, 500);
+  ASSERT_TRUE(e->loadVaccine("EARLY"));
+  e->assayList->setCurrentItem(2);
+  kvCommand(e, cMDIVaccine::ID_LB_ASSAYS);
+  e->create();
+  e->setFocus();
+  EXPECT_EQ(pageFaults(e, 2, 2), "");
+  e->assayList->setCurrentItem(0);
+  kvCommand(e, cMDIVaccine::ID_LB_ASSAYS);
+  EXPECT_EQ(pageFaults(e, 0, 0), "");
+  shot(e, "vaccine-editor-chosen-early.png", false);
+  e->close(false);
+}
+
+// A save stores every page as it was loaded whether it was shown or not: the
+// same program saved from a window that showed every page and from one that
+// showed only the first is stored alike.
+TEST_F(VaccineEditor, PagesNeverShownAreStoredAsShownOnes) {
+  sixAssays("SHOWN");
+  sixAssays("UNSHOWN");
+  for (const char* id : {"SHOWN", "UNSHOWN"}) {
+    SCOPED_TRACE(id);
+    cMDIVaccine* e = openStored(id);
+    ASSERT_NE(e, nullptr);
+    if (std::string(id) == "SHOWN")
+      for (int i = 0; i < e->getAssayCount(); i++) {
+        e->assayList->setCurrentItem(i);
+        kvCommand(e, cMDIVaccine::ID_LB_ASSAYS);
+      }
+    typeIn(e->titleField, "saved");
+    save(e);
+    ASSERT_FALSE(isOpen(e));
+  }
+  EXPECT_EQ(defs("UNSHOWN"), defs("SHOWN"));
+  const std::vector<sVaccineBlock> saved = cVaccineDefs::parse(defs("UNSHOWN").c_str());
+  ASSERT_EQ(saved.size(), 6u);
+  EXPECT_EQ(S(saved[5].schedule[1][1]), "Booster 5");
+  EXPECT_EQ(S(saved[5].bleeds[1]), "6-2");
 }
 
 // A program naming an assay that has no row keeps that block, under its id,

@@ -3,6 +3,9 @@
 // and the selection that follows a click on a cell.
 #include <fxkeys.h>
 
+#include <functional>
+#include <utility>
+
 #include "cColorsManager.h"
 #include "cLocInfo.h"
 #include "readingsWindowSupport.h"
@@ -363,6 +366,82 @@ TEST_F(StoredSelection, ClickedWellsSelectTheirCaseOrControl) {
   EXPECT_EQ(pressed(), std::vector<int>{16});
   click(t1, 8 + 5, 1);
   EXPECT_EQ(pressed(), std::vector<int>{13});
+}
+
+// Whichever way a selection in plate table 1 ends, the row and column
+// headers pressed are those of the well it stands for, whose case is shown,
+// and every other header is let go (the window lets go only the headers it
+// pressed itself); once nothing is selected, none is pressed. A drag out and
+// back left the headers and the case of its far corner, outside the block.
+TEST_F(StoredSelection, PressedHeadersFollowTheChosenWell) {
+  cColorTable* t1 = w->getPlateTable1();
+  auto pressed = [](FXHeader* h) {
+    std::vector<int> items;
+    for (int i = 0; i < h->getNumItems(); i++)
+      if (h->isItemPressed(i)) items.push_back(i);
+    return items;
+  };
+  auto at = [t1](int r, int c) {
+    return std::make_pair(t1->getColumnX(c) + t1->getColumnWidth(c) / 2, t1->getRowY(r) + t1->getRowHeight(r) / 2);
+  };
+  auto mouse = [t1](FXuint type, std::pair<int, int> p, FXuint state) {
+    FXEvent ev{};
+    ev.type = type;
+    ev.win_x = ev.root_x = p.first;
+    ev.win_y = ev.root_y = p.second;
+    ev.state = state;
+    ev.click_count = 1;
+    ev.code = LEFTBUTTON;
+    t1->handle(t1, FXSEL(type, 0), &ev);
+    kvPump();
+  };
+  auto drag = [&](std::vector<std::pair<int, int>> cells) {
+    t1->makePositionVisible(cells[0].first, cells[0].second);
+    kvPump();
+    mouse(SEL_LEFTBUTTONPRESS, at(cells[0].first, cells[0].second), 0);
+    for (size_t i = 1; i < cells.size(); i++) mouse(SEL_MOTION, at(cells[i].first, cells[i].second), LEFTBUTTONMASK);
+    mouse(SEL_LEFTBUTTONRELEASE, at(cells.back().first, cells.back().second), 0);
+  };
+  const struct {
+    const char* name;
+    std::function<void()> step;
+    std::vector<int> rows, columns;  // the headers pressed after it
+  } steps[] = {
+      // A block stands for the well it was started from.
+      {"a click", [&] { click(t1, 16, 0); }, {16}, {0}},
+      {"a click on another well", [&] { click(t1, 13, 1); }, {13}, {1}},
+      {"a drag to the right and down", [&] { drag({{2, 2}, {3, 4}, {5, 7}}); }, {2}, {2}},
+      {"a drag out and back", [&] { drag({{1, 9}, {4, 11}, {2, 10}}); }, {1}, {9}},
+      {"a drag up and to the left", [&] { drag({{30, 8}, {28, 5}}); }, {28}, {5}},
+      {"Select All", [&] { t1->handle(t1, FXSEL(SEL_COMMAND, FXTable::ID_SELECT_ALL), nullptr); }, {0}, {0}},
+      {"a click after Select All", [&] { click(t1, 8 + 5, 1); }, {13}, {1}},
+      {"Shift and the arrows",
+       [&] {
+         t1->setFocus();
+         kvStroke(t1, KEY_Down, "", SHIFTMASK);
+         kvStroke(t1, KEY_Right, "", SHIFTMASK);
+       },
+       {13}, {1}},
+      {"an arrow: the selection ends", [&] { kvStroke(t1, KEY_Down); }, {}, {}},
+      {"a click after the window drew its tables again",
+       [&] {
+         w->selectCase(0, -1);
+         click(t1, 9, 3);
+       },
+       {9}, {3}},
+  };
+  for (const auto& s : steps) {
+    SCOPED_TRACE(s.name);
+    s.step();
+    EXPECT_EQ(pressed(t1->getRowHeader()), s.rows);
+    EXPECT_EQ(pressed(t1->getColumnHeader()), s.columns);
+    // The case shown is that of the well the headers show.
+    if (s.rows.empty()) continue;
+    const int caseRow = recordAt(t1, s.rows[0], s.columns[0]).caseRow;
+    EXPECT_EQ(w->getSelectedRow(), caseRow == -99 ? -1 : caseRow);
+  }
+  drag({{1, 9}, {4, 11}, {2, 10}});
+  EXPECT_TRUE(kvScreenGrab(w, "readings-headers-after-a-drag-back.png"));
 }
 
 // A control row of plate table 2 names the control and the template of its
