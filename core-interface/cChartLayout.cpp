@@ -71,10 +71,9 @@ int entriesOf(const std::vector<cChartLayout::Row>& rows) {
 
 }  // namespace
 
-std::vector<cChartLayout::Row> cChartLayout::legendRows(const std::vector<int>& entryWidths, int plotWidth,
-                                                        int most) {
-  return packRows(static_cast<int>(entryWidths.size()), [&entryWidths](int i) { return entryWidths[i]; }, plotWidth,
-                  most);
+std::vector<cChartLayout::Row> cChartLayout::legendRows(const std::vector<int>& entryWidths, int plotWidth, int most) {
+  return packRows(
+      static_cast<int>(entryWidths.size()), [&entryWidths](int i) { return entryWidths[i]; }, plotWidth, most);
 }
 
 bool cChartLayout::suffixColor(const FXString& text, FXColor& colour) {

@@ -310,7 +310,8 @@ TEST_F(ChartTest, AChartWithoutPlotSaysWhy) {
     int width, height, legendEntries;
     const char* title;
   } cases[] = {
-      {"a title of two lines and the legend's count leave no plot", 200, 120, 8, "Title of two lines in a narrow chart"},
+      {"a title of two lines and the legend's count leave no plot", 200, 120, 8,
+       "Title of two lines in a narrow chart"},
       {"titles leave no plot", 300, 85, 0, "Title"},
       {"narrower than the least", 199, 400, 0, "Title"},
       {"lower than the least", 400, 119, 0, "Title"},
@@ -419,8 +420,7 @@ TEST_F(ChartTest, EveryBarIsDrawnAtAnyNumberOfCases) {
     }
     EXPECT_GE(labels, 1);
     bool counted = false;
-    for (const Op& op : dc.of(Op::TEXT))
-      counted |= op.text == leftOut + " " + std::to_string(lay.legendLeftOut);
+    for (const Op& op : dc.of(Op::TEXT)) counted |= op.text == leftOut + " " + std::to_string(lay.legendLeftOut);
     EXPECT_EQ(counted, lay.legendLeftOut > 0);
     EXPECT_EQ(lay.legendLeftOut > 0, cases > 1);
     delete c;

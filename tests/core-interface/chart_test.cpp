@@ -128,9 +128,9 @@ TEST_F(ChartLegend, EntriesPackIntoRowsNoWiderThanThePlot) {
     std::vector<std::pair<int, int>> rows;  // width, count
   } cases[] = {
       {{}, 100, 20, {}},
-      {{40, 40, 20}, 100, 20, {{100, 3}}},              // exactly the plot width fits
+      {{40, 40, 20}, 100, 20, {{100, 3}}},  // exactly the plot width fits
       {{40, 40, 21}, 100, 20, {{80, 2}, {21, 1}}},
-      {{150, 30, 30}, 100, 20, {{150, 1}, {60, 2}}},    // too wide alone: a row of its own
+      {{150, 30, 30}, 100, 20, {{150, 1}, {60, 2}}},  // too wide alone: a row of its own
       {{30, 150, 30}, 100, 20, {{30, 1}, {150, 1}, {30, 1}}},
       {{10, 10}, -5, 20, {{10, 1}, {10, 1}}},
       // The entries past the last row allowed are left out, none crowded
@@ -335,7 +335,7 @@ TEST_F(ChartLayout, ALegendOfEveryCaseLeavesTheBarsTheirRoom) {
     in.hAxisTitle = "Cases";
     in.showLegend = c.legend;
     for (int i = 0; i < c.cases; i++) {
-      in.values.push_back(999 - (i * 37) % 500);  // scale 0..1000
+      in.values.push_back(999 - (i * 37) % 500);               // scale 0..1000
       in.legend.push_back(FXStringFormat("C%04d (4-2) ", i));  // 12 characters: 80 pixels an entry
     }
     FakeMetrics m;

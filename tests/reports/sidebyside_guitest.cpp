@@ -439,8 +439,8 @@ TEST_F(SideBySide, TheChartOfManyCasesShowsItsBars) {
     std::vector<sStoredCase> cases;
     std::vector<std::pair<std::string, std::string>> rows;
     for (int i = 0; i < count; i++) {
-      cases.push_back(sbsCase(FXStringFormat("M%d-%04d", count, i + 1).text(), FXStringFormat("R%d-%d", count, i / 8).text(),
-                              4 + (i % 8) * 10, {0.2 + (i % 9) * 0.1}));
+      cases.push_back(sbsCase(FXStringFormat("M%d-%04d", count, i + 1).text(),
+                              FXStringFormat("R%d-%d", count, i / 8).text(), 4 + (i % 8) * 10, {0.2 + (i % 9) * 0.1}));
       rows.push_back({"SBS.usr", cases.back().id});
     }
     ASSERT_TRUE(fx->storeAll(cases));
@@ -467,7 +467,8 @@ TEST_F(SideBySide, TheChartOfManyCasesShowsItsBars) {
     ASSERT_EQ(pixels.size(), static_cast<size_t>(chart->getWidth() * chart->getHeight()));
     int ink = 0;
     for (int y = lay.plotTop; y < lay.plotTop + lay.plotHeight; y++)
-      for (int x = lay.plotLeft; x < lay.plotLeft + lay.plotWidth; x++) ink += barInk(pixels[y * chart->getWidth() + x]);
+      for (int x = lay.plotLeft; x < lay.plotLeft + lay.plotWidth; x++)
+        ink += barInk(pixels[y * chart->getWidth() + x]);
     EXPECT_GT(ink, lay.plotWidth * lay.plotHeight / 4) << "no bars on the screen";
 
     // On paper: the bars, the chart's title and the count of entries left out.
@@ -505,9 +506,13 @@ TEST_F(SideBySide, TheChartOfManyCasesShowsItsBars) {
               std::string::npos);
     // The printed page of the chart, for people to look at.
     auto args = kvGs("png16m");
-    const std::string page = "-dFirstPage=" + std::to_string(chartPage), last = "-dLastPage=" + std::to_string(chartPage);
-    args.insert(args.end(), {"-r100", "-sPAPERSIZE=a4", "-dFIXEDMEDIA", page, last,
-                             "-sOutputFile=" + kvPicturePath(FXStringFormat("screenshots/report_cs_%d_cases_printed.png", count).text()), ps});
+    const std::string page = "-dFirstPage=" + std::to_string(chartPage),
+                      last = "-dLastPage=" + std::to_string(chartPage);
+    args.insert(
+        args.end(),
+        {"-r100", "-sPAPERSIZE=a4", "-dFIXEDMEDIA", page, last,
+         "-sOutputFile=" + kvPicturePath(FXStringFormat("screenshots/report_cs_%d_cases_printed.png", count).text()),
+         ps});
     EXPECT_EQ(kvRunProgram(args), 0);
     delete r;
   }
