@@ -1,5 +1,6 @@
 #include "kvDraw.h"
 
+#include <cmath>
 #include <string>
 
 #include "cDCNativePrinter.h"
@@ -130,12 +131,22 @@ FXint screenWidth(FXFont* font, const FXchar* text, FXint length) {
   return width;
 }
 
+// The width in the context's units, not rounded: on paper the printed
+// font's (fractions of a unit), elsewhere, and on paper in a font whose
+// printed widths are not known, the screen's.
+double extent(FXDC& dc, FXFont* font, const FXchar* text, FXint length) {
+  if (cDCNativePrinter* printer = dynamic_cast<cDCNativePrinter*>(&dc)) {
+    const double printed = printer->printedWidth(font, text, static_cast<FXuint>(length));
+    if (printed >= 0) return printed;
+  }
+  return screenWidth(font, text, length);
+}
+
 }  // namespace
 
 FXint kvDraw::textWidth(FXDC& dc, FXFont* font, const FXchar* text, FXint length) {
   if (!font || length <= 0) return 0;
-  if (cDCNativePrinter* printer = dynamic_cast<cDCNativePrinter*>(&dc)) return printer->textWidth(font, text, length);
-  return screenWidth(font, text, length);
+  return static_cast<FXint>(std::lround(extent(dc, font, text, length)));
 }
 
 kvTextMeasure kvDraw::screenMeasure(FXFont* font) {
@@ -148,11 +159,15 @@ void kvDraw::text(FXDC& dc, FXFont* font, FXint x, FXint y, const FXchar* text, 
   // round the display's 16-bit places into sight.
   const bool clip = clipped(dc);
   const FXint left = clip ? dc.getClipX() : -32768, right = clip ? dc.getClipX() + dc.getClipWidth() : 32767;
+  // Each piece stands where the text before it ends, measured as one: on
+  // paper a piece's width is a fraction of a unit, and pieces placed by
+  // their rounded widths left a long text's end off where textWidth puts it.
+  double before = 0;
   pieces(kvComposed(text, static_cast<size_t>(length)), [&](const FXchar* piece, FXint n) {
-    if (x >= right) return false;
-    const FXint w = textWidth(dc, font, piece, n);
-    if (x + w > left) dc.drawText(x, y, piece, n);
-    x += w;
+    const FXint at = x + static_cast<FXint>(std::lround(before));
+    if (at >= right) return false;
+    before += extent(dc, font, piece, n);
+    if (x + std::lround(before) > left) dc.drawText(at, y, piece, n);
     return true;
   });
 }

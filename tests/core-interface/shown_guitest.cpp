@@ -8,15 +8,18 @@
 
 #include "cColorTable.h"
 #include "cComboBox.h"
+#include "cDCNativePrinter.h"
 #include "cLabel.h"
 #include "cLanguage.h"
 #include "cListBox.h"
 #include "cSortList.h"
 #include "cTextField.h"
+#include "kvDraw.h"
 #include "kvLiteral.h"
 #include "kvMessage.h"
 #include "kvTest.h"
 #include "kvTestSupport.h"
+#include "kvUnicode.h"
 #include "kvXInput.h"
 
 namespace {
@@ -192,6 +195,93 @@ TEST_F(ShownText, StoredTextShowsAsItPrints) {
     EXPECT_STREQ(stored.box->getValue(0).text(), c.stored);
     EXPECT_STREQ(stored.list->getCell(0, 0).text(), c.stored);
     EXPECT_TRUE(kvScreenGrab(win, std::string("shown-") + c.name + ".png"));
+  }
+}
+
+// A print job's context that writes down where each text is drawn.
+struct PlacedText : cDCNativePrinter {
+  explicit PlacedText(FXApp* a) : cDCNativePrinter(a) {
+    // A report's units on A4, as printing sets them.
+    setHorzUnitsInch(static_cast<float>(770 / 595.27559 * 72));
+    setVertUnitsInch(static_cast<float>(1050 / 841.88976 * 72));
+  }
+  std::vector<std::pair<FXint, std::string>> drawn;  // x, text
+  void drawText(FXint x, FXint, const FXchar* text, FXuint n) override { drawn.push_back({x, std::string(text, n)}); }
+};
+
+std::string times(const std::string& s, int n) {
+  std::string out;
+  for (int i = 0; i < n; i++) out += s;
+  return out;
+}
+
+// The program draws a text in pieces of some 1,000 bytes, letters and their
+// separate accents put together, each piece after the ones before it, and
+// measures it so. Measured and drawn agree as if the text were one: on the
+// screen the pieces draw what the whole text draws in one request, in as
+// many pixels as measured; on paper each piece stands where the text before
+// it ends as measured (placed by each piece's width rounded, a long text's
+// end stood off its measured place). Pieces end inside a letter's run of
+// accents and next to a character of two bytes.
+TEST_F(ShownText, TextIsMeasuredAsItIsDrawn) {
+  const struct {
+    const char* name;
+    std::string text;
+  } texts[] = {
+      {"separate accents", "Ju\xCC\x88rgen Mu\xCC\x88ller"},
+      {"accents that make no letter", times("q\xCC\x88", 700)},  // a piece ends between q and its accent
+      {"two accents on a letter", times("a\xCC\x88\xCC\x81", 400)},
+      {"two-byte letters from separate accents", "x" + times("u\xCC\x88", 700)},  // a piece would end inside \xC3\xBC
+      {"8-bit bytes of an older file", times("M\xFCller ", 300)},
+  };
+  build();
+  showWindow();
+  FXFont courier(app, "courier", 12, FXFont::Bold), roman(app, "times", 14, FXFont::Normal, FXFont::Italic);
+  courier.create();
+  roman.create();
+  FXFont* fonts[] = {app->getNormalFont(), &courier, &roman};
+  for (FXFont* font : fonts) {
+    for (const auto& t : texts) {
+      SCOPED_TRACE(std::string(font->getName().text()) + ", " + t.name);
+      const std::string whole = kvComposed(t.text.data(), t.text.size());
+      const FXint length = static_cast<FXint>(t.text.size());
+      // On the screen.
+      const FXint width = font->getTextWidth(whole.data(), static_cast<FXuint>(whole.size()));
+      ASSERT_LT(width, 32000) << "more than one request measures";
+      EXPECT_EQ(kvDraw::screenMeasure(font)(t.text.data(), length), width);
+      auto picture = [&](bool inPieces) {
+        FXImage image(app, nullptr, IMAGE_KEEP, width + 20, font->getFontHeight());
+        image.create();
+        {
+          FXDCWindow dc(&image);
+          dc.setForeground(FXRGB(255, 255, 255));
+          dc.fillRectangle(0, 0, image.getWidth(), image.getHeight());
+          dc.setForeground(FXRGB(0, 0, 0));
+          dc.setFont(font);
+          EXPECT_EQ(kvDraw::textWidth(dc, font, t.text.data(), length), width);
+          if (inPieces)
+            kvDraw::text(dc, font, 10, font->getFontAscent(), t.text.data(), length);
+          else
+            dc.drawText(10, font->getFontAscent(), whole.data(), static_cast<FXuint>(whole.size()));
+        }
+        image.restore();
+        return std::vector<FXColor>(image.getData(), image.getData() + image.getWidth() * image.getHeight());
+      };
+      EXPECT_TRUE(picture(true) == picture(false)) << "drawn otherwise than the whole text";
+
+      // On paper.
+      PlacedText paper(app);
+      kvDraw::text(paper, font, 0, 10, t.text.data(), length);
+      ASSERT_FALSE(paper.drawn.empty());
+      EXPECT_EQ(paper.drawn.size() > 1, whole.size() > 1100) << "pieces";
+      std::string before;
+      for (const auto& piece : paper.drawn) {
+        EXPECT_EQ(piece.first, kvDraw::textWidth(paper, font, before.data(), static_cast<FXint>(before.size())))
+            << "a piece after " << before.size() << " bytes";
+        before += piece.second;
+      }
+      EXPECT_EQ(before, whole);
+    }
   }
 }
 
