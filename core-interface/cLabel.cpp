@@ -39,8 +39,19 @@ void cLabel::setWrapWidth(FXint w) {
   update();
 }
 
+// The toolkit's width, the text measured as it is drawn: the toolkit's own
+// measure of a line wraps round past some 32,000 pixels.
 FXint cLabel::getDefaultWidth() {
-  const FXint w = FXLabel::getDefaultWidth();
+  FXint tw = 0, iw = 0;
+  if (!label.empty()) {
+    const kvTextMeasure measure = kvDraw::screenMeasure(font);
+    for (const sTextLine& l : kvBreakLines(label, 0, measure))
+      tw = FXMAX(tw, measure(&label[l.begin], l.end - l.begin));
+  }
+  if (icon) iw = icon->getWidth();
+  const FXint s = (iw && tw) ? 4 : 0;
+  const FXint inside = (options & (ICON_AFTER_TEXT | ICON_BEFORE_TEXT)) ? tw + iw + s : FXMAX(tw, iw);
+  const FXint w = padleft + padright + (border << 1) + inside;
   return wrapWidth > 0 ? FXMIN(w, wrapWidth) : w;
 }
 
@@ -60,7 +71,8 @@ void cLabel::paint(FXDC& dc) {
   std::vector<sTextLine> lines;
   if (!label.empty()) {
     lines = textLines(width);
-    for (const sTextLine& l : lines) tw = FXMAX(tw, font->getTextWidth(&label[l.begin], l.end - l.begin));
+    const kvTextMeasure measure = kvDraw::screenMeasure(font);
+    for (const sTextLine& l : lines) tw = FXMAX(tw, measure(&label[l.begin], l.end - l.begin));
     th = (FXint)lines.size() * font->getFontHeight();
   }
   if (icon) {
@@ -69,6 +81,13 @@ void cLabel::paint(FXDC& dc) {
   }
   just_x(tx, ix, tw, iw);
   just_y(ty, iy, th, ih);
+  // A text wider than the label shows its beginning: centred or to the
+  // right, as the toolkit places it, its start stood cut off at the left.
+  const FXint start = padleft + border + ((iw && tw && (options & ICON_BEFORE_TEXT)) ? iw + 4 : 0);
+  if (tw > textRoom(width) && tx < start) {
+    if (options & (ICON_BEFORE_TEXT | ICON_AFTER_TEXT)) ix += start - tx;
+    tx = start;
+  }
   // The width the label gives its text: no more than the text's when the
   // layout sized the label to it.
   const bool sizedToText = textRoom(width) <= tw;
