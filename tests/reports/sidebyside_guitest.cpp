@@ -1,4 +1,5 @@
 #include <cstdlib>
+#include <cstring>
 
 #include "cCaseSbsReport.h"
 #include "cDLGReportCS.h"
@@ -399,25 +400,43 @@ TEST_F(SideBySide, SectionsAndColumnsSwitchedOff) {
   }
 }
 
+// The list of cases is broken into lines by the widths of the ids as they
+// are drawn: ids of an older file's 8-bit bytes, measured by the toolkit as
+// far as their first such byte, or with separate accents, made lines the
+// page then broke again.
 TEST_F(SideBySide, TheCaseListBreaksWhereTheMeasuredWidthsSay) {
-  std::vector<sStoredCase> cases;
-  std::vector<std::pair<std::string, std::string>> rows;
-  for (int i = 0; i < 40; i++) {
-    cases.push_back(sbsCase(FXStringFormat("Case-with-a-long-id-%02d", i).text(), FXStringFormat("R%d", i / 8).text(),
-                            4 + (i % 8) * 10, {0.3}));
-    rows.push_back({"SBS.usr", cases.back().id});
+  const struct {
+    const char* name;
+    const char* id;    // with the case's number
+    const char* last;  // the last as shown
+  } forms[] = {
+      {"plain", "Case-with-a-long-id-%02d", "Case-with-a-long-id-39"},
+      {"8-bit bytes", "M\xFCller-north-barn-%02d", "M\xC3\xBCller-north-barn-39"},
+      {"separate accents", "Mu\xCC\x88ller-south-barn-%02d", "M\xC3\xBCller-south-barn-39"},
+  };
+  for (const auto& f : forms) {
+    SCOPED_TRACE(f.name);
+    std::vector<sStoredCase> cases;
+    std::vector<std::pair<std::string, std::string>> rows;
+    for (int i = 0; i < 40; i++) {
+      cases.push_back(sbsCase(FXStringFormat(f.id, i).text(), FXStringFormat("R%s%d", f.name, i / 8).text(),
+                              4 + (i % 8) * 10, {0.3}));
+      rows.push_back({"SBS.usr", cases.back().id});
+    }
+    ASSERT_TRUE(fx->storeAll(cases));
+    sSbsOptions o;
+    o.stats = o.info = false;
+    cMDIReport* r = run(rows, o);
+    ASSERT_NE(r, nullptr);
+    std::string text;
+    for (const std::string& t : labelTexts(r))
+      if (t.rfind("(1) ", 0) == 0) text = t;
+    ASSERT_FALSE(text.empty());
+    expectListBreaks(r, text, ",  ");
+    EXPECT_EQ(text.substr(text.size() - strlen(f.last)), f.last);
+    delete r;
+    ASSERT_TRUE(fx->db->exec("DELETE FROM t_gncases;"));
   }
-  ASSERT_TRUE(fx->storeAll(cases));
-  sSbsOptions o;
-  o.stats = o.info = false;
-  cMDIReport* r = run(rows, o);
-  ASSERT_NE(r, nullptr);
-  std::string text;
-  for (const std::string& t : labelTexts(r))
-    if (t.rfind("(1) Case-with", 0) == 0) text = t;
-  ASSERT_FALSE(text.empty());
-  expectListBreaks(r, text, ",  ");
-  EXPECT_EQ(text.substr(text.size() - 22), "Case-with-a-long-id-39");
 }
 
 // Pixels of a chart's bars: coloured, neither grey (canvas, grid, texts)
