@@ -312,9 +312,9 @@ TEST_F(ChartTest, AChartWithoutPlotSaysWhy) {
   } cases[] = {
       {"a title of two lines and the legend's count leave no plot", 200, 120, 8,
        "Title of two lines in a narrow chart"},
-      {"titles leave no plot", 300, 85, 0, "Title"},
       {"narrower than the least", 199, 400, 0, "Title"},
       {"lower than the least", 400, 119, 0, "Title"},
+      {"far lower than the least", 300, 85, 0, "Title"},
   };
   const std::string why = oLanguage->getText("str_chart_toosmall").text();
   ASSERT_FALSE(why.empty());
