@@ -43,16 +43,37 @@ int cChartLayout::titleRoom(int width, int border) {
   return std::max(1, 2 * (width - border - 4 - titleCentre(width)));
 }
 
-std::vector<cChartLayout::Row> cChartLayout::legendRows(const std::vector<int>& entryWidths, int plotWidth) {
-  std::vector<Row> out;
-  for (int w : entryWidths) {
-    if (out.empty() || (out.back().count > 0 && out.back().width + w > plotWidth &&
-                        static_cast<int>(out.size()) < MAX_LEGEND_ROWS))
+namespace {
+
+// Entries packed in order into rows no wider than the plot, at most `most`
+// rows; `width(i)` is asked only of the entries placed and of the first one
+// left out.
+template <class Width>
+std::vector<cChartLayout::Row> packRows(int count, Width&& width, int plotWidth, int most) {
+  std::vector<cChartLayout::Row> out;
+  for (int i = 0; i < count; i++) {
+    const int w = width(i);
+    if (out.empty() || out.back().width + w > plotWidth) {
+      if (static_cast<int>(out.size()) >= most) break;
       out.push_back({0, 0});
+    }
     out.back().width += w;
     out.back().count++;
   }
   return out;
+}
+
+int entriesOf(const std::vector<cChartLayout::Row>& rows) {
+  int n = 0;
+  for (const cChartLayout::Row& r : rows) n += r.count;
+  return n;
+}
+
+}  // namespace
+
+std::vector<cChartLayout::Row> cChartLayout::legendRows(const std::vector<int>& entryWidths, int plotWidth, int most) {
+  return packRows(
+      static_cast<int>(entryWidths.size()), [&entryWidths](int i) { return entryWidths[i]; }, plotWidth, most);
 }
 
 bool cChartLayout::suffixColor(const FXString& text, FXColor& colour) {
@@ -92,12 +113,22 @@ FXColor cChartLayout::gradientColor(FXColor colour, FXColor light, int i, int st
 cChartLayout::Result cChartLayout::compute(const sChartLayoutInput& in, cChartMetrics& metrics) {
   const int n = static_cast<int>(in.values.size());
   rows.clear();
+  legendLeftOut = 0;
   slotCount = 0;
+  plainBars = false;
   if (n == 0) return EMPTY;
   scale(in.values, maximum, step);
   clusters = std::max(1, in.clusters);
   const int W = in.width, H = in.height, b = in.border;
   const FXString maxText = FXStringVal(maximum);
+  // Legend widths, measured once a layout and only as far as its rows
+  // reach: the legend font and L stay the same from pass to pass.
+  std::vector<int> legendWidths;
+  auto legendWidth = [&](int i) {
+    while (static_cast<int>(legendWidths.size()) <= i)
+      legendWidths.push_back(metrics.textWidth(cChartMetrics::LEGEND, in.legend[legendWidths.size()]) + legendLine + 9);
+    return legendWidths[i];
+  };
   int N = n;
   for (;;) {
     valuePoints = valueFontPoints(W, H, N);
@@ -120,19 +151,28 @@ cChartLayout::Result cChartLayout::compute(const sChartLayoutInput& in, cChartMe
     valueTextHeight = metrics.textHeight(cChartMetrics::VALUE, maxText);
     legendLine = metrics.textHeight(cChartMetrics::LEGEND, maxText);
     plotWidth = W - 2 * b - valueLabelWidth - vTitleHeight - 38;
+    // The height below the titles that the plot and the legend share.
+    const int shared = H - 2 * b - valueTextHeight - hTitleHeight - titleHeight - 53;
     legendHeight = 0;
+    legendLeftOut = 0;
     rows.clear();
     if (in.showLegend && !in.legend.empty()) {
-      legendHeight = 15;
-      std::vector<int> widths;
-      for (const FXString& text : in.legend)
-        widths.push_back(metrics.textWidth(cChartMetrics::LEGEND, text) + legendLine + 9);
-      rows = legendRows(widths, plotWidth);
-      legendHeight += static_cast<int>(rows.size()) * static_cast<int>(legendLine * 1.4);
+      const int count = static_cast<int>(in.legend.size());
+      const int rowHeight = static_cast<int>(legendLine * 1.4);
+      // The legend takes at most half of it: one entry a case leaves the
+      // bars their room at any number of cases. Where entries are left out,
+      // the last of its rows says how many.
+      const int most = rowHeight > 0 ? std::max(0, (shared / 2 - 15) / rowHeight) : count;
+      rows = packRows(count, legendWidth, plotWidth, most);
+      if (entriesOf(rows) < count) {
+        rows = packRows(count, legendWidth, plotWidth, most - 1);
+        legendLeftOut = count - entriesOf(rows);
+      }
+      legendHeight = 15 + (static_cast<int>(rows.size()) + (legendLeftOut > 0 ? 1 : 0)) * rowHeight;
     }
     plotLeft = b + valueLabelWidth + vTitleHeight + 28;
     plotTop = b + 38 + titleHeight;
-    plotHeight = H - 2 * b - legendHeight - valueTextHeight - hTitleHeight - titleHeight - 53;
+    plotHeight = shared - legendHeight;
     if (plotHeight / N <= 60) break;
     N = plotHeight / 61 + 1;  // the smallest count with at most 60 pixels a slot
   }
@@ -146,5 +186,6 @@ cChartLayout::Result cChartLayout::compute(const sChartLayoutInput& in, cChartMe
   gap = slotWidth / 10;
   groupWidth = slotWidth - 2 * gap;
   barWidth = groupWidth / clusters;
+  plainBars = barWidth < PLAIN_BAR_WIDTH;
   return READY;
 }

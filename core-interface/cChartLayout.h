@@ -34,14 +34,19 @@ public:
   // Largest value the integer scale can take: its maximum, rounded up to a
   // whole step, still fits in an int.
   static constexpr double MAX_VALUE = 2e9;
-  static constexpr int MAX_LEGEND_ROWS = 20;
+  // Bars narrower than this many pixels are their colour alone: a gradient
+  // and an outline need room (the outline of a thin bar covers most of it).
+  static constexpr int PLAIN_BAR_WIDTH = 5;
+  // Slots narrower than this many pixels get no border marks (nor grid
+  // lines): at one a pixel they ran together into a black band.
+  static constexpr int MARKED_SLOT_WIDTH = 3;
   // A title wider than the chart is broken into lines; one that needs more
   // than these ends in a mark where it is cut.
   static constexpr int MAX_TITLE_LINES = 2;
 
   enum Result {
     EMPTY,      // nothing to chart: no items, or more clusters than slots
-    TOO_SMALL,  // the plot area is less than a pixel: canvas only
+    TOO_SMALL,  // the plot area is less than a pixel: no plot, a word of why
     READY
   };
 
@@ -61,8 +66,10 @@ public:
     int width;
     int count;
   };
-  // Legend entries packed into rows no wider than the plot.
-  static std::vector<Row> legendRows(const std::vector<int>& entryWidths, int plotWidth);
+  // Legend entries packed into rows no wider than the plot (an entry wider
+  // than the plot on a row of its own), at most `most` rows: the entries
+  // after them are left out.
+  static std::vector<Row> legendRows(const std::vector<int>& entryWidths, int plotWidth, int most);
 
   // Colour suffix "text\nR\tG\tB": the colour, when the part after the first
   // line feed is not empty.
@@ -89,7 +96,10 @@ public:
   int titleLineHeight = 0;
   int legendLine = 0;  // L
   std::vector<Row> rows;
+  // Legend entries left out for want of room; a row below the others says how many.
+  int legendLeftOut = 0;
   int plotLeft = 0, plotTop = 0, plotWidth = 0, plotHeight = 0;
   double gap = 0, groupWidth = 0, barWidth = 0;
+  bool plainBars = false;  // barWidth under PLAIN_BAR_WIDTH
   int valuePoints = 0, titlePoints = 0, axisPoints = 0;
 };

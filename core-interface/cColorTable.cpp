@@ -23,11 +23,14 @@ void cColorTableItem::drawContent(const FXTable* table, FXDC& dc, FXint x, FXint
   lbl.substitute('\t', ' ');
   FXIcon* icn = getIcon();
 
+  // Measured as it is drawn: the toolkit's own measure of a line wraps
+  // round past some 32,000 pixels.
+  const kvTextMeasure measure = kvDraw::screenMeasure(font);
   beg = tw = th = 0;
   do {
     end = beg;
     while (end < lbl.length() && lbl[end] != '\n') end++;
-    if ((t = font->getTextWidth(&lbl[beg], end - beg)) > tw) tw = t;
+    if ((t = measure(&lbl[beg], end - beg)) > tw) tw = t;
     th += font->getFontHeight();
     beg = end + 1;
   } while (end < lbl.length());
@@ -51,6 +54,14 @@ void cColorTableItem::drawContent(const FXTable* table, FXDC& dc, FXint x, FXint
     if (state & BEFORE) { ix = x + (ml + w - mr) / 2 - (tw + iw + s) / 2; tx = ix + iw + s; }
     else if (state & AFTER) { tx = x + (ml + w - mr) / 2 - (tw + iw + s) / 2; ix = tx + tw + s; }
     else { ix = x + (ml + w - mr) / 2 - iw / 2; tx = x + (ml + w - mr) / 2 - tw / 2; }
+  }
+
+  // A text wider than the cell shows its beginning: centred or to the
+  // right, its start stood cut off at the left.
+  const FXint start = x + ml + ((state & BEFORE) ? iw + s : 0);
+  if (tw > w - ml - mr - ((state & (BEFORE | AFTER)) ? iw + s : 0) && tx < start) {
+    if (state & (BEFORE | AFTER)) ix += start - tx;
+    tx = start;
   }
 
   if (state & TOP) {

@@ -423,10 +423,9 @@ void cDCNativePrinter::drawText(FXint x, FXint y, const FXchar* string, FXuint l
   if (inner) inner->drawText(mx(x), my(y), string, length);
 }
 
-FXint cDCNativePrinter::textWidth(FXFont* f, const FXchar* text, FXuint length) const {
+double cDCNativePrinter::printedWidth(FXFont* f, const FXchar* text, FXuint length) const {
   const double points = scaleX > 0 ? cDCPrint::textWidth(f, text, length) : -1;
-  if (points < 0) return f ? f->getTextWidth(text, length) : 0;
-  return nearest(points / scaleX);
+  return points < 0 ? -1 : points / scaleX;
 }
 
 void cDCNativePrinter::drawImageText(FXint x, FXint y, const FXchar* string, FXuint length) {

@@ -90,9 +90,11 @@ public:
   virtual bool endPage();
   virtual FXFont* getFont();
 
-  // The width in report units of a text printed in `font`: measured in the
-  // font it is printed in, which is narrower than the screen's.
-  FXint textWidth(FXFont* font, const FXchar* text, FXuint length) const;
+  // The width in report units of a text printed in `font`, measured in the
+  // font it is printed in (narrower than the screen's) and not rounded: a
+  // text drawn in pieces adds them up before it rounds. Below 0 when the
+  // printed font's widths are not known.
+  double printedWidth(FXFont* font, const FXchar* text, FXuint length) const;
 
   // Report units per inch across and down.
   void setHorzUnitsInch(float units);

@@ -39,22 +39,20 @@ void cLabel::setWrapWidth(FXint w) {
   update();
 }
 
-// A text the width breaks stands the whole width. The toolkit measures a
-// typed line in 16 bits: a paragraph of some 6,000 characters came out a few
-// pixels wide, and its text was then broken after every character. A line
-// longer than the toolkit measures is told by the lines it breaks into.
+// The toolkit's width, the text measured as it is drawn: the toolkit's own
+// measure of a line wraps round past some 32,000 pixels.
 FXint cLabel::getDefaultWidth() {
-  const FXint w = FXLabel::getDefaultWidth();
-  if (wrapWidth <= 0) return w;
-  if (w >= wrapWidth) return wrapWidth;
-  FXint longest = 0;
-  for (FXint at = 0, from = 0; at <= label.length(); at++)
-    if (at == label.length() || label[at] == '\n') {
-      longest = FXMAX(longest, at - from);
-      from = at + 1;
-    }
-  if (longest <= kvLineMost) return w;
-  return (FXint)textLines(wrapWidth).size() > label.contains('\n') + 1 ? wrapWidth : w;
+  FXint tw = 0, iw = 0;
+  if (!label.empty()) {
+    const kvTextMeasure measure = kvDraw::screenMeasure(font);
+    for (const sTextLine& l : kvBreakLines(label, 0, measure))
+      tw = FXMAX(tw, measure(&label[l.begin], l.end - l.begin));
+  }
+  if (icon) iw = icon->getWidth();
+  const FXint s = (iw && tw) ? 4 : 0;
+  const FXint inside = (options & (ICON_AFTER_TEXT | ICON_BEFORE_TEXT)) ? tw + iw + s : FXMAX(tw, iw);
+  const FXint w = padleft + padright + (border << 1) + inside;
+  return wrapWidth > 0 ? FXMIN(w, wrapWidth) : w;
 }
 
 // The toolkit's height, with a line more for every break the width makes.
@@ -73,7 +71,8 @@ void cLabel::paint(FXDC& dc) {
   std::vector<sTextLine> lines;
   if (!label.empty()) {
     lines = textLines(width);
-    for (const sTextLine& l : lines) tw = FXMAX(tw, font->getTextWidth(&label[l.begin], l.end - l.begin));
+    const kvTextMeasure measure = kvDraw::screenMeasure(font);
+    for (const sTextLine& l : lines) tw = FXMAX(tw, measure(&label[l.begin], l.end - l.begin));
     th = (FXint)lines.size() * font->getFontHeight();
   }
   if (icon) {
@@ -82,6 +81,13 @@ void cLabel::paint(FXDC& dc) {
   }
   just_x(tx, ix, tw, iw);
   just_y(ty, iy, th, ih);
+  // A text wider than the label shows its beginning: centred or to the
+  // right, as the toolkit places it, its start stood cut off at the left.
+  const FXint start = padleft + border + ((iw && tw && (options & ICON_BEFORE_TEXT)) ? iw + 4 : 0);
+  if (tw > textRoom(width) && tx < start) {
+    if (options & (ICON_BEFORE_TEXT | ICON_AFTER_TEXT)) ix += start - tx;
+    tx = start;
+  }
   // The width the label gives its text: no more than the text's when the
   // layout sized the label to it.
   const bool sizedToText = textRoom(width) <= tw;

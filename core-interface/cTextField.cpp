@@ -12,6 +12,13 @@ cTextField::cTextField(FXComposite* p, FXint ncols, FXObject* tgt, FXSelector se
                        FXint w, FXint h, FXint pl, FXint pr, FXint pt, FXint pb)
     : cLineField(p, ncols, tgt, sel, opts, x, y, w, h, pl, pr, pt, pb) {}
 
+void cTextField::create() {
+  font = kvDraw::shownFont(font);
+  cLineField::create();
+}
+
+void cTextField::setFont(FXFont* f) { cLineField::setFont(kvDraw::shownFont(f)); }
+
 long cTextField::onPaint(FXObject* sender, FXSelector sel, void* ptr) {
   if (kvDraw::printerPaint(sender, sel, ptr, [this](FXDC& dc) { paint(dc); })) return 1;
   FXDCWindow dc(this, static_cast<FXEvent*>(ptr));

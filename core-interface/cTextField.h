@@ -24,5 +24,9 @@ public:
   cTextField(FXComposite* p, FXint ncols, FXObject* tgt = NULL, FXSelector sel = 0, FXuint opts = TEXTFIELD_NORMAL,
              FXint x = 0, FXint y = 0, FXint w = 0, FXint h = 0, FXint pl = DEFAULT_PAD, FXint pr = DEFAULT_PAD,
              FXint pt = DEFAULT_PAD, FXint pb = DEFAULT_PAD);
+  virtual void create();
   long onPaint(FXObject* sender, FXSelector sel, void* ptr);
+  // The field measures its text in a twin of the font (kvDraw::shownFont):
+  // its cursor and scrolling stand where the text is drawn.
+  void setFont(FXFont* font);
 };

@@ -1,5 +1,6 @@
 #include "cVChart.h"
 
+#include <climits>
 #include <cmath>
 
 #include "cDCNativePrinter.h"
@@ -89,27 +90,38 @@ long cVChart::onPaint(FXObject* sender, FXSelector sel, void* ptr) {
 }
 
 void cVChart::paint(FXDC& dc) {
-  if (width >= 200 && height >= 120) {
-    if (!compute(dc)) {
-      drawCanvas(dc);
-      if (!messageFont) messageFont = kvSharedFont(getApp(), "helvetica", 7, FXFont::Normal);
-      messageFont->create();
-      dc.setFont(messageFont.get());
-      dc.setForeground(FXRGB(255, 0, 0));
-      const std::vector<FXString> shown =
-          kvBreakLinesShortened(kvOneLine(content.getTitle()), width - 20, 1, kvDraw::screenMeasure(messageFont.get()));
-      if (!content.getTitle().empty()) drawString(dc, 10, 20, shown[0]);
-      drawString(dc, 10, 35, kvText("str_invalid_data"));
-      dc.setFont(legendFont.get());
-    } else if (state == cChartLayout::TOO_SMALL) {
-      drawCanvas(dc);
-    } else {
-      dc.clearClipRectangle();
-      drawCanvas(dc);
-      drawAxes(dc);
-      drawData(dc);
-    }
+  if (width < 200 || height < 120) {
+    drawMessage(dc, kvText("str_chart_toosmall"));
+  } else if (!compute(dc)) {
+    drawMessage(dc, kvText("str_invalid_data"));
+  } else if (state == cChartLayout::TOO_SMALL) {
+    drawMessage(dc, kvText("str_chart_toosmall"));
+  } else {
+    dc.clearClipRectangle();
+    drawCanvas(dc);
+    drawAxes(dc);
+    drawData(dc);
   }
+}
+
+void cVChart::drawMessage(FXDC& dc, const FXString& reason) {
+  drawCanvas(dc);
+  if (!messageFont) messageFont = kvSharedFont(getApp(), "helvetica", 7, FXFont::Normal);
+  messageFont->create();
+  // Inside the chart, also on paper, whatever its size.
+  dc.setClipRectangle(0, 0, width, height);
+  dc.setFont(messageFont.get());
+  dc.setForeground(FXRGB(255, 0, 0));
+  const kvTextMeasure measure = kvDraw::screenMeasure(messageFont.get());
+  const int room = FXMAX(1, width - 20);
+  if (!content.getTitle().empty())
+    drawString(dc, 10, 20, kvBreakLinesShortened(kvOneLine(content.getTitle()), room, 1, measure)[0]);
+  int y = 35;
+  for (const FXString& line : kvBreakLinesShortened(reason, room, 3, measure)) {
+    drawString(dc, 10, y, line);
+    y += 15;
+  }
+  dc.setFont(legendFont.get());
 }
 
 const sChartObject* cVChart::item(int key) const {
@@ -214,7 +226,8 @@ void cVChart::drawAxes(FXDC& dc) {
     }
   }
 
-  for (int j = 1; PL + j * SW <= PL + PW + 1; j++) {
+  const bool slotMarks = SW >= cChartLayout::MARKED_SLOT_WIDTH;
+  for (int j = 1; slotMarks && PL + j * SW <= PL + PW + 1; j++) {
     const double x = PL + j * SW;
     const int xi = r(x);
     dc.setForeground(axesColor);
@@ -225,12 +238,17 @@ void cVChart::drawAxes(FXDC& dc) {
     }
   }
 
+  // A label that would run into the one before it is left out (slots of
+  // many cases are narrower than their numbers), decided by the screen's
+  // widths so that paper leaves out the same.
+  const kvTextMeasure screenWidth = kvDraw::screenMeasure(valueFont.get());
+  int labelsEnd = INT_MIN;  // right edge of the last label drawn, and a gap
   for (int k = 0; k < lay.slotCount; k++) {
     double x = PL + SW / 2 + k * SW;
     if (x > PL + PW + 1) break;
     const int xi = r(x);
     dc.setForeground(valuesColor);
-    dc.drawLine(xi, PT + PH + 2, xi, PT + PH + 3);
+    if (slotMarks) dc.drawLine(xi, PT + PH + 2, xi, PT + PH + 3);
     const sChartObject* it = item(k);
     if (!it) continue;
     FXColor own;
@@ -240,8 +258,13 @@ void cVChart::drawAxes(FXDC& dc) {
               lay.valueTextHeight + 2);
       dc.setForeground(valuesColor);
     }
-    FXString text = cChartLayout::shownText(it->label);
+    if (xi < labelsEnd) continue;
+    const FXString text = cChartLayout::shownText(it->label);
+    const int shownWidth = screenWidth(text.text(), text.length());
+    if (xi - shownWidth / 2 < labelsEnd) continue;
+    if (!slotMarks) dc.drawLine(xi, PT + PH + 2, xi, PT + PH + 3);
     drawString(dc, xi - kvDraw::textWidth(dc, valueFont.get(), text) / 2, PT + PH + lay.valueTextHeight + 3, text);
+    if (!text.empty()) labelsEnd = xi + shownWidth - shownWidth / 2 + 4;
   }
 
   dc.setForeground(axesColor);
@@ -331,7 +354,12 @@ void cVChart::drawData(FXDC& dc) {
           stop = true;
         } else if (!cChartLayout::hasValue(it->value)) {
           dc.setForeground(gridColor);
-          fillBox(dc, r(x), PT, w, PH);
+          fillBox(dc, r(x), PT, lay.plainBars ? FXMAX(w, 1) : w, PH);
+        } else if (lay.plainBars) {
+          // One rectangle a bar, a pixel wide at least: thousands of cases
+          // draw and print as quickly as a few.
+          dc.setForeground(itemColor(it));
+          fillBox(dc, r(x), PT + PH - heightOf(it), FXMAX(w, 1), heightOf(it) + 1);
         } else {
           const int h = heightOf(it);
           const FXColor colour = itemColor(it);
@@ -405,6 +433,18 @@ void cVChart::drawLegend(FXDC& dc) {
       drawString(dc, x, y - static_cast<int>(L * 0.1), shown);
       x += kvDraw::textWidth(dc, legendFont.get(), shown) + 6;
     }
+  }
+  if (lay.legendLeftOut > 0) {
+    // The row below the entries shown says how many were left out.
+    const FXString note = kvText("str_chart_legendcut") + " " + FXStringVal(lay.legendLeftOut);
+    const FXString shown =
+        kvBreakLinesShortened(note, FXMAX(1, width - 2 * border - 8), 1, kvDraw::screenMeasure(legendFont.get()))[0];
+    const int w = kvDraw::textWidth(dc, legendFont.get(), shown);
+    const int x = FXMAX(border + 4, lay.plotLeft + lay.plotWidth / 2 - w / 2);
+    const int y = lay.plotTop + lay.plotHeight + 2 * L + lay.hTitleHeight +
+                  static_cast<int>(lay.rows.size()) * static_cast<int>(L * 1.4) + 24;
+    dc.setForeground(valuesColor);
+    drawString(dc, x, y - static_cast<int>(L * 0.1), shown);
   }
 }
 

@@ -78,6 +78,8 @@ private:
   FXColor itemColor(const sChartObject* it) const { return it->color ? it->color : dataColor; }
   bool patternFill(FXDC& dc) const;
   void drawLegend(FXDC& dc);
+  // The canvas with the title and why the chart shows no plot, in red.
+  void drawMessage(FXDC& dc, const FXString& reason);
   void drawValueLabels(FXDC& dc);
   // Writes a text down the middle of the plot, one character per line.
   void drawDown(FXDC& dc, FXFont* font, const FXString& text, int centreX, int step);

@@ -1,5 +1,7 @@
 #include "kvDraw.h"
 
+#include <cmath>
+#include <map>
 #include <string>
 
 #include "cDCNativePrinter.h"
@@ -119,23 +121,59 @@ void pieces(const std::string& shown, Each&& each) {
   }
 }
 
-// The width of text as kvDraw::text shows it on the screen.
-FXint screenWidth(FXFont* font, const FXchar* text, FXint length) {
+// The width of text as kvDraw::text shows it on the screen: the toolkit's
+// own measure of each piece (also in a twin of shownFont).
+FXint screenWidth(const FXFont* font, const FXchar* text, FXint length) {
   if (!font || length <= 0) return 0;
   FXint width = 0;
   pieces(kvComposed(text, static_cast<size_t>(length)), [&](const FXchar* piece, FXint n) {
-    width += font->getTextWidth(piece, n);
+    width += font->FXFont::getTextWidth(piece, static_cast<FXuint>(n));
     return true;
   });
   return width;
+}
+
+class ShownFont : public FXFont {
+public:
+  ShownFont(FXApp* app, const FXFontDesc& desc) : FXFont(app, desc) {}
+  FXint getTextWidth(const FXString& text) const override { return screenWidth(this, text.text(), text.length()); }
+  FXint getTextWidth(const FXchar* text, FXuint length) const override {
+    return screenWidth(this, text, static_cast<FXint>(length));
+  }
+};
+
+// The width in the context's units, not rounded: on paper the printed
+// font's (fractions of a unit), elsewhere, and on paper in a font whose
+// printed widths are not known, the screen's.
+double extent(FXDC& dc, FXFont* font, const FXchar* text, FXint length) {
+  if (cDCNativePrinter* printer = dynamic_cast<cDCNativePrinter*>(&dc)) {
+    const double printed = printer->printedWidth(font, text, static_cast<FXuint>(length));
+    if (printed >= 0) return printed;
+  }
+  return screenWidth(font, text, length);
 }
 
 }  // namespace
 
 FXint kvDraw::textWidth(FXDC& dc, FXFont* font, const FXchar* text, FXint length) {
   if (!font || length <= 0) return 0;
-  if (cDCNativePrinter* printer = dynamic_cast<cDCNativePrinter*>(&dc)) return printer->textWidth(font, text, length);
-  return screenWidth(font, text, length);
+  return static_cast<FXint>(std::lround(extent(dc, font, text, length)));
+}
+
+FXFont* kvDraw::shownFont(FXFont* font) {
+  if (!font || dynamic_cast<ShownFont*>(font)) return font;
+  FXFontDesc desc;
+  font->getFontDesc(desc);
+  const std::string key = FXStringFormat("%p %s %u %u %u %u %u %u", static_cast<void*>(font->getApp()), desc.face,
+                                         desc.size, desc.weight, desc.slant, desc.setwidth, desc.encoding, desc.flags)
+                              .text();
+  // Held for the program's life (fields keep no font of their own) and never
+  // destroyed: a font let go after the display is closed ends the program.
+  static std::map<std::string, ShownFont*>* twins = new std::map<std::string, ShownFont*>;
+  ShownFont*& twin = (*twins)[key];
+  if (!twin) twin = new ShownFont(font->getApp(), desc);
+  if (font->getApp()->isInitialized()) twin->create();
+  return twin;
 }
 
 kvTextMeasure kvDraw::screenMeasure(FXFont* font) {
@@ -148,11 +186,15 @@ void kvDraw::text(FXDC& dc, FXFont* font, FXint x, FXint y, const FXchar* text, 
   // round the display's 16-bit places into sight.
   const bool clip = clipped(dc);
   const FXint left = clip ? dc.getClipX() : -32768, right = clip ? dc.getClipX() + dc.getClipWidth() : 32767;
+  // Each piece stands where the text before it ends, measured as one: on
+  // paper a piece's width is a fraction of a unit, and pieces placed by
+  // their rounded widths left a long text's end off where textWidth puts it.
+  double before = 0;
   pieces(kvComposed(text, static_cast<size_t>(length)), [&](const FXchar* piece, FXint n) {
-    if (x >= right) return false;
-    const FXint w = textWidth(dc, font, piece, n);
-    if (x + w > left) dc.drawText(x, y, piece, n);
-    x += w;
+    const FXint at = x + static_cast<FXint>(std::lround(before));
+    if (at >= right) return false;
+    before += extent(dc, font, piece, n);
+    if (x + std::lround(before) > left) dc.drawText(at, y, piece, n);
     return true;
   });
 }

@@ -36,6 +36,13 @@ void text(FXDC& dc, FXFont* font, FXint x, FXint y, const FXchar* text, FXint le
 // narrower, show the same lines.
 kvTextMeasure screenMeasure(FXFont* font);
 
+// A twin of `font` whose getTextWidth measures text as `text` draws it, made
+// once for each font description and kept for the program's life. The
+// toolkit's one-line field measures its stored text with its font (for the
+// cursor, the scrolling, where a click falls), while the program's field
+// draws the text as shown: the field measures with this twin.
+FXFont* shownFont(FXFont* font);
+
 // Label text as the toolkit label draws it: one line per '\n', each justified
 // (JUSTIFY_LEFT / JUSTIFY_RIGHT in `options`, else centred) within the block
 // of its widest line, the first baseline one ascent below ty, the hot key

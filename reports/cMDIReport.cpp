@@ -567,7 +567,9 @@ void cMDIReport::addTextBoldMono(FXString block, int options, bool indent, bool)
 int cMDIReport::getTextWidth(FXString measured) {
   FXFont* f = font("Helvetica", 7, FXFont::Normal);
   f->create();
-  return f->getTextWidth(measured);
+  // As the page's labels draw it: an older file's 8-bit bytes, which the
+  // toolkit measures only up to the first, and separate accents.
+  return kvDraw::screenMeasure(f)(measured.text(), measured.length());
 }
 
 // ----------------------------------------------------------------- charts

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <cmath>
 #include <limits>
 #include <set>
@@ -300,45 +301,130 @@ TEST_F(ChartTest, NothingToChartShowsTitleAndMessageInRed) {
   }
 }
 
-// A short chart with legend rows used to hang in the tick loop; a plot of
-// less than a pixel now leaves only the canvas.
-TEST_F(ChartTest, TooSmallPlotDrawsOnlyTheCanvas) {
+// A chart left without a plot was a blank box (too short for its titles and
+// legend) or not drawn at all (under 200 x 120): it says why, in red, where
+// a chart with nothing to chart does, inside its own box also on paper.
+TEST_F(ChartTest, AChartWithoutPlotSaysWhy) {
   struct Case {
     const char* what;
     int width, height, legendEntries;
+    const char* title;
   } cases[] = {
-      {"legend rows take the whole height", 300, 130, 40},
-      {"no room left for the plot", 200, 120, 8},
+      {"a title of two lines and the legend's count leave no plot", 200, 120, 8,
+       "Title of two lines in a narrow chart"},
+      {"narrower than the least", 199, 400, 0, "Title"},
+      {"lower than the least", 400, 119, 0, "Title"},
+      {"far lower than the least", 300, 85, 0, "Title"},
   };
+  const std::string why = oLanguage->getText("str_chart_toosmall").text();
+  ASSERT_FALSE(why.empty());
   for (const Case& k : cases) {
+    SCOPED_TRACE(k.what);
     cVChart* c = chart(CHART_BARS, k.width, k.height);
-    c->setTitle("Title");
+    c->setTitle(k.title);
     c->setHAxisTitle("Cases");
     c->setVAxisTitle("Titer");
     for (int i = 0; i < 5; i++) add(c, i, i * 10.5);
     for (int i = 0; i < k.legendEntries; i++) c->legendStrings()->insert(FXStringVal(i).text(), "Legend entry");
     RecordingDC dc(app);
     print(c, dc);
-    ASSERT_EQ(dc.of(Op::FILL).size(), 1u) << k.what;
+    ASSERT_FALSE(dc.of(Op::FILL).empty());
     EXPECT_EQ(dc.of(Op::FILL)[0].w, k.width);
     EXPECT_EQ(dc.of(Op::FILL)[0].h, k.height);
-    EXPECT_EQ(dc.ops.size(), 1u) << k.what;
-    EXPECT_LT(c->layout().plotHeight, 1) << k.what;
+    EXPECT_TRUE(dc.of(Op::LINE).empty());
+    std::string said;
+    for (const Op& op : dc.of(Op::TEXT)) {
+      EXPECT_EQ(op.fg, FXRGB(255, 0, 0));
+      if (op.y > 20) said += (said.empty() ? "" : " ") + op.text;
+    }
+    ASSERT_FALSE(dc.of(Op::TEXT).empty());
+    EXPECT_EQ(dc.of(Op::TEXT)[0].y, 20);
+    EXPECT_EQ(dc.of(Op::TEXT)[0].text.substr(0, 5), "Title") << "the title first";
+    EXPECT_EQ(said, why);
+    // Clipped to the chart: a printed page keeps the words off its neighbours.
+    ASSERT_FALSE(dc.of(Op::CLIP).empty());
+    const Op clip = dc.of(Op::CLIP)[0];
+    EXPECT_EQ(clip.x, 0);
+    EXPECT_EQ(clip.y, 0);
+    EXPECT_EQ(clip.w, k.width);
+    EXPECT_EQ(clip.h, k.height);
 
-    // The same chart on the screen paints and returns.
-    c->show();
-    window->show();
-    kvPump();
     delete c;
+
+    // The same on the screen, a picture to look at.
+    FXMainWindow* top = new FXMainWindow(app, "Chart", nullptr, nullptr, DECOR_ALL, 0, 0, 500, 500);
+    cVChart* shown = new cVChart(top, CHART_BARS, LAYOUT_FIX_WIDTH | LAYOUT_FIX_HEIGHT, 0, 0, k.width, k.height);
+    shown->setTitle(k.title);
+    add(shown, 0, 1);
+    for (int i = 0; i < k.legendEntries; i++) shown->legendStrings()->insert(FXStringVal(i).text(), "Legend entry");
+    top->create();
+    top->show(PLACEMENT_DEFAULT);
+    kvPump();
+    EXPECT_TRUE(kvScreenGrab(shown, FXStringFormat("chart-shots/no-plot-%dx%d.png", k.width, k.height).text()));
+    delete top;
   }
 }
 
-TEST_F(ChartTest, UnderMinimumSizeDrawsNothing) {
-  cVChart* c = chart(CHART_BARS, 199, 400);
-  add(c, 0, 1);
-  RecordingDC dc(app);
-  print(c, dc);
-  EXPECT_TRUE(dc.ops.empty());
+// A chart of a Side by Side report has a bar and a legend entry a case:
+// from some 150 cases it was a white box. Every bar is drawn at any number
+// of cases, in its own colour; the category labels leave out those that
+// would run into the one before; the legend counts the entries it leaves
+// out; nothing is drawn outside the chart.
+TEST_F(ChartTest, EveryBarIsDrawnAtAnyNumberOfCases) {
+  const std::string leftOut = oLanguage->getText("str_chart_legendcut").text();
+  for (int cases : {1, 100, 150, 1000, 5000}) {
+    SCOPED_TRACE(cases);
+    cVChart* c = chart(CHART_BARS, 650, 350);
+    c->setTitle("SBS.usr - Side by side");
+    c->setHAxisTitle("Cases");
+    c->setVAxisTitle("Geometric mean Titer");
+    // A colour of its own a case, red and green; only the foot of a bar's
+    // gradient (or a plain bar) has blue 3 in the plot.
+    auto colourOf = [](int i) { return FXRGB((i + 1) % 256, (i + 1) / 256, 3); };
+    for (int i = 0; i < cases; i++) {
+      add(c, i, 100 + (i * 37) % 900, colourOf(i), FXStringVal(i + 1).text());
+      c->legendStrings()->insert(FXStringVal(i).text(), FXStringFormat("C%04d (4-2) ", i + 1).text());
+    }
+    RecordingDC dc(app);
+    print(c, dc);
+    const cChartLayout& lay = c->layout();
+    ASSERT_GT(lay.plotHeight, 100) << "the legend took the plot's height";
+    std::set<FXColor> bars;
+    size_t fills = 0;
+    for (const Op& op : dc.of(Op::FILL))
+      if (FXBLUEVAL(op.fg) == 3 && op.y >= lay.plotTop && op.y + op.h <= lay.plotTop + lay.plotHeight + 1) {
+        bars.insert(op.fg);
+        fills++;
+        EXPECT_GE(op.w, 1);
+      }
+    EXPECT_EQ(bars.size(), static_cast<size_t>(cases)) << "bars missing";
+    // Bars too thin for a gradient are one rectangle each, from top to foot.
+    EXPECT_EQ(lay.plainBars, cases >= 100);
+    if (lay.plainBars) {
+      EXPECT_EQ(fills, static_cast<size_t>(cases));
+    }
+
+    FXFont font(app, "Helvetica", lay.valuePoints, FXFont::Normal);
+    font.create();
+    const int labelLine = lay.plotTop + lay.plotHeight + lay.valueTextHeight + 3;
+    int labels = 0, end = INT_MIN;
+    for (const Op& op : dc.of(Op::TEXT)) {
+      EXPECT_GE(op.x, 0) << op.text;
+      EXPECT_LE(op.x, 650) << op.text;
+      EXPECT_GT(op.y, 0) << op.text;
+      EXPECT_LE(op.y, 350) << op.text;
+      if (op.y != labelLine || op.fg != VALUES) continue;
+      EXPECT_GE(op.x, end) << "label " << op.text << " runs into the one before";
+      end = op.x + font.getTextWidth(op.text.c_str(), op.text.size());
+      labels++;
+    }
+    EXPECT_GE(labels, 1);
+    bool counted = false;
+    for (const Op& op : dc.of(Op::TEXT)) counted |= op.text == leftOut + " " + std::to_string(lay.legendLeftOut);
+    EXPECT_EQ(counted, lay.legendLeftOut > 0);
+    EXPECT_EQ(lay.legendLeftOut > 0, cases > 1);
+    delete c;
+  }
 }
 
 // A gap among the keys, a non-finite value and one beyond the integer scale

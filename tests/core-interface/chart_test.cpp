@@ -124,33 +124,29 @@ TEST_F(ChartLegend, EntriesPackIntoRowsNoWiderThanThePlot) {
   using Row = cChartLayout::Row;
   struct Case {
     std::vector<int> widths;
-    int plot;
+    int plot, most;
     std::vector<std::pair<int, int>> rows;  // width, count
   } cases[] = {
-      {{}, 100, {}},
-      {{40, 40, 20}, 100, {{100, 3}}},              // exactly the plot width fits
-      {{40, 40, 21}, 100, {{80, 2}, {21, 1}}},
-      {{150, 30, 30}, 100, {{150, 1}, {60, 2}}},    // too wide alone: a row of its own
-      {{30, 150, 30}, 100, {{30, 1}, {150, 1}, {30, 1}}},
-      {{10, 10}, -5, {{10, 1}, {10, 1}}},
+      {{}, 100, 20, {}},
+      {{40, 40, 20}, 100, 20, {{100, 3}}},  // exactly the plot width fits
+      {{40, 40, 21}, 100, 20, {{80, 2}, {21, 1}}},
+      {{150, 30, 30}, 100, 20, {{150, 1}, {60, 2}}},  // too wide alone: a row of its own
+      {{30, 150, 30}, 100, 20, {{30, 1}, {150, 1}, {30, 1}}},
+      {{10, 10}, -5, 20, {{10, 1}, {10, 1}}},
+      // The entries past the last row allowed are left out, none crowded
+      // into it: a row wider than the plot ran past the chart.
+      {std::vector<int>(30, 80), 100, 20, std::vector<std::pair<int, int>>(20, {80, 1})},
+      {{40, 40, 40, 40, 40}, 100, 2, {{80, 2}, {80, 2}}},
+      {{40, 40}, 100, 0, {}},
   };
   for (const Case& c : cases) {
-    std::vector<Row> rows = cChartLayout::legendRows(c.widths, c.plot);
-    ASSERT_EQ(rows.size(), c.rows.size()) << ::testing::PrintToString(c.widths);
+    std::vector<Row> rows = cChartLayout::legendRows(c.widths, c.plot, c.most);
+    ASSERT_EQ(rows.size(), c.rows.size()) << ::testing::PrintToString(c.widths) << " in " << c.most;
     for (size_t i = 0; i < rows.size(); i++) {
       EXPECT_EQ(rows[i].width, c.rows[i].first);
       EXPECT_EQ(rows[i].count, c.rows[i].second);
     }
   }
-}
-
-TEST_F(ChartLegend, TwentiethRowTakesTheRest) {
-  std::vector<int> widths(30, 80);
-  std::vector<cChartLayout::Row> rows = cChartLayout::legendRows(widths, 100);
-  ASSERT_EQ(rows.size(), 20u);
-  EXPECT_EQ(rows[18].count, 1);
-  EXPECT_EQ(rows[19].count, 11);
-  EXPECT_EQ(rows[19].width, 880);
 }
 
 class ChartColours : public kvTest {};
@@ -301,6 +297,69 @@ TEST_F(ChartLayout, LegendRowsTakeHeightFromThePlot) {
   EXPECT_TRUE(lay.rows.empty());
 }
 
+// A Side by Side chart has a legend entry a case: from some 150 cases its
+// rows took the whole height and the chart was a white box. The legend
+// takes at most half of the height it shares with the plot; entries that do
+// not fit are left out and counted on a row of their own.
+TEST_F(ChartLayout, ALegendOfEveryCaseLeavesTheBarsTheirRoom) {
+  struct Case {
+    const char* what;
+    int width, height, cases;
+    bool legend;
+    cChartLayout::Result result;
+    int shownEntries, leftOut, plotHeight;
+    bool plainBars;
+  } cases[] = {
+      // 7 entries a row, at most 7 rows: 255 pixels shared, 15 a row.
+      {"one case", 650, 350, 1, true, cChartLayout::READY, 1, 0, 225, false},
+      {"a legend that just fits", 650, 350, 49, true, cChartLayout::READY, 49, 0, 135, false},
+      {"one entry more", 650, 350, 50, true, cChartLayout::READY, 42, 8, 135, false},
+      {"100 cases", 650, 350, 100, true, cChartLayout::READY, 42, 58, 135, true},
+      {"150 cases", 650, 350, 150, true, cChartLayout::READY, 42, 108, 135, true},
+      {"1,000 cases", 650, 350, 1000, true, cChartLayout::READY, 42, 958, 135, true},
+      {"5,000 cases", 650, 350, 5000, true, cChartLayout::READY, 42, 4958, 135, true},
+      {"5,000 cases without legend", 650, 350, 5000, false, cChartLayout::READY, 0, 0, 255, true},
+      // One entry a row; the title takes two lines.
+      {"narrow chart", 220, 350, 1000, true, cChartLayout::READY, 5, 995, 130, true},
+      // No room for a row of entries: only the count of those left out.
+      {"short chart", 650, 150, 150, true, cChartLayout::READY, 0, 150, 25, true},
+      {"smallest chart", 200, 120, 150, true, cChartLayout::TOO_SMALL, 0, 150, -25, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    sChartLayoutInput in;
+    in.width = c.width;
+    in.height = c.height;
+    in.title = "SBS.usr - Side by side";
+    in.vAxisTitle = "Geometric mean Titer";
+    in.hAxisTitle = "Cases";
+    in.showLegend = c.legend;
+    for (int i = 0; i < c.cases; i++) {
+      in.values.push_back(999 - (i * 37) % 500);               // scale 0..1000
+      in.legend.push_back(FXStringFormat("C%04d (4-2) ", i));  // 12 characters: 80 pixels an entry
+    }
+    FakeMetrics m;
+    m.height[cChartMetrics::LEGEND] = 11;  // rows of 15 pixels
+    cChartLayout lay;
+    ASSERT_EQ(lay.compute(in, m), c.result);
+    int shown = 0;
+    for (const cChartLayout::Row& row : lay.rows) {
+      shown += row.count;
+      EXPECT_LE(row.width, lay.plotWidth);
+    }
+    EXPECT_EQ(shown, c.shownEntries);
+    EXPECT_EQ(lay.legendLeftOut, c.leftOut);
+    EXPECT_EQ(lay.plotHeight, c.plotHeight);
+    if (c.legend) {
+      EXPECT_EQ(lay.legendHeight, 15 + (static_cast<int>(lay.rows.size()) + (c.leftOut > 0)) * 15);
+    }
+    if (c.result != cChartLayout::READY) continue;
+    EXPECT_GE(lay.slotTotal, c.cases);
+    EXPECT_GT(lay.barWidth, 0);
+    EXPECT_EQ(lay.plainBars, c.plainBars);
+  }
+}
+
 TEST_F(ChartLayout, SlotsAndClusters) {
   struct Case {
     int height;  // plot height is height - 75 with the fake metrics
@@ -341,7 +400,9 @@ TEST_F(ChartLayout, PlotUnderOnePixelIsTooSmall) {
     int width, height, valueCharWidth, legendEntries;
     cChartLayout::Result result;
   } cases[] = {
-      {"legend rows eat the plot", 300, 130, 6, 30, cChartLayout::TOO_SMALL},
+      // Left out but for the row that counts them: the plot keeps 41 pixels.
+      {"legend rows would eat the plot", 300, 130, 6, 30, cChartLayout::READY},
+      {"the count of those left out eats it", 300, 80, 6, 30, cChartLayout::TOO_SMALL},
       {"plot height exactly 0", 300, 63, 6, 0, cChartLayout::TOO_SMALL},
       {"plot height 1", 300, 64, 6, 0, cChartLayout::READY},
       {"value labels eat the width", 200, 300, 80, 0, cChartLayout::TOO_SMALL},

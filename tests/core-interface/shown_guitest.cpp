@@ -3,20 +3,24 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include <functional>
 #include <string>
 #include <vector>
 
 #include "cColorTable.h"
 #include "cComboBox.h"
+#include "cDCNativePrinter.h"
 #include "cLabel.h"
 #include "cLanguage.h"
 #include "cListBox.h"
 #include "cSortList.h"
 #include "cTextField.h"
+#include "kvDraw.h"
 #include "kvLiteral.h"
 #include "kvMessage.h"
 #include "kvTest.h"
 #include "kvTestSupport.h"
+#include "kvUnicode.h"
 #include "kvXInput.h"
 
 namespace {
@@ -193,6 +197,276 @@ TEST_F(ShownText, StoredTextShowsAsItPrints) {
     EXPECT_STREQ(stored.list->getCell(0, 0).text(), c.stored);
     EXPECT_TRUE(kvScreenGrab(win, std::string("shown-") + c.name + ".png"));
   }
+}
+
+// A print job's context that writes down where each text is drawn.
+struct PlacedText : cDCNativePrinter {
+  explicit PlacedText(FXApp* a) : cDCNativePrinter(a) {
+    // A report's units on A4, as printing sets them.
+    setHorzUnitsInch(static_cast<float>(770 / 595.27559 * 72));
+    setVertUnitsInch(static_cast<float>(1050 / 841.88976 * 72));
+  }
+  std::vector<std::pair<FXint, std::string>> drawn;  // x, text
+  void drawText(FXint x, FXint, const FXchar* text, FXuint n) override { drawn.push_back({x, std::string(text, n)}); }
+};
+
+std::string times(const std::string& s, int n) {
+  std::string out;
+  for (int i = 0; i < n; i++) out += s;
+  return out;
+}
+
+// The program draws a text in pieces of some 1,000 bytes, letters and their
+// separate accents put together, each piece after the ones before it, and
+// measures it so. Measured and drawn agree as if the text were one: on the
+// screen the pieces draw what the whole text draws in one request, in as
+// many pixels as measured; on paper each piece stands where the text before
+// it ends as measured (placed by each piece's width rounded, a long text's
+// end stood off its measured place). Pieces end inside a letter's run of
+// accents and next to a character of two bytes.
+TEST_F(ShownText, TextIsMeasuredAsItIsDrawn) {
+  const struct {
+    const char* name;
+    std::string text;
+  } texts[] = {
+      {"separate accents", "Ju\xCC\x88rgen Mu\xCC\x88ller"},
+      {"accents that make no letter", times("q\xCC\x88", 700)},  // a piece ends between q and its accent
+      {"two accents on a letter", times("a\xCC\x88\xCC\x81", 400)},
+      {"two-byte letters from separate accents", "x" + times("u\xCC\x88", 700)},  // a piece would end inside \xC3\xBC
+      {"8-bit bytes of an older file", times("M\xFCller ", 300)},
+  };
+  build();
+  showWindow();
+  FXFont courier(app, "courier", 12, FXFont::Bold), roman(app, "times", 14, FXFont::Normal, FXFont::Italic);
+  courier.create();
+  roman.create();
+  FXFont* fonts[] = {app->getNormalFont(), &courier, &roman};
+  for (FXFont* font : fonts) {
+    for (const auto& t : texts) {
+      SCOPED_TRACE(std::string(font->getName().text()) + ", " + t.name);
+      const std::string whole = kvComposed(t.text.data(), t.text.size());
+      const FXint length = static_cast<FXint>(t.text.size());
+      // On the screen.
+      const FXint width = font->getTextWidth(whole.data(), static_cast<FXuint>(whole.size()));
+      ASSERT_LT(width, 32000) << "more than one request measures";
+      EXPECT_EQ(kvDraw::screenMeasure(font)(t.text.data(), length), width);
+      auto picture = [&](bool inPieces) {
+        FXImage image(app, nullptr, IMAGE_KEEP, width + 20, font->getFontHeight());
+        image.create();
+        {
+          FXDCWindow dc(&image);
+          dc.setForeground(FXRGB(255, 255, 255));
+          dc.fillRectangle(0, 0, image.getWidth(), image.getHeight());
+          dc.setForeground(FXRGB(0, 0, 0));
+          dc.setFont(font);
+          EXPECT_EQ(kvDraw::textWidth(dc, font, t.text.data(), length), width);
+          if (inPieces)
+            kvDraw::text(dc, font, 10, font->getFontAscent(), t.text.data(), length);
+          else
+            dc.drawText(10, font->getFontAscent(), whole.data(), static_cast<FXuint>(whole.size()));
+        }
+        image.restore();
+        return std::vector<FXColor>(image.getData(), image.getData() + image.getWidth() * image.getHeight());
+      };
+      EXPECT_TRUE(picture(true) == picture(false)) << "drawn otherwise than the whole text";
+
+      // On paper.
+      PlacedText paper(app);
+      kvDraw::text(paper, font, 0, 10, t.text.data(), length);
+      ASSERT_FALSE(paper.drawn.empty());
+      EXPECT_EQ(paper.drawn.size() > 1, whole.size() > 1100) << "pieces";
+      std::string before;
+      for (const auto& piece : paper.drawn) {
+        EXPECT_EQ(piece.first, kvDraw::textWidth(paper, font, before.data(), static_cast<FXint>(before.size())))
+            << "a piece after " << before.size() << " bytes";
+        before += piece.second;
+      }
+      EXPECT_EQ(before, whole);
+    }
+  }
+}
+
+// A field's cursor and its scrolling as the toolkit reckons them, read
+// where the toolkit keeps them.
+struct ProbedField : cTextField {
+  ProbedField(FXComposite* p, FXuint opts, FXint width)
+      : cTextField(p, 10, nullptr, 0, opts | LAYOUT_FIX_WIDTH, 0, 0, width) {}
+  FXint cursorX(FXint pos) const { return coord(pos); }
+  FXint scrolled() const { return shift; }
+  FXint textLeft() const { return border + padleft; }
+  FXint textRight() const { return width - border - padright; }
+};
+
+// A field keeps the stored text and draws it as shown: letters and their
+// separate accents put together, 8-bit bytes of an older file as the
+// characters they stand for. The toolkit placed the cursor, and scrolled,
+// by the stored bytes measured as they came: the cursor stood apart from
+// the letter it follows (by the width of each accent, in a font that gives
+// an accent a width of its own), and after 8-bit text, which the toolkit
+// measures to its first such byte, inside the text, the field never
+// scrolling to its end.
+TEST_F(ShownText, AFieldPutsItsCursorWhereItsTextIsDrawn) {
+  const struct {
+    const char* name;
+    std::string text;
+    FXint after;  // a byte the cursor stands before, after a shown letter
+  } texts[] = {
+      {"separate accents", "Ju\xCC\x88rgen Mu\xCC\x88ller", 4},
+      {"8-bit bytes of an older file",
+       "M\xFCller O\x92"
+       "Brien",
+       2},
+      {"a long text of accents", times("Mu\xCC\x88ller ", 120), 4},
+      // The toolkit's measure of a line wraps round past some 32,000 pixels.
+      {"a text wider than 16 bits of pixels",
+       times("Mu\xCC\x88ller O\x92"
+             "Brien ",
+             400),
+       4},
+  };
+  build();
+  FXFont helvetica(app, "helvetica", 10);  // accents of a width of their own
+  helvetica.create();
+  std::vector<FXFont*> fonts = {app->getNormalFont(), &helvetica};
+  struct Shown {
+    ProbedField* field;
+    FXFont* font;
+  };
+  std::vector<Shown> fields;
+  for (FXFont* font : fonts)
+    for (FXuint justify : {FXuint(JUSTIFY_LEFT), FXuint(JUSTIFY_RIGHT)}) {
+      ProbedField* f = new ProbedField(frame, TEXTFIELD_NORMAL | justify, 380);
+      f->setFont(font);
+      fields.push_back({f, font});
+    }
+  showWindow();
+  FXDCWindow dc(win);
+  for (const auto& t : texts) {
+    for (const Shown& s : fields) {
+      SCOPED_TRACE(std::string(t.name) + ", " + s.font->getName().text() + ", justified " +
+                   std::to_string(s.field->getJustify()));
+      ProbedField* f = s.field;
+      f->setText(t.text.c_str());
+      const FXString& text = f->getText();
+      const FXint all = kvDraw::textWidth(dc, s.font, text.text(), text.length());
+      for (FXint pos : {0, t.after, text.length()}) {
+        f->setCursorPos(pos);
+        f->makePositionVisible(pos);
+        kvPump();
+        // Where the field draws the text, and the cursor by it.
+        FXint left;
+        if (f->getJustify() & JUSTIFY_LEFT)
+          left = f->textLeft() + FXMIN(f->scrolled(), 0);
+        else if (f->getJustify() & JUSTIFY_RIGHT)
+          left = f->scrolled() + f->textRight() - all;
+        else
+          left = f->scrolled() + (f->textLeft() + f->textRight()) / 2 - all / 2;
+        EXPECT_EQ(f->cursorX(pos), left + kvDraw::textWidth(dc, s.font, text.text(), pos)) << "at " << pos;
+        EXPECT_GE(f->cursorX(pos), f->textLeft()) << "the cursor at " << pos << " out of sight";
+        EXPECT_LE(f->cursorX(pos), f->textRight()) << "the cursor at " << pos << " out of sight";
+      }
+      // Moved back to the start, the field shows the start.
+      f->setCursorPos(0);
+      f->makePositionVisible(0);
+      kvPump();
+      if (all > f->textRight() - f->textLeft()) {
+        EXPECT_EQ(f->cursorX(0), f->textLeft()) << "the start out of sight";
+      }
+    }
+  }
+}
+
+// A text wider than the widget that shows it shows its beginning, as one
+// set to the left does: a label or a table cell centred or set to the right
+// showed its middle or its end, the beginning cut off at the left; a text
+// wider than the toolkit's 16-bit measure of a line stood anywhere. A field
+// whose cursor went to the end of a long text and back shows the start.
+TEST_F(ShownText, ALongTextShowsItsBeginning) {
+  const struct {
+    const char* name;
+    std::string text;
+  } texts[] = {
+      {"wider than the widget", times("Flock 12 north barn, ", 20)},
+      {"wider than 16 bits of pixels", times("Flock 12 north barn, ", 400)},
+  };
+  build();
+  win->setWidth(420);
+  struct Row {
+    const char* what;
+    FXWindow* left;  // the same widget set to the left
+    FXWindow* other;
+    std::function<void(const FXString&)> show;
+  };
+  std::vector<Row> rows;
+  auto label = [&](FXuint justify) {
+    return new cLabel(frame, "", nullptr, LABEL_NORMAL | justify | LAYOUT_FIX_WIDTH, 0, 0, 380, 0);
+  };
+  auto table = [&](FXuint justify) {
+    cColorTable* t = new cColorTable(frame, nullptr, 0, LAYOUT_FIX_WIDTH | LAYOUT_FIX_HEIGHT, 0, 0, 380, 30);
+    t->setTableSize(1, 1);
+    t->setColumnHeaderHeight(0);
+    t->setRowHeaderWidth(0);
+    t->setColumnWidth(0, 370);
+    t->setItemText(0, 0, "");
+    t->setItemJustify(0, 0, justify);
+    return t;
+  };
+  for (FXuint justify : {FXuint(0), FXuint(JUSTIFY_RIGHT)}) {
+    cLabel* l = label(JUSTIFY_LEFT);
+    cLabel* o = label(justify);
+    rows.push_back({justify ? "label to the right" : "centred label", l, o, [l, o](const FXString& t) {
+                      l->setText(t);
+                      o->setText(t);
+                    }});
+  }
+  for (FXuint justify : {FXuint(FXTableItem::CENTER_X), FXuint(FXTableItem::RIGHT)}) {
+    cColorTable* l = table(FXTableItem::LEFT);
+    cColorTable* o = table(justify);
+    rows.push_back(
+        {justify == FXTableItem::RIGHT ? "cell to the right" : "centred cell", l, o, [l, o](const FXString& t) {
+           l->setItemText(0, 0, t);
+           o->setItemText(0, 0, t);
+         }});
+  }
+  {
+    cTextField* l =
+        new cTextField(frame, 30, nullptr, 0, TEXTFIELD_NORMAL | JUSTIFY_LEFT | LAYOUT_FIX_WIDTH, 0, 0, 380);
+    cTextField* o =
+        new cTextField(frame, 30, nullptr, 0, TEXTFIELD_NORMAL | JUSTIFY_LEFT | LAYOUT_FIX_WIDTH, 0, 0, 380);
+    // The toolkit's field given a text puts its cursor at the end.
+    rows.push_back({"field scrolled to its end and back", l, o, [l, o](const FXString& t) {
+                      l->setText(t);
+                      l->setCursorPos(0);
+                      l->makePositionVisible(0);
+                      o->setText(t);
+                      o->setCursorPos(t.length());
+                      o->makePositionVisible(t.length());
+                      kvPump();
+                      o->setCursorPos(0);
+                      o->makePositionVisible(0);
+                    }});
+  }
+  // Sized by its text, a label is as wide as the text is drawn.
+  cLabel* sized = new cLabel(frame, "", nullptr, LABEL_NORMAL);
+  showWindow();
+  for (const auto& t : texts) {
+    SCOPED_TRACE(t.name);
+    sized->setText(t.text.c_str());
+    EXPECT_EQ(sized->getDefaultWidth(), sized->getPadLeft() + sized->getPadRight() + 2 * sized->getBorderWidth() +
+                                            kvDraw::screenMeasure(sized->getFont())(t.text.data(), t.text.size()));
+    for (const Row& r : rows) r.show(t.text.c_str());
+    kvPump();
+    bool alike = kvWaitFor([&] {
+      for (const Row& r : rows)
+        if (kvWindowPixels(r.left) != kvWindowPixels(r.other)) return false;
+      return true;
+    });
+    for (const Row& r : rows) EXPECT_TRUE(kvWindowPixels(r.left) == kvWindowPixels(r.other)) << r.what;
+    if (!alike) {
+      EXPECT_TRUE(kvScreenGrab(win, std::string("shown-beginning-") + t.name + ".png"));
+    }
+  }
+  EXPECT_TRUE(kvScreenGrab(win, "shown-beginning.png"));
 }
 
 }  // namespace

@@ -28,49 +28,9 @@
 
 namespace {
 
-// One rendered page: 72 dpi, one pixel per point, row 0 at the paper's top.
-struct Page {
-  int w = 0, h = 0;
-  std::vector<unsigned char> rgb;
-  FXColor at(int x, int y) const {
-    const unsigned char* p = &rgb[(y * w + x) * 3];
-    return FXRGB(p[0], p[1], p[2]);
-  }
-};
+using Page = kvPrintedPage;
 
-// Every page of a PostScript file rendered on A4 (png16m), read back.
-std::vector<Page> render(const std::string& ps, kvTempDir& dir) {
-  auto args = kvGs("ppmraw");
-  args.insert(args.end(), {"-r72", "-sPAPERSIZE=a4", "-dFIXEDMEDIA", "-sOutputFile=" + dir.file("page-%03d.ppm"), ps});
-  std::vector<Page> pages;
-  if (kvRunProgram(args) != 0) return pages;
-  for (int n = 1;; n++) {
-    const std::string data = kvReadFile(dir.file(FXStringFormat("page-%03d.ppm", n).text()));
-    if (data.empty()) break;
-    Page p;
-    size_t pos = 0;
-    auto token = [&]() {
-      while (pos < data.size() && (isspace((unsigned char)data[pos]) || data[pos] == '#')) {
-        if (data[pos] == '#')
-          while (pos < data.size() && data[pos] != '\n') pos++;
-        else
-          pos++;
-      }
-      size_t start = pos;
-      while (pos < data.size() && !isspace((unsigned char)data[pos])) pos++;
-      return data.substr(start, pos - start);
-    };
-    if (token() != "P6") break;
-    p.w = std::stoi(token());
-    p.h = std::stoi(token());
-    token();
-    pos++;
-    p.rgb.assign(data.begin() + pos, data.end());
-    unlink(dir.file(FXStringFormat("page-%03d.ppm", n).text()).c_str());
-    pages.push_back(p);
-  }
-  return pages;
-}
+std::vector<Page> render(const std::string& ps, kvTempDir& dir) { return kvGsPages(ps, dir.path()); }
 
 bool white(FXColor c) { return FXREDVAL(c) > 250 && FXGREENVAL(c) > 250 && FXBLUEVAL(c) > 250; }
 

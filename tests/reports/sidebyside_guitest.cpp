@@ -1,8 +1,13 @@
+#include <cstdlib>
+#include <cstring>
+
 #include "cCaseSbsReport.h"
 #include "cDLGReportCS.h"
+#include "cPrintDialog.h"
 #include "cTextField.h"
 #include "cVChart.h"
 #include "kvConnectReports.h"
+#include "kvGhostscript.h"
 #include "kvReportBaseline.h"
 #include "kvWiring.h"
 #include "reportFixture.h"
@@ -395,25 +400,141 @@ TEST_F(SideBySide, SectionsAndColumnsSwitchedOff) {
   }
 }
 
+// The list of cases is broken into lines by the widths of the ids as they
+// are drawn: ids of an older file's 8-bit bytes, measured by the toolkit as
+// far as their first such byte, or with separate accents, made lines the
+// page then broke again.
 TEST_F(SideBySide, TheCaseListBreaksWhereTheMeasuredWidthsSay) {
-  std::vector<sStoredCase> cases;
-  std::vector<std::pair<std::string, std::string>> rows;
-  for (int i = 0; i < 40; i++) {
-    cases.push_back(sbsCase(FXStringFormat("Case-with-a-long-id-%02d", i).text(), FXStringFormat("R%d", i / 8).text(),
-                            4 + (i % 8) * 10, {0.3}));
-    rows.push_back({"SBS.usr", cases.back().id});
+  const struct {
+    const char* name;
+    const char* id;    // with the case's number
+    const char* last;  // the last as shown
+  } forms[] = {
+      {"plain", "Case-with-a-long-id-%02d", "Case-with-a-long-id-39"},
+      {"8-bit bytes", "M\xFCller-north-barn-%02d", "M\xC3\xBCller-north-barn-39"},
+      {"separate accents", "Mu\xCC\x88ller-south-barn-%02d", "M\xC3\xBCller-south-barn-39"},
+  };
+  for (const auto& f : forms) {
+    SCOPED_TRACE(f.name);
+    std::vector<sStoredCase> cases;
+    std::vector<std::pair<std::string, std::string>> rows;
+    for (int i = 0; i < 40; i++) {
+      cases.push_back(sbsCase(FXStringFormat(f.id, i).text(), FXStringFormat("R%s%d", f.name, i / 8).text(),
+                              4 + (i % 8) * 10, {0.3}));
+      rows.push_back({"SBS.usr", cases.back().id});
+    }
+    ASSERT_TRUE(fx->storeAll(cases));
+    sSbsOptions o;
+    o.stats = o.info = false;
+    cMDIReport* r = run(rows, o);
+    ASSERT_NE(r, nullptr);
+    std::string text;
+    for (const std::string& t : labelTexts(r))
+      if (t.rfind("(1) ", 0) == 0) text = t;
+    ASSERT_FALSE(text.empty());
+    expectListBreaks(r, text, ",  ");
+    EXPECT_EQ(text.substr(text.size() - strlen(f.last)), f.last);
+    delete r;
+    ASSERT_TRUE(fx->db->exec("DELETE FROM t_gncases;"));
   }
-  ASSERT_TRUE(fx->storeAll(cases));
-  sSbsOptions o;
-  o.stats = o.info = false;
-  cMDIReport* r = run(rows, o);
-  ASSERT_NE(r, nullptr);
-  std::string text;
-  for (const std::string& t : labelTexts(r))
-    if (t.rfind("(1) Case-with", 0) == 0) text = t;
-  ASSERT_FALSE(text.empty());
-  expectListBreaks(r, text, ",  ");
-  EXPECT_EQ(text.substr(text.size() - 22), "Case-with-a-long-id-39");
+}
+
+// Pixels of a chart's bars: coloured, neither grey (canvas, grid, texts)
+// nor the red of a page's header.
+bool barInk(FXColor c) {
+  const int r = FXREDVAL(c), g = FXGREENVAL(c), b = FXBLUEVAL(c);
+  const bool grey = std::abs(r - g) < 12 && std::abs(g - b) < 12 && std::abs(r - b) < 12;
+  return !grey && !(g < 30 && b < 30);
+}
+
+// One assay's cases side by side: from some 150 cases the chart was a white
+// box on the screen and on paper, its legend (an entry a case) leaving the
+// bars no height. Every case gets its bar, on the screen and printed, and
+// the legend says how many entries it leaves out.
+TEST_F(SideBySide, TheChartOfManyCasesShowsItsBars) {
+  kvTempDir tmp;
+  for (int count : {150, 1000}) {
+    SCOPED_TRACE(count);
+    std::vector<sStoredCase> cases;
+    std::vector<std::pair<std::string, std::string>> rows;
+    for (int i = 0; i < count; i++) {
+      cases.push_back(sbsCase(FXStringFormat("M%d-%04d", count, i + 1).text(),
+                              FXStringFormat("R%d-%d", count, i / 8).text(), 4 + (i % 8) * 10, {0.2 + (i % 9) * 0.1}));
+      rows.push_back({"SBS.usr", cases.back().id});
+    }
+    ASSERT_TRUE(fx->storeAll(cases));
+    sSbsOptions o;
+    o.stats = o.info = false;
+    cMDIReport* r = run(rows, o);
+    ASSERT_NE(r, nullptr);
+    const std::vector<const sReportChart*> charts = placedCharts(r);
+    ASSERT_EQ(charts.size(), 1u);
+    ASSERT_EQ(bars(charts[0]).size(), static_cast<size_t>(count));
+    ASSERT_EQ(legend(charts[0]).size(), static_cast<size_t>(count));
+
+    // On the screen: the page of the chart, scrolled to it.
+    for (int p = 0; p < r->pageCount && !charts[0]->widget; p++) r->setPage(p);
+    cVChart* chart = charts[0]->widget;
+    ASSERT_NE(chart, nullptr);
+    FXint cx = 0, cy = 0;
+    chart->translateCoordinatesTo(cx, cy, r->scrollWindow->getFirst(), 0, 0);
+    r->scrollWindow->setPosition(0, -FXMAX(0, cy - 20));
+    EXPECT_TRUE(shoot(r, FXStringFormat("report_cs_%d_cases.png", count).text()));
+    const cChartLayout& lay = chart->layout();
+    ASSERT_GT(lay.plotHeight, chart->getHeight() / 3) << "the legend took the bars' height";
+    const std::vector<FXColor> pixels = kvWindowPixels(chart);
+    ASSERT_EQ(pixels.size(), static_cast<size_t>(chart->getWidth() * chart->getHeight()));
+    int ink = 0;
+    for (int y = lay.plotTop; y < lay.plotTop + lay.plotHeight; y++)
+      for (int x = lay.plotLeft; x < lay.plotLeft + lay.plotWidth; x++)
+        ink += barInk(pixels[y * chart->getWidth() + x]);
+    EXPECT_GT(ink, lay.plotWidth * lay.plotHeight / 4) << "no bars on the screen";
+
+    // On paper: the bars, the chart's title and the count of entries left out.
+    const std::string ps = tmp.file(FXStringFormat("sbs-%d.ps", count).text());
+    FXPrinter job;
+    {
+      cPrintDialog dialog(r, "Print Report");
+      dialog.getPrinter(job);
+    }
+    job.flags = PRINT_DEST_FILE | PRINT_COLOR;
+    job.name = ps.c_str();
+    job.mediasize = 0;
+    job.numcopies = 1;
+    job.firstpage = job.frompage = 1;
+    job.lastpage = job.topage = r->pageCount;
+    ASSERT_TRUE(r->print(job));
+    const std::vector<kvPrintedPage> pages = kvGsPages(ps, tmp.path());
+    ASSERT_EQ(pages.size(), static_cast<size_t>(r->pageCount));
+    int printed = 0, chartPage = 0, most = 0;
+    for (size_t n = 0; n < pages.size(); n++) {
+      int ink = 0;
+      for (int y = 0; y < pages[n].h; y++)
+        for (int x = 0; x < pages[n].w; x++) ink += barInk(pages[n].at(x, y));
+      printed += ink;
+      if (ink > most) {
+        most = ink;
+        chartPage = static_cast<int>(n) + 1;
+      }
+    }
+    // The chart prints some 500 x 110 points of bars.
+    EXPECT_GT(printed, 10000) << "no bars on paper";
+    const std::string words = kvGsText(ps);
+    EXPECT_NE(words.find("SBS.usr - Side by side"), std::string::npos);
+    EXPECT_NE(words.find(kvText("str_chart_legendcut").text() + std::string(" ") + std::to_string(lay.legendLeftOut)),
+              std::string::npos);
+    // The printed page of the chart, for people to look at.
+    auto args = kvGs("png16m");
+    const std::string page = "-dFirstPage=" + std::to_string(chartPage),
+                      last = "-dLastPage=" + std::to_string(chartPage);
+    args.insert(
+        args.end(),
+        {"-r100", "-sPAPERSIZE=a4", "-dFIXEDMEDIA", page, last,
+         "-sOutputFile=" + kvPicturePath(FXStringFormat("screenshots/report_cs_%d_cases_printed.png", count).text()),
+         ps});
+    EXPECT_EQ(kvRunProgram(args), 0);
+    delete r;
+  }
 }
 
 TEST_F(SideBySide, ConnectedToTheCaseBrowser) {

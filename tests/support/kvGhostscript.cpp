@@ -3,8 +3,11 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cctype>
 #include <cstring>
 #include <utility>
+
+#include "kvTestFiles.h"
 
 int kvRunProgram(const std::vector<std::string>& args, std::string* out) {
   int pipefd[2];
@@ -61,6 +64,40 @@ bool kvGsPdf(const std::string& ps, const std::string& pdf) {
   auto args = kvGs("pdfwrite");
   args.insert(args.end(), {"-sPAPERSIZE=a4", "-dFIXEDMEDIA", "-sOutputFile=" + pdf, ps});
   return kvRunProgram(args) == 0;
+}
+
+std::vector<kvPrintedPage> kvGsPages(const std::string& ps, const std::string& folder) {
+  auto args = kvGs("ppmraw");
+  args.insert(args.end(), {"-r72", "-sPAPERSIZE=a4", "-dFIXEDMEDIA", "-sOutputFile=" + folder + "/page-%03d.ppm", ps});
+  std::vector<kvPrintedPage> pages;
+  if (kvRunProgram(args) != 0) return pages;
+  for (int n = 1;; n++) {
+    const std::string file = folder + FXStringFormat("/page-%03d.ppm", n).text();
+    const std::string data = kvReadFile(file);
+    if (data.empty()) break;
+    kvPrintedPage p;
+    size_t pos = 0;
+    auto token = [&]() {
+      while (pos < data.size() && (isspace((unsigned char)data[pos]) || data[pos] == '#')) {
+        if (data[pos] == '#')
+          while (pos < data.size() && data[pos] != '\n') pos++;
+        else
+          pos++;
+      }
+      size_t start = pos;
+      while (pos < data.size() && !isspace((unsigned char)data[pos])) pos++;
+      return data.substr(start, pos - start);
+    };
+    if (token() != "P6") break;
+    p.w = std::stoi(token());
+    p.h = std::stoi(token());
+    token();
+    pos++;
+    p.rgb.assign(data.begin() + pos, data.end());
+    unlink(file.c_str());
+    pages.push_back(p);
+  }
+  return pages;
 }
 
 namespace {

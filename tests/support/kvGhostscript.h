@@ -1,6 +1,8 @@
 #pragma once
 // Printouts checked the way a printer would take them: Ghostscript and
 // poppler, run without a shell.
+#include <fx.h>
+
 #include <string>
 #include <vector>
 
@@ -28,3 +30,17 @@ bool kvGsAccepts(const std::string& ps);
 
 // The text of a PostScript file, runs of blanks made one.
 std::string kvGsText(const std::string& ps);
+
+// One page as printed on A4 at 72 dpi: one pixel a point, row 0 at the
+// paper's top.
+struct kvPrintedPage {
+  int w = 0, h = 0;
+  std::vector<unsigned char> rgb;
+  FXColor at(int x, int y) const {
+    const unsigned char* p = &rgb[(static_cast<size_t>(y) * w + x) * 3];
+    return FXRGB(p[0], p[1], p[2]);
+  }
+};
+// Every page of a PostScript file rendered so (Ghostscript's files written
+// into `folder` and taken away); none when Ghostscript failed.
+std::vector<kvPrintedPage> kvGsPages(const std::string& ps, const std::string& folder);
