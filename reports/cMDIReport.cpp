@@ -53,6 +53,8 @@ const FXColor MARK_RED = FXRGB(160, 0, 0);
 const FXColor SELECTION = FXRGB(230, 230, 230);
 // The padding of a page's content frame on every side.
 const int CONTENT_PAD = 4;
+// The height of a page's header band on the screen.
+const int HEADER_BAND = 73;
 
 FXString text(const char* key) { return oLanguage ? oLanguage->getText(key) : FXString(); }
 
@@ -230,7 +232,7 @@ void cMDIReport::buildChrome(sReportPage* p, int n) {
   p->pageFrame = new FXVerticalFrame(switcher, LAYOUT_FILL_X | LAYOUT_FILL_Y, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0);
   adopt(p->pageFrame);
   FXHorizontalFrame* header =
-      new FXHorizontalFrame(p->pageFrame, LAYOUT_FILL_X | LAYOUT_FIX_HEIGHT, 0, 0, 0, 73, 4, 4, 4, 4, 4, 4);
+      new FXHorizontalFrame(p->pageFrame, LAYOUT_FILL_X | LAYOUT_FIX_HEIGHT, 0, 0, 0, HEADER_BAND, 4, 4, 4, 4, 4, 4);
   adopt(header);
   FXVerticalFrame* titleColumn =
       new FXVerticalFrame(header, LAYOUT_FILL_X | LAYOUT_FILL_Y, 0, 0, 0, 0, 0, 0, 0, 0, 4, 4);
@@ -457,6 +459,7 @@ int cMDIReport::addedLines(const FXString& text, FXFont* textFont, int indent) c
 sReportItem& cMDIReport::placeItem(sReportItem item) {
   buildPage(layoutPage);
   sReportPage* p = record(layoutPage);
+  item.section = continuationTitle.empty() ? -1 : (int)sections.size() - 1;
   p->items.push_back(std::move(item));
   buildItem(p, p->items.back());
   return p->items.back();
@@ -480,6 +483,8 @@ void cMDIReport::addTitle(FXString title, int options, bool keep) {
   if (keep) {
     continuationTitle = title;
     continuationOptions = (FXuint)options;
+    if (sections.empty() || sections.back().first != title || sections.back().second != (FXuint)options)
+      sections.push_back({title, (FXuint)options});
   } else {
     continuationTitle = FXString::null;
   }
@@ -536,7 +541,7 @@ void cMDIReport::addBlock(const FXString& block, int options, bool indent, FXFon
     const int height = (int)n * lineHeight;
     sReportItem label;
     label.label = {block.mid(from, to - from), (FXuint)options | LAYOUT_FIX_HEIGHT, height, margin, 0, blockFont,
-                   false, 0, WHITE, lineRoom()};
+                   false, 0, WHITE, lineRoom(), true};
     placeItem(std::move(label));
     usedHeight += height + 4;
     first += n;
@@ -1040,18 +1045,23 @@ bool cMDIReport::print(FXPrinter& job, FXString* why) {
 }
 
 // A page is built for its turn, as it would be shown, and taken down again
-// unless it had its widgets before. On paper a comments box shows all it
-// holds: it grows, what follows it moves down, and what then runs past the
-// page goes on on further sheets of the same page number. A page whose boxes
-// show all they hold prints as it stands.
+// unless it had its widgets before. On paper everything typed shows: a
+// comments box grows to its text, the title breaks into the lines it needs
+// and the header band grows until the header text shows all its rows; the
+// content moves down, and what then runs past the page (or what the layout
+// placed past it: a line near the bottom never starts a page) goes on on
+// further sheets of the same page number. A page that needs none of this
+// prints as it stands.
 void cMDIReport::printPage(cDCNativePrinter* dc, int number, FXPrinter& job, int x, int y) {
   if (number < 1 || number > pageCount) return;
   const bool wasBuilt = isBuilt(number - 1);
   sReportPage* p = page(number - 1);
   if (!p) return;
+  const sPaperBand band = paperBand(p);
   // Each item stands on the page as one widget, in order.
   std::vector<sPaperItem> paper;
   bool grows = false;
+  int used = -4;
   FXWindow* widget = p->contentFrame->getFirst();
   for (const sReportItem& item : p->items) {
     sPaperItem it;
@@ -1064,42 +1074,116 @@ void cMDIReport::printPage(cDCNativePrinter* dc, int number, FXPrinter& job, int
       grows = grows || it.frame + it.rows * it.rowHeight > it.height;
       it.height = FXMAX(it.height, it.frame + it.rows * it.rowHeight);
     }
+    used += it.height + 4;
     paper.push_back(it);
     if (widget) widget = widget->getNext();
   }
-  if (!grows && !wasBuilt) {
-    // A page that cannot start ends the job: nothing more reaches the paper.
-    if (dc->beginPage(number)) {
-      printObject(dc, p->pageFrame, job.flags, x, y);
-      dc->endPage();
+  const int room = pageHeight - band.growth;
+  if (!grows && !band.changes() && used <= room) {
+    if (!wasBuilt) {
+      // A page that cannot start ends the job: nothing more reaches the paper.
+      if (dc->beginPage(number)) {
+        printObject(dc, p->pageFrame, job.flags, x, y);
+        dc->endPage();
+      }
+    } else {
+      // A page the user works on prints as built afresh: its title field and
+      // header text scrolled to what was typed last printed that part, and
+      // every other page the beginning.
+      std::vector<sPaperPiece> whole;
+      for (int i = 0; i < (int)p->items.size(); i++) whole.push_back({i, 0, 0});
+      printSheet(dc, number, whole, paper, band, false, nullptr, job, x, y);
     }
-  } else if (!grows) {
-    // A page the user works on prints as built afresh: its title field and
-    // header text scrolled to what was typed last printed that part, and
-    // every other page the beginning.
-    std::vector<sPaperPiece> whole;
-    for (int i = 0; i < (int)p->items.size(); i++) whole.push_back({i, 0, 0});
-    printSheet(dc, number, whole, paper, nullptr, job, x, y);
-  } else {
-    const sReportLabel heading = continuedLine(text("str_report_comments"), JUSTIFY_LEFT);
-    const std::vector<std::vector<sPaperPiece>> sheets =
-        kvPaperSheets(paper, pageHeight, pageHeight - heading.height - 4);
-    // Reversed, a page's sheets come last first too, so that the stack reads in order.
-    const bool reversed = (job.flags & PRINT_COLLATE_REVERSED) != 0;
-    for (size_t k = 0; k < sheets.size(); k++) {
-      const size_t s = reversed ? sheets.size() - 1 - k : k;
-      if (!printSheet(dc, number, sheets[s], paper, s > 0 ? &heading : nullptr, job, x, y)) break;
+    if (!wasBuilt) takeDown(number - 1);
+    return;
+  }
+  // Text blocks and table bands may go on between their rows too; a further
+  // sheet has room for the tallest line that may head it.
+  int headings = 0, section = -2;
+  for (size_t i = 0; i < p->items.size(); i++) {
+    const sReportItem& item = p->items[i];
+    sPaperItem& it = paper[i];
+    if (item.kind == sReportItem::LABEL && item.label.flows) {
+      const sReportLabel& l = item.label;
+      l.font->create();
+      it.rows = (int)kvBreakLines(l.text, FXMAX(1, l.wrapWidth - l.padLeft), kvDraw::screenMeasure(l.font)).size();
+      it.rowHeight = l.font->getFontHeight();
+      it.frame = FXMAX(0, it.height - it.rows * it.rowHeight);
+    } else if (item.kind == sReportItem::BAND && !item.blocks.empty()) {
+      it.rows = item.blocks[0].rows - 1;
+      it.rowHeight = item.style->rowHeight;
+      it.frame = item.style->rowHeight;  // the title row, on every sheet
     }
+    sReportLabel heading;
+    if (i > 0 && (item.kind == sReportItem::COMMENTS || item.section != section) && sheetHeading(item, heading))
+      headings = FXMAX(headings, heading.height + 4);
+    if (item.kind != sReportItem::COMMENTS) section = item.section;
+  }
+  const std::vector<std::vector<sPaperPiece>> sheets = kvPaperSheets(paper, room, room - headings);
+  // Reversed, a page's sheets come last first too, so that the stack reads in order.
+  const bool reversed = (job.flags & PRINT_COLLATE_REVERSED) != 0;
+  for (size_t k = 0; k < sheets.size(); k++) {
+    const size_t s = reversed ? sheets.size() - 1 - k : k;
+    sReportLabel heading;
+    const bool headed = s > 0 && !sheets[s].empty() && sheetHeading(p->items[sheets[s][0].item], heading);
+    if (!printSheet(dc, number, sheets[s], paper, band, s > 0, headed ? &heading : nullptr, job, x, y)) break;
   }
   if (!wasBuilt) takeDown(number - 1);
 }
 
+bool cMDIReport::sheetHeading(const sReportItem& item, sReportLabel& heading) {
+  if (item.kind == sReportItem::COMMENTS) {
+    heading = continuedLine(text("str_report_comments"), JUSTIFY_LEFT);
+    return true;
+  }
+  if (item.section < 0 || item.section >= (int)sections.size()) return false;
+  heading = continuedLine(sections[item.section].first, sections[item.section].second);
+  return true;
+}
+
+// The band grows by at most half a page, so that every sheet keeps room for
+// its content: a title longer than that ends in "..." where it is cut, and
+// the header's rows past it are left out.
+cMDIReport::sPaperBand cMDIReport::paperBand(sReportPage* p) {
+  sPaperBand band;
+  const int most = pageHeight / 2;
+  cTextField* field = p->titleField;
+  FXFont* titleFont = field->getFont();
+  titleFont->create();
+  const int lineHeight = titleFont->getFontHeight();
+  const FXint width =
+      FXMAX(1, field->getWidth() - field->getPadLeft() - field->getPadRight() - 2 * field->getBorderWidth());
+  band.title = kvBreakLinesShortened(field->getText(), width, 1 + most / lineHeight, kvDraw::screenMeasure(titleFont));
+  const int titleGrowth = band.title.size() > 1 ? ((int)band.title.size() - 1) * lineHeight : 0;
+  cText* header = p->headerText;
+  const int shortBy = header->getContentHeight() - header->getHeight();  // its rows counted again first
+  // A header whose rows show down to their baselines prints as it always
+  // has (two rows); one that shows a row less grows the band to show all.
+  int growth = titleGrowth + (shortBy > header->getFont()->getFontDescent() ? shortBy : FXMIN(shortBy, 0));
+  band.header = header->getText();
+  if (growth > most) {
+    // The header's box holds whole rows, the last one ending in "...".
+    const int margins = header->getMarginTop() + header->getMarginBottom();
+    const int rowHeight = header->getFont()->getFontHeight();
+    const int rows = FXMAX(1, (header->getHeight() + most - titleGrowth - margins) / rowHeight);
+    growth = titleGrowth + margins + rows * rowHeight - header->getHeight();
+    const FXint last = header->nextRow(0, rows - 1);
+    const FXint width = FXMAX(1, header->getWidth() - header->getMarginLeft() - header->getMarginRight());
+    const FXString rest = band.header.mid(last, band.header.length() - last);
+    band.header =
+        band.header.left(last) + kvBreakLinesShortened(rest, width, 1, kvDraw::screenMeasure(header->getFont()))[0];
+  }
+  band.growth = FXMAX(0, growth);
+  return band;
+}
+
 // A sheet is a page built apart from the window's pages, of the pieces of
-// page `number`: its chrome as that page's, a box cut between rows holding
-// the text of those rows, which it breaks as the whole box does.
+// page `number`: its chrome as that page's, under the band as paper needs
+// it; a piece cut between rows holds the text of those rows, which it breaks
+// as the whole item does, or the table rows that go there.
 bool cMDIReport::printSheet(cDCNativePrinter* dc, int number, const std::vector<sPaperPiece>& pieces,
-                            const std::vector<sPaperItem>& paper, const sReportLabel* heading, FXPrinter& job, int x,
-                            int y) {
+                            const std::vector<sPaperItem>& paper, const sPaperBand& band, bool continued,
+                            const sReportLabel* heading, FXPrinter& job, int x, int y) {
   sReportPage* p = record(number - 1);
   sReportPage sheet;
   sheet.signature = p->signature;
@@ -1112,17 +1196,49 @@ bool cMDIReport::printSheet(cDCNativePrinter* dc, int number, const std::vector<
   }
   for (const sPaperPiece& piece : pieces) {
     sReportItem item = p->items[piece.item];
+    const sPaperItem& measured = paper[piece.item];
+    const bool last = piece.first + piece.count >= measured.rows;
     int height = 0;
     if (cText* box = item.box) {
       const FXString all = box->getText();
       const FXint from = piece.count ? box->nextRow(0, piece.first) : 0;
-      const FXint to = piece.count && piece.first + piece.count < paper[piece.item].rows
-                           ? box->nextRow(0, piece.first + piece.count)
-                           : all.length();
+      const FXint to = piece.count && !last ? box->nextRow(0, piece.first + piece.count) : all.length();
       item.comments = all.mid(from, to - from);
       item.box = nullptr;
-      const sPaperItem& measured = paper[piece.item];
       height = piece.count ? measured.frame + piece.count * measured.rowHeight : measured.height;
+    } else if (piece.count && item.kind == sReportItem::LABEL) {
+      sReportLabel& l = item.label;
+      const std::vector<sTextLine> lines =
+          kvBreakLines(l.text, FXMAX(1, l.wrapWidth - l.padLeft), kvDraw::screenMeasure(l.font));
+      const FXint from = piece.first ? lines[piece.first].begin : 0;
+      const FXint to = last ? l.text.length() : lines[piece.first + piece.count - 1].end;
+      l.text = l.text.mid(from, to - from);
+      l.height = measured.frame + piece.count * measured.rowHeight;
+    } else if (piece.count && item.kind == sReportItem::BAND) {
+      // The band's data rows in reading order, dealt into the blocks of this piece.
+      std::vector<std::pair<int, int>> rows;
+      for (int b = 0; b < (int)item.blocks.size(); b++)
+        for (int r = 1; r < item.blocks[b].rows; r++) rows.push_back({b, r});
+      std::vector<sReportBlock> blocks;
+      for (const auto& range : kvBandPiece((int)rows.size(), (int)item.blocks.size(), piece.first, piece.count)) {
+        const sReportBlock& head = item.blocks[0];
+        sReportBlock block;
+        block.rows = 1 + range.second - range.first;
+        block.columns = head.columns;
+        block.widths = head.widths;
+        auto copyRow = [&](const sReportBlock& from, int r) {
+          const size_t at = (size_t)r * from.columns;
+          block.texts.insert(block.texts.end(), from.texts.begin() + at, from.texts.begin() + at + from.columns);
+          block.textColours.insert(block.textColours.end(), from.textColours.begin() + at,
+                                   from.textColours.begin() + at + from.columns);
+          block.cellColours.insert(block.cellColours.end(), from.cellColours.begin() + at,
+                                   from.cellColours.begin() + at + from.columns);
+        };
+        copyRow(head, 0);
+        for (int k = range.first; k < range.second; k++) copyRow(item.blocks[rows[k].first], rows[k].second);
+        blocks.push_back(std::move(block));
+      }
+      item.blocks = std::move(blocks);
     }
     sheet.items.push_back(std::move(item));
     heights.push_back(height);
@@ -1135,8 +1251,24 @@ bool cMDIReport::printSheet(cDCNativePrinter* dc, int number, const std::vector<
 
   buildChrome(&sheet, number - 1);
   sheet.titleField->setText(p->titleField->getText());
-  sheet.headerText->setText(p->headerText->getText());
-  if (heading) sheet.pageNumberLabel->setText(pageText(number, pageCount) + " " + text("str_report_sheetcont"));
+  sheet.headerText->setText(band.header);
+  if (band.growth) sheet.headerText->getParent()->getParent()->setHeight(HEADER_BAND + band.growth);
+  if (band.title.size() > 1) {
+    // The title in its lines, as the field would show them were it as wide.
+    cTextField* field = sheet.titleField;
+    FXComposite* column = static_cast<FXComposite*>(field->getParent());
+    FXString lines;
+    for (size_t i = 0; i < band.title.size(); i++) lines += (i ? "\n" : "") + band.title[i];
+    cLabel* title = new cLabel(column, lines, nullptr, JUSTIFY_LEFT | JUSTIFY_TOP | LAYOUT_FILL_X, 0, 0, 0, 0,
+                               field->getPadLeft(), field->getPadRight(), field->getPadTop(), field->getPadBottom());
+    adopt(title);
+    title->setFont(field->getFont());
+    title->setTextColor(field->getTextColor());
+    title->reparent(column, field);
+    delete field;
+    sheet.titleField = nullptr;
+  }
+  if (continued) sheet.pageNumberLabel->setText(pageText(number, pageCount) + " " + text("str_report_sheetcont"));
   for (size_t i = 0; i < sheet.items.size(); i++) {
     buildItem(&sheet, sheet.items[i], false);
     if (heights[i]) sheet.items[i].box->setHeight(heights[i]);

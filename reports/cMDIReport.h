@@ -9,6 +9,7 @@
 #include <fx.h>
 
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include "cChartContent.h"
@@ -38,6 +39,7 @@ struct sReportLabel {
   FXColor fore = 0;
   FXColor back = 0;
   int wrapWidth = 0;
+  bool flows = false;  // a text block: on paper it may go on between its lines
 };
 
 // One block of a cut table: rows x columns, row 0 the title row; cells row by row.
@@ -67,6 +69,9 @@ struct sReportItem {
   int margin = 0;
   const sReportTableStyle* style = nullptr;
   std::vector<sReportBlock> blocks;
+  // The kept section title in force where it was placed (an index into the
+  // window's sections; -1: none), which heads a printed sheet it goes on on.
+  int section = -1;
   // A chart, or a row of one or two: indexes into the window's charts.
   int charts[2] = {-1, -1};
   // A comments box: what it holds while its page is taken down.
@@ -169,11 +174,23 @@ public:
   bool print(FXPrinter& job, FXString* why = nullptr);
   void printPage(cDCNativePrinter* dc, int page, FXPrinter& printer, int x, int y);
   void printObject(cDCNativePrinter* dc, FXWindow* window, FXuint flags, int x, int y);
+  // The header band of a page on paper: the title in the lines it needs
+  // (one: the field prints as it stands), the header text, and the band
+  // grown by `growth` pixels, so that the header text shows all its rows.
+  struct sPaperBand {
+    std::vector<FXString> title;
+    FXString header;
+    int growth = 0;
+    bool changes() const { return title.size() > 1 || growth > 0; }
+  };
+  sPaperBand paperBand(sReportPage* page);
   // One printed sheet of page `number` (from 1): the pieces of its items as
-  // kvPaperSheets cut them from `paper`, under `heading` on a sheet that
-  // goes on with the page. False when the sheet could not start.
+  // kvPaperSheets cut them from `paper`, under `band`; a sheet that goes on
+  // with the page is `continued`, under `heading` when there is one. False
+  // when the sheet could not start.
   bool printSheet(cDCNativePrinter* dc, int number, const std::vector<sPaperPiece>& pieces,
-                  const std::vector<sPaperItem>& paper, const sReportLabel* heading, FXPrinter& job, int x, int y);
+                  const std::vector<sPaperItem>& paper, const sPaperBand& band, bool continued,
+                  const sReportLabel* heading, FXPrinter& job, int x, int y);
 
   // A GIF icon kept for the window's life.
   FXIcon* icon(const unsigned char* data);
@@ -228,6 +245,8 @@ public:
   FXString sharedHeader;
   FXString continuationTitle;
   FXuint continuationOptions = 0;
+  // Every section title kept, with its options, in placing order.
+  std::vector<std::pair<FXString, FXuint>> sections;
 
 private:
   // The record of page n without building it.
@@ -248,6 +267,8 @@ private:
   void addBlock(const FXString& text, int options, bool indent, FXFont* font);
   // The line that heads a page going on with `title`.
   sReportLabel continuedLine(const FXString& title, FXuint options);
+  // What heads a printed sheet going on with `item`: false when nothing does.
+  bool sheetHeading(const sReportItem& item, sReportLabel& heading);
   void addBlocks(cColorTable* table, bool indent, const sReportTableStyle& style);
   void chartStyle(FXButton* down, FXuint type);
 

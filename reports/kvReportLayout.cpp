@@ -49,6 +49,14 @@ std::vector<std::vector<sPaperPiece>> kvPaperSheets(const std::vector<sPaperItem
   return sheets;
 }
 
+std::vector<std::pair<int, int>> kvBandPiece(int dataRows, int across, int first, int count) {
+  std::vector<std::pair<int, int>> blocks;
+  if (count < 1 || across < 1) return blocks;
+  const int end = FXMIN(dataRows, (first + count) * across);
+  for (int begin = first * across; begin < end; begin += count) blocks.push_back({begin, FXMIN(begin + count, end)});
+  return blocks;
+}
+
 std::vector<int> kvPrintOrder(int pageCount, FXuint flags, int from, int to, int copies) {
   int start = 1, end = pageCount, step = 1;
   if (flags & PRINT_PAGES_RANGE) {

@@ -3,6 +3,7 @@
 // into blocks, and which pages a print job prints in which order.
 #include <fx.h>
 
+#include <utility>
 #include <vector>
 
 // One band of table blocks: rows per block (the repeated title row counted)
@@ -42,6 +43,14 @@ struct sPaperPiece {
 // goes on there. One sheet when everything fits.
 std::vector<std::vector<sPaperPiece>> kvPaperSheets(const std::vector<sPaperItem>& items, int room,
                                                     int continuedRoom, int spacing = 4);
+
+// A band of table blocks cut between its rows on paper: the piece of rows
+// [first, first + count) of its height, each block a title row over at most
+// `count` data rows, holds the band's data rows in their reading order (down
+// a block, then the next one), `across` blocks side by side, so that the
+// rows read on from sheet to sheet as on the page. The blocks of the piece,
+// each the range [begin, end) of the band's `dataRows` data rows.
+std::vector<std::pair<int, int>> kvBandPiece(int dataRows, int across, int first, int count);
 
 // Pages of a job in printing order (numbered from 1), copy after copy: all
 // pages or the job's range, forwards or reversed, even or odd pages only;

@@ -76,6 +76,40 @@ TEST_F(PaperSheets, TextsCutBetweenRowsAndWhatFollowsMovesOn) {
   }
 }
 
+// A band of blocks side by side cut between its rows on paper: each piece
+// deals the band's data rows on in their reading order, so that sheet after
+// sheet reads as the page did.
+TEST_F(PaperSheets, ABandCutBetweenRowsKeepsItsReadingOrder) {
+  using Blocks = std::vector<std::pair<int, int>>;
+  struct Case {
+    const char* name;
+    int dataRows, across, first, count;
+    Blocks blocks;
+  } cases[] = {
+      {"one block, first piece", 52, 1, 0, 40, {{0, 40}}},
+      {"one block, the rest", 52, 1, 40, 12, {{40, 52}}},
+      {"four blocks, first piece", 208, 4, 0, 41, {{0, 41}, {41, 82}, {82, 123}, {123, 164}}},
+      {"four blocks, the rest", 208, 4, 41, 11, {{164, 175}, {175, 186}, {186, 197}, {197, 208}}},
+      {"a short last block", 150, 3, 40, 12, {{120, 132}, {132, 144}, {144, 150}}},
+      {"nothing left for the piece", 82, 2, 41, 11, {}},
+      {"no rows", 52, 1, 10, 0, {}},
+  };
+  for (const Case& c : cases) EXPECT_EQ(kvBandPiece(c.dataRows, c.across, c.first, c.count), c.blocks) << c.name;
+  // Pieces that cover the band's height hold every data row once, in order.
+  for (const int across : {1, 2, 4}) {
+    const int rows = 53, dataRows = across * rows - 7;
+    int next = 0;
+    for (int first = 0, count = 17; first < rows; first += count) {
+      for (const auto& block : kvBandPiece(dataRows, across, first, FXMIN(count, rows - first))) {
+        EXPECT_EQ(block.first, next) << across << " across";
+        EXPECT_LE(block.second - block.first, count);
+        next = block.second;
+      }
+    }
+    EXPECT_EQ(next, dataRows) << across << " across";
+  }
+}
+
 class PrintOrder : public kvTest {};
 
 TEST_F(PrintOrder, PagesOfAJobInPrintingOrder) {

@@ -8,10 +8,12 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "cDCNativePrinter.h"
 #include "cDataLink.h"
 #include "cPrintDialog.h"
 #include "cReportWaitBox.h"
@@ -21,6 +23,7 @@
 #include "kvGhostscript.h"
 #include "kvPrintServer.h"
 #include "kvPrintSystem.h"
+#include "kvReportLayout.h"
 #include "kvTestDatabase.h"
 #include "kvWaitCursor.h"
 #include "kvXInput.h"
@@ -536,7 +539,7 @@ TEST_F(ReportPrint, APageGoesOnOnItsFurtherSheetsInEveryOrder) {
 // The title and the header are the same on every printed page, from their
 // beginning, however far the page on the screen is scrolled in them: the
 // page shown printed the part in view (the end, where typing leaves it), the
-// others the beginning. What the fixed header band cannot hold is not printed.
+// others the beginning.
 TEST_F(ReportPrint, TitleAndHeaderPrintFromTheirBeginningOnEveryPage) {
   cTextField* title = r->page(0)->titleField;
   title->setFocus();
@@ -936,6 +939,464 @@ TEST_F(ReportPrint, CancelPrintsNothing) {
   EXPECT_EQ(dialog.titles.size(), 1u);
   EXPECT_FALSE(submitted);
   EXPECT_TRUE(kvMessage::shown.empty());
+}
+
+// The words printed on each sheet, sheet 1 first.
+std::vector<std::vector<kvPrintedWord>> sheetWords(const std::vector<kvPrintedWord>& words) {
+  std::vector<std::vector<kvPrintedWord>> sheets;
+  for (const kvPrintedWord& w : words) {
+    if (w.page < 1) continue;
+    if ((int)sheets.size() < w.page) sheets.resize(w.page);
+    sheets[w.page - 1].push_back(w);
+  }
+  return sheets;
+}
+
+// The words of `text` (split at blanks and line breaks) found on a sheet in
+// their order, each to the right of the one before on its line or on a line
+// below; the indexes in `sheet`, as many as were found so.
+std::vector<size_t> wordsInOrder(const std::vector<kvPrintedWord>& sheet, const std::string& text) {
+  std::vector<std::string> wanted;
+  for (size_t at = 0; at < text.size();) {
+    const size_t end = text.find_first_of(" \n", at);
+    if (end != at) wanted.push_back(text.substr(at, end - at));
+    if (end == std::string::npos) break;
+    at = end + 1;
+  }
+  std::vector<size_t> found;
+  size_t from = 0;
+  for (const std::string& word : wanted) {
+    size_t i = from;
+    while (i < sheet.size() && sheet[i].text != word) i++;
+    if (i == sheet.size()) break;
+    if (!found.empty()) {
+      const kvPrintedWord &before = sheet[found.back()], &w = sheet[i];
+      const bool sameLine = std::fabs(w.yMin - before.yMin) < 1 && w.xMin > before.xMax;
+      if (!sameLine && w.yMin < before.yMax - 1) break;
+    }
+    found.push_back(i);
+    from = i + 1;
+    if (found.size() == wanted.size()) break;
+  }
+  return found.size() == wanted.size() ? found : std::vector<size_t>();
+}
+
+// A report of `rows` cases under the title "Cases" kept over its pages, in a
+// table one block across (600 pixels wide) or several (150), and a chart on
+// a page of its own after it.
+void casesReport(cMDIReport* r, int rows, int tableWidth) {
+  r->addTitle("Cases", JUSTIFY_LEFT, true);
+  cColorTable* t = new cColorTable(r, nullptr, 0, 0, 0, 0, tableWidth, 100);
+  t->setTableSize(rows + 1, 3);
+  t->setItemText(0, 0, "Case");
+  t->setItemText(0, 1, "Titer");
+  t->setItemText(0, 2, "Result");
+  for (int i = 1; i <= rows; i++) {
+    t->setItemText(i, 0, FXStringFormat("C%03d", i));
+    t->setItemText(i, 1, FXStringVal(i * 37));
+    t->setItemText(i, 2, i % 3 ? "NEG" : "POS");
+  }
+  r->addTable(t, false);
+  cVChart* chart = new cVChart(r, CHART_BARS, LAYOUT_FILL_X | LAYOUT_FIX_HEIGHT, 0, 0, 0, 260);
+  for (int i = 0; i < 5; i++) {
+    sChartObject* it = new sChartObject;
+    it->label = FXStringVal(i + 1);
+    it->value = 2 + (i % 3);
+    chart->dataSet()->insert(FXStringVal(i).text(), it);
+  }
+  r->nextPage();
+  r->addChart(chart);
+}
+
+const char* const LONG_TITLE =
+    "Serology of the broiler breeder flock twelve at North farm, spring visit, second bleeding, hatchery Westbrook";
+const char* const TEN_LINES =
+    "Central veterinary laboratory\nMill Road 2\n4711 Northtown\nPhone 0123 456\nFax 0123 457\nlab@example.org\n"
+    "Accredited ISO 17025\nHead: Dr. Ann Berg\nReports by Tess Hill\nQuality manager Jon Dale";
+const char* const PARAGRAPH =
+    "Samples taken on arrival by the farm's own veterinarian, kept cold and tested within two days; the flock "
+    "was vaccinated against infectious bronchitis at one day and again in the third week, against Newcastle "
+    "disease in the second and fifth weeks, and titres are read against the laboratory's own baseline of this "
+    "breed and age, which the remarks below explain where they differ.";
+
+// What the lab typed as the report's title and header prints whole on every
+// printed sheet: the band printed one line of title and two of header. On
+// paper the title breaks into lines between words, the header shows all its
+// rows, the band grows to hold them and the content moves down; what then
+// runs past the page goes on on a further sheet of that page, headed by the
+// section it continues. Nothing overlaps, nothing leaves the paper, every
+// case prints once, in its reading order.
+TEST_F(ReportPrint, ALongTitleAndHeaderPrintWholeOnEverySheet) {
+  struct Case {
+    const char* name;
+    const char* title;
+    const char* header;
+    int rows, tableWidth;
+    int shown;  // the page on the screen
+  } cases[] = {
+      {"a title of three lines and a header of ten", LONG_TITLE, TEN_LINES, 80, 600, 0},
+      {"a title of three lines", LONG_TITLE, "Central lab", 80, 600, 0},
+      {"a header of ten lines", "Flock 12 serology", TEN_LINES, 80, 600, 0},
+      {"a header of one paragraph", "Flock 12 serology", PARAGRAPH, 80, 600, 0},
+      {"the second page on the screen", LONG_TITLE, TEN_LINES, 80, 600, 1},
+      {"a table four blocks across", LONG_TITLE, TEN_LINES, 400, 150, 0},
+  };
+  const Frame f;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    cMDIReport* report = open("Cases");
+    report->setTitle(c.title);
+    report->setHeader(c.header);
+    casesReport(report, c.rows, c.tableWidth);
+    report->setPage(c.shown);
+    kvPump();
+    const int pages = report->pageCount;
+    const std::string ps = tmp.file("long.ps"), pdf = tmp.file("long.pdf");
+    FXPrinter job = kvPostScriptJob(ps, pages);
+    ASSERT_TRUE(report->print(job));
+    ASSERT_TRUE(kvGsPdf(ps, pdf));
+    const std::vector<kvPrintedWord> words = kvPdfWords(pdf);
+    const std::vector<std::vector<kvPrintedWord>> sheets = sheetWords(words);
+
+    // Each page once, its further sheets after it.
+    const std::vector<std::string> footers = sheetFooters(words);
+    ASSERT_EQ(footers.size(), sheets.size());
+    EXPECT_GT(footers.size(), (size_t)pages) << "no page went on";
+    int page = 0;
+    for (const std::string& footer : footers) {
+      if (footer.find("(continued)") == std::string::npos) page++;
+      EXPECT_EQ(footer.substr(0, 8), FXStringFormat("Page %d/%d", page, pages).text());
+    }
+    EXPECT_EQ(page, pages);
+
+    // The mark stands right of the title's column.
+    const FXWindow* column = report->page(0)->titleField->getParent();
+    const double markLeft = f.px(column->getX() + column->getWidth());
+    std::vector<int> printed;  // the cases in reading order
+    for (size_t s = 0; s < sheets.size(); s++) {
+      SCOPED_TRACE(FXStringFormat("sheet %d", (int)s + 1).text());
+      const std::vector<kvPrintedWord>& sheet = sheets[s];
+      const std::vector<size_t> title = wordsInOrder(sheet, c.title), header = wordsInOrder(sheet, c.header);
+      ASSERT_FALSE(title.empty()) << "the title is not printed whole, in order";
+      ASSERT_FALSE(header.empty()) << "the header is not printed whole, in order";
+      std::vector<bool> band(sheet.size());
+      double bandBottom = 0;
+      for (size_t i : title) band[i] = true;
+      for (size_t i : header) band[i] = true;
+      for (size_t i = 0; i < sheet.size(); i++)
+        if (band[i]) bandBottom = std::max(bandBottom, sheet[i].yMax);
+      EXPECT_GE(sheet[header.front()].yMin, sheet[title.back()].yMax) << "the header overlaps the title";
+      // The footer's line: the page number and the signature beside it.
+      double footer = f.bottom();
+      for (const kvPrintedWord& w : sheet)
+        if (w.text == "Page") footer = w.yMin - 3;
+      std::vector<const kvPrintedWord*> cells;
+      for (size_t i = 0; i < sheet.size(); i++) {
+        const kvPrintedWord& w = sheet[i];
+        EXPECT_TRUE(w.xMin >= f.left() - 0.5 && w.xMax <= f.right() + 0.5 && w.yMin >= f.top() - 0.5 &&
+                    w.yMax <= f.bottom() + 0.5)
+            << w.text << " off the page";
+        if (band[i] || w.xMin >= markLeft || w.yMin >= footer) continue;
+        EXPECT_GE(w.yMin, bandBottom) << w.text << " in the header band";
+        EXPECT_LE(w.yMax, footer) << w.text << " over the footer";
+        if (w.text.size() == 4 && w.text[0] == 'C' && isdigit((unsigned char)w.text[1])) cells.push_back(&w);
+      }
+      // Down each block, then the next one.
+      std::stable_sort(cells.begin(), cells.end(), [](const kvPrintedWord* a, const kvPrintedWord* b) {
+        return a->xMin + 5 < b->xMin || (std::fabs(a->xMin - b->xMin) <= 5 && a->yMin < b->yMin);
+      });
+      for (const kvPrintedWord* w : cells) printed.push_back(std::stoi(w->text.substr(1)));
+      if (footers[s].find("(continued)") != std::string::npos) {
+        const std::vector<size_t> heading = wordsInOrder(sheet, "Continued: Cases");
+        ASSERT_FALSE(heading.empty()) << "a further sheet without its heading";
+        EXPECT_GE(sheet[heading[0]].yMin, bandBottom);
+      }
+    }
+    std::vector<int> all;
+    for (int i = 1; i <= c.rows; i++) all.push_back(i);
+    EXPECT_EQ(printed, all) << "cases lost, printed twice or out of their order";
+    if (c.shown == 0 && c.tableWidth == 150 && std::string(c.header) == TEN_LINES) {
+      auto args = kvGs("png16m");
+      args.insert(args.end(), {"-r72", "-sPAPERSIZE=a4", "-dFIXEDMEDIA", "-dFirstPage=1", "-dLastPage=2",
+                               "-sOutputFile=" + kvPicturePath("screenshots/report-printed-long-header-%d.png"), ps});
+      EXPECT_EQ(kvRunProgram(args), 0);
+    }
+    // The screen keeps its band.
+    cTextField* field = report->page(c.shown)->titleField;
+    EXPECT_EQ(field->getParent()->getParent()->getHeight(), 73);
+    EXPECT_EQ(field->getText(), c.title);
+    kvCommand(report, cMDIReport::ID_CLOSE);
+    kvPump();
+  }
+}
+
+// A text block that fills its page (a case's comments pasted from a lab book)
+// goes on between its lines when the band grows: a block moved whole ran
+// past the bottom of the further sheet.
+TEST_F(ReportPrint, ATextBlockUnderAGrownHeaderGoesOnBetweenItsLines) {
+  struct Case {
+    const char* name;
+    int sentences;
+    bool typedLines;
+  } cases[] = {
+      {"one sentence a line", 120, true},
+      {"sentences run together", 240, false},
+  };
+  const Frame f;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    cMDIReport* notes = open("Notes");
+    notes->setTitle(LONG_TITLE);
+    notes->setHeader(TEN_LINES);
+    notes->addTitle("Case", JUSTIFY_LEFT, true);
+    notes->addText(labBook(c.sentences, c.typedLines), JUSTIFY_LEFT, true);
+    ASSERT_GT(notes->pageCount, 1) << "the block does not fill a page";
+    const std::string ps = tmp.file("block.ps"), pdf = tmp.file("block.pdf");
+    FXPrinter job = kvPostScriptJob(ps, notes->pageCount);
+    ASSERT_TRUE(notes->print(job));
+    ASSERT_TRUE(kvGsPdf(ps, pdf));
+    const std::vector<kvPrintedWord> words = kvPdfWords(pdf);
+    const std::vector<std::vector<kvPrintedWord>> sheets = sheetWords(words);
+    EXPECT_GT(sheets.size(), (size_t)notes->pageCount) << "no page went on";
+    int next = 1;
+    for (size_t s = 0; s < sheets.size(); s++) {
+      const std::vector<size_t> header = wordsInOrder(sheets[s], TEN_LINES);
+      ASSERT_FALSE(header.empty()) << "sheet " << s + 1;
+      double footer = f.bottom();
+      for (const kvPrintedWord& w : sheets[s])
+        if (w.text == "Page") footer = w.yMin - 3;
+      for (const kvPrintedWord& w : sheets[s])
+        if (w.text == FXStringFormat("%d:", next).text()) {
+          EXPECT_GT(w.yMin, sheets[s][header.back()].yMax) << "sentence " << next << " in the header band";
+          EXPECT_LT(w.yMax, footer) << "sentence " << next << " runs past the sheet";
+          next++;
+        }
+    }
+    EXPECT_EQ(next, c.sentences + 1) << "sentence " << next << " not printed, or out of order";
+    kvCommand(notes, cMDIReport::ID_CLOSE);
+    kvPump();
+  }
+}
+
+// A title and header that would take more than half a page print as far as
+// half a page holds, a title cut there ending in "...": the rest of every
+// sheet stays for the content, which prints whole and in order.
+TEST_F(ReportPrint, ATitleAndHeaderLongerThanHalfAPageAreCutThere) {
+  std::string lines, words;
+  for (int i = 1; i <= 100; i++) lines += FXStringFormat("%sRemark%d", i > 1 ? "\n" : "", i).text();
+  for (int i = 1; i <= 120; i++) words += FXStringFormat("%sword%d", i > 1 ? " " : "", i).text();
+  struct Case {
+    const char* name;
+    std::string title, header;
+    const char* last;  // what ends the band where it is cut
+  } cases[] = {
+      {"a header of a hundred lines", "Flock 12 serology", lines, "..."},
+      {"a title of 120 words", words, "Central lab", "..."},
+  };
+  const Frame f;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    cMDIReport* report = open("Cases");
+    report->setTitle(c.title.c_str());
+    report->setHeader(c.header.c_str());
+    casesReport(report, 80, 600);
+    const std::string ps = tmp.file("half.ps"), pdf = tmp.file("half.pdf");
+    FXPrinter job = kvPostScriptJob(ps, report->pageCount);
+    ASSERT_TRUE(report->print(job));
+    ASSERT_TRUE(kvGsPdf(ps, pdf));
+    const std::vector<std::vector<kvPrintedWord>> sheets = sheetWords(kvPdfWords(pdf));
+    EXPECT_LT(sheets.size(), 8u);
+    std::vector<int> printed;
+    for (const std::vector<kvPrintedWord>& sheet : sheets) {
+      // The band's words come first on a sheet, the content's after "Cases".
+      size_t content = 0;
+      while (content < sheet.size() && sheet[content].text != "Cases" && sheet[content].text != "Continued:") content++;
+      ASSERT_LT(content, sheet.size());
+      double bandBottom = 0;
+      for (size_t i = 0; i < content; i++) bandBottom = std::max(bandBottom, sheet[i].yMax);
+      EXPECT_LT(bandBottom, f.py(73 + 825 / 2 + 4)) << "the band takes more than half the page";
+      EXPECT_GT(bandBottom, f.py(825 / 2 - 30)) << "the band stops short of half the page";
+      for (const kvPrintedWord& w : sheet) {
+        EXPECT_TRUE(w.xMin >= f.left() - 0.5 && w.xMax <= f.right() + 0.5 && w.yMin >= f.top() - 0.5 &&
+                    w.yMax <= f.bottom() + 0.5)
+            << w.text << " off the page";
+        if (w.text.size() == 4 && w.text[0] == 'C' && isdigit((unsigned char)w.text[1])) {
+          EXPECT_GT(w.yMin, bandBottom);
+          printed.push_back(std::stoi(w.text.substr(1)));
+        }
+      }
+      {
+        bool cut = false;
+        for (size_t i = 0; i < content; i++) cut = cut || sheet[i].text.find(c.last) != std::string::npos;
+        EXPECT_TRUE(cut) << "cut without a sign";
+      }
+    }
+    std::vector<int> all;
+    for (int i = 1; i <= 80; i++) all.push_back(i);
+    EXPECT_EQ(printed, all);
+    auto args = kvGs("png16m");
+    const std::string picture = c.header == lines ? "header-cut" : "title-cut";
+    args.insert(args.end(), {"-r72", "-sPAPERSIZE=a4", "-dFIXEDMEDIA", "-dFirstPage=1", "-dLastPage=1",
+                             "-sOutputFile=" + kvPicturePath("screenshots/report-printed-" + picture + ".png"), ps});
+    EXPECT_EQ(kvRunProgram(args), 0);
+    kvCommand(report, cMDIReport::ID_CLOSE);
+    kvPump();
+  }
+}
+
+// Each page of a report printed alone as its widgets stand when it is built
+// afresh, as a page off the screen is: how every page printed before its
+// title and header could grow. The page on the screen is shown again after.
+std::vector<std::string> pagesAsBuilt(cMDIReport* r, const std::string& file) {
+  std::vector<std::string> out;
+  const int shown = r->getCurrentPage();
+  for (int n = 1; n <= r->pageCount; n++) {
+    r->setPage(n - 1 == shown ? (shown + 1) % r->pageCount : shown);
+    FXPrinter job = kvPostScriptJob(file, 1);
+    cDCNativePrinter dc(r->getApp());
+    if (!dc.beginPrint(job)) return {};
+    const sPrintUnits units = kvPrintUnits(job.mediawidth, job.mediaheight);
+    dc.setHorzUnitsInch(units.horizontal);
+    dc.setVertUnitsInch(units.vertical);
+    dc.beginPage(n);
+    r->printObject(&dc, r->page(n - 1)->pageFrame, job.flags, 49, -75);
+    dc.endPage();
+    if (!dc.endPrint()) return {};
+    const sDscFile alone = dscPages(kvReadFile(file));
+    if (alone.pages.size() != 1) return {};
+    out.push_back(alone.pages[0]);
+  }
+  r->setPage(shown);
+  return out;
+}
+
+// A title and header that fit the band print as the pages stand, byte for
+// byte: only a page whose title or header needs more room changes on paper.
+TEST_F(ReportPrint, ATitleAndHeaderThatFitPrintAsThePagesStand) {
+  struct Case {
+    const char* name;
+    const char* title;
+    const char* header;
+    int shown;
+  } cases[] = {
+      {"as a report opens", nullptr, nullptr, 0},
+      {"a title and two lines of header", "Serology of flock 12, North farm", "Central lab\nMill Road 2", 0},
+      {"the last page on the screen", "Serology of flock 12, North farm", "Central lab\nMill Road 2", 2},
+      {"an empty title and header", "", "", 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    cMDIReport* report = open("Cases");
+    if (c.title) report->setTitle(c.title);
+    if (c.header) report->setHeader(c.header);
+    casesReport(report, 80, 600);
+    report->setPage(c.shown);
+    kvPump();
+    ASSERT_EQ(report->pageCount, 3);
+    const std::string ps = tmp.file("fit.ps");
+    FXPrinter job = kvPostScriptJob(ps, report->pageCount);
+    ASSERT_TRUE(report->print(job));
+    const sDscFile printed = dscPages(kvReadFile(ps));
+    const std::vector<std::string> built = pagesAsBuilt(report, tmp.file("built.ps"));
+    ASSERT_EQ(built.size(), 3u);
+    ASSERT_EQ(printed.pages.size(), 3u);
+    // Alike after the line that numbers each page in its file.
+    for (size_t i = 0; i < built.size(); i++)
+      EXPECT_TRUE(printed.pages[i].substr(printed.pages[i].find('\n')) == built[i].substr(built[i].find('\n')))
+          << "page " << i + 1 << " printed otherwise";
+    EXPECT_EQ(footers(kvGsText(ps)), (std::vector<std::string>{"Page 1/3", "Page 2/3", "Page 3/3"}));
+    kvCommand(report, cMDIReport::ID_CLOSE);
+    kvPump();
+  }
+}
+
+// A line the layout placed near the page's bottom (a subtitle, an error or a
+// success line never starts a new page) printed past the page's content, over
+// the separator and the footer; it goes on on a further sheet of its page.
+TEST_F(ReportPrint, LinesPlacedPastThePageGoOnOnAFurtherSheet) {
+  struct Case {
+    const char* name;
+    std::function<void(cMDIReport*)> add;
+    const char* words;
+  } cases[] = {
+      {"a subtitle", [](cMDIReport* r) { r->addSubTitle("Subtitle past the bottom", 0); }, "Subtitle past the bottom"},
+      {"an error", [](cMDIReport* r) { r->addError("Error past the bottom", 0); }, "Error past the bottom"},
+      {"a success", [](cMDIReport* r) { r->addSuccess("Success past the bottom", 0); }, "Success past the bottom"},
+  };
+  const Frame f;
+  // The bottom of a page's content: under the header band and a separator.
+  const double contentBottom = f.py(73 + 11 + 825);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    cMDIReport* lines = open("Lines");
+    lines->addTitle("Cases", JUSTIFY_LEFT, true);
+    int count = 0;
+    while (lines->fitsOnPage(12)) lines->addText(FXStringFormat("Line %d of the notes", ++count), JUSTIFY_LEFT, false);
+    c.add(lines);
+    ASSERT_EQ(lines->pageCount, 1);
+    ASSERT_GT(lines->usedHeight - 4, lines->getPageSize()) << "the line is not past the page's bottom";
+    const std::string ps = tmp.file("lines.ps"), pdf = tmp.file("lines.pdf");
+    FXPrinter job = kvPostScriptJob(ps, 1);
+    ASSERT_TRUE(lines->print(job));
+    ASSERT_TRUE(kvGsPdf(ps, pdf));
+    const std::vector<kvPrintedWord> words = kvPdfWords(pdf);
+    EXPECT_EQ(sheetFooters(words), (std::vector<std::string>{"Page 1/1", "Page 1/1 (continued)"}));
+    const std::vector<std::vector<kvPrintedWord>> sheets = sheetWords(words);
+    ASSERT_EQ(sheets.size(), 2u);
+    int next = 1;
+    for (size_t i = 0; i + 1 < sheets[0].size(); i++)
+      if (sheets[0][i].text == "Line" && sheets[0][i + 1].text == std::to_string(next)) {
+        EXPECT_LE(sheets[0][i].yMax, contentBottom) << "line " << next;
+        next++;
+      }
+    EXPECT_EQ(next, count + 1) << "line " << next << " is not on the page";
+    const std::vector<size_t> heading = wordsInOrder(sheets[1], "Continued: Cases");
+    const std::vector<size_t> moved = wordsInOrder(sheets[1], c.words);
+    ASSERT_FALSE(heading.empty());
+    ASSERT_FALSE(moved.empty()) << "the line is not on the further sheet";
+    EXPECT_GT(sheets[1][moved[0]].yMin, sheets[1][heading[0]].yMax);
+    EXPECT_LE(sheets[1][moved[0]].yMax, contentBottom);
+    EXPECT_TRUE(wordsInOrder(sheets[0], c.words).empty()) << "the line printed on the page too";
+    kvCommand(lines, cMDIReport::ID_CLOSE);
+    kvPump();
+  }
+}
+
+// A page that goes on because its title and header grew prints with its
+// further sheets in a range, on even pages and reversed (last sheet first).
+TEST_F(ReportPrint, AGrownPageGoesOnOnItsFurtherSheetsInEveryOrder) {
+  r->setTitle(LONG_TITLE);
+  r->setHeader(TEN_LINES);
+  struct Case {
+    const char* name;
+    FXuint flags;
+    int from, to;
+    std::vector<std::string> footers;
+  } cases[] = {
+      {"all", 0, 1, 3, {"Page 1/3", "Page 1/3 (continued)", "Page 2/3", "Page 3/3"}},
+      {"page 1 alone", PRINT_PAGES_RANGE, 1, 1, {"Page 1/3", "Page 1/3 (continued)"}},
+      {"pages 2 to 3", PRINT_PAGES_RANGE, 2, 3, {"Page 2/3", "Page 3/3"}},
+      {"reversed", PRINT_COLLATE_REVERSED, 1, 3, {"Page 3/3", "Page 2/3", "Page 1/3 (continued)", "Page 1/3"}},
+      {"pages 1 to 2 reversed", PRINT_PAGES_RANGE | PRINT_COLLATE_REVERSED, 1, 2,
+       {"Page 2/3", "Page 1/3 (continued)", "Page 1/3"}},
+      {"odd pages", PRINT_PAGES_ODD, 1, 3, {"Page 1/3", "Page 1/3 (continued)", "Page 3/3"}},
+  };
+  for (const Case& c : cases) {
+    const std::string ps = tmp.file("order.ps"), pdf = tmp.file("order.pdf");
+    FXPrinter job = kvPostScriptJob(ps, r->pageCount);
+    job.flags |= c.flags;
+    job.frompage = c.from;
+    job.topage = c.to;
+    ASSERT_TRUE(r->print(job)) << c.name;
+    ASSERT_TRUE(kvGsPdf(ps, pdf)) << c.name;
+    const std::vector<kvPrintedWord> words = kvPdfWords(pdf);
+    EXPECT_EQ(sheetFooters(words), c.footers) << c.name;
+    // The title's last word and the header's last line on every sheet.
+    for (const std::vector<kvPrintedWord>& sheet : sheetWords(words)) {
+      EXPECT_FALSE(wordsInOrder(sheet, LONG_TITLE).empty()) << c.name;
+      EXPECT_FALSE(wordsInOrder(sheet, TEN_LINES).empty()) << c.name;
+    }
+  }
 }
 
 }  // namespace
