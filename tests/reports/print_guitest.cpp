@@ -50,6 +50,33 @@ struct Frame {
   double bottom() const { return py(960); }
 };
 
+// A report of `rows` cases under the title "Cases" kept over its pages, in a
+// table one block across (600 pixels wide) or several (150), and a chart on
+// a page of its own after it.
+void casesReport(cMDIReport* r, int rows, int tableWidth) {
+  r->addTitle("Cases", JUSTIFY_LEFT, true);
+  cColorTable* t = new cColorTable(r, nullptr, 0, 0, 0, 0, tableWidth, 100);
+  t->setTableSize(rows + 1, 3);
+  t->setItemText(0, 0, "Case");
+  t->setItemText(0, 1, "Titer");
+  t->setItemText(0, 2, "Result");
+  for (int i = 1; i <= rows; i++) {
+    t->setItemText(i, 0, FXStringFormat("C%03d", i));
+    t->setItemText(i, 1, FXStringVal(i * 37));
+    t->setItemText(i, 2, i % 3 ? "NEG" : "POS");
+  }
+  r->addTable(t, false);
+  cVChart* chart = new cVChart(r, CHART_BARS, LAYOUT_FILL_X | LAYOUT_FIX_HEIGHT, 0, 0, 0, 260);
+  for (int i = 0; i < 5; i++) {
+    sChartObject* it = new sChartObject;
+    it->label = FXStringVal(i + 1);
+    it->value = 2 + (i % 3);
+    chart->dataSet()->insert(FXStringVal(i).text(), it);
+  }
+  r->nextPage();
+  r->addChart(chart);
+}
+
 class ReportPrint : public ReportTest {
 protected:
   void SetUp() override {
@@ -59,27 +86,7 @@ protected:
     kvPrintSystem::printers = [] { return std::vector<FXString>{"lab-laser"}; };
     r = open();
     r->setTitle("Flock 12 serology");
-    r->addTitle("Cases", JUSTIFY_LEFT, true);
-    cColorTable* t = new cColorTable(r, nullptr, 0, 0, 0, 0, 600, 100);  // one block across
-    t->setTableSize(81, 3);
-    t->setItemText(0, 0, "Case");
-    t->setItemText(0, 1, "Titer");
-    t->setItemText(0, 2, "Result");
-    for (int i = 1; i <= 80; i++) {
-      t->setItemText(i, 0, FXStringFormat("C%03d", i));
-      t->setItemText(i, 1, FXStringVal(i * 37));
-      t->setItemText(i, 2, i % 3 ? "NEG" : "POS");
-    }
-    r->addTable(t, false);
-    cVChart* chart = new cVChart(r, CHART_BARS, LAYOUT_FILL_X | LAYOUT_FIX_HEIGHT, 0, 0, 0, 260);
-    for (int i = 0; i < 5; i++) {
-      sChartObject* it = new sChartObject;
-      it->label = FXStringVal(i + 1);
-      it->value = 2 + (i % 3);
-      chart->dataSet()->insert(FXStringVal(i).text(), it);
-    }
-    r->nextPage();
-    r->addChart(chart);
+    casesReport(r, 80, 600);
     ASSERT_EQ(r->pageCount, 3);
   }
   void TearDown() override {
@@ -981,32 +988,6 @@ std::vector<size_t> wordsInOrder(const std::vector<kvPrintedWord>& sheet, const 
   return found.size() == wanted.size() ? found : std::vector<size_t>();
 }
 
-// A report of `rows` cases under the title "Cases" kept over its pages, in a
-// table one block across (600 pixels wide) or several (150), and a chart on
-// a page of its own after it.
-void casesReport(cMDIReport* r, int rows, int tableWidth) {
-  r->addTitle("Cases", JUSTIFY_LEFT, true);
-  cColorTable* t = new cColorTable(r, nullptr, 0, 0, 0, 0, tableWidth, 100);
-  t->setTableSize(rows + 1, 3);
-  t->setItemText(0, 0, "Case");
-  t->setItemText(0, 1, "Titer");
-  t->setItemText(0, 2, "Result");
-  for (int i = 1; i <= rows; i++) {
-    t->setItemText(i, 0, FXStringFormat("C%03d", i));
-    t->setItemText(i, 1, FXStringVal(i * 37));
-    t->setItemText(i, 2, i % 3 ? "NEG" : "POS");
-  }
-  r->addTable(t, false);
-  cVChart* chart = new cVChart(r, CHART_BARS, LAYOUT_FILL_X | LAYOUT_FIX_HEIGHT, 0, 0, 0, 260);
-  for (int i = 0; i < 5; i++) {
-    sChartObject* it = new sChartObject;
-    it->label = FXStringVal(i + 1);
-    it->value = 2 + (i % 3);
-    chart->dataSet()->insert(FXStringVal(i).text(), it);
-  }
-  r->nextPage();
-  r->addChart(chart);
-}
 
 const char* const LONG_TITLE =
     "Serology of the broiler breeder flock twelve at North farm, spring visit, second bleeding, hatchery Westbrook";

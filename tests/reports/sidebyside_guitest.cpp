@@ -3,7 +3,6 @@
 
 #include "cCaseSbsReport.h"
 #include "cDLGReportCS.h"
-#include "cPrintDialog.h"
 #include "cTextField.h"
 #include "cVChart.h"
 #include "kvConnectReports.h"
@@ -492,17 +491,7 @@ TEST_F(SideBySide, TheChartOfManyCasesShowsItsBars) {
 
     // On paper: the bars, the chart's title and the count of entries left out.
     const std::string ps = tmp.file(FXStringFormat("sbs-%d.ps", count).text());
-    FXPrinter job;
-    {
-      cPrintDialog dialog(r, "Print Report");
-      dialog.getPrinter(job);
-    }
-    job.flags = PRINT_DEST_FILE | PRINT_COLOR;
-    job.name = ps.c_str();
-    job.mediasize = 0;
-    job.numcopies = 1;
-    job.firstpage = job.frompage = 1;
-    job.lastpage = job.topage = r->pageCount;
+    FXPrinter job = kvPostScriptJob(ps, r->pageCount);
     ASSERT_TRUE(r->print(job));
     const std::vector<kvPrintedPage> pages = kvGsPages(ps, tmp.path());
     ASSERT_EQ(pages.size(), static_cast<size_t>(r->pageCount));
