@@ -408,7 +408,8 @@ TEST_F(CaseAnalysis, LongCaseCommentsFlowOverPages) {
     const char* name;
     int sentences;
     bool typedLines;
-  } notes[] = {{"100 lines", 100, true}, {"12,000 characters", 230, false}};
+  } notes[] = {{"100 lines", 100, true}, {"12,000 characters", 230, false},
+                   {"40,000 characters", 770, false}};
   int n = 0;
   for (const Note& note : notes) {
     SCOPED_TRACE(note.name);

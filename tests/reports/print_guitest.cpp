@@ -436,6 +436,7 @@ TEST_F(ReportPrint, CommentsPrintWholeOnPaper) {
       {"100 lines scrolled to the top", 100, true, true, false, true, false},
       {"100 lines, its page taken down", 100, true, false, false, true, true},
       {"12,000 characters", 230, false, false, false, true, false},
+      {"40,000 characters", 770, false, false, false, true, false},
       {"a box below a grown one", 40, true, false, true, false, false},
       {"a box below one that goes on", 70, true, false, true, true, false},
   };
