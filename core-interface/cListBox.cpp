@@ -51,10 +51,15 @@ void cListBox::setCurrentItem(FXint index, FXbool notify) {
   showItem(getCurrentItem());
 }
 
-long cListBox::onListClicked(FXObject* sender, FXSelector sel, void* ptr) {
-  const long handled = FXListBox::onListClicked(sender, sel, ptr);
-  showItem(static_cast<FXint>(reinterpret_cast<FXival>(ptr)));
-  return handled;
+// As the toolkit's, the target told last: its command may close the window
+// that holds the box.
+long cListBox::onListClicked(FXObject*, FXSelector, void* ptr) {
+  const FXint index = static_cast<FXint>(reinterpret_cast<FXival>(ptr));
+  button->handle(this, FXSEL(SEL_COMMAND, ID_UNPOST), NULL);
+  if (index >= 0 && index < getNumItems()) field->setIcon(getItemIcon(index));
+  showItem(index);
+  if (target) target->tryHandle(this, FXSEL(SEL_COMMAND, message), ptr);
+  return 1;
 }
 
 long cListBox::onUpdate(FXObject* sender, FXSelector sel, void* ptr) {

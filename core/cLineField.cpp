@@ -8,7 +8,6 @@
 FXDEFMAP(cLineField) cLineFieldMap[] = {
     FXMAPFUNC(SEL_KEYPRESS, 0, cLineField::onKeyPress),
     FXMAPFUNC(SEL_MIDDLEBUTTONPRESS, 0, cLineField::onMiddleBtnPress),
-    FXMAPFUNC(SEL_MIDDLEBUTTONRELEASE, 0, cLineField::onMiddleBtnRelease),
     FXMAPFUNC(SEL_COMMAND, FXTextField::ID_INSERT_STRING, cLineField::onCmdInsertLine),
     FXMAPFUNC(SEL_COMMAND, FXTextField::ID_OVERST_STRING, cLineField::onCmdOverstLine),
     FXMAPFUNC(SEL_COMMAND, FXTextField::ID_PASTE_SEL, cLineField::onCmdPasteSel),
@@ -39,17 +38,24 @@ FXString cLineField::fitting(const FXString& line, bool over) {
   else if (over) kept -= FXMIN(line.count(), contents.count(cursor, contents.length()));
   const FXint room = FXMAX(kvLineMost - kept, 0);
   if (line.count() <= room) return line;
-  if (typing) getApp()->beep();
+  if (typedKey) getApp()->beep();
   else kvMessage::information(this, MBOX_OK, kvText("str_information"), kvText("str_pastecut"));
   return line.left(line.offset(room));
 }
 
+// The key is marked in a static, not in the field: the key's handling may
+// delete the field (Return ending a table cell's edit, a command closing the
+// window), so nothing of it may be touched afterwards.
+const FXEvent* cLineField::typedKey = nullptr;
+
 long cLineField::onKeyPress(FXObject* sender, FXSelector sel, void* ptr) {
   const FXEvent* event = static_cast<const FXEvent*>(ptr);
-  typing = event && !(event->state & (CONTROLMASK | ALTMASK)) && !event->text.empty() &&
-           static_cast<FXuchar>(event->text[0]) >= 32;
+  const bool typed = event && !(event->state & (CONTROLMASK | ALTMASK)) && !event->text.empty() &&
+                     static_cast<FXuchar>(event->text[0]) >= 32;
+  const FXEvent* const outer = typedKey;
+  typedKey = typed ? event : nullptr;
   const long handled = FXTextField::onKeyPress(sender, sel, ptr);
-  typing = false;
+  typedKey = outer;
   return handled;
 }
 
@@ -60,13 +66,6 @@ long cLineField::onMiddleBtnPress(FXObject* sender, FXSelector sel, void* ptr) {
   ownAtPress = hasSelection();
   selectedAtPress = ownAtPress ? contents.mid(FXMIN(anchor, cursor), FXABS(anchor - cursor)) : FXString::null;
   return FXTextField::onMiddleBtnPress(sender, sel, ptr);
-}
-
-long cLineField::onMiddleBtnRelease(FXObject* sender, FXSelector sel, void* ptr) {
-  const long handled = FXTextField::onMiddleBtnRelease(sender, sel, ptr);
-  ownAtPress = false;
-  selectedAtPress = FXString::null;
-  return handled;
 }
 
 long cLineField::onCmdInsertLine(FXObject* sender, FXSelector sel, void* ptr) {
@@ -85,13 +84,16 @@ long cLineField::onCmdOverstLine(FXObject* sender, FXSelector sel, void* ptr) {
   for (FXint n = line.count(); n > 0 && end < contents.length(); n--) end = contents.inc(end);
   if (line.empty() || isPosSelected(cursor) || end - cursor == line.length())
     return FXTextField::onCmdOverstString(sender, sel, const_cast<FXchar*>(line.text()));
-  // Typed in where the characters typed over were; put back if refused.
-  const FXString was = contents;
+  // Typed in where the characters typed over were, unless the field refuses
+  // the outcome (asked first: once told of the change, the field may be gone).
+  FXString tentative = contents;
+  tentative.replace(cursor, end - cursor, line);
+  if (handle(this, FXSEL(SEL_VERIFY, 0), const_cast<FXchar*>(tentative.text()))) {
+    getApp()->beep();
+    return 1;
+  }
   contents.erase(cursor, end - cursor);
-  const FXString without = contents;
-  FXTextField::onCmdInsertString(sender, sel, const_cast<FXchar*>(line.text()));
-  if (contents == without) contents = was;
-  return 1;
+  return FXTextField::onCmdInsertString(sender, sel, const_cast<FXchar*>(line.text()));
 }
 
 // The paste replaces the selection in one step, as a typed key does: one
@@ -103,10 +105,13 @@ long cLineField::onCmdPasteSel(FXObject*, FXSelector, void*) {
 }
 
 long cLineField::onCmdPasteMiddle(FXObject*, FXSelector, void*) {
-  if (ownAtPress && hasSelection()) {
-    ownAtPress = false;
+  const bool own = ownAtPress;
+  const FXString selected = selectedAtPress;
+  ownAtPress = false;
+  selectedAtPress = FXString::null;
+  if (own && hasSelection()) {
     if (!isEditable()) getApp()->beep();
-    else handle(this, FXSEL(SEL_COMMAND, ID_INSERT_STRING), const_cast<FXchar*>(selectedAtPress.text()));
+    else handle(this, FXSEL(SEL_COMMAND, ID_INSERT_STRING), const_cast<FXchar*>(selected.text()));
     return 1;
   }
   kvPaste(this, FROM_SELECTION, isEditable(), ID_DELETE_SEL, ID_INSERT_STRING);

@@ -18,9 +18,9 @@ private:
   // The part of a typed or pasted line the field has room for (`over`: it
   // types over the text after the cursor).
   FXString fitting(const FXString& line, bool over);
-  // A key is being typed: a full field beeps at it instead of telling of a
-  // paste cut.
-  bool typing = false;
+  // The key being typed, if any: a full field beeps at it instead of telling
+  // of a paste cut.
+  static const FXEvent* typedKey;
   // The field's own selection as it stood when the middle button went down.
   bool ownAtPress = false;
   FXString selectedAtPress;
@@ -31,7 +31,6 @@ public:
              FXint pt = DEFAULT_PAD, FXint pb = DEFAULT_PAD);
   long onKeyPress(FXObject* sender, FXSelector sel, void* ptr);
   long onMiddleBtnPress(FXObject* sender, FXSelector sel, void* ptr);
-  long onMiddleBtnRelease(FXObject* sender, FXSelector sel, void* ptr);
   // Every typed and pasted text comes through these.
   long onCmdInsertLine(FXObject* sender, FXSelector sel, void* ptr);
   long onCmdOverstLine(FXObject* sender, FXSelector sel, void* ptr);

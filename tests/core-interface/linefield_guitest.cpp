@@ -390,4 +390,105 @@ TEST_F(LineFieldTest, NumbersStandAsTypedOrPastedWithoutTab) {
   EXPECT_TRUE(kvScreenGrab(win, "linefield-numbers.png"));
 }
 
+// The window of a command: deletes what it holds when told of a command or a
+// change, as a command closing a dialog or a document window does.
+class cCloser : public FXObject {
+  FXDECLARE(cCloser)
+public:
+  long onClose(FXObject*, FXSelector, void*) {
+    delete holder;
+    holder = nullptr;
+    return 1;
+  }
+  FXWindow* holder = nullptr;
+};
+FXDEFMAP(cCloser) cCloserMap[] = {FXMAPFUNC(SEL_COMMAND, 1, cCloser::onClose),
+                                   FXMAPFUNC(SEL_CHANGED, 2, cCloser::onClose)};
+FXIMPLEMENT(cCloser, FXObject, cCloserMap, ARRAYNUMBER(cCloserMap))
+
+// What a widget tells may close the window that holds it: nothing of the
+// widget is touched afterwards (the address sanitizer's build sees it), also
+// where a table ends the edit of a cell and deletes its editor.
+TEST_F(LineFieldTest, AWidgetMayBeClosedByWhatItTells) {
+  build();
+  showWindow();
+  cCloser closer;
+  // A key pressed, without its release: the press may have closed the window.
+  auto press = [](FXWindow* window, FXuint keysym, const char* text) {
+    FXEvent ev;
+    ev.type = SEL_KEYPRESS;
+    ev.code = keysym;
+    ev.state = 0;
+    ev.text = text;
+    window->handle(window, FXSEL(SEL_KEYPRESS, 0), &ev);
+  };
+  const struct {
+    const char* name;
+    // Builds the widget in `holder`, the window the command closes, and
+    // does what makes it tell.
+    std::function<void(FXComposite* holder)> act;
+    bool closes;
+  } cases[] = {
+      {"Return in a field",
+       [&](FXComposite* holder) {
+         cTextField* field = new cTextField(holder, 10, &closer, 1, TEXTFIELD_ENTER_ONLY);
+         field->create();
+         field->setFocus();
+         kvKey(field, KEY_Return);
+       },
+       true},
+      {"a key typed into a field", [&](FXComposite* holder) {
+         cTextField* field = new cTextField(holder, 10, &closer, 2);
+         field->create();
+         field->setFocus();
+         press(field, KEY_a, "a");
+       },
+       true},
+      {"a key typed over a letter", [&](FXComposite* holder) {
+         cTextField* field = new cTextField(holder, 10, &closer, 2, TEXTFIELD_NORMAL | TEXTFIELD_OVERSTRIKE);
+         field->create();
+         field->setText("\xC3\xA9t\xC3\xA9");
+         field->setCursorPos(0);
+         field->setFocus();
+         press(field, KEY_e, "e");
+       },
+       true},
+      {"an item chosen in a list box", [&](FXComposite* holder) {
+         cListBox* box = new cListBox(holder, &closer, 1);
+         box->appendItem("Smith & Sons");
+         box->appendItem("R&D");
+         box->create();
+         FXList* list = dynamic_cast<FXList*>(
+             static_cast<FXMenuButton*>(box->getFirst()->getNext())->getMenu()->getFirst());
+         list->getTarget()->handle(list, FXSEL(SEL_COMMAND, list->getSelector()), (void*)(FXival)1);
+       },
+       true},
+      {"Return in a table cell being edited", [&](FXComposite* holder) {
+         cColorTable* table = new cColorTable(holder, nullptr, 0, TABLE_COL_SIZABLE);
+         table->setTableSize(2, 2);
+         table->setItemText(1, 1, "3");
+         table->create();
+         table->setFocus();
+         table->setCurrentItem(1, 1);
+         kvKey(table, KEY_F2);
+         press(table, KEY_7, "7");
+         kvKey(table, KEY_Return);
+         EXPECT_EQ(table->getItemText(1, 1), "7");
+       },
+       false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    FXHorizontalFrame* holder = new FXHorizontalFrame(frame, LAYOUT_FILL_X | LAYOUT_FIX_HEIGHT, 0, 0, 0, 120);
+    holder->create();
+    closer.holder = holder;
+    c.act(holder);
+    kvPump();
+    EXPECT_EQ(closer.holder == nullptr, c.closes);
+    if (closer.holder) delete closer.holder;
+    closer.holder = nullptr;
+  }
+  EXPECT_TRUE(kvMessage::shown.empty());
+}
+
 }  // namespace
