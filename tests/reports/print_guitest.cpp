@@ -569,8 +569,9 @@ TEST_F(ReportPrint, TitleAndHeaderPrintFromTheirBeginningOnEveryPage) {
   ASSERT_TRUE(r->print(job));
   ASSERT_TRUE(kvGsPdf(ps, pdf));
   const Frame f;
+  const std::vector<kvPrintedWord> words = kvPdfWords(pdf);
   std::vector<const kvPrintedWord*> titles(r->pageCount + 1), headers(r->pageCount + 1);
-  for (const kvPrintedWord& w : kvPdfWords(pdf)) {
+  for (const kvPrintedWord& w : words) {
     if (w.page < 1 || w.page > r->pageCount) continue;
     if (w.text == "Serology") titles[w.page] = &w;
     if (w.text == "Central") headers[w.page] = &w;
