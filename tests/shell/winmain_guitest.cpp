@@ -440,9 +440,16 @@ TEST_F(MainWindowFirstRun, SplashStandsInTheMiddleOfTheWindow) {
   ASSERT_NE(win->getSplash(), nullptr);
   // Up until the window manager's size has come, however long that takes.
   oApplicationManager->removeTimeout(win->getSplash(), FXWindow::ID_DELETE);
-  // The maximised state is known before the new size arrives (the design
-  // width is 630).
-  kvWaitFor([&] { return win->isMaximized() && win->getWidth() > 630; });
+  // The maximised state is known before the new size arrives, and a busy
+  // window manager may give the window its new size before it moves it:
+  // until it spans the screen (less a title bar and task bar).
+  FXWindow* root = win->getRoot();
+  ASSERT_TRUE(kvWaitFor([&] {
+    FXint x, y;
+    win->translateCoordinatesTo(x, y, root, 0, 0);
+    return win->isMaximized() && x <= 10 && y <= 60 && win->getWidth() >= root->getWidth() - 20 &&
+           win->getHeight() >= root->getHeight() * 3 / 4;
+  })) << "the window was never maximised";
   kvPump();
   cSplashWindow* splash = win->getSplash();
   ASSERT_NE(splash, nullptr);
