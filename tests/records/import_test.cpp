@@ -295,6 +295,12 @@ protected:
                           "','2026-01-01','---');"));
     cReadingIdMaker::forget();
   }
+  // This bench's cases as they were made, no id given out yet.
+  void restart() {
+    ASSERT_TRUE(db.exec("DELETE FROM t_gncases;DELETE FROM t_assays;DELETE FROM t_templates;"));
+    ASSERT_TRUE(kvStoreGeneratedCases(db.link(), 14, 7));
+    cReadingIdMaker::forget();
+  }
   // The other bench's first `count` cases, renamed as `names` says
   // (its id: the id here), then changed by sql.
   std::string otherBench(int count, const std::map<std::string, std::string>& names, const std::string& sql = "") {
@@ -414,8 +420,7 @@ TEST_F(ImportedReadings, AFileReadingOfAnotherPlateComesInAsOneReadingOfItsOwn) 
   };
   for (const auto& c : table) {
     SCOPED_TRACE(c.name);
-    ASSERT_TRUE(db.exec("DELETE FROM t_gncases;DELETE FROM t_assays;DELETE FROM t_templates;"));
-    ASSERT_TRUE(kvStoreGeneratedCases(db.link(), 14, 7));
+    restart();
     // This bench's cases as they show before the import.
     std::map<std::string, std::vector<std::string>> before;
     for (const char* id : {"C3", "C10", "C12"}) before[id] = shown(db.file(), id);
@@ -485,25 +490,38 @@ TEST_F(ImportedReadings, AReadingsOwnCasesComeBackIntoIt) {
 // this bench's next draws would give (the clock's next seconds): none is
 // joined by a reading drawn for another.
 TEST_F(ImportedReadings, TheReadingsOfAFileStayApart) {
-  const time_t now = time(nullptr);
-  std::string sql;
-  std::vector<std::string> drawn;
-  for (int k = 0; k < 4; k++) {
-    kvSrand(static_cast<unsigned int>(now + k));
-    drawn.push_back(std::to_string(static_cast<long long>(now + k)) + std::to_string(kvRand()));
-    sql += "INSERT INTO t_gncases SELECT * FROM t_gncases WHERE id='B0';UPDATE t_gncases SET id='D" +
-           std::to_string(k) + "',reading_oid='" + drawn.back() + "' WHERE rowid=last_insert_rowid();";
+  const struct {
+    const char* name;
+    const char* sql;
+  } orders[] = {
+      {"each reading's cases together", ""},
+      {"the readings' cases alternating, the last first",
+       "CREATE TABLE kept AS SELECT * FROM t_gncases ORDER BY rowid % 7 DESC,rowid DESC;DELETE FROM t_gncases;"
+       "INSERT INTO t_gncases SELECT * FROM kept;DROP TABLE kept;"},
+  };
+  for (const auto& order : orders) {
+    SCOPED_TRACE(order.name);
+    restart();
+    const time_t now = time(nullptr);
+    std::string sql;
+    std::vector<std::string> drawn;
+    for (int k = 0; k < 4; k++) {
+      kvSrand(static_cast<unsigned int>(now + k));
+      drawn.push_back(std::to_string(static_cast<long long>(now + k)) + std::to_string(kvRand()));
+      sql += "INSERT INTO t_gncases SELECT * FROM t_gncases WHERE id='B0';UPDATE t_gncases SET id='D" +
+             std::to_string(k) + "',reading_oid='" + drawn.back() + "' WHERE rowid=last_insert_rowid();";
+    }
+    const std::string file = otherBench(14, {{"B3", "C3"}}, sql + order.sql);
+    kvMessage::answers = {MBOX_CLICKED_YES, MBOX_CLICKED_OK};
+    ASSERT_TRUE(cCaseImport::processData(file.c_str()));
+    EXPECT_EQ(db.rows("SELECT group_concat(id) FROM (SELECT * FROM t_gncases ORDER BY id) GROUP BY reading_oid "
+                      "ORDER BY 1;"),
+              (std::vector<std::string>{"B0,B1,B2,B4,B5,B6,C3", "B10,B11,B12,B13,B7,B8,B9", cases(0, 6, {3}),
+                                        cases(7, 13), "D0", "D1", "D2", "D3"}));
+    for (int k = 0; k < 4; k++)
+      EXPECT_EQ(db.cell("SELECT reading_oid FROM t_gncases WHERE id='D" + std::to_string(k) + "';"), drawn[k]);
+    for (const char* id : {"C3", "B4", "B9"}) EXPECT_EQ(shown(db.file(), id), shown(file, id)) << id;
   }
-  const std::string file = otherBench(14, {{"B3", "C3"}}, sql);
-  kvMessage::answers = {MBOX_CLICKED_YES, MBOX_CLICKED_OK};
-  ASSERT_TRUE(cCaseImport::processData(file.c_str()));
-  EXPECT_EQ(db.rows("SELECT group_concat(id) FROM (SELECT * FROM t_gncases ORDER BY id) GROUP BY reading_oid "
-                    "ORDER BY 1;"),
-            (std::vector<std::string>{"B0,B1,B2,B4,B5,B6,C3", "B10,B11,B12,B13,B7,B8,B9", cases(0, 6, {3}),
-                                      cases(7, 13), "D0", "D1", "D2", "D3"}));
-  for (int k = 0; k < 4; k++)
-    EXPECT_EQ(db.cell("SELECT reading_oid FROM t_gncases WHERE id='D" + std::to_string(k) + "';"), drawn[k]);
-  for (const char* id : {"C3", "B4", "B9"}) EXPECT_EQ(shown(db.file(), id), shown(file, id)) << id;
 }
 
 // Rows as the program stores them, every column filled.
