@@ -1,6 +1,7 @@
-// The case import: an exchange file of 10,000 cases with their populations,
-// assays, templates and directory records, into a database of 100,000 other
-// cases.
+// The case import: an exchange file of 10,000 or 100,000 cases with their
+// populations, assays, templates and directory records, into a database of
+// 100,000 other cases; and the same file again, every case replaced. The
+// time per case stays the same from the small file to the large one.
 #include <benchmark/benchmark.h>
 
 #include <string>
@@ -56,35 +57,62 @@ void fill(cDataLink& link, int cases, int populations, const char* prefix) {
   link.commit();
 }
 
-void BM_ImportTenThousandCases(benchmark::State& state) {
+// The exchange file of `cases` cases and the lab's database; false (the
+// run skipped) when either could not be made.
+bool prepare(benchmark::State& state, const std::string& file, kvTestDatabase& db) {
+  const int cases = static_cast<int>(state.range(0));
+  cDataLink exchange;
+  if (!exchange.open(file.c_str(), true, nullptr, true) || !db.opened()) {
+    state.SkipWithError("no exchange file or database");
+    return false;
+  }
+  fill(exchange, cases, cases / 5, "In");
+  exchange.setProperty("database_species", "poultry");
+  exchange.close();
+  fill(*db.link(), 100000, 20000, "");
+  return true;
+}
+
+void perCase(benchmark::State& state, cDataLink* link) {
+  kvResult n = link->query("SELECT count(*) FROM t_gncases;", false);
+  state.counters["cases"] = n ? n->getCellInt(0, 0) : 0;
+  state.counters["per case"] = benchmark::Counter(static_cast<double>(state.range(0)),
+                                                  benchmark::Counter::kIsIterationInvariantRate |
+                                                      benchmark::Counter::kInvert);
+}
+
+void BM_ImportCases(benchmark::State& state) {
   kvTempDir dir;
   const std::string file = dir.file("Shipped.kvpoultry");
-  {
-    cDataLink exchange;
-    if (!exchange.open(file.c_str(), true, nullptr, true)) {
-      state.SkipWithError("no exchange file");
-      return;
-    }
-    fill(exchange, 10000, 2000, "In");
-    exchange.setProperty("database_species", "poultry");
-    exchange.close();
-  }
   kvTestDatabase db("poultry", "Lab");
-  cDataLink* link = db.link();
-  if (!db.opened()) {
-    state.SkipWithError("no database");
-    return;
-  }
-  fill(*link, 100000, 20000, "");
+  if (!prepare(state, file, db)) return;
   // Boxes are answered, never shown: a failure ends the run.
   kvMessage::answers.assign(10, MBOX_CLICKED_OK);
   for (auto _ : state) {
     if (!cCaseImport::processData(file.c_str())) state.SkipWithError("not imported");
   }
-  kvResult n = link->query("SELECT count(*) FROM t_gncases;", false);
-  state.counters["cases"] = n ? n->getCellInt(0, 0) : 0;
+  perCase(state, db.link());
+}
+
+// Every case of the file is known: each question is answered Yes, and each
+// reading comes back into itself.
+void BM_ReimportCases(benchmark::State& state) {
+  kvTempDir dir;
+  const std::string file = dir.file("Shipped.kvpoultry");
+  kvTestDatabase db("poultry", "Lab");
+  if (!prepare(state, file, db)) return;
+  kvMessage::answers.assign(1, MBOX_CLICKED_OK);
+  if (!cCaseImport::processData(file.c_str())) state.SkipWithError("not imported");
+  for (auto _ : state) {
+    kvMessage::shown.clear();
+    kvMessage::answers.assign(static_cast<size_t>(state.range(0)), MBOX_CLICKED_YES);
+    kvMessage::answers.push_back(MBOX_CLICKED_OK);
+    if (!cCaseImport::processData(file.c_str()) || !kvMessage::answers.empty()) state.SkipWithError("not imported");
+  }
+  perCase(state, db.link());
 }
 
 }  // namespace
 
-BENCHMARK(BM_ImportTenThousandCases)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_ImportCases)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_ReimportCases)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond)->Iterations(1);

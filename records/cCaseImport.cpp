@@ -1,5 +1,6 @@
 #include "cCaseImport.h"
 
+#include <ctime>
 #include <string>
 #include <unordered_map>
 #include <unordered_set>
@@ -12,6 +13,8 @@
 #include "cMDICaseManager.h"
 #include "cMDIDefinitionLists.h"
 #include "cMDIRecordLists.h"
+#include "cReadingIdMaker.h"
+#include "cReadingSaver.h"
 #include "core.h"
 #include "kvExchangeFile.h"
 #include "kvMessage.h"
@@ -66,6 +69,11 @@ public:
   // Each turns `ok` false when its lookup was given up.
   bool caseExists(const FXString& id, const FXString& assay, bool& ok) const {
     return found("SELECT 1 FROM t_gncases WHERE id=? AND assay_oid=? LIMIT 1;", {kvClean(id), kvClean(assay)}, ok);
+  }
+  // The reading id and ODs of each stored row of a case; null when given up.
+  kvResult caseRows(const FXString& id, const FXString& assay) const {
+    return link->queryBound("SELECT reading_oid,data_defs FROM t_gncases WHERE id=? AND assay_oid=?;",
+                            {kvClean(id), kvClean(assay)});
   }
   bool readingExists(const FXString& reading, bool& ok) const {
     return found("SELECT 1 FROM t_gncases WHERE reading_oid=? LIMIT 1;", {kvClean(reading)}, ok);
@@ -139,42 +147,130 @@ bool pairedWellConflict(const cDataResult& cases) {
   return false;
 }
 
-// The cases in the file's order; false when a statement was given up.
-bool importCases(cDataLink* link, const cDataResult& cases, const cOpenKeys& keys) {
-  std::unordered_map<std::string, FXString> readingMap;  // the file's reading id: the one it gets here
-  bool ok = true;
+// One reading of the file and the reading ids its cases get here.
+struct sFileReading {
+  FXString source;  // its id in the file, as stored
+  // Some case it replaces is stored under that id: of the same plate (its
+  // control ODs, which a reading id keeps in every database), or of another
+  // plate whose reading drew the same id.
+  bool replacesOwn = false, replacesOther = false;
+  bool hasCopies = false;
+  FXString id;        // of its cases added or replaced
+  FXString copiesId;  // of the copies added beside stored cases ("No")
+};
+
+// What the import does with one case of the file.
+struct sPlannedCase {
+  int row;
+  int reading;  // in the file's readings
+  enum { ADD, COPY, REPLACE } action;
+  FXString id;  // the id it is stored under: a copy's is new
+};
+
+// The questions for the file's cases, in its order, before anything is
+// written: a reading's id here depends on every answer for its cases.
+// Keys added by the import are asked about like the stored ones.
+bool planCases(const cDataResult& cases, const cOpenKeys& keys, std::vector<sFileReading>& readings,
+               std::vector<sPlannedCase>& plan) {
+  std::unordered_map<std::string, int> readingOf;  // source id: index in readings
+  std::unordered_set<std::string> added;           // keys the import adds
+  auto key = [](const FXString& id, const FXString& assay) { return clean(id) + '\0' + clean(assay); };
   for (int r = 0; r < cases.getRowCount(); r++) {
     const FXString id = cases.getCellString(r, KV_CASE_ID);
     const FXString assay = cases.getCellString(r, KV_CASE_ASSAY);
-    const FXString source = cases.getCellString(r, KV_CASE_READING);
-    auto m = readingMap.find(str(source));
-    if (m == readingMap.end()) {
-      FXString candidate = source;
-      for (int n = 0; keys.readingExists(candidate, ok); n++) candidate = source + FXString().format("%d", n);
-      if (!ok) return false;
-      m = readingMap.emplace(str(source), candidate).first;
+    const FXString source = kvClean(cases.getCellString(r, KV_CASE_READING));
+    const int reading = readingOf.emplace(str(source), static_cast<int>(readings.size())).first->second;
+    if (reading == static_cast<int>(readings.size())) {
+      readings.emplace_back();
+      readings.back().source = source;
     }
-    const FXString& mapped = m->second;
+    sFileReading& fileReading = readings[reading];
 
-    FXString newId = id;
-    const bool exists = keys.caseExists(id, assay, ok);
-    if (!ok) return false;
-    if (exists) {
-      const FXuint answer = kvMessage::question(nullptr, MBOX_YES_NO_CANCEL, kvText("str_question"),
-                                                id + "\n\n" + kvText("str_cseman_duplicate"), MBOX_CLICKED_NO);
-      if (answer == MBOX_CLICKED_YES) {
-        // Overwritten, it stays one reading with the file's cases of that reading.
-        std::vector<FXString> values = caseValues(cases, r, id, source);
-        values.push_back(kvClean(id));
-        values.push_back(kvClean(assay));
-        if (!link->queryBound(updateCaseSql(), values)) return false;
-        continue;
-      }
-      if (answer != MBOX_CLICKED_NO) continue;
-      for (int k = 1; keys.caseExists(newId, assay, ok); k++) newId = id + FXString().format("_%d", k);
-      if (!ok) return false;
+    kvResult stored = keys.caseRows(id, assay);
+    if (!stored) return false;
+    if (stored->getRowCount() == 0 && added.insert(key(id, assay)).second) {
+      plan.push_back({r, reading, sPlannedCase::ADD, id});
+      continue;
     }
-    if (!link->queryBound(insertCaseSql(), caseValues(cases, r, newId, mapped))) return false;
+    const FXuint answer = kvMessage::question(nullptr, MBOX_YES_NO_CANCEL, kvText("str_question"),
+                                              id + "\n\n" + kvText("str_cseman_duplicate"), MBOX_CLICKED_NO);
+    if (answer == MBOX_CLICKED_YES) {
+      for (int s = 0; s < stored->getRowCount(); s++) {
+        if (stored->getCellString(s, 0) != source) continue;
+        const bool samePlate = !cReadingSaver::controlsChanged(stored->getCellString(s, 1),
+                                                               cases.getCellString(r, KV_CASE_DATA), false);
+        (samePlate ? fileReading.replacesOwn : fileReading.replacesOther) = true;
+      }
+      plan.push_back({r, reading, sPlannedCase::REPLACE, id});
+      continue;
+    }
+    if (answer != MBOX_CLICKED_NO) continue;
+    FXString newId;
+    for (int k = 1;; k++) {
+      newId = id + FXString().format("_%d", k);
+      if (added.count(key(newId, assay))) continue;
+      bool ok = true;
+      const bool exists = keys.caseExists(newId, assay, ok);
+      if (!ok) return false;
+      if (!exists) break;
+    }
+    added.insert(key(newId, assay));
+    fileReading.hasCopies = true;
+    plan.push_back({r, reading, sPlannedCase::COPY, newId});
+  }
+  return true;
+}
+
+// The reading ids of the file's readings here. A reading keeps its id where
+// no stored case holds it, and joins the stored reading of that id where it
+// replaces its cases, of the same plate; its copies are a second reading of
+// those wells, beside it. Otherwise it is drawn anew, apart from every
+// stored reading and every reading of the file.
+bool placeReadings(cDataLink* link, std::vector<sFileReading>& readings, const cOpenKeys& keys) {
+  std::unordered_set<std::string> inFile;
+  for (const sFileReading& f : readings) inFile.insert(str(f.source));
+  const time_t now = time(nullptr);
+  bool started = false;
+  auto draw = [&] {
+    if (!started) cReadingIdMaker::start(now);
+    started = true;
+    FXString id;
+    do id = cReadingIdMaker::next(link, now);
+    while (inFile.count(str(id)));
+    return id;
+  };
+  for (sFileReading& f : readings) {
+    bool ok = true;
+    const bool taken = keys.readingExists(f.source, ok);
+    if (!ok) return false;
+    if (!taken) {
+      f.id = f.copiesId = f.source;
+    } else if (f.replacesOwn && !f.replacesOther) {
+      f.id = f.source;
+      if (f.hasCopies) f.copiesId = draw();
+    } else {
+      f.id = f.copiesId = draw();
+    }
+  }
+  return true;
+}
+
+// The cases in the file's order; false when a statement was given up.
+bool importCases(cDataLink* link, const cDataResult& cases, const cOpenKeys& keys) {
+  std::vector<sFileReading> readings;
+  std::vector<sPlannedCase> plan;
+  if (!planCases(cases, keys, readings, plan) || !placeReadings(link, readings, keys)) return false;
+  for (const sPlannedCase& p : plan) {
+    const sFileReading& reading = readings[p.reading];
+    if (p.action == sPlannedCase::REPLACE) {
+      std::vector<FXString> values = caseValues(cases, p.row, p.id, reading.id);
+      values.push_back(kvClean(p.id));
+      values.push_back(kvClean(cases.getCellString(p.row, KV_CASE_ASSAY)));
+      if (!link->queryBound(updateCaseSql(), values)) return false;
+    } else {
+      const FXString& readingId = p.action == sPlannedCase::COPY ? reading.copiesId : reading.id;
+      if (!link->queryBound(insertCaseSql(), caseValues(cases, p.row, p.id, readingId))) return false;
+    }
   }
   return true;
 }

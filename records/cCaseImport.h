@@ -3,6 +3,10 @@
 // refer to, added to the open database in one transaction. A case whose id
 // and assay exist already is overwritten, added under a new id or skipped as
 // the user answers; every other record is added only when its id is new.
+// The cases of one reading of the file come in as one reading: the stored
+// reading of its id when they replace that reading's own cases (copies added
+// beside them are a reading of their own), its id when no stored case holds
+// it, else an id drawn anew.
 #include <fx.h>
 
 class cCaseImport {

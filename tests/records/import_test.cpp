@@ -17,10 +17,14 @@
 #include "cCaseImport.h"
 #include "cDataLink.h"
 #include "cLanguage.h"
+#include "cPlateEvaluator.h"
+#include "cReadingIdMaker.h"
+#include "cReadingLoader.h"
 #include "core.h"
 #include "kvExchangeFile.h"
 #include "kvGeneratedCases.h"
 #include "kvMessage.h"
+#include "kvPlatform.h"
 #include "kvTest.h"
 #include "kvTestDatabase.h"
 #include "kvTestSupport.h"
@@ -120,6 +124,24 @@ protected:
         all.push_back(std::string(t) + ":" + r);
     return all;
   }
+  // Rows whose reading ids drawn here (the digits of a clock and a draw)
+  // are named #1, #2 … as they first appear.
+  static std::vector<std::string> drawnNamed(std::vector<std::string> rows) {
+    std::map<std::string, std::string> names;
+    for (std::string& row : rows) {
+      std::string out, cell;
+      for (size_t from = 0; from <= row.size();) {
+        const size_t bar = std::min(row.find('|', from), row.size());
+        cell = row.substr(from, bar - from);
+        if (cell.size() >= 10 && cell.find_first_not_of("0123456789") == std::string::npos)
+          cell = names.emplace(cell, "#" + std::to_string(names.size() + 1)).first->second;
+        out += (from ? "|" : "") + cell;
+        from = bar + 1;
+      }
+      row = out;
+    }
+    return rows;
+  }
   std::vector<std::string> texts() const {
     std::vector<std::string> out;
     for (const auto& s : kvMessage::shown) out.push_back(s.text.text());
@@ -137,12 +159,13 @@ TEST_F(CaseImport, CasesAndTheRecordsTheyNeed) {
   kvMessage::answers = {MBOX_CLICKED_OK};
   ASSERT_TRUE(cCaseImport::processData(file.c_str()));
   EXPECT_EQ(texts(), std::vector<std::string>{T("str_success").text()});
-  // R1 is known here: the file's R1 becomes R10 for both its cases; C3 is
-  // known only under another assay; ids are stored as the managers store them.
-  EXPECT_EQ(db.rows("SELECT id,reading_oid,assay_oid,population_oid,replicates,count,comments,typeof(count) "
-                    "FROM t_gncases ORDER BY rowid;"),
-            (std::vector<std::string>{"C3|R1|IBV|P1|NULL|4|NULL|text", "C1|R10|IBV|P1|3|10|first|text",
-                                      "C2|R10|IBV|P2|1|12||text", "C3|R2|NDV|P2|1|8||text",
+  // R1 is another reading here: the file's R1 comes in under one id drawn
+  // anew for both its cases; C3 is known only under another assay; ids are
+  // stored as the managers store them.
+  EXPECT_EQ(drawnNamed(db.rows("SELECT id,reading_oid,assay_oid,population_oid,replicates,count,comments,"
+                               "typeof(count) FROM t_gncases ORDER BY rowid;")),
+            (std::vector<std::string>{"C3|R1|IBV|P1|NULL|4|NULL|text", "C1|#1|IBV|P1|3|10|first|text",
+                                      "C2|#1|IBV|P2|1|12||text", "C3|R2|NDV|P2|1|8||text",
                                       "AB%s%n|R2|NDV|P2|1|8||text"}));
   // Existing records stay; the first row of a new id comes in; the
   // placeholder owner never does.
@@ -177,9 +200,9 @@ TEST_F(CaseImport, TheStoredCasesAreLookedUpNotWalked) {
     EXPECT_LT(db.link()->getFullScanSteps() - before, kStored) << "the import walked the stored cases";
     EXPECT_TRUE(kvMessage::answers.empty());
   }
-  EXPECT_EQ(db.rows("SELECT id,reading_oid FROM t_gncases WHERE id NOT LIKE 'S%' ORDER BY rowid;"),
-            (std::vector<std::string>{"C3|R1", "C1|R10", "C2|R10", "C3|R2", "AB%s%n|R2", "C1_1|R11", "C2_1|R11",
-                                      "C3_1|R20", "AB%s%n_1|R20"}));
+  EXPECT_EQ(drawnNamed(db.rows("SELECT id,reading_oid FROM t_gncases WHERE id NOT LIKE 'S%' ORDER BY rowid;")),
+            (std::vector<std::string>{"C3|R1", "C1|#1", "C2|#1", "C3|R2", "AB%s%n|R2", "C1_1|#2", "C2_1|#2",
+                                      "C3_1|#3", "AB%s%n_1|#3"}));
   EXPECT_EQ(db.cell("SELECT count(*) FROM t_gnpopulations;"), std::to_string(kStored + 2));
 }
 
@@ -189,9 +212,9 @@ TEST_F(CaseImport, TheSameFileTwiceAsksForEveryCase) {
   kvMessage::answers = {MBOX_CLICKED_OK};
   ASSERT_TRUE(cCaseImport::processData(file.c_str()));
   kvMessage::shown.clear();
-  // Yes overwrites and keeps the file's reading id; No adds a copy under
-  // the next free id with the mapped reading id, which gets "0" appended as
-  // R1 is known now; Cancel skips.
+  // Yes overwrites and keeps the file's reading id, under which the case is
+  // stored; No adds a copy under the next free id, the copies of one reading
+  // in one reading drawn anew beside it; Cancel skips.
   ASSERT_TRUE(db.exec("UPDATE t_gncases SET comments='changed';"));
   kvMessage::answers = {MBOX_CLICKED_YES, MBOX_CLICKED_NO, MBOX_CLICKED_CANCEL, MBOX_CLICKED_NO, MBOX_CLICKED_OK};
   ASSERT_TRUE(cCaseImport::processData(file.c_str()));
@@ -201,9 +224,36 @@ TEST_F(CaseImport, TheSameFileTwiceAsksForEveryCase) {
   EXPECT_EQ(kvMessage::shown[0].text, "C1\n\n" + T("str_cseman_duplicate"));
   EXPECT_EQ(kvMessage::shown[3].text, "A'B%s%n\n\n" + T("str_cseman_duplicate"));
   kvExpectStartsOnNo(T("str_cseman_duplicate"));
-  EXPECT_EQ(db.rows("SELECT id,reading_oid,assay_oid,comments FROM t_gncases ORDER BY rowid;"),
+  EXPECT_EQ(drawnNamed(db.rows("SELECT id,reading_oid,assay_oid,comments FROM t_gncases ORDER BY rowid;")),
             (std::vector<std::string>{"C1|R1|IBV|first", "C2|R1|IBV|changed", "C3|R2|NDV|changed",
-                                      "AB%s%n|R2|NDV|changed", "C2_1|R10|IBV|", "AB%s%n_1|R20|NDV|"}));
+                                      "AB%s%n|R2|NDV|changed", "C2_1|#1|IBV|", "AB%s%n_1|#2|NDV|"}));
+}
+
+// A case the file holds twice: the second is asked about as a stored one,
+// the first having come in; the copy's id is one no other case takes.
+TEST_F(CaseImport, ACaseTwiceInTheFileIsAskedAboutTheSecondTime) {
+  const struct {
+    FXint answer;
+    std::vector<std::string> rows;
+  } table[] = {
+      {MBOX_CLICKED_YES, {"C1|again", "C2|"}},
+      {MBOX_CLICKED_NO, {"C1|first", "C2|", "C1_1|again"}},
+      {MBOX_CLICKED_CANCEL, {"C1|first", "C2|"}},
+  };
+  const std::string file =
+      exchange("Twice.kvpoultry", std::string(kFile) +
+                                      "INSERT INTO t_gncases SELECT * FROM t_gncases WHERE id='C1';"
+                                      "UPDATE t_gncases SET comments='again' WHERE rowid=last_insert_rowid();");
+  for (const auto& c : table) {
+    ASSERT_TRUE(db.exec("DELETE FROM t_gncases WHERE id<>'C3' OR assay_oid<>'IBV';"));
+    kvMessage::shown.clear();
+    kvMessage::answers = {c.answer, MBOX_CLICKED_OK};
+    ASSERT_TRUE(cCaseImport::processData(file.c_str()));
+    EXPECT_EQ(kvMessage::shown.at(0).text, "C1\n\n" + T("str_cseman_duplicate"));
+    EXPECT_EQ(db.rows("SELECT id,comments FROM t_gncases WHERE assay_oid='IBV' AND id<>'C3' ORDER BY rowid;"), c.rows)
+        << c.answer;
+    EXPECT_EQ(db.cell("SELECT count(DISTINCT reading_oid) FROM t_gncases WHERE assay_oid='IBV' AND id<>'C3';"), "1");
+  }
 }
 
 TEST_F(CaseImport, ANewIdSkipsTheCopiesThatExist) {
@@ -212,7 +262,266 @@ TEST_F(CaseImport, ANewIdSkipsTheCopiesThatExist) {
   const std::string file = exchange("In.kvpoultry", kFile);
   kvMessage::answers = {MBOX_CLICKED_NO, MBOX_CLICKED_OK};
   ASSERT_TRUE(cCaseImport::processData(file.c_str()));
-  EXPECT_EQ(db.cell("SELECT group_concat(id) FROM t_gncases WHERE reading_oid='R10';"), "C1_2,C2");
+  EXPECT_EQ(db.cell("SELECT group_concat(id) FROM t_gncases WHERE reading_oid=(SELECT reading_oid FROM t_gncases "
+                    "WHERE id='C2');"),
+            "C1_2,C2");
+  // Nor the id of a case the file adds before it.
+  ASSERT_TRUE(db.exec("DELETE FROM t_gncases WHERE reading_oid NOT IN ('X','R1');"));
+  const std::string renamed = exchange("Renamed.kvpoultry", std::string(kFile) +
+                                                                "UPDATE t_gncases SET id=CASE id WHEN 'C1' THEN 'C1_2' "
+                                                                "ELSE 'C1' END WHERE id IN ('C1','C2');");
+  kvMessage::answers = {MBOX_CLICKED_NO, MBOX_CLICKED_OK};
+  ASSERT_TRUE(cCaseImport::processData(renamed.c_str()));
+  EXPECT_EQ(db.cell("SELECT group_concat(id) FROM t_gncases WHERE reading_oid=(SELECT reading_oid FROM t_gncases "
+                    "WHERE id='C1_2' AND assay_oid='IBV');"),
+            "C1_2,C1_3");
+}
+
+// Two benches' databases whose first readings got one id, as two copies
+// starting a reading in the same second give them: here readings R0 and R1,
+// one plate of seven cases of twelve samples each, C0 to C13; the other
+// bench's file the same readings of its own plates, other ODs and controls,
+// its cases B0 to B13 but those a test names as they are named here.
+class ImportedReadings : public CaseImport {
+protected:
+  void SetUp() override {
+    CaseImport::SetUp();
+    ASSERT_TRUE(db.exec("DELETE FROM t_gncases;DELETE FROM t_assays;DELETE FROM t_gnpopulations;"));
+    ASSERT_TRUE(kvStoreGeneratedCases(db.link(), 14, 7));
+    ASSERT_TRUE(db.link()->setProperty("database_species", "poultry"));  // so that it opens elsewhere too
+    // Populations with no program, so that the export takes their cases.
+    for (int p = 0; p < 7; p++)
+      ASSERT_TRUE(db.exec("INSERT INTO t_gnpopulations (id,birthDate,vaccine_oid) VALUES('P" + std::to_string(p) +
+                          "','2026-01-01','---');"));
+    cReadingIdMaker::forget();
+  }
+  // This bench's cases as they were made, no id given out yet.
+  void restart() {
+    ASSERT_TRUE(db.exec("DELETE FROM t_gncases;DELETE FROM t_assays;DELETE FROM t_templates;"));
+    ASSERT_TRUE(kvStoreGeneratedCases(db.link(), 14, 7));
+    cReadingIdMaker::forget();
+  }
+  // The other bench's first `count` cases, renamed as `names` says
+  // (its id: the id here), then changed by sql.
+  std::string otherBench(int count, const std::map<std::string, std::string>& names, const std::string& sql = "") {
+    const std::string file = dir.file("Bench" + std::to_string(benches++) + ".kvpoultry");
+    cDataLink link;
+    EXPECT_TRUE(link.open(file.c_str(), true, nullptr, true));
+    EXPECT_TRUE(kvStoreGeneratedCases(&link, count, 7));
+    std::string change =
+        "UPDATE t_gncases SET id='B'||substr(id,2),"
+        "data_defs=replace(replace(data_defs,'0.1 0.12 1.2 1.1','0.3 0.25 0.9 1'),'0 ','5 ');";
+    for (const auto& n : names) change += "UPDATE t_gncases SET id='" + n.second + "' WHERE id='" + n.first + "';";
+    EXPECT_TRUE(link.query((change + sql).c_str(), false));
+    link.setProperty("database_species", "poultry");
+    link.close();
+    return file;
+  }
+  // The readings stored here, each its case ids in order, readings in the
+  // order of their ids (drawn ids first).
+  std::vector<std::string> readings() {
+    return drawnNamed(db.rows(
+        "SELECT reading_oid,group_concat(id) FROM (SELECT * FROM t_gncases ORDER BY id) GROUP BY reading_oid "
+        "ORDER BY reading_oid;"));
+  }
+  // What the readings window shows of a case when every stored case of the
+  // file is opened together: its samples' wells, ODs, S/P and classes,
+  // each with the control means of its plate.
+  static std::vector<std::string> shown(const std::string& file, const std::string& id) {
+    cDataLink link;
+    EXPECT_TRUE(link.openAsIs(file.c_str(), true));
+    std::vector<std::pair<FXString, FXString>> chosen;
+    kvResult keys = link.query("SELECT assay_oid,id FROM t_gncases ORDER BY rowid;", false);
+    for (int r = 0; keys && r < keys->getRowCount(); r++)
+      chosen.push_back({keys->getCellString(r, 0), keys->getCellString(r, 1)});
+    std::vector<sReading> readings;
+    EXPECT_EQ(cReadingLoader::load(&link, chosen, readings), KV_LOAD_OK);
+    link.close();
+    sEvalResult result;
+    cPlateEvaluator::evaluate(readings.data(), static_cast<int>(readings.size()), sEvalOptions(), result);
+    std::vector<std::string> out;
+    size_t k = 0;
+    for (const sReading& r : readings)
+      for (const sReadingCase& c : r.cases) {
+        const sCaseResult& cr = result.cases.at(k++);
+        if (c.id != id.c_str()) continue;
+        for (size_t i = cr.firstRow; i < cr.endRow; i++) {
+          const sSampleRow& row = result.rows[i];
+          const sPlateResult& plate = result.plates.at(row.plate);
+          out.push_back(FXStringFormat("well %d: %g %g %d, controls %g %g", row.well, row.od, row.ratioA,
+                                       row.classA, plate.na, plate.pa)
+                            .text());
+        }
+      }
+    EXPECT_FALSE(out.empty()) << id;
+    return out;
+  }
+  // Case ids C<from> to C<to> but the ones left out.
+  static std::string cases(int from, int to, const std::set<int>& without = {}) {
+    std::vector<std::string> ids;
+    for (int i = from; i <= to; i++)
+      if (!without.count(i)) ids.push_back("C" + std::to_string(i));
+    std::sort(ids.begin(), ids.end());
+    std::string text;
+    for (const std::string& id : ids) text += (text.empty() ? "" : ",") + id;
+    return text;
+  }
+  int benches = 0;
+};
+
+// The other bench's reading R0 with a case of an id stored here (in R0 of
+// this bench's plate, or in R1), replaced or added beside it: every case of
+// that reading comes in as one reading drawn anew, and opened with every
+// case here, each shows its own plate's ODs, controls and results. Where
+// this bench keeps a case, its reading keeps it.
+TEST_F(ImportedReadings, AFileReadingOfAnotherPlateComesInAsOneReadingOfItsOwn) {
+  const struct {
+    const char* name;
+    std::map<std::string, std::string> names;
+    std::vector<FXint> answers;
+    std::vector<std::string> readings;
+    std::map<std::string, std::string> checked;  // a case here: its id in the file
+  } table[] = {
+      {"replacing a case of the other reading",
+       {{"B3", "C10"}},
+       {MBOX_CLICKED_YES},
+       {"#1|B0,B1,B2,B4,B5,B6,C10", "R0|" + cases(0, 6), "R1|" + cases(7, 13, {10})},
+       {{"C10", "C10"}, {"B4", "B4"}}},
+      {"replacing a case of the reading of the same id",
+       {{"B3", "C3"}},
+       {MBOX_CLICKED_YES},
+       {"#1|B0,B1,B2,B4,B5,B6,C3", "R0|" + cases(0, 6, {3}), "R1|" + cases(7, 13)},
+       {{"C3", "C3"}, {"B4", "B4"}}},
+      {"a copy beside a case of the other reading",
+       {{"B3", "C10"}},
+       {MBOX_CLICKED_NO},
+       {"#1|B0,B1,B2,B4,B5,B6,C10_1", "R0|" + cases(0, 6), "R1|" + cases(7, 13)},
+       {{"C10_1", "C10"}, {"C10", ""}}},
+      {"a copy beside a case of the reading of the same id",
+       {{"B3", "C3"}},
+       {MBOX_CLICKED_NO},
+       {"#1|B0,B1,B2,B4,B5,B6,C3_1", "R0|" + cases(0, 6), "R1|" + cases(7, 13)},
+       {{"C3_1", "C3"}, {"C3", ""}}},
+      {"replacing a case of each reading",
+       {{"B3", "C3"}, {"B5", "C12"}},
+       {MBOX_CLICKED_YES, MBOX_CLICKED_YES},
+       {"#1|B0,B1,B2,B4,B6,C12,C3", "R0|" + cases(0, 6, {3}), "R1|" + cases(7, 13, {12})},
+       {{"C3", "C3"}, {"C12", "C12"}}},
+      {"replacing one and copying the other",
+       {{"B3", "C3"}, {"B5", "C12"}},
+       {MBOX_CLICKED_YES, MBOX_CLICKED_NO},
+       {"#1|B0,B1,B2,B4,B6,C12_1,C3", "R0|" + cases(0, 6, {3}), "R1|" + cases(7, 13)},
+       {{"C3", "C3"}, {"C12_1", "C12"}, {"C12", ""}}},
+      {"replacing one and skipping the other",
+       {{"B3", "C3"}, {"B5", "C12"}},
+       {MBOX_CLICKED_YES, MBOX_CLICKED_CANCEL},
+       {"#1|B0,B1,B2,B4,B6,C3", "R0|" + cases(0, 6, {3}), "R1|" + cases(7, 13)},
+       {{"C3", "C3"}, {"C12", ""}}},
+  };
+  for (const auto& c : table) {
+    SCOPED_TRACE(c.name);
+    restart();
+    // This bench's cases as they show before the import.
+    std::map<std::string, std::vector<std::string>> before;
+    for (const char* id : {"C3", "C10", "C12"}) before[id] = shown(db.file(), id);
+    const std::string file = otherBench(7, c.names);
+    kvMessage::shown.clear();
+    kvMessage::answers.assign(c.answers.begin(), c.answers.end());
+    kvMessage::answers.push_back(MBOX_CLICKED_OK);
+    ASSERT_TRUE(cCaseImport::processData(file.c_str()));
+    EXPECT_EQ(readings(), c.readings);
+    for (const auto& k : c.checked)
+      EXPECT_EQ(shown(db.file(), k.first), k.second.empty() ? before.at(k.first) : shown(file, k.second))
+          << k.first;
+  }
+}
+
+// This bench's own cases coming back (exported, changed here, imported):
+// what replaces its cases joins their reading, which stays whole with its
+// cases not in the file; copies added beside them are one reading of their
+// own, as they cover the same wells.
+TEST_F(ImportedReadings, AReadingsOwnCasesComeBackIntoIt) {
+  const struct {
+    const char* name;
+    std::vector<FXint> answers;  // for C0, C1, C2
+    std::vector<std::string> readings;
+    std::string changed;  // the cases the file did not replace
+  } table[] = {
+      {"Yes to every case", {MBOX_CLICKED_YES, MBOX_CLICKED_YES, MBOX_CLICKED_YES}, {"R0|" + cases(0, 6)}, ""},
+      {"No to one",
+       {MBOX_CLICKED_YES, MBOX_CLICKED_NO, MBOX_CLICKED_YES},
+       {"#1|C1_1", "R0|" + cases(0, 6)},
+       "C1"},
+      {"No to every case",
+       {MBOX_CLICKED_NO, MBOX_CLICKED_NO, MBOX_CLICKED_NO},
+       {"#1|C0_1,C1_1,C2_1", "R0|" + cases(0, 6)},
+       "C0,C1,C2"},
+      {"Cancel to one", {MBOX_CLICKED_CANCEL, MBOX_CLICKED_YES, MBOX_CLICKED_YES}, {"R0|" + cases(0, 6)}, "C0"},
+  };
+  const std::string file = dir.file("Own.kvpoultry");
+  kvMessage::answers = {MBOX_CLICKED_OK};
+  ASSERT_TRUE(cCaseExport::exportCases({{"AEV.qmv", "C0"}, {"AEV.qmv", "C1"}, {"AEV.qmv", "C2"}}, file.c_str()));
+  std::map<std::string, std::vector<std::string>> before;
+  for (const char* id : {"C0", "C1", "C2", "C5"}) before[id] = shown(db.file(), id);
+  for (const auto& c : table) {
+    SCOPED_TRACE(c.name);
+    ASSERT_TRUE(db.exec("DELETE FROM t_gncases WHERE id LIKE '%\\_%' ESCAPE '\\';"
+                        "UPDATE t_gncases SET comments='changed' WHERE id IN ('C0','C1','C2');"));
+    kvMessage::shown.clear();
+    kvMessage::answers.assign(c.answers.begin(), c.answers.end());
+    kvMessage::answers.push_back(MBOX_CLICKED_OK);
+    ASSERT_TRUE(cCaseImport::processData(file.c_str()));
+    std::vector<std::string> expected = c.readings;
+    expected.push_back("R1|" + cases(7, 13));
+    EXPECT_EQ(readings(), expected);
+    EXPECT_EQ(db.cell("SELECT ifnull(group_concat(id),'') FROM t_gncases WHERE comments='changed';"), c.changed);
+    for (const auto& b : before) EXPECT_EQ(shown(db.file(), b.first), b.second) << b.first;
+    for (const std::string copy : {"C0_1", "C1_1", "C2_1"}) {
+      if (db.cell("SELECT count(*) FROM t_gncases WHERE id='" + copy + "';") == "1") {
+        EXPECT_EQ(shown(db.file(), copy), before.at(copy.substr(0, 2))) << copy;
+      }
+    }
+  }
+}
+
+// A file of several readings: each comes in as one reading, apart from the
+// others and from every reading here, whatever ids it is given; a reading
+// whose id no case here holds keeps it. The file holds readings of the ids
+// this bench's next draws would give (the clock's next seconds): none is
+// joined by a reading drawn for another.
+TEST_F(ImportedReadings, TheReadingsOfAFileStayApart) {
+  const struct {
+    const char* name;
+    const char* sql;
+  } orders[] = {
+      {"each reading's cases together", ""},
+      {"the readings' cases alternating, the last first",
+       "CREATE TABLE kept AS SELECT * FROM t_gncases ORDER BY rowid % 7 DESC,rowid DESC;DELETE FROM t_gncases;"
+       "INSERT INTO t_gncases SELECT * FROM kept;DROP TABLE kept;"},
+  };
+  for (const auto& order : orders) {
+    SCOPED_TRACE(order.name);
+    restart();
+    const time_t now = time(nullptr);
+    std::string sql;
+    std::vector<std::string> drawn;
+    for (int k = 0; k < 4; k++) {
+      kvSrand(static_cast<unsigned int>(now + k));
+      drawn.push_back(std::to_string(static_cast<long long>(now + k)) + std::to_string(kvRand()));
+      sql += "INSERT INTO t_gncases SELECT * FROM t_gncases WHERE id='B0';UPDATE t_gncases SET id='D" +
+             std::to_string(k) + "',reading_oid='" + drawn.back() + "' WHERE rowid=last_insert_rowid();";
+    }
+    const std::string file = otherBench(14, {{"B3", "C3"}}, sql + order.sql);
+    kvMessage::answers = {MBOX_CLICKED_YES, MBOX_CLICKED_OK};
+    ASSERT_TRUE(cCaseImport::processData(file.c_str()));
+    EXPECT_EQ(db.rows("SELECT group_concat(id) FROM (SELECT * FROM t_gncases ORDER BY id) GROUP BY reading_oid "
+                      "ORDER BY 1;"),
+              (std::vector<std::string>{"B0,B1,B2,B4,B5,B6,C3", "B10,B11,B12,B13,B7,B8,B9", cases(0, 6, {3}),
+                                        cases(7, 13), "D0", "D1", "D2", "D3"}));
+    for (int k = 0; k < 4; k++)
+      EXPECT_EQ(db.cell("SELECT reading_oid FROM t_gncases WHERE id='D" + std::to_string(k) + "';"), drawn[k]);
+    for (const char* id : {"C3", "B4", "B9"}) EXPECT_EQ(shown(db.file(), id), shown(file, id)) << id;
+  }
 }
 
 // Rows as the program stores them, every column filled.
