@@ -449,6 +449,7 @@ TEST_F(LineFieldTest, AWidgetMayBeClosedByWhatItTells) {
          field->create();
          field->setText("\xC3\xA9t\xC3\xA9");
          field->setCursorPos(0);
+         field->setAnchorPos(0);
          field->setFocus();
          press(field, KEY_e, "e");
        },
