@@ -130,7 +130,16 @@ int initiateCore(int argc, char** argv) {
   return oApplicationManager->run();
 }
 
+void setUpProcess() {
+  // A limit on a file's size (`ulimit -f`) ends a write past it with
+  // SIGXFSZ, which would end the program and lose the session without a
+  // word. Ignored, the write fails as a full disk's does, and each writer
+  // keeps what it had and tells.
+  std::signal(SIGXFSZ, SIG_IGN);
+}
+
 int kavrelMain(int argc, char** argv) {
+  setUpProcess();
   if (argc > 1 && FXString(argv[1]) == "--definitelyDeleteRegistry") {
     oApplicationManager = new FXApp(APP_NAME, VENDOR_NAME);
     // The wipe needs no display.
