@@ -968,6 +968,119 @@ TEST_F(SettingsFile, AWriteTheDiskRefusesLeavesTheFileAsItWas) {
   if (noMount) GTEST_SKIP() << "no file system may be mounted here: the full disk was not tried";
 }
 
+// The disk refuses the write late: a sync fails after the whole text went
+// out (a network home's quota, told only then; a failing disk), or a write
+// stops short. The program's text shrinks the file or grows it. The file
+// holds its old text again, whole, under each of its names; the lab's map is
+// still read; quitting tells; once the disk takes it, the next write saves
+// the change and keeps the map. Where putting the old text back fails too,
+// the file is left no shorter than it was and never filled out with zeros.
+// The settings wipe, refused so, leaves the old text too.
+TEST_F(SettingsFile, AWriteRefusedLateLeavesTheWholeOldText) {
+  const std::string other = std::string(getenv("HOME")) + "/kavrel-settings.ini";
+  std::string crew;
+  for (int i = 0; i < 40; i++) crew += "technician " + std::to_string(i) + "\t";
+  const std::string saved =
+      "# the reader's adapter\n[serialports]\nCOM1=/dev/ttyUSB0\n\n[recents]\ntechnicians=" + crew +
+      "\n\n[settings]\nwinMainW=700\n";
+  // What the disk refuses, counted in each write of the file (or its
+  // temporary): which sync fails (0: none; the first follows the text, the
+  // second, where it shrinks, the cut), whether the write of the text stops
+  // halfway, and whether putting the old text back does.
+  const struct {
+    const char* name;
+    bool twoNames;
+    bool shrinks;
+    int failingSync;
+    bool textStops, putBackStops;
+  } cases[] = {
+      {"one name, shrinking, its sync fails", false, true, 1, false, false},
+      {"one name, shrinking, a write stops", false, true, 0, true, false},
+      {"one name, growing, its sync fails", false, false, 1, false, false},
+      {"one name, growing, a write stops", false, false, 0, true, false},
+      {"two names, shrinking, the sync fails", true, true, 1, false, false},
+      {"two names, shrinking, the sync after the cut fails", true, true, 2, false, false},
+      {"two names, shrinking, a write stops", true, true, 0, true, false},
+      {"two names, growing, the sync fails", true, false, 1, false, false},
+      {"two names, growing, a write stops", true, false, 0, true, false},
+      {"two names, shrinking, the sync fails and so does putting back", true, true, 1, false, true},
+      {"two names, growing, the sync fails and so does putting back", true, false, 1, false, true},
+      {"two names, growing, a write stops and so does putting back", true, false, 0, true, true},
+      {"two names, shrinking, the sync after the cut fails and so does putting back", true, true, 2, false, true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    unlink(other.c_str());
+    start(saved);
+    if (c.twoNames) {
+      ASSERT_EQ(link(kvSettingsFile().c_str(), other.c_str()), 0);
+    }
+    int syncs = 0, writes = 0;
+    kvSettings::hooks.syncFails = [&] { return ++syncs == c.failingSync; };
+    kvSettings::hooks.diskTakes = [&](size_t bytes) {
+      writes++;
+      return (writes == 1 && c.textStops) || (writes == 2 && c.putBackStops) ? bytes / 2 : bytes;
+    };
+    const char* key = c.shrinks ? "technicians" : "supervisors";
+    const std::string value = c.shrinks ? "anna" : crew + crew;
+    reg().writeStringEntry("recents", key, value.c_str());
+    EXPECT_FALSE(kvSettings::write());
+    const std::string now = kvReadFile(kvSettingsFile());
+    if (c.twoNames) {
+      EXPECT_EQ(kvReadFile(other), now);
+    }
+    if (c.putBackStops) {
+      EXPECT_EQ(now.find('\0'), std::string::npos) << "filled out with zeros";
+      // Not cut yet: no shorter than it was.
+      if (c.failingSync != 2) {
+        EXPECT_GE(now.size(), saved.size());
+      }
+      kvSettings::hooks = kvSettings::sHooks();
+      continue;
+    }
+    EXPECT_EQ(now, saved);
+    kvSettings::refresh();  // as a port is looked up
+    EXPECT_STREQ(reg().readStringEntry("serialports", "COM1", ""), "/dev/ttyUSB0");
+    syncs = writes = 0;
+    kvMessage::shown.clear();
+    kvMessage::answers.assign(1, MBOX_CLICKED_OK);
+    EXPECT_FALSE(saveSettingsAtQuit());
+    EXPECT_EQ(kvMessage::shown.size(), 1u);
+    EXPECT_EQ(kvReadFile(kvSettingsFile()), saved);
+    kvSettings::hooks = kvSettings::sHooks();
+    EXPECT_TRUE(kvSettings::write());
+    EXPECT_EQ(onDisk("recents", key), value);
+    EXPECT_EQ(onDisk("serialports", "COM1"), "/dev/ttyUSB0");
+    EXPECT_EQ(onDisk("settings", "winMainW"), "700");
+    if (c.twoNames) {
+      EXPECT_EQ(kvReadFile(other), kvReadFile(kvSettingsFile()));
+    }
+  }
+  // The settings wipe, through the same write.
+  for (const bool twoNames : {false, true})
+    for (const int failingSync : {1, 2}) {
+      if (!twoNames && failingSync == 2) continue;
+      SCOPED_TRACE(std::string("the wipe, ") + (twoNames ? "two names" : "one name") + ", sync " +
+                   std::to_string(failingSync) + " fails");
+      unlink(other.c_str());
+      start(saved);
+      if (twoNames) {
+        ASSERT_EQ(link(kvSettingsFile().c_str(), other.c_str()), 0);
+      }
+      int syncs = 0;
+      kvSettings::hooks.syncFails = [&] { return ++syncs == failingSync; };
+      EXPECT_FALSE(kvSettings::wipe());
+      EXPECT_EQ(kvReadFile(kvSettingsFile()), saved);
+      if (twoNames) {
+        EXPECT_EQ(kvReadFile(other), saved);
+      }
+      kvSettings::hooks = kvSettings::sHooks();
+      EXPECT_TRUE(kvSettings::wipe());
+      EXPECT_EQ(kvReadFile(kvSettingsFile()), "");
+    }
+  unlink(other.c_str());
+}
+
 // A settings file that is a link to nothing (a share gone, directly or
 // through a second link) is never written; quitting tells that the settings
 // were not saved, naming the link and the part of the path that is missing.
