@@ -1,6 +1,7 @@
 #include "core.h"
 
 #include <csignal>
+#include <cstdio>
 #include <cstdlib>
 
 #include "cLanguage.h"
@@ -142,11 +143,12 @@ int kavrelMain(int argc, char** argv) {
   setUpProcess();
   if (argc > 1 && FXString(argv[1]) == "--definitelyDeleteRegistry") {
     oApplicationManager = new FXApp(APP_NAME, VENDOR_NAME);
-    // The wipe needs no display.
+    // The wipe needs no display; one that failed is told where it was asked for.
     oApplicationManager->init(argc, argv, false);
-    kvSettings::wipe();
+    const bool wiped = kvSettings::wipe();
+    if (!wiped) std::fprintf(stderr, "The settings could not be emptied: %s\n", kvSettings::file().text());
     oApplicationManager->exit(0);
-    return 0;
+    return wiped ? 0 : 1;
   }
   return initiateCore(argc, argv);
 }
