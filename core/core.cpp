@@ -1,6 +1,7 @@
 #include "core.h"
 
 #include <csignal>
+#include <cstdio>
 #include <cstdlib>
 
 #include "cLanguage.h"
@@ -130,14 +131,24 @@ int initiateCore(int argc, char** argv) {
   return oApplicationManager->run();
 }
 
+void setUpProcess() {
+  // A limit on a file's size (`ulimit -f`) ends a write past it with
+  // SIGXFSZ, which would end the program and lose the session without a
+  // word. Ignored, the write fails as a full disk's does, and each writer
+  // keeps what it had and tells.
+  std::signal(SIGXFSZ, SIG_IGN);
+}
+
 int kavrelMain(int argc, char** argv) {
+  setUpProcess();
   if (argc > 1 && FXString(argv[1]) == "--definitelyDeleteRegistry") {
     oApplicationManager = new FXApp(APP_NAME, VENDOR_NAME);
-    // The wipe needs no display.
+    // The wipe needs no display; one that failed is told where it was asked for.
     oApplicationManager->init(argc, argv, false);
-    kvSettings::wipe();
+    const bool wiped = kvSettings::wipe();
+    if (!wiped) std::fprintf(stderr, "The settings could not be emptied: %s\n", kvSettings::file().text());
     oApplicationManager->exit(0);
-    return 0;
+    return wiped ? 0 : 1;
   }
   return initiateCore(argc, argv);
 }

@@ -19,6 +19,9 @@ extern const char* const APP_NAME;     // "Kavrel Software"
 extern const char* const VENDOR_NAME;  // names the settings file together with APP_NAME
 extern const char* const APP_VERSION;  // "1.3.6"
 
+// What main() sets first for the whole process: a write past a limit on a
+// file's size fails as a refused write, instead of ending the program.
+void setUpProcess();
 // What main() does: the settings wipe switch, otherwise the start-up sequence.
 int kavrelMain(int argc, char** argv);
 int initiateCore(int argc, char** argv);

@@ -24,8 +24,9 @@
 //   that was read; a save of the lab's that came between goes back in place,
 //   to be merged. A file of several names (hard links) is written in place
 //   instead, so that its names stay one file; there the room the text needs
-//   is had first, and the old bytes go back where the write fails anyway: a
-//   full disk leaves the file as it was, never cut short.
+//   is had first, a shorter text cuts the file only once it is on disk, and
+//   the old bytes go back where the write or its sync fails anyway: a full
+//   disk or quota leaves the file as it was, never cut short.
 // - The kernel tells (inotify) when a file we read is changed and when its
 //   writer closes it: one changed and not closed since is a save under way
 //   (an editor saving in place empties the file before it writes). It is
@@ -967,13 +968,53 @@ bool keepAccess(int from, int to) {
 
 enum class Replaced { done, changed, failed };
 
+// Writes and syncs of the settings file and its temporary, where a test
+// may have the disk refuse them.
+bool writeOut(int fd, const char* data, size_t size) {
+  if (kvSettings::hooks.diskTakes) {
+    const size_t taken = kvSettings::hooks.diskTakes(size);
+    if (taken < size) {
+      kvWriteAll(fd, data, taken);
+      errno = ENOSPC;
+      return false;
+    }
+  }
+  return kvWriteAll(fd, data, size);
+}
+
+bool syncOut(int fd) {
+  if (kvSettings::hooks.syncFails && kvSettings::hooks.syncFails()) {
+    errno = EIO;
+    return false;
+  }
+  return fsync(fd) == 0;
+}
+
+// After a write over the file open as `fd` failed: the old text `was` back
+// over what it changed, the bytes the write reached and, where the file was
+// cut already, all past the cut. Only with all of that back is the file cut
+// to the old length: a put-back that fails too leaves it no shorter than it
+// stands, never filled out with zeros.
+void putBack(int fd, const std::string& was) {
+  const off_t reached = lseek(fd, 0, SEEK_CUR);
+  struct stat st;
+  size_t end = was.size();
+  if (reached >= 0 && fstat(fd, &st) == 0 && static_cast<size_t>(st.st_size) >= was.size())
+    end = std::min(was.size(), static_cast<size_t>(reached));
+  if (lseek(fd, 0, SEEK_SET) == 0 && writeOut(fd, was.data(), end) &&
+      ftruncate(fd, static_cast<off_t>(was.size())) == 0)
+    syncOut(fd);
+}
+
 // Writes `bytes` over the file open as `fd`, standing at its start, which
 // holds `was`. A write that fails must leave the file as it was: cut short,
 // it would lose the lab's lines below the cut, and the program would read its
 // own cut text as the lab's save. So the space is had first (a full disk or
-// quota fails here, before a byte changed); where a file system cannot
-// reserve it and the write fails anyway, the old bytes go back, which need no
-// new blocks.
+// quota fails here, before a byte changed), and a shorter text cuts the file
+// only once it is on disk. Where the write or a sync fails anyway (a file
+// system that cannot reserve, a quota a network home tells only at the sync,
+// a failing disk), the old text goes back over what changed: before the
+// cut, into blocks the file still has.
 bool overwrite(int fd, const std::string& was, const std::string& bytes) {
   if (!bytes.empty()) {
     int reserved;
@@ -982,15 +1023,10 @@ bool overwrite(int fd, const std::string& was, const std::string& bytes) {
     }
     if (reserved != 0 && errno != EOPNOTSUPP && errno != ENOSYS) return false;
   }
-  if (kvWriteAll(fd, bytes.data(), bytes.size()) && ftruncate(fd, static_cast<off_t>(bytes.size())) == 0 &&
-      fsync(fd) == 0)
+  if (writeOut(fd, bytes.data(), bytes.size()) && syncOut(fd) &&
+      (bytes.size() >= was.size() || (ftruncate(fd, static_cast<off_t>(bytes.size())) == 0 && syncOut(fd))))
     return true;
-  // The old bytes as far as the new ones reached.
-  const off_t reached = lseek(fd, 0, SEEK_CUR);
-  const size_t back = reached < 0 ? was.size() : std::min(was.size(), static_cast<size_t>(reached));
-  if (lseek(fd, 0, SEEK_SET) == 0 && kvWriteAll(fd, was.data(), back) &&
-      ftruncate(fd, static_cast<off_t>(was.size())) == 0)
-    fsync(fd);
+  putBack(fd, was);
   return false;
 }
 
@@ -1029,7 +1065,7 @@ Replaced replaceSettingsFile(const std::string& target, const FileRead& before, 
   if (!temporary.create(FXPath::directory(target.c_str()), prefix.c_str(), KV_TEMP_RANDOM, TEMPORARY_EXTENSION, 0600))
     return Replaced::failed;
   struct stat made;
-  if (!kvWriteAll(temporary.fd(), bytes.data(), bytes.size()) || fstat(temporary.fd(), &made) != 0)
+  if (!writeOut(temporary.fd(), bytes.data(), bytes.size()) || fstat(temporary.fd(), &made) != 0)
     return Replaced::failed;
   // Its owner and group as before: a file other accounts read (a lab's group)
   // is not replaced by one they cannot.
@@ -1048,7 +1084,7 @@ Replaced replaceSettingsFile(const std::string& target, const FileRead& before, 
     if (!same) return Replaced::changed;
     if (!kept) return Replaced::failed;
   }
-  if (fsync(temporary.fd()) != 0) return Replaced::failed;
+  if (!syncOut(temporary.fd())) return Replaced::failed;
   const std::string path = temporary.path().text();
   // Ours: we know all that came before.
   const int ourWatch = writers.follow(temporary.fd(), true);

@@ -36,7 +36,8 @@ void refresh();
 // changing, or could not be given its owner, group, ACL and extended
 // attributes again: the changes stay in memory for the next write.
 bool write();
-// Leaves an empty settings file (the settings wipe).
+// Leaves an empty settings file (the settings wipe); false where it could
+// not, the file then left as it was.
 bool wipe();
 
 // Moments of a write, for tests that must force what happens in them.
@@ -46,6 +47,11 @@ struct sHooks {
   std::function<void()> beforeSwap;         // the file in place was checked; ours takes its place next
   std::function<void()> afterSwap;          // ours is in place; what came out is looked at next
   bool withoutNews = false;                 // as where inotify is used up: no word of the file's writers
+  // A disk that refuses late. Before each write of the file or its
+  // temporary: how many of its bytes the disk takes (fewer fail the write,
+  // ENOSPC). Before each fsync of them: whether it fails (EIO).
+  std::function<size_t(size_t bytes)> diskTakes;
+  std::function<bool()> syncFails;
 };
 extern sHooks hooks;
 

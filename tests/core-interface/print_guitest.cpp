@@ -895,8 +895,10 @@ TEST_F(PrintContext, FailedFilesAreReportedAsFailures) {
     EXPECT_FALSE(dc.beginPage(1));
     EXPECT_FALSE(dc.endPrint());
   }
-  // A file that stops growing: every write after the limit fails.
-  signal(SIGXFSZ, SIG_IGN);
+  // A file that stops growing: every write after the limit fails, as the
+  // program, set up as it sets itself up, meets it.
+  signal(SIGXFSZ, SIG_DFL);
+  setUpProcess();
   struct rlimit keep;
   getrlimit(RLIMIT_FSIZE, &keep);
   struct rlimit small = keep;

@@ -483,19 +483,35 @@ TEST_F(Databases, DuplicatesTakeTheNextFreeNumber) {
   EXPECT_TRUE(kvMessage::shown.empty());
 }
 
+// A copy the disk refuses (a folder that takes no file, a limit on a file's
+// size below the database's) warns and leaves no file behind; under the
+// limit, set up as the program sets itself up, it lives to warn.
 TEST_F(Databases, FailedCopyLeavesNothingAndWarns) {
   kvTempDir other;
   const FXString source = outside(other, "Lab");
   ASSERT_FALSE(source.empty());
-  folderTakesNoFile();
-  kvMessage::answers = {MBOX_CLICKED_OK};
-  EXPECT_EQ(cDatabaseManager::duplicateDatabase(source), FXString(""));
-  ASSERT_EQ(kvMessage::shown.size(), 1u);
-  EXPECT_EQ(kvMessage::shown[0].kind, kvMessage::WARNING);
-  EXPECT_EQ(kvMessage::shown[0].text, T("str_dbfileerror"));
-  FXString* left = nullptr;
-  EXPECT_EQ(FXDir::listFiles(left, other.path().c_str(), "*", FXDir::HiddenFiles | FXDir::NoDirs), 1);
-  delete[] left;
+  struct stat st;
+  ASSERT_EQ(stat(source.text(), &st), 0);
+  for (const bool sizeLimit : {false, true}) {
+    SCOPED_TRACE(sizeLimit ? "a limit on a file's size" : "a folder that takes no file");
+    const int result = kvInChildProcess(sizeLimit ? st.st_size / 2 : 0, [&] {
+      if (!sizeLimit) folderTakesNoFile();
+      kvMessage::answers = {MBOX_CLICKED_OK};
+      if (cDatabaseManager::duplicateDatabase(source) != "") return 1;
+      if (kvMessage::shown.size() != 1 || kvMessage::shown[0].kind != kvMessage::WARNING ||
+          kvMessage::shown[0].text != T("str_dbfileerror"))
+        return 2;
+      return 0;
+    });
+    EXPECT_EQ(result, 0) << "-1: ended by the limit's signal, 1: copied, 2: not warned";
+    for (const std::string& folder : {other.path(), std::string(DATABASES_PATH.text())}) {
+      FXString* left = nullptr;
+      EXPECT_EQ(FXDir::listFiles(left, folder.c_str(), "*", FXDir::HiddenFiles | FXDir::NoDirs),
+                folder == other.path() ? 1 : 0)
+          << folder;
+      delete[] left;
+    }
+  }
 }
 
 TEST_F(Databases, NewDatabaseThatCannotBeMadeGivesNoPath) {

@@ -846,12 +846,13 @@ TEST_F(SettingsFile, AFileOfTwoNamesStaysOneFile) {
 
 // The disk refuses the program's write (full, or a limit on a file's size
 // as `ulimit -f` sets one) where the change takes the lab's port map across
-// into a new block: the file is left as it was under each of its names,
-// written over with nothing where the space cannot be had, the port is
-// still looked up in the lab's map, and quitting tells that the settings
-// were not saved. Once the disk takes it, a write saves the change and
-// keeps the map and the lab's notes. The settings wipe, which needs no room,
-// empties the file on such a disk.
+// into a new block: the file is left as it was under each of its names (or
+// behind a link to it), written over with nothing where the space cannot be
+// had, the port is still looked up in the lab's map, and quitting tells that
+// the settings were not saved. The limit's signal is met as the program
+// meets it, set up as it sets itself up. Once the disk takes it, a write
+// saves the change and keeps the map and the lab's notes. The settings
+// wipe, which needs no room, empties the file on such a disk.
 TEST_F(SettingsFile, AWriteTheDiskRefusesLeavesTheFileAsItWas) {
   const std::string folder = FXPath::directory(kvSettingsFile().c_str()).text();
   const std::string other = folder + "/kavrel-settings.ini";
@@ -864,15 +865,19 @@ TEST_F(SettingsFile, AWriteTheDiskRefusesLeavesTheFileAsItWas) {
     saved += "# reader " + std::to_string(saved.size()) + ": the plate reader in room 4, on a USB adapter\n";
   saved += "#" + std::string(block - 1 - rest.size() - saved.size() - 2, '-') + "\n" + rest;
   enum Refusal { full, sizeLimit };
+  // The settings file alone, with a second name, or a link to the lab's.
+  enum Names { one, two, linked };
   const struct {
     const char* name;
     Refusal refusal;
-    bool twoNames;
+    Names names;
   } cases[] = {
-      {"a full disk, a file of two names", full, true},
-      {"a full disk, a file of one name", full, false},
-      {"a limit on a file's size, a file of two names", sizeLimit, true},
-      {"a limit on a file's size, a file of one name", sizeLimit, false},
+      {"a full disk, a file of two names", full, two},
+      {"a full disk, a file of one name", full, one},
+      {"a full disk, a link to the file", full, linked},
+      {"a limit on a file's size, a file of two names", sizeLimit, two},
+      {"a limit on a file's size, a file of one name", sizeLimit, one},
+      {"a limit on a file's size, a link to the file", sizeLimit, linked},
   };
   bool noMount = false;
   for (const auto& c : cases) {
@@ -883,20 +888,32 @@ TEST_F(SettingsFile, AWriteTheDiskRefusesLeavesTheFileAsItWas) {
           (unshare(CLONE_NEWNS) != 0 || mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
            mount("tmpfs", folder.c_str(), "tmpfs", 0, "size=256k") != 0))
         return 77;
+      // The signal as a shell leaves it to the program, which sets it up.
+      signal(SIGXFSZ, SIG_DFL);
+      setUpProcess();
       unlink(other.c_str());
       unlink(kvSettingsFile().c_str());
-      kvWriteFile(kvSettingsFile(), saved);
-      if (c.twoNames && link(kvSettingsFile().c_str(), other.c_str()) != 0) return 20;
+      // The lab's file: under the settings file's name, or `other`.
+      const std::string lab = c.names == linked ? other : kvSettingsFile();
+      kvWriteFile(lab, saved);
+      if (c.names == two && link(kvSettingsFile().c_str(), other.c_str()) != 0) return 20;
+      if (c.names == linked && symlink(other.c_str(), kvSettingsFile().c_str()) != 0) return 20;
+      // It holds `text`, and its names are as the lab made them.
+      auto kept = [&](const std::string& text) {
+        struct stat named, second;
+        if (kvReadFile(lab) != text || lstat(kvSettingsFile().c_str(), &named) != 0 ||
+            S_ISLNK(named.st_mode) != (c.names == linked))
+          return false;
+        return c.names != two || (stat(other.c_str(), &second) == 0 && second.st_ino == named.st_ino);
+      };
       start();
       // Dated back, so that any write to it shows.
       const struct timespec past[2] = {{1000000000, 0}, {1000000000, 0}};
       struct stat before, after;
-      if (utimensat(AT_FDCWD, kvSettingsFile().c_str(), past, 0) != 0 || stat(kvSettingsFile().c_str(), &before) != 0)
-        return 21;
+      if (utimensat(AT_FDCWD, lab.c_str(), past, 0) != 0 || stat(lab.c_str(), &before) != 0) return 21;
       struct rlimit limit;
       getrlimit(RLIMIT_FSIZE, &limit);
       const rlim_t unlimited = limit.rlim_cur;
-      signal(SIGXFSZ, SIG_IGN);
       auto refuse = [&] {
         if (c.refusal == full) {
           const int fd = open(filler.c_str(), O_WRONLY | O_CREAT, 0600);
@@ -919,10 +936,9 @@ TEST_F(SettingsFile, AWriteTheDiskRefusesLeavesTheFileAsItWas) {
       reg.writeIntEntry("settings", "tech", 1);
       if (kvSettings::write()) return 1;
       kvSettings::refresh();  // as a port is looked up
-      if (kvReadFile(kvSettingsFile()) != saved || (c.twoNames && kvReadFile(other) != saved)) return 2;
+      if (!kept(saved)) return 2;
       if (FXString(reg.readStringEntry("serialports", "COM1", "")) != "/dev/ttyUSB0") return 3;
-      if (c.refusal == full &&
-          (stat(kvSettingsFile().c_str(), &after) != 0 || after.st_mtim.tv_sec != before.st_mtim.tv_sec))
+      if (c.refusal == full && (stat(lab.c_str(), &after) != 0 || after.st_mtim.tv_sec != before.st_mtim.tv_sec))
         return 4;
       kvMessage::shown.clear();
       kvMessage::answers.assign(1, MBOX_CLICKED_OK);
@@ -934,24 +950,135 @@ TEST_F(SettingsFile, AWriteTheDiskRefusesLeavesTheFileAsItWas) {
       if (onDisk("settings", "tech") != "1" || onDisk("serialports", "COM1") != "/dev/ttyUSB0" ||
           kvSettingsText::notes(kvReadFile(kvSettingsFile())) != kvSettingsText::notes(saved))
         return 7;
-      if (c.twoNames && (stat(kvSettingsFile().c_str(), &before) != 0 || stat(other.c_str(), &after) != 0 ||
-                         before.st_ino != after.st_ino))
-        return 8;
+      if (!kept(kvReadFile(lab))) return 8;
       // The settings wipe needs no room.
       refuse();
-      if (!kvSettings::wipe() || kvReadFile(kvSettingsFile()) != "" || (c.twoNames && kvReadFile(other) != ""))
-        return 9;
+      if (!kvSettings::wipe() || !kept("")) return 9;
       return 0;
     });
     if (result == 77) {
       noMount = true;
       continue;
     }
-    EXPECT_EQ(result, 0) << "1: taken as written, 2: the file changed, 3: the lab's map lost, 4: written to, "
-                            "5: quitting told nothing, 6/7/8: not written once the disk took it, 9: not wiped";
+    EXPECT_EQ(result, 0) << "-1: ended by the limit's signal, 1: taken as written, 2: the file changed, 3: the "
+                            "lab's map lost, 4: written to, 5: quitting told nothing, 6/7/8: not written once the "
+                            "disk took it, 9: not wiped";
   }
   unlink(other.c_str());
   if (noMount) GTEST_SKIP() << "no file system may be mounted here: the full disk was not tried";
+}
+
+// The disk refuses the write late: a sync fails after the whole text went
+// out (a network home's quota, told only then; a failing disk), or a write
+// stops short. The program's text shrinks the file or grows it. The file
+// holds its old text again, whole, under each of its names; the lab's map is
+// still read; quitting tells; once the disk takes it, the next write saves
+// the change and keeps the map. Where putting the old text back fails too,
+// the file is left no shorter than it was and never filled out with zeros.
+// The settings wipe, refused so, leaves the old text too.
+TEST_F(SettingsFile, AWriteRefusedLateLeavesTheWholeOldText) {
+  const std::string other = std::string(getenv("HOME")) + "/kavrel-settings.ini";
+  std::string crew;
+  for (int i = 0; i < 40; i++) crew += "technician " + std::to_string(i) + "\t";
+  const std::string saved =
+      "# the reader's adapter\n[serialports]\nCOM1=/dev/ttyUSB0\n\n[recents]\ntechnicians=" + crew +
+      "\n\n[settings]\nwinMainW=700\n";
+  // What the disk refuses, counted in each write of the file (or its
+  // temporary): which sync fails (0: none; the first follows the text, the
+  // second, where it shrinks, the cut), whether the write of the text stops
+  // halfway, and whether putting the old text back does.
+  const struct {
+    const char* name;
+    bool twoNames;
+    bool shrinks;
+    int failingSync;
+    bool textStops, putBackStops;
+  } cases[] = {
+      {"one name, shrinking, its sync fails", false, true, 1, false, false},
+      {"one name, shrinking, a write stops", false, true, 0, true, false},
+      {"one name, growing, its sync fails", false, false, 1, false, false},
+      {"one name, growing, a write stops", false, false, 0, true, false},
+      {"two names, shrinking, the sync fails", true, true, 1, false, false},
+      {"two names, shrinking, the sync after the cut fails", true, true, 2, false, false},
+      {"two names, shrinking, a write stops", true, true, 0, true, false},
+      {"two names, growing, the sync fails", true, false, 1, false, false},
+      {"two names, growing, a write stops", true, false, 0, true, false},
+      {"two names, shrinking, the sync fails and so does putting back", true, true, 1, false, true},
+      {"two names, growing, the sync fails and so does putting back", true, false, 1, false, true},
+      {"two names, growing, a write stops and so does putting back", true, false, 0, true, true},
+      {"two names, shrinking, the sync after the cut fails and so does putting back", true, true, 2, false, true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    unlink(other.c_str());
+    start(saved);
+    if (c.twoNames) {
+      ASSERT_EQ(link(kvSettingsFile().c_str(), other.c_str()), 0);
+    }
+    int syncs = 0, writes = 0;
+    kvSettings::hooks.syncFails = [&] { return ++syncs == c.failingSync; };
+    kvSettings::hooks.diskTakes = [&](size_t bytes) {
+      writes++;
+      return (writes == 1 && c.textStops) || (writes == 2 && c.putBackStops) ? bytes / 2 : bytes;
+    };
+    const char* key = c.shrinks ? "technicians" : "supervisors";
+    const std::string value = c.shrinks ? "anna" : crew + crew;
+    reg().writeStringEntry("recents", key, value.c_str());
+    EXPECT_FALSE(kvSettings::write());
+    const std::string now = kvReadFile(kvSettingsFile());
+    if (c.twoNames) {
+      EXPECT_EQ(kvReadFile(other), now);
+    }
+    if (c.putBackStops) {
+      EXPECT_EQ(now.find('\0'), std::string::npos) << "filled out with zeros";
+      // Not cut yet: no shorter than it was.
+      if (c.failingSync != 2) {
+        EXPECT_GE(now.size(), saved.size());
+      }
+      kvSettings::hooks = kvSettings::sHooks();
+      continue;
+    }
+    EXPECT_EQ(now, saved);
+    kvSettings::refresh();  // as a port is looked up
+    EXPECT_STREQ(reg().readStringEntry("serialports", "COM1", ""), "/dev/ttyUSB0");
+    syncs = writes = 0;
+    kvMessage::shown.clear();
+    kvMessage::answers.assign(1, MBOX_CLICKED_OK);
+    EXPECT_FALSE(saveSettingsAtQuit());
+    EXPECT_EQ(kvMessage::shown.size(), 1u);
+    EXPECT_EQ(kvReadFile(kvSettingsFile()), saved);
+    kvSettings::hooks = kvSettings::sHooks();
+    EXPECT_TRUE(kvSettings::write());
+    EXPECT_EQ(onDisk("recents", key), value);
+    EXPECT_EQ(onDisk("serialports", "COM1"), "/dev/ttyUSB0");
+    EXPECT_EQ(onDisk("settings", "winMainW"), "700");
+    if (c.twoNames) {
+      EXPECT_EQ(kvReadFile(other), kvReadFile(kvSettingsFile()));
+    }
+  }
+  // The settings wipe, through the same write.
+  for (const bool twoNames : {false, true})
+    for (const int failingSync : {1, 2}) {
+      if (!twoNames && failingSync == 2) continue;
+      SCOPED_TRACE(std::string("the wipe, ") + (twoNames ? "two names" : "one name") + ", sync " +
+                   std::to_string(failingSync) + " fails");
+      unlink(other.c_str());
+      start(saved);
+      if (twoNames) {
+        ASSERT_EQ(link(kvSettingsFile().c_str(), other.c_str()), 0);
+      }
+      int syncs = 0;
+      kvSettings::hooks.syncFails = [&] { return ++syncs == failingSync; };
+      EXPECT_FALSE(kvSettings::wipe());
+      EXPECT_EQ(kvReadFile(kvSettingsFile()), saved);
+      if (twoNames) {
+        EXPECT_EQ(kvReadFile(other), saved);
+      }
+      kvSettings::hooks = kvSettings::sHooks();
+      EXPECT_TRUE(kvSettings::wipe());
+      EXPECT_EQ(kvReadFile(kvSettingsFile()), "");
+    }
+  unlink(other.c_str());
 }
 
 // A settings file that is a link to nothing (a share gone, directly or

@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include "core.h"
 #include "kvTest.h"
@@ -45,4 +46,18 @@ TEST_F(DeleteRegistrySwitch, WipesEverySettingAndExitsZero) {
               "[oids]\ntemplates=4\n");
   EXPECT_EXIT(std::exit(runMain({"kavrel", "--definitelyDeleteRegistry"})), ::testing::ExitedWithCode(0), "");
   EXPECT_EQ(kvReadFile(kvSettingsFile()), "");
+}
+
+// A wipe that fails (the settings file cannot be read: a folder in its
+// place) says so, naming the file, and exits with 1; the file is left.
+TEST_F(DeleteRegistrySwitch, AWipeThatFailsIsToldAndExitsOne) {
+  kvFreshHome();
+  kvWriteFile(kvSettingsFile() + "/notes", "the lab's\n");
+  EXPECT_EXIT(std::exit(runMain({"kavrel", "--definitelyDeleteRegistry"})), ::testing::ExitedWithCode(1),
+              "The settings could not be emptied: .*/Kavrel Software");
+  struct stat st;
+  ASSERT_EQ(stat(kvSettingsFile().c_str(), &st), 0);
+  EXPECT_TRUE(S_ISDIR(st.st_mode));
+  EXPECT_EQ(kvReadFile(kvSettingsFile() + "/notes"), "the lab's\n");
+  FXFile::removeFiles(kvSettingsFile().c_str(), true);
 }

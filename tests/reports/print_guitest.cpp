@@ -20,6 +20,7 @@
 #include "cText.h"
 #include "cTextField.h"
 #include "cVChart.h"
+#include "core.h"
 #include "kvGhostscript.h"
 #include "kvPrintServer.h"
 #include "kvPrintSystem.h"
@@ -612,7 +613,9 @@ TEST_F(ReportPrint, FailuresShowThePrintErrorAndKeepFiles) {
     struct rlimit keep;
     getrlimit(RLIMIT_FSIZE, &keep);
     if (c.limitSize) {
-      signal(SIGXFSZ, SIG_IGN);
+      // As the program meets the limit, set up as it sets itself up.
+      signal(SIGXFSZ, SIG_DFL);
+      setUpProcess();
       struct rlimit small = keep;
       small.rlim_cur = 4000;
       setrlimit(RLIMIT_FSIZE, &small);

@@ -111,8 +111,9 @@ static pid_t startChild(long long maxFileBytes, const std::function<int()>& work
   const pid_t child = fork();
   if (child == 0) {
     if (maxFileBytes > 0) {
-      // A write past the limit fails instead of ending the process.
-      signal(SIGXFSZ, SIG_IGN);
+      // As the program meets the limit: a write past it fails.
+      signal(SIGXFSZ, SIG_DFL);
+      setUpProcess();
       struct rlimit limit = {static_cast<rlim_t>(maxFileBytes), static_cast<rlim_t>(maxFileBytes)};
       setrlimit(RLIMIT_FSIZE, &limit);
     }

@@ -36,8 +36,10 @@ std::string kvReadFile(const std::string& path);
 std::string kvSourceDir();
 
 // Runs work in a child process whose files cannot grow past maxFileBytes (a
-// full disk; 0: no limit). The child's exit code, work's answer; -1 when the
-// child did not end normally or could not be made.
+// full disk; 0: no limit), which meets the limit as the program does (set up
+// as it sets itself up). The child's exit code, work's answer; -1 when the
+// child did not end normally (ended by the limit's signal, say) or could not
+// be made.
 int kvInChildProcess(long long maxFileBytes, const std::function<int()>& work);
 // Runs work in a child process and kills it (SIGKILL) `afterMicroseconds`
 // after it was made, as a power cut or a crash would: true when it was
