@@ -13,6 +13,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -639,6 +640,114 @@ TEST_F(PrintContext, FileAsksForOneCopyWhateverTheJobSays) {
   const std::string body = kvReadFile(ps);
   EXPECT_EQ(body.find("/#copies 3"), std::string::npos);
   EXPECT_NE(body.find("/#copies 1 def"), std::string::npos);
+}
+
+// What a PostScript interpreter holds once a file has run: the names in
+// userdict and the fonts of local VM, the operands and dictionaries left on
+// its stacks, one a line.
+std::set<std::string> leftAfter(const std::string& ps, const kvTempDir& tmp) {
+  const std::string probe = tmp.file("probe.ps");
+  kvWriteFile(probe,
+              "userdict { pop == } forall\n"
+              "FontDirectory { pop dup GlobalFontDirectory exch known { pop } { == } ifelse } forall\n"
+              "(operands ) print count == (dictionaries ) print countdictstack ==\n");
+  auto args = kvGs("nullpage");
+  args.insert(args.end(), {ps, probe});
+  std::string out;
+  if (kvRunProgram(args, &out) != 0) return {"the file or the probe failed"};
+  std::set<std::string> lines;
+  for (size_t at = 0; at < out.size();) {
+    const size_t end = out.find('\n', at);
+    lines.insert(out.substr(at, end - at));
+    at = end == std::string::npos ? out.size() : end + 1;
+  }
+  return lines;
+}
+
+// Each page stands alone, as a spooler that picks a range, reverses the
+// pages or prints one of them takes it: numbered in the order written (its
+// label the caller's), it defines the fonts and procedures it uses, ’ “ ” —
+// Ł Š Ž Œ included, draws in the colour and line width the context holds
+// from the pages before, and whatever it defined is undone at its end, so
+// that nothing piles up over a long job.
+TEST_F(PrintContext, EveryPageStandsAloneAndLeavesNothingBehind) {
+  FXApp* app = kvTestApp(true);
+  FXFont sans(app, "helvetica", 14), serif(app, "times", 14, FXFont::Bold);
+  sans.create();
+  serif.create();
+  const char* const glyphs = "\xE2\x80\x99 \xE2\x80\x9C \xE2\x80\x9D \xE2\x80\x94 \xC5\x81 \xC5\xA0 \xC5\xBD \xC5\x92";
+  const char* const latin = "Caf\xC3\xA9 M\xC3\xBCller (A1 \\ B2)";
+  const FXuint labels[] = {7, 3, 5};
+  const int pages = 3, rule = 200, top = 80;
+  kvTempDir tmp;
+  const std::string ps = tmp.file("pages.ps");
+  {
+    FXPrinter job = a4Job(ps, true);
+    cDCNativePrinter dc(app);
+    ASSERT_TRUE(dc.beginPrint(job));
+    for (int p = 0; p < pages; p++) {
+      ASSERT_TRUE(dc.beginPage(labels[p]));
+      if (p == 0) {
+        // Set once: the pages after draw so too.
+        dc.setForeground(FXRGB(255, 0, 0));
+        dc.setLineWidth(5);
+      }
+      dc.setFont(&sans);
+      dc.drawText(40, 40, glyphs, strlen(glyphs));
+      dc.drawText(40, 70, latin, strlen(latin));
+      dc.setFont(&serif);
+      dc.drawText(40, 100, glyphs, strlen(glyphs));
+      dc.drawLine(40, rule, 300, rule);
+      ASSERT_TRUE(dc.endPage());
+    }
+    ASSERT_TRUE(dc.endPrint());
+  }
+  const std::string whole = kvReadFile(ps);
+  const kvDscFile dsc = kvDscPages(whole);
+  ASSERT_EQ(dsc.pages.size(), (size_t)pages);
+  for (int p = 0; p < pages; p++) {
+    const std::string line = dsc.pages[p].substr(0, dsc.pages[p].find('\n'));
+    EXPECT_EQ(line, "%%Page: " + std::to_string(labels[p]) + " " + std::to_string(p + 1)) << "label and ordinal";
+  }
+  EXPECT_NE(dsc.head.find("\n%%Pages: (atend)\n"), std::string::npos);
+  EXPECT_EQ(dsc.trailer, "%%Trailer\n%%Pages: 3\n%%EOF\n");
+  EXPECT_EQ(dsc.head.substr(dsc.head.find("%%EndSetup\n")), "%%EndSetup\n") << "written outside every page";
+
+  // Alone, and in the other order, each page prints as in the whole file.
+  const std::vector<kvPrintedPage> printed = kvGsPages(ps, tmp.path());
+  ASSERT_EQ(printed.size(), (size_t)pages);
+  auto same = [](const kvPrintedPage& a, const kvPrintedPage& b) { return a.w == b.w && a.h == b.h && a.rgb == b.rgb; };
+  std::string reversed = dsc.head;
+  for (int p = 0; p < pages; p++) {
+    SCOPED_TRACE("page " + std::to_string(p + 1));
+    const std::string alone = tmp.file("alone.ps");
+    kvWriteFile(alone, dsc.head + dsc.pages[p] + dsc.trailer);
+    const std::string words = kvGsText(alone);
+    EXPECT_NE(words.find(glyphs), std::string::npos) << "alone, the glyphs print otherwise:\n" << words;
+    EXPECT_NE(words.find(latin), std::string::npos) << words;
+    const std::vector<kvPrintedPage> one = kvGsPages(alone, tmp.path());
+    ASSERT_EQ(one.size(), 1u) << "Ghostscript refused the page alone";
+    EXPECT_TRUE(same(one[0], printed[p])) << "alone, the page prints otherwise";
+    reversed += dsc.pages[pages - 1 - p];
+    // The rule in the colour and width set on the first page.
+    int red = 0;
+    for (int y = top + rule - 5; y <= top + rule + 5; y++) red += isRed(printed[p].at(150, y));
+    EXPECT_GE(red, 5) << "the rule is not drawn red and 5 points wide";
+  }
+  kvWriteFile(tmp.file("reversed.ps"), reversed + dsc.trailer);
+  const std::vector<kvPrintedPage> back = kvGsPages(tmp.file("reversed.ps"), tmp.path());
+  ASSERT_EQ(back.size(), (size_t)pages);
+  for (int p = 0; p < pages; p++) EXPECT_TRUE(same(back[p], printed[pages - 1 - p])) << "reversed, page " << p + 1;
+
+  // The interpreter after the job holds what it held before the first page.
+  kvWriteFile(tmp.file("none.ps"), dsc.head + dsc.trailer);
+  const std::set<std::string> before = leftAfter(tmp.file("none.ps"), tmp), after = leftAfter(ps, tmp);
+  std::string changed;
+  for (const std::string& line : after)
+    if (!before.count(line)) changed += " +" + line;
+  for (const std::string& line : before)
+    if (!after.count(line)) changed += " -" + line;
+  EXPECT_EQ(changed, "") << "left behind by the pages";
 }
 
 // What drawText writes for a text: Latin-1 as one escaped string, as ever;
