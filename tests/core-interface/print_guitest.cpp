@@ -750,6 +750,110 @@ TEST_F(PrintContext, EveryPageStandsAloneAndLeavesNothingBehind) {
   EXPECT_EQ(changed, "") << "left behind by the pages";
 }
 
+// What a PostScript file shows, as the interpreter reads it: each text drawn
+// on a line of its own, each piece shown between \001 and \002 (a string's
+// bytes, a glyph's /name, or "box" for a character no font carries). Only
+// for files that draw text alone: the box is its outline.
+std::string shownPieces(const std::string& ps, const kvTempDir& tmp) {
+  const std::string recorder = tmp.file("recorder.ps");
+  kvWriteFile(recorder,
+              "/moveto { systemdict /moveto get exec (\\n) print } def\n"
+              "/show { (\\001) print print (\\002) print } def\n"
+              "/glyphshow { (\\001/) print 100 string cvs print (\\002) print } def\n"
+              "/rectstroke { pop pop pop pop (\\001box\\002) print } def\n");
+  auto args = kvGs("nullpage");
+  args.insert(args.end(), {recorder, ps});
+  std::string out;
+  return kvRunProgram(args, &out) == 0 ? out : std::string("the file failed");
+}
+
+// The pieces of one line of shownPieces.
+std::vector<std::string> piecesOf(const std::string& line) {
+  std::vector<std::string> out;
+  for (size_t at = line.find('\001'); at != std::string::npos; at = line.find('\001', at + 1))
+    out.push_back(line.substr(at + 1, line.find('\002', at) - at - 1));
+  return out;
+}
+
+// Any byte of a stored text, and texts of any length, reach the printer as
+// written: each byte one character (old 8-bit bytes, controls and broken
+// UTF-8 too), nothing taken as PostScript, no string longer than a printer
+// holds (65,535 bytes), and no line longer than 255 characters, none of them
+// read by a spooler as a comment of its own (a text's "%%Page:").
+TEST_F(PrintContext, TextsOfAnyByteAndAnyLengthReachThePrinterAsWritten) {
+  FXApp* app = kvTestApp(true);
+  FXFont font(app, "helvetica", 6);
+  font.create();
+  std::vector<std::string> texts;
+  for (int b = 0; b < 256; b++) texts.push_back(FXStringFormat("%02X[", b).text() + std::string(1, (char)b) + "]");
+  // Latin-1 of 70,000 bytes, what a spooler reads among them, and glyphs past
+  // it, long and short, between Latin-1.
+  std::string latin, expected;
+  while (latin.size() < 70000) {
+    latin += "(a) \\ 100% Caf\xC3\xA9\n%%Page: 9 9\n%%EOF ";
+    expected += "(a) \\ 100% Caf\xE9 %%Page: 9 9 %%EOF ";
+  }
+  texts.push_back(latin);
+  std::string glyphs;
+  for (int i = 0; i < 2000; i++) glyphs += "\xC5\x81\xE2\x80\x99" "abc \\(%";
+  texts.push_back(glyphs);
+
+  kvTempDir tmp;
+  const std::string ps = tmp.file("bytes.ps");
+  {
+    FXPrinter job = a4Job(ps, true);
+    cDCNativePrinter dc(app);
+    ASSERT_TRUE(dc.beginPrint(job));
+    ASSERT_TRUE(dc.beginPage(1));
+    dc.setFont(&font);
+    for (size_t i = 0; i < texts.size(); i++) dc.drawText(10, 10 + (int)i % 100 * 7, texts[i].data(), texts[i].size());
+    ASSERT_TRUE(dc.endPage());
+    ASSERT_TRUE(dc.endPrint());
+  }
+  const std::string file = kvReadFile(ps);
+  size_t longest = 0;
+  for (size_t at = 0; at < file.size();) {
+    const size_t end = std::min(file.find('\n', at), file.size());
+    longest = std::max(longest, end - at);
+    at = end + 1;
+  }
+  EXPECT_LE(longest, 255u) << "a line longer than DSC allows";
+  const kvDscFile dsc = kvDscPages(file);
+  ASSERT_EQ(dsc.pages.size(), 1u);
+  std::string comments;
+  for (size_t at = 0; at != std::string::npos; at = dsc.pages[0].find("\n%", at + 1))
+    comments += dsc.pages[0].substr(at + (at > 0), dsc.pages[0].find('\n', at + 1) - at - (at > 0)) + "\n";
+  EXPECT_EQ(comments, "%%Page: 1 1\n%%BeginPageSetup\n%%EndPageSetup\n%%PageTrailer\n") << "a text read as a comment";
+
+  const std::string shown = shownPieces(ps, tmp);
+  std::vector<std::vector<std::string>> lines;
+  for (size_t at = shown.find('\n'); at != std::string::npos; at = shown.find('\n', at + 1))
+    lines.push_back(piecesOf(shown.substr(at + 1, shown.find('\n', at + 1) - at - 1)));
+  ASSERT_EQ(lines.size(), texts.size()) << shown.substr(0, 2000);
+  for (int b = 0; b < 256; b++) {
+    SCOPED_TRACE(b);
+    std::string one;
+    for (const std::string& piece : lines[b]) one += piece;
+    const std::string marker = texts[b].substr(0, 3);
+    ASSERT_GE(one.size(), 5u);
+    EXPECT_EQ(one.substr(0, 3), marker);
+    EXPECT_EQ(one.back(), ']');
+    const std::string middle = one.substr(3, one.size() - 4);
+    EXPECT_TRUE(middle.size() == 1 || middle == "box" || (middle[0] == '/' && middle.size() > 1)) << middle;
+  }
+  std::string back;
+  for (const std::string& piece : lines[256]) {
+    EXPECT_LE(piece.size(), 65535u) << "a string longer than a printer holds";
+    back += piece;
+  }
+  EXPECT_TRUE(back == expected) << "the long text came back otherwise, " << back.size() << " bytes of " << expected.size();
+  std::string names;
+  for (const std::string& piece : lines[257]) names += piece;
+  std::string named;
+  for (int i = 0; i < 2000; i++) named += "/Lslash/quoterightabc \\(%";
+  EXPECT_TRUE(names == named) << names.substr(0, 200);
+}
+
 // What drawText writes for a text: Latin-1 as one escaped string, as ever;
 // every other character the printed fonts carry by its glyph's name; one
 // box (null) for each character they lack.
