@@ -381,6 +381,8 @@ FXbool cDCPrint::beginPage(FXuint page) {
   pageGlyphProcs = false;
   clipOpen = false;
   emitState();
+  // A clip the context holds from the page before holds here too.
+  if (clip.x != 0 || clip.y != 0 || clip.w != 32767 || clip.h != 32767) setClipRectangle(clip.x, clip.y, clip.w, clip.h);
   return !failed();
 }
 

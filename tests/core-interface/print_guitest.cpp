@@ -667,9 +667,9 @@ std::set<std::string> leftAfter(const std::string& ps, const kvTempDir& tmp) {
 // Each page stands alone, as a spooler that picks a range, reverses the
 // pages or prints one of them takes it: numbered in the order written (its
 // label the caller's), it defines the fonts and procedures it uses, ’ “ ” —
-// Ł Š Ž Œ included, draws in the colour and line width the context holds
-// from the pages before, and whatever it defined is undone at its end, so
-// that nothing piles up over a long job.
+// Ł Š Ž Œ included, draws in the colour, line width and clip the context
+// holds from the pages before, and whatever it defined is undone at its end,
+// so that nothing piles up over a long job.
 TEST_F(PrintContext, EveryPageStandsAloneAndLeavesNothingBehind) {
   FXApp* app = kvTestApp(true);
   FXFont sans(app, "helvetica", 14), serif(app, "times", 14, FXFont::Bold);
@@ -698,6 +698,9 @@ TEST_F(PrintContext, EveryPageStandsAloneAndLeavesNothingBehind) {
       dc.setFont(&serif);
       dc.drawText(40, 100, glyphs, strlen(glyphs));
       dc.drawLine(40, rule, 300, rule);
+      dc.fillRectangle(450, rule, 50, 50);
+      // Left set: it clips the page after.
+      if (p == 1) dc.setClipRectangle(0, 0, 400, 400);
       ASSERT_TRUE(dc.endPage());
     }
     ASSERT_TRUE(dc.endPrint());
@@ -733,6 +736,7 @@ TEST_F(PrintContext, EveryPageStandsAloneAndLeavesNothingBehind) {
     int red = 0;
     for (int y = top + rule - 5; y <= top + rule + 5; y++) red += isRed(printed[p].at(150, y));
     EXPECT_GE(red, 5) << "the rule is not drawn red and 5 points wide";
+    EXPECT_EQ(isRed(printed[p].at(475, top + rule + 25)), p < 2) << "the clip left set on page 2";
   }
   kvWriteFile(tmp.file("reversed.ps"), reversed + dsc.trailer);
   const std::vector<kvPrintedPage> back = kvGsPages(tmp.file("reversed.ps"), tmp.path());
