@@ -333,8 +333,11 @@ FXbool cDCPrint::beginPrint(FXPrinter& job) {
   // Without a range the toolkit counts the pages at the end ("(atend)"): the
   // caller's order, copies and skipped pages decide how many are written.
   frame.flags = (job.flags | PRINT_DEST_FILE) & ~(PRINT_LANDSCAPE | PRINT_PAGES_RANGE | PRINT_NOBOUNDS);
-  // The bounding box is the whole paper: drawing is placed by the caller.
+  // The bounding box is the whole paper (in whole points, enclosing its
+  // fractions): drawing is placed by the caller.
   frame.leftmargin = frame.rightmargin = frame.topmargin = frame.bottommargin = 0;
+  frame.mediawidth = std::ceil(job.mediawidth);
+  frame.mediaheight = std::ceil(job.mediaheight);
   // Copies are printed one by one by the caller; a count in the file would
   // multiply with them.
   frame.numcopies = 1;
@@ -346,7 +349,6 @@ FXbool cDCPrint::beginPrint(FXPrinter& job) {
   onPage = false;
   pagesWritten = 0;
   writeFailed = false;
-  paperHeight = job.mediaheight;
   // Whole points, so that fills meet the device's pixel rows exactly at 72 dpi.
   top = std::floor(job.mediaheight - job.topmargin + 0.5);
   return TRUE;

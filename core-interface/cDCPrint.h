@@ -125,7 +125,6 @@ private:
   void emitColor(FXColor c);
 
   double top = 0;          // paper height less the top margin
-  double paperHeight = 0;
   bool open = false;       // between beginPrint and endPrint
   bool onPage = false;     // between beginPage and endPage: drawing goes only there
   int pagesWritten = 0;

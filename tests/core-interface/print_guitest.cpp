@@ -713,6 +713,11 @@ TEST_F(PrintContext, EveryPageStandsAloneAndLeavesNothingBehind) {
     EXPECT_EQ(line, "%%Page: " + std::to_string(labels[p]) + " " + std::to_string(p + 1)) << "label and ordinal";
   }
   EXPECT_NE(dsc.head.find("\n%%Pages: (atend)\n"), std::string::npos);
+  int left = -1, bottom = -1, right = -1, upper = -1;
+  const size_t box = dsc.head.find("\n%%BoundingBox: ");
+  ASSERT_NE(box, std::string::npos);
+  EXPECT_EQ(sscanf(dsc.head.c_str() + box, "\n%%%%BoundingBox: %d %d %d %d", &left, &bottom, &right, &upper), 4);
+  EXPECT_TRUE(left <= 0 && bottom <= 0 && right >= A4_W && upper >= A4_H) << "the paper is not inside its bounding box";
   EXPECT_EQ(dsc.trailer, "%%Trailer\n%%Pages: 3\n%%EOF\n");
   EXPECT_EQ(dsc.head.substr(dsc.head.find("%%EndSetup\n")), "%%EndSetup\n") << "written outside every page";
 
