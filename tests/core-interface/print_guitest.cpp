@@ -29,6 +29,7 @@
 #include "core.h"
 #include "kvGhostscript.h"
 #include "kvMessage.h"
+#include "kvPrintServer.h"
 #include "kvPrintSystem.h"
 #include "kvTest.h"
 #include "kvXInput.h"
@@ -1305,6 +1306,80 @@ TEST_F(PrinterRouteTest, RefusedOrAbandonedJobsFailAndLeaveNothing) {
   }
   EXPECT_TRUE(jobs.empty()) << "an abandoned job was printed";
   EXPECT_EQ(spoolFiles(), 0) << "an abandoned job left its file";
+}
+
+// The print system of the test's own (CUPS with PDF queues): a job reaches
+// the queue named, or the default one when none is named, on the paper it
+// asks for, every page of it; the default printer is offered first.
+class PrintSystemTest : public kvWindowTest {
+protected:
+  void SetUp() override {
+    kvWindowTest::SetUp();
+    if (geteuid() != 0) GTEST_SKIP() << "the print system of the tests needs root";
+    ASSERT_TRUE(server.running()) << server.why();
+    kvPrintSystem::printers = kvPrintSystem::cupsPrinters;
+    kvPrintSystem::submit = kvPrintSystem::cupsSubmit;
+  }
+  kvPrintServer server;
+};
+
+TEST_F(PrintSystemTest, JobsReachTheQueueOnTheirPaperAndTheDefaultPrinterComesFirst) {
+  // Another queue, first by name; ours the default.
+  ASSERT_EQ(server.command({"lpadmin", "-p", "a-front-desk", "-E", "-v", "cups-pdf:/", "-P",
+                            "/usr/share/ppd/cups-pdf/CUPS-PDF_noopt.ppd"}),
+            0);
+  ASSERT_EQ(server.command({"lpadmin", "-d", server.queue()}), 0);
+  const sPrinterList offered = kvPrintSystem::printers();
+  EXPECT_TRUE(offered.answered);
+  ASSERT_EQ(offered.names.size(), 2u);
+  EXPECT_EQ(std::string(offered.names[0].text()), server.queue()) << "the default printer is not offered first";
+  EXPECT_EQ(std::string(offered.names[1].text()), "a-front-desk");
+
+  FXApp* app = kvTestApp(true);
+  FXFont font(app, "helvetica", 12);
+  font.create();
+  const struct Case {
+    const char* name;
+    const char* printer;  // empty: the default
+    FXuint media;
+    const char* size;
+  } cases[] = {{"A4 on the queue named", "kvpdf", 0, "595 x 842"},
+               {"US Letter on the default queue", "", 1, "612 x 792"}};
+  size_t done = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    FXPrinter job = a4Job("", false);
+    job.name = c.printer;
+    job.flags = PRINT_DEST_PAPER;
+    job.mediasize = c.media;
+    {
+      cDCNativePrinter dc(app);
+      ASSERT_TRUE(dc.beginPrint(job));
+      for (int page = 1; page <= 2; page++) {
+        ASSERT_TRUE(dc.beginPage(page));
+        dc.setFont(&font);
+        const std::string text = "Sheet " + std::to_string(page) + " \xC5\x81\xC3\xB3" "d\xC5\xBA";
+        dc.drawText(40, 40, text.data(), text.size());
+        ASSERT_TRUE(dc.endPage());
+      }
+      ASSERT_TRUE(dc.endPrint()) << dc.lastError().text();
+    }
+    const std::string pdf = server.waitForPdf(++done);
+    ASSERT_FALSE(pdf.empty()) << "the print system wrote no PDF";
+    std::string info;
+    ASSERT_EQ(kvRunProgram({"pdfinfo", pdf}, &info), 0);
+    const size_t size = info.find("Page size:");
+    ASSERT_NE(size, std::string::npos) << info;
+    const size_t value = info.find_first_not_of(' ', size + 10);
+    EXPECT_EQ(info.substr(value, info.find(" pts", value) - value), c.size) << "printed on other paper";
+    std::vector<std::string> sheets(3);
+    for (const kvPrintedWord& w : kvPdfWords(pdf))
+      if (w.page >= 1 && w.page <= 2) sheets[w.page] += w.text + " ";
+      else sheets[0] += w.text + " ";
+    EXPECT_EQ(sheets[0], "") << "a page too many";
+    for (int page = 1; page <= 2; page++)
+      EXPECT_EQ(sheets[page], "Sheet " + std::to_string(page) + " \xC5\x81\xC3\xB3" "d\xC5\xBA ");
+  }
 }
 
 // Finds the child (at any depth) that sends `sel` to its target.
