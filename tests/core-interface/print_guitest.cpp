@@ -1164,6 +1164,7 @@ class PrinterRouteTest : public kvWindowTest {
 protected:
   void SetUp() override {
     kvWindowTest::SetUp();
+    if (const char* kept = getenv("TMPDIR")) keptTmpdir = kept;
     setenv("TMPDIR", spool.path().c_str(), 1);
     kvPrintSystem::printers = [] { return std::vector<FXString>{"lab-laser"}; };
     kvPrintSystem::submit = [this](const sPrintJob& job, FXString& error) {
@@ -1178,6 +1179,10 @@ protected:
   void TearDown() override {
     kvPrintSystem::submit = kvPrintSystem::cupsSubmit;
     kvPrintSystem::printers = kvPrintSystem::cupsPrinters;
+    // The spool folder goes with the test: the programs of later tests write
+    // their temporary files where they did before.
+    if (keptTmpdir.empty()) unsetenv("TMPDIR");
+    else setenv("TMPDIR", keptTmpdir.c_str(), 1);
     kvWindowTest::TearDown();
   }
 
@@ -1207,6 +1212,7 @@ protected:
   }
 
   kvTempDir spool;
+  std::string keptTmpdir;
   bool accept = true;
   std::vector<sPrintJob> jobs;
   std::vector<unsigned> modes;
