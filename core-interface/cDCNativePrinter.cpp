@@ -165,9 +165,7 @@ bool cDCNativePrinter::beginPrint(FXPrinter& job) {
 
 void cDCNativePrinter::setHorzUnitsInch(float units) { scaleX = dpiX / units; }
 
-void cDCNativePrinter::setVertUnitsInch(float units) {
-  scaleY = dpiY / units;
-}
+void cDCNativePrinter::setVertUnitsInch(float units) { scaleY = dpiY / units; }
 
 bool cDCNativePrinter::beginPage(FXuint page) {
   originX = originY = 0;

@@ -267,9 +267,12 @@ struct Operand {
   }
   // Between two elements of an array: a blank, or a line break once the line is long.
   void separate() {
-    if (column < lineRoom) return put(' ');
-    text += '\n';
-    column = 0;
+    if (column < lineRoom) {
+      put(' ');
+    } else {
+      text += '\n';
+      column = 0;
+    }
   }
   // A run of printable Latin-1 codes as a string: backslash and parentheses
   // escaped, codes outside ASCII in octal, a long one in lines ended by a
@@ -294,9 +297,12 @@ struct Operand {
     put(')');
   }
   void piece(const PrintedText::Piece& p) {
-    if (!p.codes.empty()) string(p.codes);
-    else if (!p.glyph.empty()) put(FXString("/") + p.glyph.c_str());
-    else put("null");
+    if (!p.codes.empty())
+      string(p.codes);
+    else if (!p.glyph.empty())
+      put(FXString("/") + p.glyph.c_str());
+    else
+      put("null");
   }
 };
 
@@ -311,8 +317,10 @@ void piecesArray(Operand& out, const std::vector<PrintedText::Piece>& pieces, si
   out.put('[');
   for (size_t i = begin; i < end; i += step) {
     if (i > begin) out.separate();
-    if (step == 1) out.piece(pieces[i]);
-    else piecesArray(out, pieces, i, std::min(end, i + step));
+    if (step == 1)
+      out.piece(pieces[i]);
+    else
+      piecesArray(out, pieces, i, std::min(end, i + step));
   }
   out.put(']');
 }
@@ -384,7 +392,8 @@ FXbool cDCPrint::beginPage(FXuint page) {
   clipOpen = false;
   emitState();
   // A clip the context holds from the page before holds here too.
-  if (clip.x != 0 || clip.y != 0 || clip.w != 32767 || clip.h != 32767) setClipRectangle(clip.x, clip.y, clip.w, clip.h);
+  if (clip.x != 0 || clip.y != 0 || clip.w != 32767 || clip.h != 32767)
+    setClipRectangle(clip.x, clip.y, clip.w, clip.h);
   return !failed();
 }
 
@@ -693,10 +702,14 @@ FXString cDCPrint::postScriptFont(const FXFont* f) {
 FXString cDCPrint::postScriptText(const FXFont* f, const FXchar* text, FXuint length) {
   const PrintedText printed = printedText(postScriptFont(f).text(), text, length);
   Operand out;
-  // Latin-1 alone: one string, as the prolog's drawText shows it.
-  if (printed.pieces.empty()) out.string(std::string());
-  else if (printed.pieces.size() == 1 && !printed.pieces[0].codes.empty()) out.string(printed.pieces[0].codes);
-  else piecesArray(out, printed.pieces, 0, printed.pieces.size());
+  // Latin-1 alone, as long as a string holds: one string, as the prolog's
+  // drawText shows it.
+  if (printed.pieces.empty())
+    out.string(std::string());
+  else if (printed.pieces.size() == 1 && !printed.pieces[0].codes.empty())
+    out.string(printed.pieces[0].codes);
+  else
+    piecesArray(out, printed.pieces, 0, printed.pieces.size());
   return out.text;
 }
 
@@ -705,9 +718,10 @@ FXString cDCPrint::postScriptText(const FXFont* f, const FXchar* text, FXuint le
 FXString cDCPrint::latinFont(const FXString& name) {
   const FXString latin = name + "-Latin1";
   if (pageFonts.insert(name.text()).second) {
-    outf("/%s /%s findfont dup length dict begin\n{1 index /FID ne {def} {pop pop} ifelse} forall\n"
-         "/Encoding ISOLatin1Encoding 256 array copy %s def\ncurrentdict end definefont pop\n",
-         latin.text(), name.text(), latin1Fixes);
+    outf(
+        "/%s /%s findfont dup length dict begin\n{1 index /FID ne {def} {pop pop} ifelse} forall\n"
+        "/Encoding ISOLatin1Encoding 256 array copy %s def\ncurrentdict end definefont pop\n",
+        latin.text(), name.text(), latin1Fixes);
   }
   return latin;
 }

@@ -493,7 +493,8 @@ TEST_F(ChartTest, PaperLeavesOutTheLabelsTheScreenLeavesOut) {
     for (int cases : {30, 60, 150, 400}) {
       SCOPED_TRACE(std::to_string(cases) + (type == CHART_BARS ? " bars" : " lines"));
       cVChart* c = chart(type, 650, 350);
-      for (int i = 0; i < cases; i++) add(c, i, 1 + (i * 37 % 900) / 7.0, FXRGB(30, 90, 200), FXStringVal(i + 1).text());
+      for (int i = 0; i < cases; i++)
+        add(c, i, 1 + (i * 37 % 900) / 7.0, FXRGB(30, 90, 200), FXStringVal(i + 1).text());
       RecordingDC screen(app);
       print(c, screen);
       const cChartLayout& lay = c->layout();

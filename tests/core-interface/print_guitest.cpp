@@ -805,7 +805,7 @@ TEST_F(PrintContext, TextsOfAnyByteAndAnyLengthReachThePrinterAsWritten) {
   }
   texts.push_back(latin);
   std::string glyphs;
-  for (int i = 0; i < 2000; i++) glyphs += "\xC5\x81\xE2\x80\x99" "abc \\(%";
+  for (int i = 0; i < 2000; i++) glyphs += "\u0141\u2019abc \\(%";
   texts.push_back(glyphs);
 
   kvTempDir tmp;
@@ -856,7 +856,8 @@ TEST_F(PrintContext, TextsOfAnyByteAndAnyLengthReachThePrinterAsWritten) {
     EXPECT_LE(piece.size(), 65535u) << "a string longer than a printer holds";
     back += piece;
   }
-  EXPECT_TRUE(back == expected) << "the long text came back otherwise, " << back.size() << " bytes of " << expected.size();
+  EXPECT_TRUE(back == expected) << "the long text came back otherwise, " << back.size() << " bytes of "
+                                << expected.size();
   std::string names;
   for (const std::string& piece : lines[257]) names += piece;
   std::string named;
@@ -1181,8 +1182,10 @@ protected:
     kvPrintSystem::printers = kvPrintSystem::cupsPrinters;
     // The spool folder goes with the test: the programs of later tests write
     // their temporary files where they did before.
-    if (keptTmpdir.empty()) unsetenv("TMPDIR");
-    else setenv("TMPDIR", keptTmpdir.c_str(), 1);
+    if (keptTmpdir.empty())
+      unsetenv("TMPDIR");
+    else
+      setenv("TMPDIR", keptTmpdir.c_str(), 1);
     kvWindowTest::TearDown();
   }
 
@@ -1364,7 +1367,7 @@ TEST_F(PrintSystemTest, JobsReachTheQueueOnTheirPaperAndTheDefaultPrinterComesFi
       for (int page = 1; page <= 2; page++) {
         ASSERT_TRUE(dc.beginPage(page));
         dc.setFont(&font);
-        const std::string text = "Sheet " + std::to_string(page) + " \xC5\x81\xC3\xB3" "d\xC5\xBA";
+        const std::string text = "Sheet " + std::to_string(page) + " \u0141\u00F3d\u017A";
         dc.drawText(40, 40, text.data(), text.size());
         ASSERT_TRUE(dc.endPage());
       }
@@ -1380,11 +1383,13 @@ TEST_F(PrintSystemTest, JobsReachTheQueueOnTheirPaperAndTheDefaultPrinterComesFi
     EXPECT_EQ(info.substr(value, info.find(" pts", value) - value), c.size) << "printed on other paper";
     std::vector<std::string> sheets(3);
     for (const kvPrintedWord& w : kvPdfWords(pdf))
-      if (w.page >= 1 && w.page <= 2) sheets[w.page] += w.text + " ";
-      else sheets[0] += w.text + " ";
+      if (w.page >= 1 && w.page <= 2)
+        sheets[w.page] += w.text + " ";
+      else
+        sheets[0] += w.text + " ";
     EXPECT_EQ(sheets[0], "") << "a page too many";
     for (int page = 1; page <= 2; page++)
-      EXPECT_EQ(sheets[page], "Sheet " + std::to_string(page) + " \xC5\x81\xC3\xB3" "d\xC5\xBA ");
+      EXPECT_EQ(sheets[page], "Sheet " + std::to_string(page) + " \u0141\u00F3d\u017A ");
   }
 }
 
