@@ -157,7 +157,6 @@ bool cDCNativePrinter::beginPrint(FXPrinter& job) {
   // PostScript in points, whichever the target.
   dpiX = dpiY = 72;
   scaleX = scaleY = 1.0;
-  fontScale = 1.0;
   originX = originY = 0;
   setForeground(FXRGB(0, 0, 0));
   setBackground(FXRGB(255, 255, 255));
@@ -166,10 +165,7 @@ bool cDCNativePrinter::beginPrint(FXPrinter& job) {
 
 void cDCNativePrinter::setHorzUnitsInch(float units) { scaleX = dpiX / units; }
 
-void cDCNativePrinter::setVertUnitsInch(float units) {
-  scaleY = dpiY / units;
-  fontScale = 72 / units;
-}
+void cDCNativePrinter::setVertUnitsInch(float units) { scaleY = dpiY / units; }
 
 bool cDCNativePrinter::beginPage(FXuint page) {
   originX = originY = 0;

@@ -113,7 +113,6 @@ public:
   bool monochrome = false;
   double scaleX = 1.0;
   double scaleY = 1.0;
-  double fontScale = 0;
   int originX = 0;
   int originY = 0;
   int dpiX = 72;

@@ -82,10 +82,10 @@ const int missingWidth = 600;
 // Draws that box (an outline from the baseline to about the capitals'
 // height) and moves past it; also for a glyph the printer's own font lacks.
 const char* const glyphProcs =
-    "/noGlyph { gsave currentpoint translate currentfont /FontMatrix get concat newpath [] 0 setdash "
+    "/noGlyph { gsave currentpoint translate currentfont /FontMatrix get concat newpath [] 0 setdash\n"
     "50 setlinewidth 80 25 %d 650 rectstroke grestore %d 0 currentfont /FontMatrix get dtransform rmoveto } def\n"
-    "/showPieces { { dup type /arraytype eq { showPieces } { dup type /stringtype eq { show } "
-    "{ dup type /nametype eq { currentfont dup /CharStrings known { /CharStrings get 1 index known } "
+    "/showPieces { { dup type /arraytype eq { showPieces } { dup type /stringtype eq { show }\n"
+    "{ dup type /nametype eq { currentfont dup /CharStrings known { /CharStrings get 1 index known }\n"
     "{ pop false } ifelse } { false } ifelse { glyphshow } { pop noGlyph } ifelse } ifelse } ifelse } forall } def\n"
     "/drawGlyphs { gsave findfont exch scalefont setfont moveto showPieces grestore } def\n";
 
@@ -152,6 +152,10 @@ PrintedGlyphs* printedGlyphs(const std::string& font) {
   return &g;
 }
 
+// A printer holds strings of 65,535 bytes at most: a longer run of Latin-1
+// goes on in another.
+const size_t longestString = 65535;
+
 // A text as it prints in a font: runs of Latin-1 codes shown as strings,
 // glyphs past Latin-1 by name, and the box for a character the font lacks.
 struct PrintedText {
@@ -169,7 +173,8 @@ struct PrintedText {
   // lacks it.
   bool add(PrintedGlyphs* glyphs, FXuint c) {
     if (latin1(c)) {
-      if (pieces.empty() || pieces.back().codes.empty()) pieces.emplace_back();
+      if (pieces.empty() || pieces.back().codes.empty() || pieces.back().codes.size() == longestString)
+        pieces.emplace_back();
       pieces.back().codes += static_cast<char>(c);
       if (glyphs) width += glyphs->latin1[c];
       return true;
@@ -243,36 +248,81 @@ PrintedText printedText(const std::string& font, const FXchar* text, FXuint leng
   return out;
 }
 
-// A run of printable Latin-1 codes as the body of a PostScript string.
-void appendString(FXString& out, const std::string& codes) {
-  for (const char code : codes) {
-    const FXuint c = static_cast<unsigned char>(code);
-    if (c == '\\' || c == '(' || c == ')') {
-      out += '\\';
-      out += (FXchar)c;
-    } else if (c >= 0x7F) {
-      out += FXStringFormat("\\%03o", c);
+// An operand of drawText written as a spooler reads a file (DSC): in lines
+// of 255 characters at most with the place, size, font and operator after
+// it, none of them starting with '%' (read as a comment, "%%Page:" among
+// them, even inside a string).
+struct Operand {
+  static const size_t lineRoom = 128;
+  FXString text;
+  size_t column = 0;  // characters on the last line
+
+  void put(const FXString& s) {
+    text += s;
+    column += s.length();
+  }
+  void put(FXchar c) {
+    text += c;
+    column++;
+  }
+  // Between two elements of an array: a blank, or a line break once the line is long.
+  void separate() {
+    if (column < lineRoom) {
+      put(' ');
     } else {
-      out += (FXchar)c;
+      text += '\n';
+      column = 0;
     }
   }
-}
+  // A run of printable Latin-1 codes as a string: backslash and parentheses
+  // escaped, codes outside ASCII in octal, a long one in lines ended by a
+  // backslash (which the string leaves out).
+  void string(const std::string& codes) {
+    put('(');
+    for (const char code : codes) {
+      if (column >= lineRoom) {
+        text += "\\\n";
+        column = 0;
+      }
+      const FXuint c = static_cast<unsigned char>(code);
+      if (c == '\\' || c == '(' || c == ')') {
+        put('\\');
+        put(static_cast<FXchar>(c));
+      } else if (c >= 0x7F || (c == '%' && column == 0)) {
+        put(FXStringFormat("\\%03o", c));
+      } else {
+        put(static_cast<FXchar>(c));
+      }
+    }
+    put(')');
+  }
+  void piece(const PrintedText::Piece& p) {
+    if (!p.codes.empty())
+      string(p.codes);
+    else if (!p.glyph.empty())
+      put(FXString("/") + p.glyph.c_str());
+    else
+      put("null");
+  }
+};
 
 // A printer holds 500 operands at most, and each element of an array is one
 // until the array is made: more pieces than fit in one array go in arrays of
 // arrays.
 const size_t piecesPerArray = 100;
 
-FXString piecesArray(const std::vector<FXString>& tokens, size_t begin, size_t end) {
+void piecesArray(Operand& out, const std::vector<PrintedText::Piece>& pieces, size_t begin, size_t end) {
   size_t step = 1;
   while ((end - begin + step - 1) / step > piecesPerArray) step *= piecesPerArray;
-  FXString out = "[";
-  for (size_t i = begin, n = 0; i < end; i += step, n++) {
-    // Lines of a printer's comfortable length.
-    if (n > 0) out += n % 16 == 0 ? '\n' : ' ';
-    out += step == 1 ? tokens[i] : piecesArray(tokens, i, std::min(end, i + step));
+  out.put('[');
+  for (size_t i = begin; i < end; i += step) {
+    if (i > begin) out.separate();
+    if (step == 1)
+      out.piece(pieces[i]);
+    else
+      piecesArray(out, pieces, i, std::min(end, i + step));
   }
-  return out + "]";
+  out.put(']');
 }
 
 }  // namespace
@@ -291,8 +341,11 @@ FXbool cDCPrint::beginPrint(FXPrinter& job) {
   // Without a range the toolkit counts the pages at the end ("(atend)"): the
   // caller's order, copies and skipped pages decide how many are written.
   frame.flags = (job.flags | PRINT_DEST_FILE) & ~(PRINT_LANDSCAPE | PRINT_PAGES_RANGE | PRINT_NOBOUNDS);
-  // The bounding box is the whole paper: drawing is placed by the caller.
+  // The bounding box is the whole paper (in whole points, enclosing its
+  // fractions): drawing is placed by the caller.
   frame.leftmargin = frame.rightmargin = frame.topmargin = frame.bottommargin = 0;
+  frame.mediawidth = std::ceil(job.mediawidth);
+  frame.mediaheight = std::ceil(job.mediaheight);
   // Copies are printed one by one by the caller; a count in the file would
   // multiply with them.
   frame.numcopies = 1;
@@ -304,7 +357,6 @@ FXbool cDCPrint::beginPrint(FXPrinter& job) {
   onPage = false;
   pagesWritten = 0;
   writeFailed = false;
-  paperHeight = job.mediaheight;
   // Whole points, so that fills meet the device's pixel rows exactly at 72 dpi.
   top = std::floor(job.mediaheight - job.topmargin + 0.5);
   return TRUE;
@@ -339,6 +391,9 @@ FXbool cDCPrint::beginPage(FXuint page) {
   pageGlyphProcs = false;
   clipOpen = false;
   emitState();
+  // A clip the context holds from the page before holds here too.
+  if (clip.x != 0 || clip.y != 0 || clip.w != 32767 || clip.h != 32767)
+    setClipRectangle(clip.x, clip.y, clip.w, clip.h);
   return !failed();
 }
 
@@ -646,28 +701,16 @@ FXString cDCPrint::postScriptFont(const FXFont* f) {
 
 FXString cDCPrint::postScriptText(const FXFont* f, const FXchar* text, FXuint length) {
   const PrintedText printed = printedText(postScriptFont(f).text(), text, length);
-  FXString out;
-  // Latin-1 alone: one string, as the prolog's drawText shows it.
-  if (printed.pieces.empty() || (printed.pieces.size() == 1 && !printed.pieces[0].codes.empty())) {
-    out = "(";
-    if (!printed.pieces.empty()) appendString(out, printed.pieces[0].codes);
-    return out + ")";
-  }
-  std::vector<FXString> tokens;
-  for (const PrintedText::Piece& piece : printed.pieces) {
-    FXString token;
-    if (!piece.codes.empty()) {
-      token = "(";
-      appendString(token, piece.codes);
-      token += ')';
-    } else if (!piece.glyph.empty()) {
-      token = FXString("/") + piece.glyph.c_str();
-    } else {
-      token = "null";
-    }
-    tokens.push_back(token);
-  }
-  return piecesArray(tokens, 0, tokens.size());
+  Operand out;
+  // Latin-1 alone, as long as a string holds: one string, as the prolog's
+  // drawText shows it.
+  if (printed.pieces.empty())
+    out.string(std::string());
+  else if (printed.pieces.size() == 1 && !printed.pieces[0].codes.empty())
+    out.string(printed.pieces[0].codes);
+  else
+    piecesArray(out, printed.pieces, 0, printed.pieces.size());
+  return out.text;
 }
 
 // The standard fonts know only ASCII by default: each is defined once per
@@ -675,9 +718,10 @@ FXString cDCPrint::postScriptText(const FXFont* f, const FXchar* text, FXuint le
 FXString cDCPrint::latinFont(const FXString& name) {
   const FXString latin = name + "-Latin1";
   if (pageFonts.insert(name.text()).second) {
-    outf("/%s /%s findfont dup length dict begin {1 index /FID ne {def} {pop pop} ifelse} forall "
-         "/Encoding ISOLatin1Encoding 256 array copy %s def currentdict end definefont pop\n",
-         latin.text(), name.text(), latin1Fixes);
+    outf(
+        "/%s /%s findfont dup length dict begin\n{1 index /FID ne {def} {pop pop} ifelse} forall\n"
+        "/Encoding ISOLatin1Encoding 256 array copy %s def\ncurrentdict end definefont pop\n",
+        latin.text(), name.text(), latin1Fixes);
   }
   return latin;
 }

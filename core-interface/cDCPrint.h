@@ -92,9 +92,10 @@ public:
   static FXString postScriptFont(const FXFont* font);
   // A UTF-8 text as drawText writes it for `font`: letters and their
   // separate accents put together; a string of Latin-1 codes, backslash and
-  // parentheses escaped, codes outside ASCII in octal; past Latin-1, an array
-  // (of arrays, past 100 pieces) of such strings, the names of the font's
-  // glyphs and null for a character the font lacks (printed as a box).
+  // parentheses escaped, codes outside ASCII in octal; past Latin-1 or
+  // 65,535 codes, an array (of arrays, past 100 pieces) of such strings, the
+  // names of the font's glyphs and null for a character the font lacks
+  // (printed as a box). Long ones in lines of a spooler's length.
   // Blanks, dashes and compatibility forms the font lacks are written as
   // what they stand for, characters that show nothing left out.
   static FXString postScriptText(const FXFont* font, const FXchar* text, FXuint length);
@@ -124,7 +125,6 @@ private:
   void emitColor(FXColor c);
 
   double top = 0;          // paper height less the top margin
-  double paperHeight = 0;
   bool open = false;       // between beginPrint and endPrint
   bool onPage = false;     // between beginPage and endPage: drawing goes only there
   int pagesWritten = 0;

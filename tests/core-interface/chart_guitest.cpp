@@ -484,6 +484,46 @@ TEST_F(ChartTest, ValueLabelsTooCloseAreSkippedAndMeasuredFromTheLastDrawn) {
   FAIL() << "no width gives labels that need two slots";
 }
 
+// Slots of many cases are narrower than their labels. Paper leaves out the
+// category labels and values the screen leaves out, chosen by the screen's
+// widths although the printed font is narrower, at the scale of a report and
+// at one point a unit.
+TEST_F(ChartTest, PaperLeavesOutTheLabelsTheScreenLeavesOut) {
+  for (FXuint type : {CHART_BARS, CHART_LINES}) {
+    for (int cases : {30, 60, 150, 400}) {
+      SCOPED_TRACE(std::to_string(cases) + (type == CHART_BARS ? " bars" : " lines"));
+      cVChart* c = chart(type, 650, 350);
+      for (int i = 0; i < cases; i++)
+        add(c, i, 1 + (i * 37 % 900) / 7.0, FXRGB(30, 90, 200), FXStringVal(i + 1).text());
+      RecordingDC screen(app);
+      print(c, screen);
+      const cChartLayout& lay = c->layout();
+      // Values over the plot, ticks beside it and category labels under it.
+      const int labelLine = lay.plotTop + lay.plotHeight + lay.valueTextHeight + 3;
+      auto labels = [&](const std::vector<Op>& ops) {
+        std::vector<std::string> out;
+        for (const Op& op : ops)
+          if (op.kind == Op::TEXT && op.y <= labelLine) out.push_back(op.text);
+        return out;
+      };
+      const std::vector<std::string> shown = labels(screen.ops);
+      int categories = 0;
+      for (const Op& op : screen.of(Op::TEXT)) categories += op.y == labelLine;
+      if (cases >= 60) {
+        EXPECT_LT(categories, cases) << "the screen leaves no label out";
+      }
+      for (const double unitsAcross : {770.0, 0.0}) {
+        RecordingPrinter paper(app);
+        paper.color = true;
+        if (unitsAcross > 0) paper.setHorzUnitsInch(static_cast<float>(unitsAcross / 595.27559 * 72));
+        EXPECT_EQ(c->onPaint(nullptr, 0, &paper), 1);
+        EXPECT_EQ(labels(paper.ops), shown) << "paper prints other labels, scale " << paper.scaleX;
+      }
+      delete c;
+    }
+  }
+}
+
 TEST_F(ChartTest, LegendBoxesTakeOwnOrItemColour) {
   cVChart* c = chart(CHART_BARS, 500, 400);
   add(c, 0, 3, FXRGB(0, 0, 160));

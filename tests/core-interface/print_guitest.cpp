@@ -13,6 +13,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -28,6 +29,7 @@
 #include "core.h"
 #include "kvGhostscript.h"
 #include "kvMessage.h"
+#include "kvPrintServer.h"
 #include "kvPrintSystem.h"
 #include "kvTest.h"
 #include "kvXInput.h"
@@ -641,6 +643,228 @@ TEST_F(PrintContext, FileAsksForOneCopyWhateverTheJobSays) {
   EXPECT_NE(body.find("/#copies 1 def"), std::string::npos);
 }
 
+// What a PostScript interpreter holds once a file has run: the names in
+// userdict and the fonts of local VM, the operands and dictionaries left on
+// its stacks, one a line.
+std::set<std::string> leftAfter(const std::string& ps, const kvTempDir& tmp) {
+  const std::string probe = tmp.file("probe.ps");
+  kvWriteFile(probe,
+              "userdict { pop == } forall\n"
+              "FontDirectory { pop dup GlobalFontDirectory exch known { pop } { == } ifelse } forall\n"
+              "(operands ) print count == (dictionaries ) print countdictstack ==\n");
+  auto args = kvGs("nullpage");
+  args.insert(args.end(), {ps, probe});
+  std::string out;
+  if (kvRunProgram(args, &out) != 0) return {"the file or the probe failed"};
+  std::set<std::string> lines;
+  for (size_t at = 0; at < out.size();) {
+    const size_t end = out.find('\n', at);
+    lines.insert(out.substr(at, end - at));
+    at = end == std::string::npos ? out.size() : end + 1;
+  }
+  return lines;
+}
+
+// Each page stands alone, as a spooler that picks a range, reverses the
+// pages or prints one of them takes it: numbered in the order written (its
+// label the caller's), it defines the fonts and procedures it uses, ’ “ ” —
+// Ł Š Ž Œ included, draws in the colour, line width and clip the context
+// holds from the pages before, and whatever it defined is undone at its end,
+// so that nothing piles up over a long job.
+TEST_F(PrintContext, EveryPageStandsAloneAndLeavesNothingBehind) {
+  FXApp* app = kvTestApp(true);
+  FXFont sans(app, "helvetica", 14), serif(app, "times", 14, FXFont::Bold);
+  sans.create();
+  serif.create();
+  const char* const glyphs = "\xE2\x80\x99 \xE2\x80\x9C \xE2\x80\x9D \xE2\x80\x94 \xC5\x81 \xC5\xA0 \xC5\xBD \xC5\x92";
+  const char* const latin = "Caf\xC3\xA9 M\xC3\xBCller (A1 \\ B2)";
+  const FXuint labels[] = {7, 3, 5};
+  const int pages = 3, rule = 200, top = 80;
+  kvTempDir tmp;
+  const std::string ps = tmp.file("pages.ps");
+  {
+    FXPrinter job = a4Job(ps, true);
+    cDCNativePrinter dc(app);
+    ASSERT_TRUE(dc.beginPrint(job));
+    for (int p = 0; p < pages; p++) {
+      ASSERT_TRUE(dc.beginPage(labels[p]));
+      if (p == 0) {
+        // Set once: the pages after draw so too.
+        dc.setForeground(FXRGB(255, 0, 0));
+        dc.setLineWidth(5);
+      }
+      dc.setFont(&sans);
+      dc.drawText(40, 40, glyphs, strlen(glyphs));
+      dc.drawText(40, 70, latin, strlen(latin));
+      dc.setFont(&serif);
+      dc.drawText(40, 100, glyphs, strlen(glyphs));
+      dc.drawLine(40, rule, 300, rule);
+      dc.fillRectangle(450, rule, 50, 50);
+      // Left set: it clips the page after.
+      if (p == 1) dc.setClipRectangle(0, 0, 400, 400);
+      ASSERT_TRUE(dc.endPage());
+    }
+    ASSERT_TRUE(dc.endPrint());
+  }
+  const std::string whole = kvReadFile(ps);
+  const kvDscFile dsc = kvDscPages(whole);
+  ASSERT_EQ(dsc.pages.size(), (size_t)pages);
+  for (int p = 0; p < pages; p++) {
+    const std::string line = dsc.pages[p].substr(0, dsc.pages[p].find('\n'));
+    EXPECT_EQ(line, "%%Page: " + std::to_string(labels[p]) + " " + std::to_string(p + 1)) << "label and ordinal";
+  }
+  EXPECT_NE(dsc.head.find("\n%%Pages: (atend)\n"), std::string::npos);
+  int left = -1, bottom = -1, right = -1, upper = -1;
+  const size_t box = dsc.head.find("\n%%BoundingBox: ");
+  ASSERT_NE(box, std::string::npos);
+  EXPECT_EQ(sscanf(dsc.head.c_str() + box, "\n%%%%BoundingBox: %d %d %d %d", &left, &bottom, &right, &upper), 4);
+  EXPECT_TRUE(left <= 0 && bottom <= 0 && right >= A4_W && upper >= A4_H) << "the paper is not inside its bounding box";
+  EXPECT_EQ(dsc.trailer, "%%Trailer\n%%Pages: 3\n%%EOF\n");
+  EXPECT_EQ(dsc.head.substr(dsc.head.find("%%EndSetup\n")), "%%EndSetup\n") << "written outside every page";
+
+  // Alone, and in the other order, each page prints as in the whole file.
+  const std::vector<kvPrintedPage> printed = kvGsPages(ps, tmp.path());
+  ASSERT_EQ(printed.size(), (size_t)pages);
+  auto same = [](const kvPrintedPage& a, const kvPrintedPage& b) { return a.w == b.w && a.h == b.h && a.rgb == b.rgb; };
+  std::string reversed = dsc.head;
+  for (int p = 0; p < pages; p++) {
+    SCOPED_TRACE("page " + std::to_string(p + 1));
+    const std::string alone = tmp.file("alone.ps");
+    kvWriteFile(alone, dsc.head + dsc.pages[p] + dsc.trailer);
+    const std::string words = kvGsText(alone);
+    EXPECT_NE(words.find(glyphs), std::string::npos) << "alone, the glyphs print otherwise:\n" << words;
+    EXPECT_NE(words.find(latin), std::string::npos) << words;
+    const std::vector<kvPrintedPage> one = kvGsPages(alone, tmp.path());
+    ASSERT_EQ(one.size(), 1u) << "Ghostscript refused the page alone";
+    EXPECT_TRUE(same(one[0], printed[p])) << "alone, the page prints otherwise";
+    reversed += dsc.pages[pages - 1 - p];
+    // The rule in the colour and width set on the first page.
+    int red = 0;
+    for (int y = top + rule - 5; y <= top + rule + 5; y++) red += isRed(printed[p].at(150, y));
+    EXPECT_GE(red, 5) << "the rule is not drawn red and 5 points wide";
+    EXPECT_EQ(isRed(printed[p].at(475, top + rule + 25)), p < 2) << "the clip left set on page 2";
+  }
+  kvWriteFile(tmp.file("reversed.ps"), reversed + dsc.trailer);
+  const std::vector<kvPrintedPage> back = kvGsPages(tmp.file("reversed.ps"), tmp.path());
+  ASSERT_EQ(back.size(), (size_t)pages);
+  for (int p = 0; p < pages; p++) EXPECT_TRUE(same(back[p], printed[pages - 1 - p])) << "reversed, page " << p + 1;
+
+  // The interpreter after the job holds what it held before the first page.
+  kvWriteFile(tmp.file("none.ps"), dsc.head + dsc.trailer);
+  const std::set<std::string> before = leftAfter(tmp.file("none.ps"), tmp), after = leftAfter(ps, tmp);
+  std::string changed;
+  for (const std::string& line : after)
+    if (!before.count(line)) changed += " +" + line;
+  for (const std::string& line : before)
+    if (!after.count(line)) changed += " -" + line;
+  EXPECT_EQ(changed, "") << "left behind by the pages";
+}
+
+// What a PostScript file shows, as the interpreter reads it: each text drawn
+// on a line of its own, each piece shown between \001 and \002 (a string's
+// bytes, a glyph's /name, or "box" for a character no font carries). Only
+// for files that draw text alone: the box is its outline.
+std::string shownPieces(const std::string& ps, const kvTempDir& tmp) {
+  const std::string recorder = tmp.file("recorder.ps");
+  kvWriteFile(recorder,
+              "/moveto { systemdict /moveto get exec (\\n) print } def\n"
+              "/show { (\\001) print print (\\002) print } def\n"
+              "/glyphshow { (\\001/) print 100 string cvs print (\\002) print } def\n"
+              "/rectstroke { pop pop pop pop (\\001box\\002) print } def\n");
+  auto args = kvGs("nullpage");
+  args.insert(args.end(), {recorder, ps});
+  std::string out;
+  return kvRunProgram(args, &out) == 0 ? out : std::string("the file failed");
+}
+
+// The pieces of one line of shownPieces.
+std::vector<std::string> piecesOf(const std::string& line) {
+  std::vector<std::string> out;
+  for (size_t at = line.find('\001'); at != std::string::npos; at = line.find('\001', at + 1))
+    out.push_back(line.substr(at + 1, line.find('\002', at) - at - 1));
+  return out;
+}
+
+// Any byte of a stored text, and texts of any length, reach the printer as
+// written: each byte one character (old 8-bit bytes, controls and broken
+// UTF-8 too), nothing taken as PostScript, no string longer than a printer
+// holds (65,535 bytes), and no line longer than 255 characters, none of them
+// read by a spooler as a comment of its own (a text's "%%Page:").
+TEST_F(PrintContext, TextsOfAnyByteAndAnyLengthReachThePrinterAsWritten) {
+  FXApp* app = kvTestApp(true);
+  FXFont font(app, "helvetica", 6);
+  font.create();
+  std::vector<std::string> texts;
+  for (int b = 0; b < 256; b++) texts.push_back(FXStringFormat("%02X[", b).text() + std::string(1, (char)b) + "]");
+  // Latin-1 of 70,000 bytes, what a spooler reads among them, and glyphs past
+  // it, long and short, between Latin-1.
+  std::string latin, expected;
+  while (latin.size() < 70000) {
+    latin += "(a) \\ 100% Caf\xC3\xA9\n%%Page: 9 9\n%%EOF ";
+    expected += "(a) \\ 100% Caf\xE9 %%Page: 9 9 %%EOF ";
+  }
+  texts.push_back(latin);
+  std::string glyphs;
+  for (int i = 0; i < 2000; i++) glyphs += "\u0141\u2019abc \\(%";
+  texts.push_back(glyphs);
+
+  kvTempDir tmp;
+  const std::string ps = tmp.file("bytes.ps");
+  {
+    FXPrinter job = a4Job(ps, true);
+    cDCNativePrinter dc(app);
+    ASSERT_TRUE(dc.beginPrint(job));
+    ASSERT_TRUE(dc.beginPage(1));
+    dc.setFont(&font);
+    for (size_t i = 0; i < texts.size(); i++) dc.drawText(10, 10 + (int)i % 100 * 7, texts[i].data(), texts[i].size());
+    ASSERT_TRUE(dc.endPage());
+    ASSERT_TRUE(dc.endPrint());
+  }
+  const std::string file = kvReadFile(ps);
+  size_t longest = 0;
+  for (size_t at = 0; at < file.size();) {
+    const size_t end = std::min(file.find('\n', at), file.size());
+    longest = std::max(longest, end - at);
+    at = end + 1;
+  }
+  EXPECT_LE(longest, 255u) << "a line longer than DSC allows";
+  const kvDscFile dsc = kvDscPages(file);
+  ASSERT_EQ(dsc.pages.size(), 1u);
+  std::string comments;
+  for (size_t at = 0; at != std::string::npos; at = dsc.pages[0].find("\n%", at + 1))
+    comments += dsc.pages[0].substr(at + (at > 0), dsc.pages[0].find('\n', at + 1) - at - (at > 0)) + "\n";
+  EXPECT_EQ(comments, "%%Page: 1 1\n%%BeginPageSetup\n%%EndPageSetup\n%%PageTrailer\n") << "a text read as a comment";
+
+  const std::string shown = shownPieces(ps, tmp);
+  std::vector<std::vector<std::string>> lines;
+  for (size_t at = shown.find('\n'); at != std::string::npos; at = shown.find('\n', at + 1))
+    lines.push_back(piecesOf(shown.substr(at + 1, shown.find('\n', at + 1) - at - 1)));
+  ASSERT_EQ(lines.size(), texts.size()) << shown.substr(0, 2000);
+  for (int b = 0; b < 256; b++) {
+    SCOPED_TRACE(b);
+    std::string one;
+    for (const std::string& piece : lines[b]) one += piece;
+    const std::string marker = texts[b].substr(0, 3);
+    ASSERT_GE(one.size(), 5u);
+    EXPECT_EQ(one.substr(0, 3), marker);
+    EXPECT_EQ(one.back(), ']');
+    const std::string middle = one.substr(3, one.size() - 4);
+    EXPECT_TRUE(middle.size() == 1 || middle == "box" || (middle[0] == '/' && middle.size() > 1)) << middle;
+  }
+  std::string back;
+  for (const std::string& piece : lines[256]) {
+    EXPECT_LE(piece.size(), 65535u) << "a string longer than a printer holds";
+    back += piece;
+  }
+  EXPECT_TRUE(back == expected) << "the long text came back otherwise, " << back.size() << " bytes of "
+                                << expected.size();
+  std::string names;
+  for (const std::string& piece : lines[257]) names += piece;
+  std::string named;
+  for (int i = 0; i < 2000; i++) named += "/Lslash/quoterightabc \\(%";
+  EXPECT_TRUE(names == named) << names.substr(0, 200);
+}
+
 // What drawText writes for a text: Latin-1 as one escaped string, as ever;
 // every other character the printed fonts carry by its glyph's name; one
 // box (null) for each character they lack.
@@ -943,6 +1167,7 @@ class PrinterRouteTest : public kvWindowTest {
 protected:
   void SetUp() override {
     kvWindowTest::SetUp();
+    if (const char* kept = getenv("TMPDIR")) keptTmpdir = kept;
     setenv("TMPDIR", spool.path().c_str(), 1);
     kvPrintSystem::printers = [] { return std::vector<FXString>{"lab-laser"}; };
     kvPrintSystem::submit = [this](const sPrintJob& job, FXString& error) {
@@ -957,6 +1182,12 @@ protected:
   void TearDown() override {
     kvPrintSystem::submit = kvPrintSystem::cupsSubmit;
     kvPrintSystem::printers = kvPrintSystem::cupsPrinters;
+    // The spool folder goes with the test: the programs of later tests write
+    // their temporary files where they did before.
+    if (keptTmpdir.empty())
+      unsetenv("TMPDIR");
+    else
+      setenv("TMPDIR", keptTmpdir.c_str(), 1);
     kvWindowTest::TearDown();
   }
 
@@ -986,6 +1217,7 @@ protected:
   }
 
   kvTempDir spool;
+  std::string keptTmpdir;
   bool accept = true;
   std::vector<sPrintJob> jobs;
   std::vector<unsigned> modes;
@@ -1085,6 +1317,82 @@ TEST_F(PrinterRouteTest, RefusedOrAbandonedJobsFailAndLeaveNothing) {
   }
   EXPECT_TRUE(jobs.empty()) << "an abandoned job was printed";
   EXPECT_EQ(spoolFiles(), 0) << "an abandoned job left its file";
+}
+
+// The print system of the test's own (CUPS with PDF queues): a job reaches
+// the queue named, or the default one when none is named, on the paper it
+// asks for, every page of it; the default printer is offered first.
+class PrintSystemTest : public kvWindowTest {
+protected:
+  void SetUp() override {
+    kvWindowTest::SetUp();
+    if (geteuid() != 0) GTEST_SKIP() << "the print system of the tests needs root";
+    ASSERT_TRUE(server.running()) << server.why();
+    kvPrintSystem::printers = kvPrintSystem::cupsPrinters;
+    kvPrintSystem::submit = kvPrintSystem::cupsSubmit;
+  }
+  kvPrintServer server;
+};
+
+TEST_F(PrintSystemTest, JobsReachTheQueueOnTheirPaperAndTheDefaultPrinterComesFirst) {
+  // Another queue, first by name; ours the default.
+  ASSERT_EQ(server.command({"lpadmin", "-p", "a-front-desk", "-E", "-v", "cups-pdf:/", "-P",
+                            "/usr/share/ppd/cups-pdf/CUPS-PDF_noopt.ppd"}),
+            0);
+  ASSERT_EQ(server.command({"lpadmin", "-d", server.queue()}), 0);
+  const sPrinterList offered = kvPrintSystem::printers();
+  EXPECT_TRUE(offered.answered);
+  ASSERT_EQ(offered.names.size(), 2u);
+  EXPECT_EQ(std::string(offered.names[0].text()), server.queue()) << "the default printer is not offered first";
+  EXPECT_EQ(std::string(offered.names[1].text()), "a-front-desk");
+
+  FXApp* app = kvTestApp(true);
+  FXFont font(app, "helvetica", 12);
+  font.create();
+  const struct Case {
+    const char* name;
+    const char* printer;  // empty: the default
+    FXuint media;
+    const char* size;
+  } cases[] = {{"A4 on the queue named", "kvpdf", 0, "595 x 842"},
+               {"US Letter on the default queue", "", 1, "612 x 792"}};
+  size_t done = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    FXPrinter job = a4Job("", false);
+    job.name = c.printer;
+    job.flags = PRINT_DEST_PAPER;
+    job.mediasize = c.media;
+    {
+      cDCNativePrinter dc(app);
+      ASSERT_TRUE(dc.beginPrint(job));
+      for (int page = 1; page <= 2; page++) {
+        ASSERT_TRUE(dc.beginPage(page));
+        dc.setFont(&font);
+        const std::string text = "Sheet " + std::to_string(page) + " \u0141\u00F3d\u017A";
+        dc.drawText(40, 40, text.data(), text.size());
+        ASSERT_TRUE(dc.endPage());
+      }
+      ASSERT_TRUE(dc.endPrint()) << dc.lastError().text();
+    }
+    const std::string pdf = server.waitForPdf(++done);
+    ASSERT_FALSE(pdf.empty()) << "the print system wrote no PDF";
+    std::string info;
+    ASSERT_EQ(kvRunProgram({"pdfinfo", pdf}, &info), 0);
+    const size_t size = info.find("Page size:");
+    ASSERT_NE(size, std::string::npos) << info;
+    const size_t value = info.find_first_not_of(' ', size + 10);
+    EXPECT_EQ(info.substr(value, info.find(" pts", value) - value), c.size) << "printed on other paper";
+    std::vector<std::string> sheets(3);
+    for (const kvPrintedWord& w : kvPdfWords(pdf))
+      if (w.page >= 1 && w.page <= 2)
+        sheets[w.page] += w.text + " ";
+      else
+        sheets[0] += w.text + " ";
+    EXPECT_EQ(sheets[0], "") << "a page too many";
+    for (int page = 1; page <= 2; page++)
+      EXPECT_EQ(sheets[page], "Sheet " + std::to_string(page) + " \u0141\u00F3d\u017A ");
+  }
 }
 
 // Finds the child (at any depth) that sends `sel` to its target.

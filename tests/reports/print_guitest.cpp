@@ -838,29 +838,6 @@ TEST_F(ReportPrint, TheJobRunsUnderTheWaitBox) {
   EXPECT_TRUE(kvScreenGrab(shown.box(), "screenshots/report-print-waitbox.png"));
 }
 
-// A printed file as a spooler reads it (DSC): the head up to the first page,
-// each page, the trailer.
-struct sDscFile {
-  std::string head, trailer;
-  std::vector<std::string> pages;
-};
-
-sDscFile dscPages(const std::string& ps) {
-  sDscFile d;
-  size_t at = ps.find("\n%%Page: ");
-  const size_t end = ps.find("\n%%Trailer");
-  if (at == std::string::npos || end == std::string::npos || end < at) return d;
-  d.head = ps.substr(0, at + 1);
-  d.trailer = ps.substr(end + 1);
-  while (at < end) {
-    size_t next = ps.find("\n%%Page: ", at + 1);
-    if (next == std::string::npos || next > end) next = end;
-    d.pages.push_back(ps.substr(at + 1, next - at));
-    at = next;
-  }
-  return d;
-}
-
 // The names a page uses that a page must define: fonts drawn with, and the
 // procedures of glyphs shown by name.
 std::vector<std::string> usedNames(const std::string& page) {
@@ -892,7 +869,7 @@ TEST_F(ReportPrint, EveryPageDefinesWhatItUsesAndStandsAlone) {
     p.topage = 3;
   });
   const std::string whole = kvReadFile(ps);
-  const sDscFile dsc = dscPages(whole);
+  const kvDscFile dsc = kvDscPages(whole);
   ASSERT_EQ(dsc.pages.size(), 6u);
   const char* const labels[] = {"3", "2", "1", "3", "2", "1"};
   for (size_t i = 0; i < dsc.pages.size(); i++) {
@@ -1248,7 +1225,7 @@ std::vector<std::string> pagesAsBuilt(cMDIReport* r, const std::string& file) {
     r->printObject(&dc, r->page(n - 1)->pageFrame, job.flags, 49, -75);
     dc.endPage();
     if (!dc.endPrint()) return {};
-    const sDscFile alone = dscPages(kvReadFile(file));
+    const kvDscFile alone = kvDscPages(kvReadFile(file));
     if (alone.pages.size() != 1) return {};
     out.push_back(alone.pages[0]);
   }
@@ -1282,7 +1259,7 @@ TEST_F(ReportPrint, ATitleAndHeaderThatFitPrintAsThePagesStand) {
     const std::string ps = tmp.file("fit.ps");
     FXPrinter job = kvPostScriptJob(ps, report->pageCount);
     ASSERT_TRUE(report->print(job));
-    const sDscFile printed = dscPages(kvReadFile(ps));
+    const kvDscFile printed = kvDscPages(kvReadFile(ps));
     const std::vector<std::string> built = pagesAsBuilt(report, tmp.file("built.ps"));
     ASSERT_EQ(built.size(), 3u);
     ASSERT_EQ(printed.pages.size(), 3u);

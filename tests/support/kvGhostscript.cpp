@@ -66,6 +66,22 @@ bool kvGsPdf(const std::string& ps, const std::string& pdf) {
   return kvRunProgram(args) == 0;
 }
 
+kvDscFile kvDscPages(const std::string& ps) {
+  kvDscFile d;
+  size_t at = ps.find("\n%%Page: ");
+  const size_t end = ps.find("\n%%Trailer");
+  if (at == std::string::npos || end == std::string::npos || end < at) return d;
+  d.head = ps.substr(0, at + 1);
+  d.trailer = ps.substr(end + 1);
+  while (at < end) {
+    size_t next = ps.find("\n%%Page: ", at + 1);
+    if (next == std::string::npos || next > end) next = end;
+    d.pages.push_back(ps.substr(at + 1, next - at));
+    at = next;
+  }
+  return d;
+}
+
 std::vector<kvPrintedPage> kvGsPages(const std::string& ps, const std::string& folder) {
   auto args = kvGs("ppmraw");
   args.insert(args.end(), {"-r72", "-sPAPERSIZE=a4", "-dFIXEDMEDIA", "-sOutputFile=" + folder + "/page-%03d.ppm", ps});

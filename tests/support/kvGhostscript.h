@@ -41,6 +41,15 @@ struct kvPrintedPage {
     return FXRGB(p[0], p[1], p[2]);
   }
 };
+// A printed file as a spooler reads it (DSC): the head up to the first
+// page, each page from its %%Page line, the trailer from %%Trailer; no pages
+// when the file has no such lines.
+struct kvDscFile {
+  std::string head, trailer;
+  std::vector<std::string> pages;
+};
+kvDscFile kvDscPages(const std::string& ps);
+
 // Every page of a PostScript file rendered so (Ghostscript's files written
 // into `folder` and taken away); none when Ghostscript failed.
 std::vector<kvPrintedPage> kvGsPages(const std::string& ps, const std::string& folder);
