@@ -1,3 +1,4 @@
+#include <fxkeys.h>
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -352,7 +353,10 @@ struct ProbedField : cTextField {
 // the letter it follows (by the width of each accent, in a font that gives
 // an accent a width of its own), and after 8-bit text, which the toolkit
 // measures to its first such byte, inside the text, the field never
-// scrolling to its end.
+// scrolling to its end. So too in the font a field is born with, and in one
+// given after it was made (as a table gives its cell's editor): End, then
+// Home, shows the start of a text wider than 16 bits of pixels, the cursor
+// before it, where the toolkit's own measure put the cursor off to the right.
 TEST_F(ShownText, AFieldPutsItsCursorWhereItsTextIsDrawn) {
   const struct {
     const char* name;
@@ -387,7 +391,11 @@ TEST_F(ShownText, AFieldPutsItsCursorWhereItsTextIsDrawn) {
       f->setFont(font);
       fields.push_back({f, font});
     }
+  fields.push_back({new ProbedField(frame, TEXTFIELD_NORMAL | JUSTIFY_LEFT, 380), app->getNormalFont()});
+  ProbedField* later = new ProbedField(frame, TEXTFIELD_NORMAL | JUSTIFY_LEFT, 380);
   showWindow();
+  later->setFont(&helvetica);
+  fields.push_back({later, &helvetica});
   FXDCWindow dc(win);
   for (const auto& t : texts) {
     for (const Shown& s : fields) {
@@ -404,7 +412,7 @@ TEST_F(ShownText, AFieldPutsItsCursorWhereItsTextIsDrawn) {
         // Where the field draws the text, and the cursor by it.
         FXint left;
         if (f->getJustify() & JUSTIFY_LEFT)
-          left = f->textLeft() + FXMIN(f->scrolled(), 0);
+          left = f->textLeft() + f->scrolled();
         else if (f->getJustify() & JUSTIFY_RIGHT)
           left = f->scrolled() + f->textRight() - all;
         else
@@ -414,9 +422,11 @@ TEST_F(ShownText, AFieldPutsItsCursorWhereItsTextIsDrawn) {
         EXPECT_LE(f->cursorX(pos), f->textRight()) << "the cursor at " << pos << " out of sight";
       }
       // Moved back to the start, the field shows the start.
-      f->setCursorPos(0);
-      f->makePositionVisible(0);
+      f->setFocus();
+      kvStroke(f, KEY_End);
+      kvStroke(f, KEY_Home);
       kvPump();
+      EXPECT_EQ(f->getCursorPos(), 0);
       if (all > f->textRight() - f->textLeft()) {
         EXPECT_EQ(f->cursorX(0), f->textLeft()) << "the start out of sight";
       }
