@@ -21,13 +21,25 @@ cText::cText(FXComposite* p, FXObject* tgt, FXSelector sel, FXuint opts, FXint x
   if (font->id()) tabwidth = tabcolumns * font->getTextWidth(" ", 1);
 }
 
+// The paste replaces the selection in one step, as a typed key does: with
+// the selection deleted first, an empty clipboard left nothing in its place.
 long cText::onCmdPasteSel(FXObject*, FXSelector, void*) {
-  kvPaste(this, FROM_CLIPBOARD, isEditable(), ID_DELETE_SEL, ID_INSERT_STRING);
+  kvPaste(this, FROM_CLIPBOARD, isEditable(), 0, ID_INSERT_STRING);
   return 1;
 }
 
+// What was selected goes in at the press, and the selection stays in the
+// text: the toolkit's insert typed it over a selection holding the press, so
+// the box's own selection pasted at its end or in it replaced itself.
 long cText::onCmdPasteMiddle(FXObject*, FXSelector, void*) {
-  kvPaste(this, FROM_SELECTION, isEditable(), ID_DELETE_SEL, ID_INSERT_STRING);
+  if (!isEditable()) {
+    getApp()->beep();
+    return 1;
+  }
+  FXString text;
+  if (!kvPastedText(this, FROM_SELECTION, text)) return 1;
+  killSelection(TRUE);
+  handle(this, FXSEL(SEL_COMMAND, ID_INSERT_STRING), const_cast<FXchar*>(text.text()));
   return 1;
 }
 

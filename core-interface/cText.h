@@ -2,7 +2,7 @@
 // Multi-line text that also paints itself whole into a device context handed
 // to it (the printer paint call: no sender, selector 0, data an FXDC*): the
 // margins, the line numbers and every visible row, without the cursor. Text
-// pasted into it is taken as kvPaste takes it.
+// pasted into it is taken as kvPastedText takes it.
 #include <fx.h>
 
 class cText : public FXText {

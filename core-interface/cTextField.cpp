@@ -85,9 +85,7 @@ void cTextField::drawRange(FXDC& dc, FXint fm, FXint to) {
   else ww = kvDraw::textWidth(dc, font, contents);
   FXint xx;
   if (options & JUSTIFY_RIGHT) xx = shift + rr - ww;
-  // The toolkit scrolls by widths it measures in 16 bits: past some 32,000
-  // pixels of a stored text it scrolled the start out of the field.
-  else if (options & JUSTIFY_LEFT) xx = FXMIN(shift, 0) + ll;
+  else if (options & JUSTIFY_LEFT) xx = shift + ll;
   else xx = shift + mm - ww / 2;
 
   FXint si = anchor < cursor ? anchor : cursor;

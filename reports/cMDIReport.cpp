@@ -1022,6 +1022,12 @@ long cMDIReport::onCmdPrint(FXObject*, FXSelector, void*) {
 }
 
 bool cMDIReport::print(FXPrinter& job, FXString* why) {
+  // Every page prints the title and header the page shown holds, as every
+  // page shows them once turned to: a title not yet confirmed, or a header
+  // whose last change only took characters away, was not passed on, and the
+  // other pages printed what was there before.
+  onCmdHA(nullptr, 0, nullptr);
+  onCmdHB(nullptr, 0, nullptr);
   cDCNativePrinter dc(getApp());
   auto failed = [&]() {
     if (why && dc.failure() == cDCNativePrinter::NO_PRINTER) *why = text("str_print_noprinter");

@@ -32,7 +32,8 @@ public:
   std::vector<Replaced> replaced;
   std::vector<std::pair<int, int>> selected;    // the cells told of as selected
   std::vector<std::pair<int, int>> deselected;  // and as let go
-  std::vector<bool> selectedWhenLetGo;          // whether anything was selected then
+  // The selection as it stood then: first and last row, first and last column.
+  std::vector<std::vector<int>> rangeWhenLetGo;
   long onReplaced(FXObject*, FXSelector, void* ptr) {
     FXTableRange range = *static_cast<FXTableRange*>(ptr);
     replaced.push_back({range, table->getItemText(range.fm.row, range.fm.col).text()});
@@ -42,7 +43,9 @@ public:
     const FXTablePos* pos = static_cast<const FXTablePos*>(ptr);
     (FXSELTYPE(sel) == SEL_SELECTED ? selected : deselected)
         .push_back(pos ? std::make_pair(pos->row, pos->col) : std::make_pair(-1, -1));
-    if (FXSELTYPE(sel) == SEL_DESELECTED) selectedWhenLetGo.push_back(table->isAnythingSelected());
+    if (FXSELTYPE(sel) == SEL_DESELECTED)
+      rangeWhenLetGo.push_back(
+          {table->getSelStartRow(), table->getSelEndRow(), table->getSelStartColumn(), table->getSelEndColumn()});
     return 1;
   }
 };
@@ -478,7 +481,8 @@ TEST_F(ColorTableTest, ABlockSelectedAtOnceIsToldOnce) {
 // Cells let go are told of once too, of the first cell that left, with the
 // new range in place (nothing selected once the selection ended): the
 // toolkit told of each cell while the old range still stood, so a handler
-// found the selection it had just lost.
+// found the selection it had just lost, and took the corner it left for the
+// well a block shrunk up and to the left stands for.
 TEST_F(ColorTableTest, CellsLetGoAreToldOnce) {
   build();
   using Cell = std::pair<int, int>;
@@ -486,21 +490,22 @@ TEST_F(ColorTableTest, CellsLetGoAreToldOnce) {
     const char* name;
     std::function<void()> change;
     std::vector<Cell> told;
-    bool anythingSelected;  // when it was told
+    std::vector<int> range;  // the selection when it was told
   } cases[] = {
-      {"shrunk", [&] { table->selectRange(0, 1, 0, 1, TRUE); }, {{0, 2}}, true},
-      {"moved", [&] { table->selectRange(2, 3, 2, 3, TRUE); }, {{0, 0}}, true},
-      {"grown", [&] { table->selectRange(0, 3, 0, 3, TRUE); }, {}, true},
-      {"the same range", [&] { table->selectRange(2, 0, 2, 0, TRUE); }, {}, true},
-      {"let go", [&] { table->killSelection(TRUE); }, {{0, 0}}, false},
-      {"let go untold", [&] { table->killSelection(FALSE); }, {}, false},
+      {"shrunk", [&] { table->selectRange(0, 1, 0, 1, TRUE); }, {{0, 2}}, {0, 1, 0, 1}},
+      {"shrunk from the top left", [&] { table->selectRange(2, 1, 2, 1, TRUE); }, {{0, 0}}, {1, 2, 1, 2}},
+      {"moved", [&] { table->selectRange(2, 3, 2, 3, TRUE); }, {{0, 0}}, {2, 3, 2, 3}},
+      {"grown", [&] { table->selectRange(0, 3, 0, 3, TRUE); }, {}, {}},
+      {"the same range", [&] { table->selectRange(2, 0, 2, 0, TRUE); }, {}, {}},
+      {"let go", [&] { table->killSelection(TRUE); }, {{0, 0}}, {-1, -1, -1, -1}},
+      {"let go untold", [&] { table->killSelection(FALSE); }, {}, {}},
       {"a click elsewhere",
        [&] {
          mouse(table, SEL_LEFTBUTTONPRESS, cellX(table, 3), cellY(table, 3));
          mouse(table, SEL_LEFTBUTTONRELEASE, cellX(table, 3), cellY(table, 3));
        },
        {{0, 0}},
-       false},
+       {-1, -1, -1, -1}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -508,10 +513,10 @@ TEST_F(ColorTableTest, CellsLetGoAreToldOnce) {
     table->setCurrentItem(0, 0);
     table->selectRange(0, 2, 0, 2);
     recorder.deselected.clear();
-    recorder.selectedWhenLetGo.clear();
+    recorder.rangeWhenLetGo.clear();
     c.change();
     EXPECT_EQ(recorder.deselected, c.told);
-    EXPECT_EQ(recorder.selectedWhenLetGo, std::vector<bool>(c.told.size(), c.anythingSelected));
+    EXPECT_EQ(recorder.rangeWhenLetGo, std::vector<std::vector<int>>(c.told.size(), c.range));
   }
 }
 

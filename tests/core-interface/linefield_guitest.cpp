@@ -338,6 +338,88 @@ TEST_F(LineFieldTest, AFullFieldTakesWhatFitsAfterWhatItReplaces) {
   EXPECT_TRUE(kvScreenGrab(win, "linefield-full.png"));
 }
 
+// A box of several lines, where it places a text put in from the clipboard
+// and with the middle button.
+struct ProbedText : cText {
+  using cText::cText;
+  // Where a press puts the cursor before `pos`.
+  FXint xOf(FXint pos) const { return getXOfPos(pos); }
+  FXint yOf(FXint pos) const { return getYOfPos(pos) + font->getFontHeight() / 2; }
+};
+
+// Comments with a selection, made as the lab makes it (the cursor at the
+// end the drag ended on), given a text with Ctrl-V or with the middle
+// button. Ctrl-V replaces the selection in one step: an empty clipboard
+// (the program that copied has closed) leaves it as it was, where the
+// selection went first and nothing came in its place. The middle button puts what the box
+// had selected at the press in at the press, also where it stands at the
+// selection's end or in it: there the toolkit typed the selection over
+// itself and nothing was pasted.
+TEST_F(LineFieldTest, ABoxPastesOverItsSelectionOrAtThePress) {
+  build();
+  ProbedText* box = new ProbedText(frame, nullptr, 0, TEXT_WORDWRAP | LAYOUT_FIX_WIDTH | LAYOUT_FIX_HEIGHT, 0, 0, 300, 80);
+  showWindow();
+  const char* before = "Flock north\nbarn two";
+  enum How { CTRL_V, MIDDLE };
+  const struct {
+    const char* name;
+    int anchor, cursor;  // the selection, from the anchor to the cursor
+    How how;
+    const char* clipboard;  // nullptr: nothing
+    int pressed;            // where the middle button went down
+    const char* after;
+  } cases[] = {
+      {"Ctrl-V over a selection", 6, 11, CTRL_V, "south", 0, "Flock south\nbarn two"},
+      {"Ctrl-V over a selection made backwards", 11, 6, CTRL_V, "south", 0, "Flock south\nbarn two"},
+      {"Ctrl-V over a selection of two lines", 6, 16, CTRL_V, "east\nyard", 0, "Flock east\nyard two"},
+      {"Ctrl-V over a selection, the clipboard empty", 6, 11, CTRL_V, nullptr, 0, before},
+      {"Ctrl-V over the whole text, the clipboard empty", 0, 20, CTRL_V, nullptr, 0, before},
+      {"middle button, own selection, pressed at its end", 6, 11, MIDDLE, "", 11, "Flock northnorth\nbarn two"},
+      {"middle button, own selection, pressed at its start", 11, 6, MIDDLE, "", 6, "Flock northnorth\nbarn two"},
+      {"middle button, own selection, pressed in it", 6, 11, MIDDLE, "", 8, "Flock nonorthrth\nbarn two"},
+      {"middle button, own selection, pressed on the next line", 6, 11, MIDDLE, "", 17, "Flock north\nbarn northtwo"},
+      {"middle button, own selection of two lines, pressed at its end", 6, 16, MIDDLE, "", 16,
+       "Flock north\nbarnnorth\nbarn two"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    if (c.how == CTRL_V && c.clipboard) copy(c.clipboard);
+    if (c.how == CTRL_V && !c.clipboard) {
+      // Held by another program until it closes.
+      kvXOtherClipboard other("gone");
+      ASSERT_TRUE(other.holds());
+    }
+    box->setText(before);
+    box->setFocus();
+    box->setAnchorPos(c.anchor);
+    box->setCursorPos(c.cursor);
+    box->setSelection(FXMIN(c.anchor, c.cursor), FXABS(c.cursor - c.anchor));
+    kvPump();
+    if (c.how == CTRL_V) {
+      kvStroke(box, KEY_v, "v", CONTROLMASK);
+    } else {
+      FXEvent ev;
+      ev.type = SEL_MIDDLEBUTTONPRESS;
+      ev.code = MIDDLEBUTTON;
+      ev.win_x = ev.root_x = box->xOf(c.pressed);
+      ev.win_y = ev.root_y = box->yOf(c.pressed);
+      ev.state = 0;
+      ev.click_count = 1;
+      box->handle(box, FXSEL(SEL_MIDDLEBUTTONPRESS, 0), &ev);
+      ASSERT_EQ(box->getCursorPos(), c.pressed) << "pressed elsewhere";
+      ev.type = SEL_MIDDLEBUTTONRELEASE;
+      ev.state = MIDDLEBUTTONMASK;
+      box->handle(box, FXSEL(SEL_MIDDLEBUTTONRELEASE, 0), &ev);
+    }
+    kvPump();
+    EXPECT_STREQ(box->getText().text(), c.after);
+    if (!c.clipboard) {
+      EXPECT_EQ(box->getSelStartPos(), FXMIN(c.anchor, c.cursor)) << "the selection let go";
+      EXPECT_EQ(box->getSelEndPos(), FXMAX(c.anchor, c.cursor)) << "the selection let go";
+    }
+  }
+}
+
 // Numbers in the fields of numbers: typed or pasted from a sheet's cell, they
 // stand in the field as they are read, with no Tab or Enter after them.
 TEST_F(LineFieldTest, NumbersStandAsTypedOrPastedWithoutTab) {

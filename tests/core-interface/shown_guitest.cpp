@@ -1,3 +1,4 @@
+#include <fxkeys.h>
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -286,6 +287,54 @@ TEST_F(ShownText, TextIsMeasuredAsItIsDrawn) {
   }
 }
 
+// A text far wider than its clip, drawn on past it to the right, coming in
+// from the left or passing through: the clip shows what the text's part
+// there shows drawn alone. The display places text in 16 bits: a piece sent
+// some 65,536 pixels off the clip came into it over the text there.
+TEST_F(ShownText, TextPastTheClipStaysOutOfSight) {
+  build();
+  showWindow();
+  FXFont* font = app->getNormalFont();
+  const std::string text = times("Flock 12 north barn, ", 1500);
+  const FXint n = static_cast<FXint>(text.size());
+  auto width = [font](const std::string& s, size_t from, size_t count) {
+    return kvDraw::screenMeasure(font)(s.data() + from, static_cast<FXint>(count));
+  };
+  const FXint all = width(text, 0, n), clip = 300;
+  ASSERT_GT(all, 2 * 65536);
+  auto picture = [&](FXint x, const std::string& s) {
+    FXImage image(app, nullptr, IMAGE_KEEP, clip, font->getFontHeight());
+    image.create();
+    {
+      FXDCWindow dc(&image);
+      dc.setForeground(FXRGB(255, 255, 255));
+      dc.fillRectangle(0, 0, image.getWidth(), image.getHeight());
+      dc.setForeground(FXRGB(0, 0, 0));
+      dc.setFont(font);
+      dc.setClipRectangle(0, 0, image.getWidth(), image.getHeight());
+      kvDraw::text(dc, font, x, font->getFontAscent(), s.data(), static_cast<FXint>(s.size()));
+    }
+    image.restore();
+    return std::vector<FXColor>(image.getData(), image.getData() + image.getWidth() * image.getHeight());
+  };
+  const struct {
+    const char* name;
+    FXint x;     // where the text starts
+    FXint part;  // the first of 100 characters that cover the clip
+  } cases[] = {
+      {"on to the right", 0, 0},
+      {"in from the left", clip - all, n - 100},
+      {"passing through", clip / 2 - width(text, 0, n / 2), n / 2 - 50},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const FXint partX = c.x + width(text, 0, c.part);
+    ASSERT_LE(partX, 0);
+    ASSERT_GE(partX + width(text, c.part, 100), clip);
+    EXPECT_TRUE(picture(c.x, text) == picture(partX, text.substr(c.part, 100))) << "drawn into the clip";
+  }
+}
+
 // A field's cursor and its scrolling as the toolkit reckons them, read
 // where the toolkit keeps them.
 struct ProbedField : cTextField {
@@ -304,7 +353,10 @@ struct ProbedField : cTextField {
 // the letter it follows (by the width of each accent, in a font that gives
 // an accent a width of its own), and after 8-bit text, which the toolkit
 // measures to its first such byte, inside the text, the field never
-// scrolling to its end.
+// scrolling to its end. So too in the font a field is born with, and in one
+// given after it was made (as a table gives its cell's editor): End, then
+// Home, shows the start of a text wider than 16 bits of pixels, the cursor
+// before it, where the toolkit's own measure put the cursor off to the right.
 TEST_F(ShownText, AFieldPutsItsCursorWhereItsTextIsDrawn) {
   const struct {
     const char* name;
@@ -339,7 +391,11 @@ TEST_F(ShownText, AFieldPutsItsCursorWhereItsTextIsDrawn) {
       f->setFont(font);
       fields.push_back({f, font});
     }
+  fields.push_back({new ProbedField(frame, TEXTFIELD_NORMAL | JUSTIFY_LEFT, 380), app->getNormalFont()});
+  ProbedField* later = new ProbedField(frame, TEXTFIELD_NORMAL | JUSTIFY_LEFT, 380);
   showWindow();
+  later->setFont(&helvetica);
+  fields.push_back({later, &helvetica});
   FXDCWindow dc(win);
   for (const auto& t : texts) {
     for (const Shown& s : fields) {
@@ -356,7 +412,7 @@ TEST_F(ShownText, AFieldPutsItsCursorWhereItsTextIsDrawn) {
         // Where the field draws the text, and the cursor by it.
         FXint left;
         if (f->getJustify() & JUSTIFY_LEFT)
-          left = f->textLeft() + FXMIN(f->scrolled(), 0);
+          left = f->textLeft() + f->scrolled();
         else if (f->getJustify() & JUSTIFY_RIGHT)
           left = f->scrolled() + f->textRight() - all;
         else
@@ -366,9 +422,11 @@ TEST_F(ShownText, AFieldPutsItsCursorWhereItsTextIsDrawn) {
         EXPECT_LE(f->cursorX(pos), f->textRight()) << "the cursor at " << pos << " out of sight";
       }
       // Moved back to the start, the field shows the start.
-      f->setCursorPos(0);
-      f->makePositionVisible(0);
+      f->setFocus();
+      kvStroke(f, KEY_End);
+      kvStroke(f, KEY_Home);
       kvPump();
+      EXPECT_EQ(f->getCursorPos(), 0);
       if (all > f->textRight() - f->textLeft()) {
         EXPECT_EQ(f->cursorX(0), f->textLeft()) << "the start out of sight";
       }
@@ -388,12 +446,14 @@ TEST_F(ShownText, ALongTextShowsItsBeginning) {
   } texts[] = {
       {"wider than the widget", times("Flock 12 north barn, ", 20)},
       {"wider than 16 bits of pixels", times("Flock 12 north barn, ", 400)},
+      // Where the display's 16-bit places wrap round to the field's.
+      {"wider than 65,536 pixels", times("Flock 12 north barn, ", 1500)},
   };
   build();
   win->setWidth(420);
   struct Row {
     const char* what;
-    FXWindow* left;  // the same widget set to the left
+    FXWindow* left;  // the same widget set to the left, or shown the text's beginning (end) alone
     FXWindow* other;
     std::function<void(const FXString&)> show;
   };
@@ -444,6 +504,39 @@ TEST_F(ShownText, ALongTextShowsItsBeginning) {
                       kvPump();
                       o->setCursorPos(0);
                       o->makePositionVisible(0);
+                    }});
+  }
+  // Shown the beginning alone, or the end alone where the field scrolled to
+  // its end: nothing of the text further on or before comes into sight.
+  auto beginning = [](const FXString& t) { return t.left(t.offset(120)); };
+  {
+    cLabel* l = label(JUSTIFY_LEFT);
+    cLabel* o = label(JUSTIFY_LEFT);
+    rows.push_back({"label and its beginning", l, o, [l, o, beginning](const FXString& t) {
+                      l->setText(beginning(t));
+                      o->setText(t);
+                    }});
+    cColorTable* lt = table(FXTableItem::LEFT);
+    cColorTable* ot = table(FXTableItem::LEFT);
+    rows.push_back({"cell and its beginning", lt, ot, [lt, ot, beginning](const FXString& t) {
+                      lt->setItemText(0, 0, beginning(t));
+                      ot->setItemText(0, 0, t);
+                    }});
+  }
+  for (bool atEnd : {false, true}) {
+    cTextField* l =
+        new cTextField(frame, 30, nullptr, 0, TEXTFIELD_NORMAL | JUSTIFY_LEFT | LAYOUT_FIX_WIDTH, 0, 0, 380);
+    cTextField* o =
+        new cTextField(frame, 30, nullptr, 0, TEXTFIELD_NORMAL | JUSTIFY_LEFT | LAYOUT_FIX_WIDTH, 0, 0, 380);
+    rows.push_back({atEnd ? "field scrolled to its end and its end" : "field and its beginning", l, o,
+                    [l, o, atEnd, beginning](const FXString& t) {
+                      l->setText(atEnd ? t.right(t.length() - t.offset(t.count() - 120)) : beginning(t));
+                      o->setText(t);
+                      for (cTextField* f : {l, o}) {
+                        const FXint at = atEnd ? f->getText().length() : 0;
+                        f->setCursorPos(at);
+                        f->makePositionVisible(at);
+                      }
                     }});
   }
   // Sized by its text, a label is as wide as the text is drawn.

@@ -3,6 +3,7 @@
 // and the selection that follows a click on a cell.
 #include <fxkeys.h>
 
+#include <algorithm>
 #include <functional>
 #include <utility>
 
@@ -373,6 +374,9 @@ TEST_F(StoredSelection, ClickedWellsSelectTheirCaseOrControl) {
 // and every other header is let go (the window lets go only the headers it
 // pressed itself); once nothing is selected, none is pressed. A drag out and
 // back left the headers and the case of its far corner, outside the block.
+// The wells a drag passes belong to other cases and controls than the one it
+// ends on, in both directions: up and to the left, a case shown by the
+// corner left, or a stand taken with the range let go, stays in sight.
 TEST_F(StoredSelection, PressedHeadersFollowTheChosenWell) {
   cColorTable* t1 = w->getPlateTable1();
   auto pressed = [](FXHeader* h) {
@@ -395,12 +399,25 @@ TEST_F(StoredSelection, PressedHeadersFollowTheChosenWell) {
     t1->handle(t1, FXSEL(type, 0), &ev);
     kvPump();
   };
+  // Column -1: over the row header, out of the table.
   auto drag = [&](std::vector<std::pair<int, int>> cells) {
-    t1->makePositionVisible(cells[0].first, cells[0].second);
+    auto point = [&](std::pair<int, int> cell) {
+      if (cell.second >= 0) return at(cell.first, cell.second);
+      return std::make_pair(t1->getRowHeaderWidth() / 2, at(cell.first, 0).second);
+    };
+    // The rows around the drag in sight, clear of the edges where the
+    // table scrolls by itself and a motion there selects nothing.
+    int top = cells[0].first, bottom = top;
+    for (const auto& cell : cells) {
+      top = std::min(top, cell.first);
+      bottom = std::max(bottom, cell.first);
+    }
+    t1->makePositionVisible(std::min(bottom + 1, t1->getNumRows() - 1), 0);
+    t1->makePositionVisible(std::max(top - 1, 0), 0);
     kvPump();
-    mouse(SEL_LEFTBUTTONPRESS, at(cells[0].first, cells[0].second), 0);
-    for (size_t i = 1; i < cells.size(); i++) mouse(SEL_MOTION, at(cells[i].first, cells[i].second), LEFTBUTTONMASK);
-    mouse(SEL_LEFTBUTTONRELEASE, at(cells.back().first, cells.back().second), 0);
+    mouse(SEL_LEFTBUTTONPRESS, point(cells[0]), 0);
+    for (size_t i = 1; i < cells.size(); i++) mouse(SEL_MOTION, point(cells[i]), LEFTBUTTONMASK);
+    mouse(SEL_LEFTBUTTONRELEASE, point(cells.back()), 0);
   };
   const struct {
     const char* name;
@@ -411,8 +428,11 @@ TEST_F(StoredSelection, PressedHeadersFollowTheChosenWell) {
       {"a click", [&] { click(t1, 16, 0); }, {16}, {0}},
       {"a click on another well", [&] { click(t1, 13, 1); }, {13}, {1}},
       {"a drag to the right and down", [&] { drag({{2, 2}, {3, 4}, {5, 7}}); }, {2}, {2}},
-      {"a drag out and back", [&] { drag({{1, 9}, {4, 11}, {2, 10}}); }, {1}, {9}},
+      {"a drag out and back", [&] { drag({{10, 0}, {14, 2}, {12, 1}}); }, {10}, {0}},
       {"a drag up and to the left", [&] { drag({{30, 8}, {28, 5}}); }, {28}, {5}},
+      {"a drag up and to the left, out and back", [&] { drag({{38, 2}, {33, 0}, {35, 1}}); }, {35}, {1}},
+      {"a drag up and to the left, out of the table and back", [&] { drag({{38, 2}, {32, 0}, {33, -1}, {36, 1}}); },
+       {36}, {1}},
       {"Select All", [&] { t1->handle(t1, FXSEL(SEL_COMMAND, FXTable::ID_SELECT_ALL), nullptr); }, {0}, {0}},
       {"a click after Select All", [&] { click(t1, 8 + 5, 1); }, {13}, {1}},
       {"Shift and the arrows",

@@ -10,6 +10,7 @@
 #include <cmath>
 #include <functional>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -587,6 +588,67 @@ TEST_F(ReportPrint, TitleAndHeaderPrintFromTheirBeginningOnEveryPage) {
   // The page on the screen is as the user left it.
   EXPECT_EQ(r->page(0)->titleField, title);
   EXPECT_EQ(title->getText(), "Serology of the broiler breeder flock twelve at North farm, spring");
+}
+
+// What the page on the screen holds in its title and header prints on every
+// page, as every page shows it once turned to, also where the last change
+// only took characters away (Backspace, a cut) or the title is not yet
+// confirmed: the other pages printed what the header held before.
+TEST_F(ReportPrint, TheShownTitleAndHeaderPrintOnEveryPage) {
+  cTextField* title = r->page(0)->titleField;
+  cText* header = r->page(0)->headerText;
+  const struct {
+    const char* name;
+    std::function<void()> edit;
+    std::vector<std::string> shown, gone;  // words on every page, and on none
+  } cases[] = {
+      {"characters taken from the header",
+       [&] {
+         header->setFocus();
+         typeInto(header, "Lab 7");
+         strokeKey(header, KEY_BackSpace);
+         strokeKey(header, KEY_BackSpace);
+       },
+       {"Lab"},
+       {"7"}},
+      {"a word cut from the header",
+       [&] {
+         header->setFocus();
+         typeInto(header, "Mill lab");
+         header->setAnchorPos(4);
+         header->setCursorPos(8);
+         header->setSelection(4, 4);
+         kvStroke(header, KEY_x, "x", CONTROLMASK);
+       },
+       {"Mill"},
+       {"lab"}},
+      {"a title typed, not confirmed",
+       [&] {
+         title->setFocus();
+         typeInto(title, "Wheatfield");
+       },
+       {"Wheatfield"},
+       {"Flock"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    r->setTitle("Flock 12 serology");
+    r->setHeader("");
+    title->setText("");
+    c.edit();
+    kvPump();
+    const std::string ps = tmp.file("shown.ps"), pdf = tmp.file("shown.pdf");
+    FXPrinter job = kvPostScriptJob(ps, r->pageCount);
+    ASSERT_TRUE(r->print(job));
+    ASSERT_TRUE(kvGsPdf(ps, pdf));
+    std::vector<std::set<std::string>> words(r->pageCount + 1);
+    for (const kvPrintedWord& w : kvPdfWords(pdf))
+      if (w.page >= 1 && w.page <= r->pageCount) words[w.page].insert(w.text);
+    for (int p = 1; p <= r->pageCount; p++) {
+      for (const std::string& w : c.shown) EXPECT_EQ(words[p].count(w), 1u) << "page " << p << ": " << w;
+      for (const std::string& w : c.gone) EXPECT_EQ(words[p].count(w), 0u) << "page " << p << ": " << w;
+    }
+  }
 }
 
 TEST_F(ReportPrint, FailuresShowThePrintErrorAndKeepFiles) {
