@@ -24,7 +24,7 @@ cText::cText(FXComposite* p, FXObject* tgt, FXSelector sel, FXuint opts, FXint x
 // The paste replaces the selection in one step, as a typed key does: with
 // the selection deleted first, an empty clipboard left nothing in its place.
 long cText::onCmdPasteSel(FXObject*, FXSelector, void*) {
-  kvPaste(this, FROM_CLIPBOARD, isEditable(), 0, ID_INSERT_STRING);
+  kvPaste(this, FROM_CLIPBOARD, isEditable(), ID_INSERT_STRING);
   return 1;
 }
 

@@ -73,13 +73,11 @@ bool kvPastedText(const FXWindow* window, FXDNDOrigin origin, FXString& text) {
   return true;
 }
 
-void kvPaste(FXWindow* window, FXDNDOrigin origin, bool editable, FXuint deleteSelection, FXuint insertString) {
+void kvPaste(FXWindow* window, FXDNDOrigin origin, bool editable, FXuint insertString) {
   if (!editable) {
     window->getApp()->beep();
     return;
   }
-  if (origin == FROM_CLIPBOARD && deleteSelection && window->hasSelection())
-    window->handle(window, FXSEL(SEL_COMMAND, deleteSelection), nullptr);
   FXString text;
   if (kvPastedText(window, origin, text))
     window->handle(window, FXSEL(SEL_COMMAND, insertString), const_cast<FXchar*>(text.text()));

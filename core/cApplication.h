@@ -20,12 +20,9 @@ class cClipboardKeeper;
 bool kvPastedText(const FXWindow* window, FXDNDOrigin origin, FXString& text);
 
 // Pastes into a text widget as the toolkit's do, with the text kvPastedText
-// takes: from the clipboard in place of the selection, from the primary
-// selection (the middle button) at the cursor; a beep where the widget is
-// not editable. The ids are the widget's own commands that delete its
-// selection and insert a text; without the first (0), the insert replaces the
-// selection itself.
-void kvPaste(FXWindow* window, FXDNDOrigin origin, bool editable, FXuint deleteSelection, FXuint insertString);
+// takes, through the widget's own command that inserts a text (in place of
+// its selection, in one step); a beep where the widget is not editable.
+void kvPaste(FXWindow* window, FXDNDOrigin origin, bool editable, FXuint insertString);
 
 class cApplication : public FXApp {
 public:

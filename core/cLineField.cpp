@@ -100,7 +100,7 @@ long cLineField::onCmdOverstLine(FXObject* sender, FXSelector sel, void* ptr) {
 // the field refuses (a word in a field of numbers) leaves the selection as
 // it was, where the selection deleted first left the field empty.
 long cLineField::onCmdPasteSel(FXObject*, FXSelector, void*) {
-  kvPaste(this, FROM_CLIPBOARD, isEditable(), 0, ID_INSERT_STRING);
+  kvPaste(this, FROM_CLIPBOARD, isEditable(), ID_INSERT_STRING);
   return 1;
 }
 
@@ -114,6 +114,6 @@ long cLineField::onCmdPasteMiddle(FXObject*, FXSelector, void*) {
     else handle(this, FXSEL(SEL_COMMAND, ID_INSERT_STRING), const_cast<FXchar*>(selected.text()));
     return 1;
   }
-  kvPaste(this, FROM_SELECTION, isEditable(), ID_DELETE_SEL, ID_INSERT_STRING);
+  kvPaste(this, FROM_SELECTION, isEditable(), ID_INSERT_STRING);
   return 1;
 }
