@@ -107,3 +107,18 @@ std::vector<FXString> kvBreakLinesShortened(const FXString& text, FXint width, i
   out.push_back(last.empty() ? mark : last);
   return out;
 }
+
+FXString kvCutToWidth(const FXString& text, FXint width, const kvTextMeasure& measure, const FXString& mark) {
+  FXString out;
+  for (FXint begin = 0;;) {
+    FXint end = begin;
+    while (end < text.length() && text[end] != '\n') end++;
+    const FXString line = text.mid(begin, end - begin);
+    out +=
+        measure(line.text(), line.length()) <= width ? line : kvBreakLinesShortened(line, width, 1, measure, mark)[0];
+    if (end >= text.length()) break;
+    out += '\n';
+    begin = end + 1;
+  }
+  return out;
+}

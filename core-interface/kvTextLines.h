@@ -32,3 +32,8 @@ std::vector<FXString> kvLineTexts(const FXString& text, const std::vector<sTextL
 // reader sees that the text goes on.
 std::vector<FXString> kvBreakLinesShortened(const FXString& text, FXint width, int maxLines,
                                             const kvTextMeasure& measure, const FXString& mark = "...");
+
+// The text with each of its lines that is wider than `width` cut where it
+// reaches it, showing its beginning and ending in `mark`: a text for a
+// place of that width (a table cell) on the screen and on paper alike.
+FXString kvCutToWidth(const FXString& text, FXint width, const kvTextMeasure& measure, const FXString& mark = "...");

@@ -693,16 +693,27 @@ void cMDIReport::addBlocks(cColorTable* table, bool indent, const sReportTableSt
   table->setTableStyle(TABLE_READONLY | TABLE_NO_ROWSELECT | TABLE_NO_COLSELECT);
   table->setScrollStyle(HSCROLLING_OFF | VSCROLLING_OFF);
   if (style.fitColumns && K > 0) table->fitColumnsToContents(0, K);
+  const int margin = indent ? 40 : 0;
+  // A table wider than the page keeps every column on it: its widest
+  // columns (a long case id) are narrowed to what the others leave.
+  std::vector<int> widths;
+  for (int c = 0; c < K; c++) widths.push_back(table->getColumnWidth(c) + style.extraWidth);
+  widths = kvFitColumns(widths, lineRoom() - margin);
   for (int c = 0; c < K; c++) {
-    table->setColumnWidth(c, table->getColumnWidth(c) + style.extraWidth);
+    table->setColumnWidth(c, widths[c]);
     table->setColumnText(c, FXString::null);
   }
   table->setColumnHeaderHeight(0);
   table->setRowHeaderWidth(0);
   table->layout();
+  // A text wider than its cell shows its beginning and ends in "...", cut
+  // here so that paper prints what the screen shows and nothing past the
+  // cell (its clip would leave the rest in the printed file). A block's
+  // cells keep the toolkit's margins, and a grid line when shown.
+  const kvTextMeasure measure = kvDraw::screenMeasure(tableFont);
+  const int cellPads = 2 * DEFAULT_MARGIN + (style.grid ? 1 : 0);
 
   const int W = FXMAX(table->getContentWidth(), table->getWidth());
-  const int margin = indent ? 40 : 0;
   int r = 1;
   // A table without columns has no cells to show.
   while (r < R && K > 0) {
@@ -729,7 +740,7 @@ void cMDIReport::addBlocks(cColorTable* table, bool indent, const sReportTableSt
           if (i == 0) block.widths.push_back(table->getColumnWidth(c));
           const bool heading = i == 0 || (style.plate && c == 0);
           cColorTableItem* from = table->getItem(source, c);
-          block.texts.push_back(table->getItemText(source, c));
+          block.texts.push_back(kvCutToWidth(table->getItemText(source, c), widths[c] - cellPads, measure));
           block.textColours.push_back(!heading && from && from->useTextColor ? from->textColor : BLACK);
           block.cellColours.push_back(heading ? titleGrey : style.plate ? table->getCellColor(source, c) : WHITE);
         }

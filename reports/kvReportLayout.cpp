@@ -1,5 +1,8 @@
 #include "kvReportLayout.h"
 
+#include <algorithm>
+#include <functional>
+
 sTableCut kvTableCut(int room, int rowHeight, int available, int tableWidth, int rowsLeft) {
   sTableCut cut;
   cut.rows = rowHeight > 0 ? (room - 4) / rowHeight : 0;
@@ -13,6 +16,28 @@ sTableCut kvTableCut(int room, int rowHeight, int available, int tableWidth, int
     if (balanced < cut.rows) cut.rows = balanced;
   }
   return cut;
+}
+
+std::vector<int> kvFitColumns(std::vector<int> widths, int room) {
+  long total = 0;
+  for (const int w : widths) total += w;
+  if (total <= room || widths.empty()) return widths;
+  std::vector<int> widest = widths;
+  std::sort(widest.begin(), widest.end(), std::greater<int>());
+  // The k widest share what the others leave; the first k whose share is
+  // at least the next column's width set the cap.
+  long rest = total;
+  int cap = 1;
+  for (size_t k = 1; k <= widest.size(); k++) {
+    rest -= widest[k - 1];
+    const long share = (room - rest) / (long)k;
+    if (k == widest.size() || share >= widest[k]) {
+      cap = (int)FXMAX(1L, share);
+      break;
+    }
+  }
+  for (int& w : widths) w = FXMIN(w, cap);
+  return widths;
 }
 
 std::vector<std::vector<sPaperPiece>> kvPaperSheets(const std::vector<sPaperItem>& items, int room,

@@ -19,6 +19,12 @@ struct sTableCut {
 // evenly (at least 13 rows a block), but never beyond the rows that fit.
 sTableCut kvTableCut(int room, int rowHeight, int available, int tableWidth, int rowsLeft);
 
+// Column widths that fit `room` pixels: where the table is wider, its widest
+// columns (a long case id) are narrowed to one width, the widest the room
+// left by the others allows, and the narrower columns keep theirs. As given
+// when the table fits; at least a pixel each.
+std::vector<int> kvFitColumns(std::vector<int> widths, int room);
+
 // What stands on a page, for printing it: an item's height on paper, and
 // of a text that may be cut between its rows (a comments box), the rows and
 // the height it has besides them.

@@ -119,3 +119,22 @@ TEST_F(TextLines, ShortenedToTheLinesAllowedWithAVisibleMark) {
     EXPECT_EQ(got, c.lines) << c.name;
   }
 }
+
+// A text for a place of a width (a table cell): each line wider than it cut
+// to its beginning and the mark, the lines that fit as they are.
+TEST_F(TextLines, CutToAWidthLineByLine) {
+  const struct {
+    const char* name;
+    const char* text;
+    int width;
+    const char* cut;
+  } cases[] = {
+      {"fits", "C1 Flock 12", 11, "C1 Flock 12"},
+      {"one line cut", "Northfield Poultry Farms", 12, "Northfiel..."},
+      {"only the wide line cut", "Northfield Poultry\n0.123", 8, "North...\n0.123"},
+      {"the second line cut", "(POS)\n0.1234567890", 8, "(POS)\n0.123..."},
+      {"empty", "", 5, ""},
+      {"an empty line kept", "Northfield\n\nBarn", 6, "Nor...\n\nBarn"},
+  };
+  for (const auto& c : cases) EXPECT_STREQ(kvCutToWidth(c.text, c.width, characters).text(), c.cut) << c.name;
+}

@@ -32,6 +32,34 @@ TEST_F(TableCut, RowsAndBlocksOfABand) {
   }
 }
 
+// A table wider than the page: its widest columns give up what it lacks,
+// narrowed to one width; the narrow columns (counts) keep theirs.
+TEST_F(TableCut, TheWidestColumnsNarrowToFitThePage) {
+  using Widths = std::vector<int>;
+  const struct {
+    const char* name;
+    Widths widths;
+    int room;
+    Widths fitted;
+  } cases[] = {
+      {"fits", {50, 400, 60, 30}, 540, {50, 400, 60, 30}},
+      {"one wide column", {50, 4000, 60, 30, 30}, 600, {50, 430, 60, 30, 30}},
+      {"the wide columns narrow to one width", {300, 4000, 60, 900}, 660, {200, 200, 60, 200}},
+      {"a column narrower than that keeps its width", {150, 4000, 60, 900}, 660, {150, 225, 60, 225}},
+      {"a column as wide as that keeps it", {200, 4000, 200}, 600, {200, 200, 200}},
+      {"equal shares", {100, 100, 100}, 150, {50, 50, 50}},
+      {"at least a pixel", {100, 100, 100}, 2, {1, 1, 1}},
+      {"no columns", {}, 100, {}},
+  };
+  for (const auto& c : cases) {
+    const Widths fitted = kvFitColumns(c.widths, c.room);
+    EXPECT_EQ(fitted, c.fitted) << c.name;
+    int total = 0;
+    for (const int w : fitted) total += w;
+    if (c.room >= (int)c.widths.size()) EXPECT_LE(total, c.room) << c.name;
+  }
+}
+
 class PaperSheets : public kvTest {};
 
 // A page's items on paper (heights as the layout counts them, 4 apart): a
