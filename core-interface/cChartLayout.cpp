@@ -113,6 +113,7 @@ FXColor cChartLayout::gradientColor(FXColor colour, FXColor light, int i, int st
 cChartLayout::Result cChartLayout::compute(const sChartLayoutInput& in, cChartMetrics& metrics) {
   const int n = static_cast<int>(in.values.size());
   rows.clear();
+  legendTexts.clear();
   legendLeftOut = 0;
   slotCount = 0;
   plainBars = false;
@@ -163,9 +164,11 @@ cChartLayout::Result cChartLayout::compute(const sChartLayoutInput& in, cChartMe
       // bars their room at any number of cases. Where entries are left out,
       // the last of its rows says how many.
       const int most = rowHeight > 0 ? std::max(0, (shared / 2 - 15) / rowHeight) : count;
-      rows = packRows(count, legendWidth, plotWidth, most);
+      // An entry wider than the plot is cut to it below.
+      auto packedWidth = [&](int i) { return plotWidth > 0 ? std::min(legendWidth(i), plotWidth) : legendWidth(i); };
+      rows = packRows(count, packedWidth, plotWidth, most);
       if (entriesOf(rows) < count) {
-        rows = packRows(count, legendWidth, plotWidth, most - 1);
+        rows = packRows(count, packedWidth, plotWidth, most - 1);
         legendLeftOut = count - entriesOf(rows);
       }
       legendHeight = 15 + (static_cast<int>(rows.size()) + (legendLeftOut > 0 ? 1 : 0)) * rowHeight;
@@ -176,6 +179,16 @@ cChartLayout::Result cChartLayout::compute(const sChartLayoutInput& in, cChartMe
     if (plotHeight / N <= 60) break;
     N = plotHeight / 61 + 1;  // the smallest count with at most 60 pixels a slot
   }
+  // The entries placed as drawn, those wider than the plot cut to it.
+  auto legendMeasure = [&metrics](const FXchar* text, FXint length) {
+    return metrics.textWidth(cChartMetrics::LEGEND, FXString(text, length));
+  };
+  legendTexts.clear();
+  for (int i = 0; i < entriesOf(rows); i++)
+    legendTexts.push_back(
+        legendWidth(i) <= plotWidth
+            ? in.legend[i]
+            : kvBreakLinesShortened(in.legend[i], std::max(1, plotWidth - legendLine - 9), 1, legendMeasure)[0]);
   slotTotal = N;
   slotCount = N / clusters;
   if (slotCount == 0) return EMPTY;

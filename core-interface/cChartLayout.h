@@ -96,6 +96,11 @@ public:
   int titleLineHeight = 0;
   int legendLine = 0;  // L
   std::vector<Row> rows;
+  // The texts of the entries placed in the rows, as drawn: an entry wider
+  // than the plot (a long case id) cut to it, showing its beginning and
+  // ending in "...", so that it stands inside the plot's width with its
+  // colour square.
+  std::vector<FXString> legendTexts;
   // Legend entries left out for want of room; a row below the others says how many.
   int legendLeftOut = 0;
   int plotLeft = 0, plotTop = 0, plotWidth = 0, plotHeight = 0;

@@ -397,20 +397,20 @@ void cVChart::drawLegend(FXDC& dc) {
   const bool pattern = patternFill(dc);
   dc.setFont(legendFont.get());
   int e = 0, q = 0;
+  // The entries' texts as the layout cut them, the same on paper.
+  auto shownAt = [this](int i) { return i < (int)lay.legendTexts.size() ? lay.legendTexts[i] : FXString(); };
   for (size_t row = 0; row < lay.rows.size(); row++) {
     // The row centred by its width as drawn (on paper, in the printed font).
     int rowWidth = 0;
-    for (int j = 0; j < lay.rows[row].count; j++) {
-      const char* raw = legend->find(keyOf(e + j).text());
-      rowWidth += kvDraw::textWidth(dc, legendFont.get(), cChartLayout::shownText(raw ? raw : "")) + L + 9;
-    }
+    for (int j = 0; j < lay.rows[row].count; j++)
+      rowWidth += kvDraw::textWidth(dc, legendFont.get(), shownAt(e + j)) + L + 9;
     int x = lay.plotLeft + lay.plotWidth / 2 - rowWidth / 2;
     const int y = lay.plotTop + lay.plotHeight + 2 * L + lay.hTitleHeight +
                   static_cast<int>(row) * static_cast<int>(L * 1.4) + 24;
     for (int j = 0; j < lay.rows[row].count; j++, e++) {
       const char* raw = legend->find(keyOf(e).text());
       const FXString text = raw ? raw : "";
-      const FXString shown = cChartLayout::shownText(text);
+      const FXString shown = shownAt(e);
       FXColor own = 0;
       const bool hasOwn = cChartLayout::suffixColor(text, own);
       if (hasOwn) q++;

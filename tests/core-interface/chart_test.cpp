@@ -297,6 +297,40 @@ TEST_F(ChartLayout, LegendRowsTakeHeightFromThePlot) {
   EXPECT_TRUE(lay.rows.empty());
 }
 
+// A legend entry wider than the plot (a Side by Side case of a long id) is
+// cut to it, its beginning kept and "..." where it is cut, so that it stands
+// inside the plot with its colour square; the entries beside it as they are.
+TEST_F(ChartLayout, ALegendEntryWiderThanThePlotIsCutToIt) {
+  sChartLayoutInput in = input(400, 400, {1, 2, 3});
+  in.showLegend = true;
+  // Entry widths: 5 per character + L (8) + 9; the plot is 344 wide, the
+  // text of a cut entry at most 344 - 17 = 327, 65 characters.
+  const FXString id = FXString('n', 250) + " (4-2) ";
+  in.legend = {"C1 (4-2) ", id, "C3 (4-2) "};
+  FakeMetrics m;
+  cChartLayout lay;
+  ASSERT_EQ(lay.compute(in, m), cChartLayout::READY);
+  ASSERT_EQ(lay.plotWidth, 344);
+  ASSERT_EQ(lay.legendTexts.size(), 3u);
+  EXPECT_EQ(lay.legendTexts[0], "C1 (4-2) ");
+  EXPECT_EQ(lay.legendTexts[1], FXString('n', 62) + "...");
+  EXPECT_EQ(lay.legendTexts[2], "C3 (4-2) ");
+  for (const cChartLayout::Row& row : lay.rows) EXPECT_LE(row.width, lay.plotWidth);
+  int placed = 0;
+  for (const cChartLayout::Row& row : lay.rows) placed += row.count;
+  EXPECT_EQ(placed, 3);
+  EXPECT_EQ(lay.legendLeftOut, 0);
+
+  // A narrower chart cuts it shorter; one that fits stands whole.
+  in.width = 300;
+  ASSERT_EQ(lay.compute(in, m), cChartLayout::READY);
+  ASSERT_EQ(lay.legendTexts.size(), 3u);
+  EXPECT_EQ(lay.legendTexts[1], FXString('n', (lay.plotWidth - 17) / 5 - 3) + "...");
+  in.legend = {"C1 (4-2) ", FXString('n', 40), "C3 (4-2) "};
+  ASSERT_EQ(lay.compute(in, m), cChartLayout::READY);
+  EXPECT_EQ(lay.legendTexts[1], FXString('n', 40));
+}
+
 // A Side by Side chart has a legend entry a case: from some 150 cases its
 // rows took the whole height and the chart was a white box. The legend
 // takes at most half of the height it shares with the plot; entries that do

@@ -8,6 +8,7 @@
 #include "kvConnectReports.h"
 #include "kvGhostscript.h"
 #include "kvReportBaseline.h"
+#include "kvSharedFont.h"
 #include "kvWiring.h"
 #include "reportFixture.h"
 #include "reportTestSupport.h"
@@ -523,6 +524,106 @@ TEST_F(SideBySide, TheChartOfManyCasesShowsItsBars) {
          ps});
     EXPECT_EQ(kvRunProgram(args), 0);
     delete r;
+  }
+}
+
+// A case id of 250 characters in the chart's legend printed off both edges
+// of the sheet and showed its middle on the screen, without its colour
+// square: it is cut to the plot, its beginning beside its square, on both.
+TEST_F(SideBySide, ALongCaseIdInTheLegendShowsItsBeginningBesideItsSquare) {
+  std::string id;
+  for (int i = 1; id.size() < 250; i++) id += FXStringFormat("North%03d barn ", i).text();
+  id.resize(250);
+  ASSERT_TRUE(fx->store(sbsCase(id, "R1", 4, {0.5})));
+  ASSERT_TRUE(fx->store(sbsCase("K2", "R1", 20, {0.6})));
+  cMDIReport* r = run({{"SBS.usr", id}, {"SBS.usr", "K2"}}, sSbsOptions());
+  ASSERT_NE(r, nullptr);
+  const std::vector<const sReportChart*> charts = placedCharts(r);
+  ASSERT_EQ(charts.size(), 1u);
+  for (int p = 0; p < r->pageCount && !charts[0]->widget; p++) r->setPage(p);
+  cVChart* chart = charts[0]->widget;
+  ASSERT_NE(chart, nullptr);
+  FXint cx = 0, cy = 0;
+  chart->translateCoordinatesTo(cx, cy, r->scrollWindow->getFirst(), 0, 0);
+  r->scrollWindow->setPosition(0, -FXMAX(0, cy - 20));
+  EXPECT_TRUE(shoot(r, "report_cs_long_id.png"));
+
+  // The entry of the long id: its row of the legend, from the chart's top.
+  const cChartLayout& lay = chart->layout();
+  const int L = lay.legendLine;
+  int entry = -1, rowOf = 0;
+  for (size_t i = 0; i < lay.legendTexts.size(); i++)
+    if (std::string(lay.legendTexts[i].text()).compare(0, 20, id, 0, 20) == 0) entry = static_cast<int>(i);
+  ASSERT_GE(entry, 0) << "the id's beginning is not in the legend";
+  // In the chart's legend font.
+  const std::shared_ptr<FXFont> legendFont = kvSharedFont(chart->getApp(), "helvetica", 7, FXFont::Bold);
+  legendFont->create();
+  const FXString shown = lay.legendTexts[entry];
+  EXPECT_LE(legendFont->getTextWidth(shown) + L + 9, lay.plotWidth) << shown.text();
+  EXPECT_EQ(shown.right(3), "...") << shown.text();
+  for (int seen = 0; seen + lay.rows[rowOf].count <= entry; rowOf++) seen += lay.rows[rowOf].count;
+  const int rowY = lay.plotTop + lay.plotHeight + 2 * L + lay.hTitleHeight + rowOf * static_cast<int>(L * 1.4) + 24;
+
+  // On the screen: the square in the bar's colour inside the chart, the
+  // text's ink right of it, inside the plot's width.
+  const std::vector<FXColor> pixels = kvWindowPixels(chart);
+  ASSERT_EQ(pixels.size(), static_cast<size_t>(chart->getWidth() * chart->getHeight()));
+  int square = 0, squareLeft = chart->getWidth(), textRight = -1;
+  for (int y = rowY - L; y <= rowY; y++)
+    for (int x = 0; x < chart->getWidth(); x++) {
+      const FXColor c = pixels[y * chart->getWidth() + x];
+      if (barInk(c)) {
+        square++;
+        squareLeft = FXMIN(squareLeft, x);
+      } else if (FXREDVAL(c) < 100 && FXGREENVAL(c) < 100 && FXBLUEVAL(c) < 100) {
+        textRight = FXMAX(textRight, x);
+      }
+    }
+  EXPECT_GT(square, L * L / 3) << "no colour square on the screen";
+  EXPECT_GE(squareLeft, lay.plotLeft - 1) << "the square stands left of the plot";
+  EXPECT_LE(textRight, lay.plotLeft + lay.plotWidth) << "the text runs past the plot";
+
+  // On paper: the page printed as it stands, the chart where the page
+  // holds it. The row's first word is the id's, right of the square; no
+  // word of it leaves the sheet's frame.
+  const double ux = 595.27559 / 770, uy = 841.88976 / 1050;
+  auto px = [ux](double x) { return (x + 49) * ux; };
+  auto py = [uy](double y) { return 80 + (y - 75) * uy; };
+  FXint fx0 = 0, fy0 = 0;
+  chart->translateCoordinatesTo(fx0, fy0, r->page(r->getCurrentPage())->pageFrame, 0, 0);
+  kvTempDir tmp;
+  const std::string ps = tmp.file("long-id.ps"), pdf = tmp.file("long-id.pdf");
+  FXPrinter job = kvPostScriptJob(ps, r->pageCount);
+  job.flags |= PRINT_PAGES_RANGE;
+  job.frompage = job.topage = r->getCurrentPage() + 1;
+  ASSERT_TRUE(r->print(job));
+  const std::vector<kvPrintedPage> pages = kvGsPages(ps, tmp.path());
+  ASSERT_EQ(pages.size(), 1u);
+  auto args = kvGs("png16m");
+  args.insert(args.end(), {"-r100", "-sPAPERSIZE=a4", "-dFIXEDMEDIA",
+                           "-sOutputFile=" + kvPicturePath("screenshots/report_cs_long_id_printed.png"), ps});
+  EXPECT_EQ(kvRunProgram(args), 0);
+  const double top = py(fy0 + rowY - L) - 1, bottom = py(fy0 + rowY) + 1;
+  int printedSquare = 0, printedLeft = pages[0].w;
+  for (int y = static_cast<int>(top); y <= static_cast<int>(bottom); y++)
+    for (int x = 0; x < pages[0].w; x++)
+      if (barInk(pages[0].at(x, y))) {
+        printedSquare++;
+        printedLeft = FXMIN(printedLeft, x);
+      }
+  EXPECT_GT(printedSquare, 10) << "no colour square on paper";
+  EXPECT_GE(printedLeft, px(fx0 + lay.plotLeft) - 2) << "the square prints left of the plot";
+  ASSERT_TRUE(kvGsPdf(ps, pdf));
+  std::vector<kvPrintedWord> line;
+  for (const kvPrintedWord& w : kvPdfWords(pdf))
+    if (w.yMax > top && w.yMin < bottom) line.push_back(w);
+  ASSERT_FALSE(line.empty()) << "the legend's row is not printed";
+  std::sort(line.begin(), line.end(), [](const kvPrintedWord& a, const kvPrintedWord& b) { return a.xMin < b.xMin; });
+  EXPECT_EQ(line[0].text, "North001") << "the id's beginning is not printed first";
+  EXPECT_GT(line[0].xMin, printedLeft) << "the square is not before the id";
+  for (const kvPrintedWord& w : line) {
+    EXPECT_GE(w.xMin, px(fx0 + lay.plotLeft) - 2) << w.text << " left of the plot";
+    EXPECT_LE(w.xMax, px(fx0 + lay.plotLeft + lay.plotWidth) + 2) << w.text << " right of the plot";
   }
 }
 
