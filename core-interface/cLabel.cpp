@@ -91,6 +91,11 @@ void cLabel::paint(FXDC& dc) {
   // The width the label gives its text: no more than the text's when the
   // layout sized the label to it.
   const bool sizedToText = textRoom(width) <= tw;
+  // A text wider than its room ends at the label's edge on paper as on the
+  // screen, whose window cuts it there: it never runs over its neighbours.
+  FXint drawn = tw;
+  for (const sTextLine& l : lines) drawn = FXMAX(drawn, kvDraw::textWidth(dc, font, &label[l.begin], l.end - l.begin));
+  if (drawn > textRoom(width)) dc.setClipRectangle(0, 0, width, height);
   if (icon) {
     if (isEnabled())
       dc.drawIcon(icon, ix, iy);

@@ -303,7 +303,10 @@ void cMDIReport::buildChrome(sReportPage* p, int n) {
       new cLabel(footer, pageText(n + 1, pageCount), nullptr, LAYOUT_RIGHT | LAYOUT_CENTER_Y, 0, 0, 0, 0, 0, 0, 0, 0);
   adopt(p->pageNumberLabel);
   p->pageNumberLabel->setFont(font("Arial", 8, FXFont::Bold));
-  cLabel* signature = new cLabel(footer, p->signature, nullptr, LAYOUT_FILL_Y, 0, 0, 0, 0, 2, 2, 2, 2);
+  // The signature takes the room left of the page label and shows a long
+  // name's beginning: the page label stays readable.
+  cLabel* signature = new cLabel(footer, p->signature, nullptr, JUSTIFY_LEFT | LAYOUT_FILL_X | LAYOUT_FILL_Y, 0, 0,
+                                 0, 0, 2, 2, 2, 2);
   adopt(signature);
   signature->setFont(font("Helvetica", 8, FXFont::Normal));
 }
@@ -1104,8 +1107,8 @@ void cMDIReport::printPage(cDCNativePrinter* dc, int number, FXPrinter& job, int
     return;
   }
   // Text blocks and table bands may go on between their rows too; a further
-  // sheet has room for the tallest line that may head it.
-  int headings = 0, section = -2;
+  // sheet keeps room for the line that heads it, which a long section title
+  // makes as tall as its lines.
   for (size_t i = 0; i < p->items.size(); i++) {
     const sReportItem& item = p->items[i];
     sPaperItem& it = paper[i];
@@ -1121,11 +1124,9 @@ void cMDIReport::printPage(cDCNativePrinter* dc, int number, FXPrinter& job, int
       it.frame = item.style->rowHeight;  // the title row, on every sheet
     }
     sReportLabel heading;
-    if (i > 0 && (item.kind == sReportItem::COMMENTS || item.section != section) && sheetHeading(item, heading))
-      headings = FXMAX(headings, heading.height + 4);
-    if (item.kind != sReportItem::COMMENTS) section = item.section;
+    if (sheetHeading(item, heading)) it.heading = heading.height + 4;
   }
-  const std::vector<std::vector<sPaperPiece>> sheets = kvPaperSheets(paper, room, room - headings);
+  const std::vector<std::vector<sPaperPiece>> sheets = kvPaperSheets(paper, room, room);
   // Reversed, a page's sheets come last first too, so that the stack reads in order.
   const bool reversed = (job.flags & PRINT_COLLATE_REVERSED) != 0;
   for (size_t k = 0; k < sheets.size(); k++) {
