@@ -438,10 +438,17 @@ void cMDIReport::nextPage() {
   usedHeight += height + 4;
 }
 
-sReportLabel cMDIReport::continuedLine(const FXString& title, FXuint options) {
-  const FXString continued = text("str_report_continued") + " " + title;
+sReportLabel cMDIReport::continuedLine(const FXString& title, FXuint options, int mostLines) {
+  FXString continued = text("str_report_continued") + " " + title;
   FXFont* lineFont = font("Arial", 8, FXFont::Normal);
-  const int height = 30 + addedLines(continued, lineFont, 0) * lineFont->getFontHeight();
+  int height = 30 + addedLines(continued, lineFont, 0) * lineFont->getFontHeight();
+  if (mostLines > 0 && height > 30 + (mostLines - 1) * lineFont->getFontHeight()) {
+    const std::vector<FXString> lines =
+        kvBreakLinesShortened(continued, FXMAX(1, lineRoom()), mostLines, kvDraw::screenMeasure(lineFont));
+    continued = lines[0];
+    for (size_t i = 1; i < lines.size(); i++) continued += "\n" + lines[i];
+    height = 30 + ((int)lines.size() - 1) * lineFont->getFontHeight();
+  }
   return {continued, options | JUSTIFY_BOTTOM | LAYOUT_FIX_HEIGHT, height, 0, 10, lineFont, false, 0, WHITE,
           lineRoom()};
 }
@@ -1139,12 +1146,14 @@ void cMDIReport::printPage(cDCNativePrinter* dc, int number, FXPrinter& job, int
 }
 
 bool cMDIReport::sheetHeading(const sReportItem& item, sReportLabel& heading) {
+  // Two lines at most: a sheet whose band grew by half a page still holds a
+  // chart under its heading.
   if (item.kind == sReportItem::COMMENTS) {
-    heading = continuedLine(text("str_report_comments"), JUSTIFY_LEFT);
+    heading = continuedLine(text("str_report_comments"), JUSTIFY_LEFT, 2);
     return true;
   }
   if (item.section < 0 || item.section >= (int)sections.size()) return false;
-  heading = continuedLine(sections[item.section].first, sections[item.section].second);
+  heading = continuedLine(sections[item.section].first, sections[item.section].second, 2);
   return true;
 }
 

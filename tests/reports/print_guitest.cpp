@@ -889,6 +889,52 @@ TEST_F(ReportPrint, TheJobRunsUnderTheWaitBox) {
   EXPECT_TRUE(kvScreenGrab(shown.box(), "screenshots/report-print-waitbox.png"));
 }
 
+// Clicks made while the job runs, with the program blocked under the wait
+// box, wait for it: once the job is handed over they are carried out, Next
+// turning the page and Close closing the report.
+TEST_F(ReportPrint, ClicksMadeWhileTheJobRunsAreCarriedOutAfterIt) {
+  const FXSelector buttons[] = {cMDIReport::ID_NEXT, cMDIReport::ID_CLOSE};
+  for (const FXSelector id : buttons) {
+    SCOPED_TRACE(id == cMDIReport::ID_NEXT ? "Next" : "Close");
+    ASSERT_TRUE(kvWaitFor([&] { return kvViewable(r->nextButton); }));
+    FXButton* button = nullptr;
+    std::function<void(FXWindow*)> find = [&](FXWindow* w) {
+      for (FXWindow* c = w->getFirst(); c && !button; c = c->getNext()) {
+        if (dynamic_cast<FXButton*>(c) && c->getSelector() == id) button = (FXButton*)c;
+        find(c);
+      }
+    };
+    find(r);
+    ASSERT_NE(button, nullptr);
+    bool queued = false, openDuring = false;
+    const int before = r->getCurrentPage();
+    int pageDuring = -1;
+    kvPrintSystem::submit = [&](const sPrintJob&, FXString&) {
+      kvXClick(button);
+      queued = kvXReleaseQueued(30000);
+      openDuring = isOpen(r);
+      pageDuring = r->getCurrentPage();
+      return true;
+    };
+    printWith([](FXPrinter& p) {
+      p.flags = PRINT_DEST_PAPER | PRINT_COLOR;
+      p.name = "lab-laser";
+      p.mediasize = 0;
+    });
+    ASSERT_TRUE(queued) << "the click never reached the program";
+    EXPECT_TRUE(openDuring);
+    EXPECT_EQ(pageDuring, before) << "the click was carried out while the job ran";
+    EXPECT_TRUE(kvXWaitTaken());
+    kvPump();
+    if (id == cMDIReport::ID_NEXT) {
+      EXPECT_EQ(r->getCurrentPage(), before + 1) << "the click was lost";
+    } else {
+      EXPECT_FALSE(isOpen(r)) << "the report is still open";
+    }
+  }
+  EXPECT_TRUE(kvMessage::shown.empty());
+}
+
 // The names a page uses that a page must define: fonts drawn with, and the
 // procedures of glyphs shown by name.
 std::vector<std::string> usedNames(const std::string& page) {
@@ -1421,10 +1467,10 @@ std::string numberedWords(const char* stem, int words) {
 }
 
 // A further sheet is headed by "Continued:" and the section it goes on with,
-// in as many lines as a long section title needs: the room for that heading
-// is kept on every further sheet, so that the table rows and the comments it
-// carries stop above the footer, every row and word printed once, in order,
-// whatever order the sheets come in.
+// a long section title in two lines at most: the room for that heading is
+// kept on every further sheet, so that the table rows, the comments and a
+// chart it carries stop above the footer, every row and word printed once,
+// in order, whatever order the sheets come in.
 TEST_F(ReportPrint, AFurtherSheetKeepsRoomForItsHeading) {
   struct Case {
     const char* name;
@@ -1433,6 +1479,7 @@ TEST_F(ReportPrint, AFurtherSheetKeepsRoomForItsHeading) {
     int noteWords;     // of a comments box after it, 0 for none
     bool headed;       // the section starts on the page as its first item
     FXuint flags;
+    bool chart = false;  // the tallest chart a report places, after the table
   } cases[] = {
       {"a band of table rows under a long section title", 120, 240, 0, true, 0},
       {"a band of table rows under a long section title, reversed", 120, 240, 0, true, PRINT_COLLATE_REVERSED},
@@ -1440,6 +1487,7 @@ TEST_F(ReportPrint, AFurtherSheetKeepsRoomForItsHeading) {
       {"a comments box that goes on, reversed", 120, 10, 1500, true, PRINT_COLLATE_REVERSED},
       {"a band on a page the section goes on to", 120, 240, 0, false, 0},
       {"a short section title", 1, 240, 600, true, 0},
+      {"a chart on a further sheet under a long section title", 120, 30, 0, true, 0, true},
   };
   const Frame f;
   const double contentBottom = f.py(960 - 40 - 11);
@@ -1460,6 +1508,17 @@ TEST_F(ReportPrint, AFurtherSheetKeepsRoomForItsHeading) {
       t->setItemText(i, 1, FXStringVal(i * 37));
     }
     report->addTable(t, false);
+    if (c.chart) {
+      cVChart* chart = new cVChart(report, CHART_BARS, LAYOUT_FILL_X | LAYOUT_FIX_HEIGHT, 0, 0, 0, 350);
+      for (int i = 0; i < 3; i++) {
+        sChartObject* it = new sChartObject;
+        it->label = FXStringVal(i + 1);
+        it->value = 2 + i;
+        chart->dataSet()->insert(FXStringVal(i).text(), it);
+      }
+      chart->setHAxisTitle("Chartbottom");
+      report->addChart(chart);
+    }
     if (c.noteWords) {
       report->addComments();
       report->setPage(report->layoutPage);
@@ -1474,12 +1533,16 @@ TEST_F(ReportPrint, AFurtherSheetKeepsRoomForItsHeading) {
     std::vector<std::vector<kvPrintedWord>> sheets = sheetWords(kvPdfWords(pdf));
     if (c.flags & PRINT_COLLATE_REVERSED) std::reverse(sheets.begin(), sheets.end());
     ASSERT_GT(sheets.size(), (size_t)report->pageCount) << "nothing went on on a further sheet";
-    int nextRow = 1, nextWord = 1, headings = 0;
+    int nextRow = 1, nextWord = 1, headings = 0, charts = 0;
     for (size_t s = 0; s < sheets.size(); s++) {
       const std::vector<kvPrintedWord>& sheet = sheets[s];
       for (size_t i = 0; i < sheet.size(); i++) {
         const kvPrintedWord& w = sheet[i];
         if (w.text == "Continued:") headings++;
+        if (w.text == "Chartbottom") {
+          charts++;
+          EXPECT_LE(w.yMax, contentBottom) << "the chart on sheet " << s + 1 << " runs into the footer";
+        }
         const bool row = w.text == FXStringFormat("C%03d", nextRow).text();
         const bool word = w.text == FXStringFormat("n%d", nextWord).text();
         if (!row && !word) continue;
@@ -1490,6 +1553,7 @@ TEST_F(ReportPrint, AFurtherSheetKeepsRoomForItsHeading) {
     EXPECT_EQ(nextRow, c.rows + 1) << "row " << nextRow << " not printed, or out of order";
     EXPECT_EQ(nextWord, c.noteWords + 1) << "word " << nextWord << " not printed, or out of order";
     EXPECT_GE(headings, (int)sheets.size() - report->pageCount);
+    EXPECT_EQ(charts, c.chart ? 1 : 0);
     kvCommand(report, cMDIReport::ID_CLOSE);
     kvPump();
   }
