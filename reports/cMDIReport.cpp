@@ -226,6 +226,9 @@ void cMDIReport::giveWindows(sReportPage* p) {
   if (!switcher->id() || p->pageFrame->id()) return;
   p->pageFrame->create();
   switcher->layout();
+  // What was placed while it had no windows (the page being filled) was
+  // sized by its frame but never laid out inside: a table stood 0 wide.
+  layoutAll(p->pageFrame);
 }
 
 void cMDIReport::buildChrome(sReportPage* p, int n) {
