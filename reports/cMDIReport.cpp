@@ -308,8 +308,8 @@ void cMDIReport::buildChrome(sReportPage* p, int n) {
   p->pageNumberLabel->setFont(font("Arial", 8, FXFont::Bold));
   // The signature takes the room left of the page label and shows a long
   // name's beginning: the page label stays readable.
-  cLabel* signature = new cLabel(footer, p->signature, nullptr, JUSTIFY_LEFT | LAYOUT_FILL_X | LAYOUT_FILL_Y, 0, 0,
-                                 0, 0, 2, 2, 2, 2);
+  cLabel* signature =
+      new cLabel(footer, p->signature, nullptr, JUSTIFY_LEFT | LAYOUT_FILL_X | LAYOUT_FILL_Y, 0, 0, 0, 0, 2, 2, 2, 2);
   adopt(signature);
   signature->setFont(font("Helvetica", 8, FXFont::Normal));
 }

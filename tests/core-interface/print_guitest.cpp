@@ -344,8 +344,8 @@ TEST_F(PrintTest, ALabelNarrowerThanItsTextEndsAtItsSides) {
       new FXVerticalFrame(win, LAYOUT_FIX_WIDTH | LAYOUT_FIX_HEIGHT, 0, 0, 700, 200, 0, 0, 0, 0, 0, 0);
   cLabel* cut = new cLabel(sheet, FXString('W', 200), nullptr, JUSTIFY_LEFT | LAYOUT_FIX_WIDTH, 0, 0, 150, 0);
   fonts.emplace_back(new FXFont(app, "Arial", 8, FXFont::Bold));
-  cLabel* whole = new cLabel(sheet, "Events by age", nullptr, JUSTIFY_BOTTOM | LAYOUT_FIX_HEIGHT, 0, 0, 0,
-                             15, 0, 0, 0, 0);
+  cLabel* whole =
+      new cLabel(sheet, "Events by age", nullptr, JUSTIFY_BOTTOM | LAYOUT_FIX_HEIGHT, 0, 0, 0, 15, 0, 0, 0, 0);
   whole->setFont(fonts.back().get());
   sheet->create();
   sheet->resize(700, 200);

@@ -1622,10 +1622,9 @@ TEST_F(ReportPrint, ALongTechnicianNameStopsAtThePageLabel) {
     const std::string pdf = tmp.file("signed.pdf");
     ASSERT_TRUE(kvGsPdf(ps, pdf));
     for (const std::vector<kvPrintedWord>& sheet : sheetWords(kvPdfWords(pdf))) {
-      const std::string first = c.technician.substr(0, c.technician.find(' '));
+      const std::string first = c.technician.substr(0, std::min<size_t>(c.technician.find(' '), 20));
       auto at = std::find_if(sheet.begin(), sheet.end(), [&](const kvPrintedWord& w) {
-        return w.text.compare(0, std::min<size_t>(first.size(), 20), first, 0, std::min<size_t>(first.size(), 20)) == 0 &&
-               w.yMin > f.py(920);
+        return w.text.compare(0, first.size(), first) == 0 && w.yMin > f.py(920);
       });
       ASSERT_NE(at, sheet.end()) << "the name's beginning is not in the footer";
       EXPECT_LT(at->xMin, f.px(12));

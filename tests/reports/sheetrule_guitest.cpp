@@ -33,7 +33,8 @@ namespace {
 // The words "stem1 stem2 ..." cut to `length` characters.
 std::string longText(const std::string& stem, size_t length) {
   std::string out;
-  for (int i = 1; out.size() < length; i++) out += FXStringFormat("%s%s%d", out.empty() ? "" : " ", stem.c_str(), i).text();
+  for (int i = 1; out.size() < length; i++)
+    out += FXStringFormat("%s%s%d", out.empty() ? "" : " ", stem.c_str(), i).text();
   return out.substr(0, length);
 }
 
@@ -181,7 +182,8 @@ TEST_P(EveryReport, PrintsInsideItsSheetsWithTheFooterClear) {
   // The title, the header and the report's comments typed at their longest.
   r->setTitle(longText("Title", LINE).c_str());
   std::string header;
-  for (int line = 1; header.size() < NOTE; line++) header += longText(FXStringFormat("Head%d.", line).text(), 90) + "\n";
+  for (int line = 1; header.size() < NOTE; line++)
+    header += longText(FXStringFormat("Head%d.", line).text(), 90) + "\n";
   r->setHeader(header.c_str());
   const std::string note = longText("Note", NOTE);
   r->setPage(r->layoutPage);
@@ -238,7 +240,8 @@ TEST_P(EveryReport, PrintsInsideItsSheetsWithTheFooterClear) {
     }
     EXPECT_EQ(outside, 0) << "ink off the sheet, first at " << firstOutside << " pt";
     EXPECT_EQ(below, 0) << "ink below the content area that is not the footer, first at " << firstBelow << " pt";
-    const bool labelled = std::any_of(footer.begin(), footer.end(), [](const kvPrintedWord& w) { return w.text == "Page"; });
+    const bool labelled =
+        std::any_of(footer.begin(), footer.end(), [](const kvPrintedWord& w) { return w.text == "Page"; });
     EXPECT_TRUE(labelled) << "no page label in the footer";
   }
   // What the lab typed into the comments box prints whole, in order.

@@ -87,9 +87,10 @@ std::vector<kvPrintedPage> kvGsPages(const std::string& ps, const std::string& f
   args.insert(args.end(), {"-r72", "-dFIXEDMEDIA", "-sOutputFile=" + folder + "/page-%03d.ppm"});
   if (margin > 0) {
     // A4 in whole points on a larger device, each page moved in by the margin.
-    args.insert(args.end(), {"-dDEVICEWIDTHPOINTS=" + std::to_string(595 + 2 * margin),
-                             "-dDEVICEHEIGHTPOINTS=" + std::to_string(842 + 2 * margin), "-c",
-                             "<< /BeginPage {pop " + std::to_string(margin) + " dup translate} >> setpagedevice", "-f"});
+    args.insert(args.end(),
+                {"-dDEVICEWIDTHPOINTS=" + std::to_string(595 + 2 * margin),
+                 "-dDEVICEHEIGHTPOINTS=" + std::to_string(842 + 2 * margin), "-c",
+                 "<< /BeginPage {pop " + std::to_string(margin) + " dup translate} >> setpagedevice", "-f"});
   } else {
     args.push_back("-sPAPERSIZE=a4");
   }
