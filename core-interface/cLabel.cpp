@@ -91,6 +91,10 @@ void cLabel::paint(FXDC& dc) {
   // The width the label gives its text: no more than the text's when the
   // layout sized the label to it.
   const bool sizedToText = textRoom(width) <= tw;
+  // A text wider than its room ends at the label's sides on paper as on the
+  // screen, whose window cuts it there: it never runs over its neighbours.
+  // Above and below, paper keeps what its fonts draw past the label.
+  if (tw > textRoom(width)) dc.setClipRectangle(0, -height, width, 3 * height);
   if (icon) {
     if (isEnabled())
       dc.drawIcon(icon, ix, iy);

@@ -184,10 +184,15 @@ void cVChart::fillBox(FXDC& dc, int x, int y, int w, int h) {
 }
 
 void cVChart::drawDown(FXDC& dc, FXFont* font, const FXString& text, int centreX, int step) {
-  int chars = text.count();
+  // A text longer than the plot is high shows its beginning, ending in "...":
+  // it stays inside the chart, on paper too, where nothing cuts it.
+  FXString shown = text;
+  const int most = step > 0 ? FXMAX(lay.plotHeight / step, 1) : text.count();
+  if (shown.count() > most) shown = shown.left(shown.offset(FXMAX(most - 3, 0))) + FXString("...").left(FXMIN(most, 3));
+  int chars = shown.count();
   int y = lay.plotTop + lay.plotHeight / 2 - (step * chars) / 2 + step;
-  for (FXint p = 0; p < text.length(); p = text.inc(p)) {
-    FXString ch = text.mid(p, text.extent(p));
+  for (FXint p = 0; p < shown.length(); p = shown.inc(p)) {
+    FXString ch = shown.mid(p, shown.extent(p));
     drawString(dc, centreX - kvDraw::textWidth(dc, font, ch) / 2, y, ch);
     y += step;
   }

@@ -226,6 +226,9 @@ void cMDIReport::giveWindows(sReportPage* p) {
   if (!switcher->id() || p->pageFrame->id()) return;
   p->pageFrame->create();
   switcher->layout();
+  // What was placed while it had no windows (the page being filled) was
+  // sized by its frame but never laid out inside: a table stood 0 wide.
+  layoutAll(p->pageFrame);
 }
 
 void cMDIReport::buildChrome(sReportPage* p, int n) {
@@ -303,7 +306,10 @@ void cMDIReport::buildChrome(sReportPage* p, int n) {
       new cLabel(footer, pageText(n + 1, pageCount), nullptr, LAYOUT_RIGHT | LAYOUT_CENTER_Y, 0, 0, 0, 0, 0, 0, 0, 0);
   adopt(p->pageNumberLabel);
   p->pageNumberLabel->setFont(font("Arial", 8, FXFont::Bold));
-  cLabel* signature = new cLabel(footer, p->signature, nullptr, LAYOUT_FILL_Y, 0, 0, 0, 0, 2, 2, 2, 2);
+  // The signature takes the room left of the page label and shows a long
+  // name's beginning: the page label stays readable.
+  cLabel* signature =
+      new cLabel(footer, p->signature, nullptr, JUSTIFY_LEFT | LAYOUT_FILL_X | LAYOUT_FILL_Y, 0, 0, 0, 0, 2, 2, 2, 2);
   adopt(signature);
   signature->setFont(font("Helvetica", 8, FXFont::Normal));
 }
@@ -435,10 +441,17 @@ void cMDIReport::nextPage() {
   usedHeight += height + 4;
 }
 
-sReportLabel cMDIReport::continuedLine(const FXString& title, FXuint options) {
-  const FXString continued = text("str_report_continued") + " " + title;
+sReportLabel cMDIReport::continuedLine(const FXString& title, FXuint options, int mostLines) {
+  FXString continued = text("str_report_continued") + " " + title;
   FXFont* lineFont = font("Arial", 8, FXFont::Normal);
-  const int height = 30 + addedLines(continued, lineFont, 0) * lineFont->getFontHeight();
+  int height = 30 + addedLines(continued, lineFont, 0) * lineFont->getFontHeight();
+  if (mostLines > 0 && height > 30 + (mostLines - 1) * lineFont->getFontHeight()) {
+    const std::vector<FXString> lines =
+        kvBreakLinesShortened(continued, FXMAX(1, lineRoom()), mostLines, kvDraw::screenMeasure(lineFont));
+    continued = lines[0];
+    for (size_t i = 1; i < lines.size(); i++) continued += "\n" + lines[i];
+    height = 30 + ((int)lines.size() - 1) * lineFont->getFontHeight();
+  }
   return {continued, options | JUSTIFY_BOTTOM | LAYOUT_FIX_HEIGHT, height, 0, 10, lineFont, false, 0, WHITE,
           lineRoom()};
 }
@@ -1115,8 +1128,8 @@ void cMDIReport::printPage(cDCNativePrinter* dc, int number, FXPrinter& job, int
     return;
   }
   // Text blocks and table bands may go on between their rows too; a further
-  // sheet has room for the tallest line that may head it.
-  int headings = 0, section = -2;
+  // sheet keeps room for the line that heads it, which a long section title
+  // makes as tall as its lines.
   for (size_t i = 0; i < p->items.size(); i++) {
     const sReportItem& item = p->items[i];
     sPaperItem& it = paper[i];
@@ -1132,11 +1145,9 @@ void cMDIReport::printPage(cDCNativePrinter* dc, int number, FXPrinter& job, int
       it.frame = item.style->rowHeight;  // the title row, on every sheet
     }
     sReportLabel heading;
-    if (i > 0 && (item.kind == sReportItem::COMMENTS || item.section != section) && sheetHeading(item, heading))
-      headings = FXMAX(headings, heading.height + 4);
-    if (item.kind != sReportItem::COMMENTS) section = item.section;
+    if (sheetHeading(item, heading)) it.heading = heading.height + 4;
   }
-  const std::vector<std::vector<sPaperPiece>> sheets = kvPaperSheets(paper, room, room - headings);
+  const std::vector<std::vector<sPaperPiece>> sheets = kvPaperSheets(paper, room, room);
   // Reversed, a page's sheets come last first too, so that the stack reads in order.
   const bool reversed = (job.flags & PRINT_COLLATE_REVERSED) != 0;
   for (size_t k = 0; k < sheets.size(); k++) {
@@ -1149,12 +1160,14 @@ void cMDIReport::printPage(cDCNativePrinter* dc, int number, FXPrinter& job, int
 }
 
 bool cMDIReport::sheetHeading(const sReportItem& item, sReportLabel& heading) {
+  // Two lines at most: a sheet whose band grew by half a page still holds a
+  // chart under its heading.
   if (item.kind == sReportItem::COMMENTS) {
-    heading = continuedLine(text("str_report_comments"), JUSTIFY_LEFT);
+    heading = continuedLine(text("str_report_comments"), JUSTIFY_LEFT, 2);
     return true;
   }
   if (item.section < 0 || item.section >= (int)sections.size()) return false;
-  heading = continuedLine(sections[item.section].first, sections[item.section].second);
+  heading = continuedLine(sections[item.section].first, sections[item.section].second, 2);
   return true;
 }
 

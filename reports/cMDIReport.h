@@ -265,8 +265,9 @@ private:
   // A block moves whole to a new page when it does not fit and a fresh page
   // holds it; a taller one flows over pages.
   void addBlock(const FXString& text, int options, bool indent, FXFont* font);
-  // The line that heads a page going on with `title`.
-  sReportLabel continuedLine(const FXString& title, FXuint options);
+  // The line that heads a page going on with `title`; with `mostLines`, in
+  // at most that many lines, the last ending in "..." where it is cut.
+  sReportLabel continuedLine(const FXString& title, FXuint options, int mostLines = 0);
   // What heads a printed sheet going on with `item`: false when nothing does.
   bool sheetHeading(const sReportItem& item, sReportLabel& heading);
   void addBlocks(cColorTable* table, bool indent, const sReportTableStyle& style);

@@ -44,9 +44,9 @@ std::vector<std::vector<sPaperPiece>> kvPaperSheets(const std::vector<sPaperItem
                                                     int continuedRoom, int spacing) {
   std::vector<std::vector<sPaperPiece>> sheets(1);
   int used = 0, limit = room;
-  auto nextSheet = [&]() {
+  auto nextSheet = [&](const sPaperItem& first) {
     sheets.emplace_back();
-    used = 0;
+    used = first.heading;
     limit = continuedRoom;
   };
   for (int i = 0; i < (int)items.size(); i++) {
@@ -68,7 +68,7 @@ std::vector<std::vector<sPaperPiece>> kvPaperSheets(const std::vector<sPaperItem
         first += n;
         if (first >= it.rows) break;
       }
-      nextSheet();
+      nextSheet(it);
     }
   }
   return sheets;

@@ -27,12 +27,14 @@ std::vector<int> kvFitColumns(std::vector<int> widths, int room);
 
 // What stands on a page, for printing it: an item's height on paper, and
 // of a text that may be cut between its rows (a comments box), the rows and
-// the height it has besides them.
+// the height it has besides them; the room the line that heads a further
+// sheet beginning with it takes there (0: none heads it).
 struct sPaperItem {
   int height = 0;
   int rows = 0;
   int rowHeight = 0;
   int frame = 0;
+  int heading = 0;
 };
 // An item on a printed sheet: whole (count 0), or rows [first, first + count)
 // of a text cut.
@@ -44,7 +46,8 @@ struct sPaperPiece {
 };
 // The sheets a page prints on: its items one under the other, `spacing`
 // apart, as the layout counts them, the first sheet holding `room` pixels,
-// each further one `continuedRoom`. An item that does not fit goes on to the
+// each further one `continuedRoom` less the heading of the item it begins
+// with (whole or a piece of it). An item that does not fit goes on to the
 // next sheet; a text that does not fit fills the room left with its rows and
 // goes on there. One sheet when everything fits.
 std::vector<std::vector<sPaperPiece>> kvPaperSheets(const std::vector<sPaperItem>& items, int room,

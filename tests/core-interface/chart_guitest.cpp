@@ -212,6 +212,57 @@ TEST_F(ChartTest, BarChartDrawsScaleBarsLabelsAndMarks) {
   }
 }
 
+// A text written down the plot (an item's mark, the vertical axis title)
+// longer than the plot is high shows its beginning and ends in "..." inside
+// the plot's height: on paper nothing cut it, and a vaccination's name of a
+// thousand letters ran over the whole printed sheet and off it.
+TEST_F(ChartTest, TextsWrittenDownStayWithinThePlotsHeight) {
+  std::string mark, title;
+  for (int i = 0; i < 100; i++) mark += "vaccine" + std::to_string(i);
+  for (int i = 0; i < 100; i++) title += "Titer" + std::to_string(i);
+  struct Case {
+    const char* name;
+    std::string mark, title;
+    bool cut;
+  } cases[] = {
+      {"short", "neg", "Titer", false},
+      {"longer than the plot", mark, title, true},
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.name);
+    cVChart* c = chart(CHART_BARS, 400, 300);
+    add(c, 0, 2, 0, "A");
+    add(c, 1, -1000, 0, "B", k.mark.c_str());
+    c->setVAxisTitle(k.title.c_str());
+    RecordingDC dc(app);
+    print(c, dc);
+    const cChartLayout& lay = c->layout();
+    std::string down, across;
+    for (const Op& op : dc.of(Op::TEXT)) {
+      if (op.text.size() != 1) continue;
+      // The axis title's letters stand left of the tick labels, about its middle.
+      const bool markLetter = op.fg == MARK_TEXT, titleLetter = op.x <= lay.vTitleHeight / 2 + 12;
+      if (!markLetter && !titleLetter) continue;
+      EXPECT_GE(op.y, lay.plotTop) << op.text;
+      EXPECT_LE(op.y, lay.plotTop + lay.plotHeight) << op.text;
+      (markLetter ? down : across) += op.text;
+    }
+    std::string upper = k.mark;
+    for (char& ch : upper) ch = (char)toupper((unsigned char)ch);
+    if (!k.cut) {
+      EXPECT_EQ(down, upper);
+      EXPECT_EQ(across, k.title);
+      continue;
+    }
+    ASSERT_GT(down.size(), 10u);
+    EXPECT_EQ(down.substr(down.size() - 3), "...");
+    EXPECT_EQ(upper.compare(0, down.size() - 3, down, 0, down.size() - 3), 0) << down;
+    ASSERT_GT(across.size(), 10u);
+    EXPECT_EQ(across.substr(across.size() - 3), "...");
+    EXPECT_EQ(k.title.compare(0, across.size() - 3, across, 0, across.size() - 3), 0) << across;
+  }
+}
+
 TEST_F(ChartTest, PointsOfSeveralSeriesAreEachDrawnOnceInsideThePlot) {
   cVChart* c = chart(CHART_POINTS, 500, 300);
   c->setClusterCount(2);

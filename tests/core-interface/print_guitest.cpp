@@ -335,6 +335,45 @@ TEST_F(PrintTest, NothingIsDrawnOutsideAClippedCell) {
     EXPECT_EQ(isGrey(r.at(p.x, p.y), 0, 0), p.black) << p.x << "," << p.y << " " << std::hex << r.at(p.x, p.y);
 }
 
+// A label narrower than its text prints the text's beginning and ends at its
+// sides, as its window cuts it on the screen: a technician's long name ran on
+// over the page label beside it and off the paper. A label as wide as its
+// text prints as before, uncut.
+TEST_F(PrintTest, ALabelNarrowerThanItsTextEndsAtItsSides) {
+  FXVerticalFrame* sheet =
+      new FXVerticalFrame(win, LAYOUT_FIX_WIDTH | LAYOUT_FIX_HEIGHT, 0, 0, 700, 200, 0, 0, 0, 0, 0, 0);
+  cLabel* cut = new cLabel(sheet, FXString('W', 200), nullptr, JUSTIFY_LEFT | LAYOUT_FIX_WIDTH, 0, 0, 150, 0);
+  fonts.emplace_back(new FXFont(app, "Arial", 8, FXFont::Bold));
+  cLabel* whole =
+      new cLabel(sheet, "Events by age", nullptr, JUSTIFY_BOTTOM | LAYOUT_FIX_HEIGHT, 0, 0, 0, 15, 0, 0, 0, 0);
+  whole->setFont(fonts.back().get());
+  sheet->create();
+  sheet->resize(700, 200);
+  sheet->layout();
+  ASSERT_EQ(cut->getWidth(), 150);
+  ASSERT_EQ(whole->getWidth(), whole->getDefaultWidth());
+  const std::string ps = tmp.file("label.ps");
+  const Placement at = print(a4Job(ps, true), nullptr, sheet);
+  const Raster page = render(ps);
+  ASSERT_GT(page.w, 0);
+  int inside = 0, beyond = 0;
+  for (int y = at.py(cut->getY()) - 2; y <= at.py(cut->getY() + cut->getHeight()) + 2; y++)
+    for (int x = 0; x < page.w; x++) {
+      if (isWhite(page.at(x, y))) continue;
+      if (x <= at.px(cut->getX() + cut->getWidth()) + 1)
+        inside++;
+      else
+        beyond++;
+    }
+  EXPECT_GT(inside, 100) << "the text's beginning is not printed";
+  EXPECT_EQ(beyond, 0) << "the text runs on past the label";
+  // Only the narrow label is cut on paper.
+  const std::string text = kvReadFile(ps);
+  size_t clips = 0;
+  for (size_t p = text.find("rectclip"); p != std::string::npos; p = text.find("rectclip", p + 1)) clips++;
+  EXPECT_EQ(clips, 1u);
+}
+
 // The words of one printed line that begins with `first`, left to right.
 std::vector<kvPrintedWord> printedLine(const std::vector<kvPrintedWord>& words, const std::string& first) {
   std::vector<kvPrintedWord> line;

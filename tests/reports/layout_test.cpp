@@ -71,6 +71,10 @@ TEST_F(PaperSheets, TextsCutBetweenRowsAndWhatFollowsMovesOn) {
   const sPaperItem title{20}, subtitle{15}, table{400}, otherwise{300};
   // A box of n rows 10 high with 2 pixels of frame; never below 150 on paper.
   auto box = [](int rows) { return sPaperItem{FXMAX(150, rows * 10 + 2), rows, 10, 2}; };
+  auto headed = [](sPaperItem item, int heading) {
+    item.heading = heading;
+    return item;
+  };
   struct Case {
     const char* name;
     std::vector<sPaperItem> items;
@@ -86,6 +90,11 @@ TEST_F(PaperSheets, TextsCutBetweenRowsAndWhatFollowsMovesOn) {
       {"pushed whole by a box before it", {title, box(60), otherwise}, 825, 790, {{{0}, {1}}, {{2}}}},
       {"no row fits below", {otherwise, otherwise, table, box(40)}, 1010, 790, {{{0}, {1}, {2}}, {{3}}}},
       {"taller than a sheet, not a text", {title, sPaperItem{900}}, 825, 790, {{{0}}, {{1}}}},
+      // Each further sheet loses the room of the line that heads it.
+      {"under the heading of what a sheet goes on with", {table, headed(box(180), 40)}, 825, 825,
+       {{{0}, {1, 0, 41}}, {{1, 41, 78}}, {{1, 119, 61}}}},
+      {"a heading of its own for each item", {otherwise, headed(box(60), 100), headed(box(70), 400)}, 825, 825,
+       {{{0}, {1, 0, 51}}, {{1, 51, 9}, {2, 0, 62}}, {{2, 62, 8}}}},
   };
   for (const Case& c : cases) {
     const Sheets got = kvPaperSheets(c.items, c.room, c.continuedRoom);

@@ -99,6 +99,59 @@ protected:
   }
 };
 
+// The page still being filled when the report opens gets its windows when it
+// is turned to: its tables, placed while it had none, were sized to nothing
+// and showed as white space (the last page of a report of two, reached with
+// Next). Every table of the page turned to stands as wide as its band lets it.
+TEST_F(ReportPages, TablesShowOnEveryPageTurnedTo) {
+  struct Case {
+    const char* name;
+    int pages;
+    std::vector<int> turns;
+  } runs[] = {
+      {"the last page, straight from the first", 2, {1}},
+      {"the last page, after the one before", 3, {1, 2}},
+      {"back to the first", 2, {1, 0}},
+  };
+  for (const Case& c : runs) {
+    SCOPED_TRACE(c.name);
+    cMDIReport* r = open("Tables");
+    for (int p = 0; p < c.pages; p++) {
+      if (p) r->nextPage();
+      r->addPlateTable(prepared(r, 8, 6), true);
+      r->addTable(prepared(r, 10, 5), true);
+    }
+    kvPump();
+    ASSERT_EQ(r->pageCount, c.pages);
+    for (const int n : c.turns) {
+      kvCommand(r, n > r->getCurrentPage() ? cMDIReport::ID_NEXT : cMDIReport::ID_PREV);
+      kvPump();
+    }
+    ASSERT_EQ(r->getCurrentPage(), c.turns.back());
+    int tables = 0;
+    std::function<void(FXWindow*)> walk = [&](FXWindow* w) {
+      for (FXWindow* child = w->getFirst(); child; child = child->getNext()) {
+        if (cColorTable* t = dynamic_cast<cColorTable*>(child)) {
+          tables++;
+          EXPECT_GT(t->getWidth(), 50) << "a table of " << t->getNumRows() << " rows";
+          // The last block of a band reaches the band's right side.
+          if (!t->getNext()) {
+            EXPECT_EQ(t->getX() + t->getWidth(), t->getParent()->getWidth());
+          }
+        } else {
+          walk(child);
+        }
+      }
+    };
+    walk(r->getPageContents(r->getCurrentPage()));
+    EXPECT_GE(tables, 2);
+    if (c.turns.size() == 1) {
+      EXPECT_TRUE(shoot(r, "report-last-page-tables.png"));
+    }
+    close(r);
+  }
+}
+
 // The program holds as many windows with a report of three times the pages
 // open: pages off screen hold none, charts included.
 TEST_F(ReportPages, WindowsOfTheProgramDoNotGrowWithThePages) {

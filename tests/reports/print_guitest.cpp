@@ -39,18 +39,7 @@ std::vector<Page> render(const std::string& ps, kvTempDir& dir) { return kvGsPag
 
 bool white(FXColor c) { return FXREDVAL(c) > 250 && FXGREENVAL(c) > 250 && FXBLUEVAL(c) > 250; }
 
-// The printed page frame on A4: 670 x 960 report units from (49, -75), one
-// report unit 595.27559 / 770 points across and 841.88976 / 1050 down, the
-// origin one top margin (80 points) below the paper's top.
-struct Frame {
-  double sx = 595.27559 / 770, sy = 841.88976 / 1050;
-  double px(double x) const { return (x + 49) * sx; }
-  double py(double y) const { return 80 + (y - 75) * sy; }
-  double left() const { return px(0); }
-  double right() const { return px(670); }
-  double top() const { return py(0); }
-  double bottom() const { return py(960); }
-};
+using Frame = sPrintedFrame;
 
 // A report of `rows` cases under the title "Cases" kept over its pages, in a
 // table one block across (600 pixels wide) or several (150), and a chart on
@@ -900,6 +889,52 @@ TEST_F(ReportPrint, TheJobRunsUnderTheWaitBox) {
   EXPECT_TRUE(kvScreenGrab(shown.box(), "screenshots/report-print-waitbox.png"));
 }
 
+// Clicks made while the job runs, with the program blocked under the wait
+// box, wait for it: once the job is handed over they are carried out, Next
+// turning the page and Close closing the report.
+TEST_F(ReportPrint, ClicksMadeWhileTheJobRunsAreCarriedOutAfterIt) {
+  const FXSelector buttons[] = {cMDIReport::ID_NEXT, cMDIReport::ID_CLOSE};
+  for (const FXSelector id : buttons) {
+    SCOPED_TRACE(id == cMDIReport::ID_NEXT ? "Next" : "Close");
+    ASSERT_TRUE(kvWaitFor([&] { return kvViewable(r->nextButton); }));
+    FXButton* button = nullptr;
+    std::function<void(FXWindow*)> find = [&](FXWindow* w) {
+      for (FXWindow* c = w->getFirst(); c && !button; c = c->getNext()) {
+        if (dynamic_cast<FXButton*>(c) && c->getSelector() == id) button = (FXButton*)c;
+        find(c);
+      }
+    };
+    find(r);
+    ASSERT_NE(button, nullptr);
+    bool queued = false, openDuring = false;
+    const int before = r->getCurrentPage();
+    int pageDuring = -1;
+    kvPrintSystem::submit = [&](const sPrintJob&, FXString&) {
+      kvXClick(button);
+      queued = kvXReleaseQueued(30000);
+      openDuring = isOpen(r);
+      pageDuring = r->getCurrentPage();
+      return true;
+    };
+    printWith([](FXPrinter& p) {
+      p.flags = PRINT_DEST_PAPER | PRINT_COLOR;
+      p.name = "lab-laser";
+      p.mediasize = 0;
+    });
+    ASSERT_TRUE(queued) << "the click never reached the program";
+    EXPECT_TRUE(openDuring);
+    EXPECT_EQ(pageDuring, before) << "the click was carried out while the job ran";
+    EXPECT_TRUE(kvXWaitTaken());
+    kvPump();
+    if (id == cMDIReport::ID_NEXT) {
+      EXPECT_EQ(r->getCurrentPage(), before + 1) << "the click was lost";
+    } else {
+      EXPECT_FALSE(isOpen(r)) << "the report is still open";
+    }
+  }
+  EXPECT_TRUE(kvMessage::shown.empty());
+}
+
 // The names a page uses that a page must define: fonts drawn with, and the
 // procedures of glyphs shown by name.
 std::vector<std::string> usedNames(const std::string& page) {
@@ -1422,6 +1457,189 @@ TEST_F(ReportPrint, AGrownPageGoesOnOnItsFurtherSheetsInEveryOrder) {
       EXPECT_FALSE(wordsInOrder(sheet, TEN_LINES).empty()) << c.name;
     }
   }
+}
+
+// A text of `words` words ("w1 w2 ..."), one line however long.
+std::string numberedWords(const char* stem, int words) {
+  std::string out;
+  for (int i = 1; i <= words; i++) out += FXStringFormat("%s%s%d", i > 1 ? " " : "", stem, i).text();
+  return out;
+}
+
+// A further sheet is headed by "Continued:" and the section it goes on with,
+// a long section title in two lines at most: the room for that heading is
+// kept on every further sheet, so that the table rows, the comments and a
+// chart it carries stop above the footer, every row and word printed once,
+// in order, whatever order the sheets come in.
+TEST_F(ReportPrint, AFurtherSheetKeepsRoomForItsHeading) {
+  struct Case {
+    const char* name;
+    int sectionWords;  // of the section title that heads further sheets
+    int rows;          // of the table
+    int noteWords;     // of a comments box after it, 0 for none
+    bool headed;       // the section starts on the page as its first item
+    FXuint flags;
+    bool chart = false;  // the tallest chart a report places, after the table
+  } cases[] = {
+      {"a band of table rows under a long section title", 120, 240, 0, true, 0},
+      {"a band of table rows under a long section title, reversed", 120, 240, 0, true, PRINT_COLLATE_REVERSED},
+      {"a comments box that goes on", 120, 10, 1500, true, 0},
+      {"a comments box that goes on, reversed", 120, 10, 1500, true, PRINT_COLLATE_REVERSED},
+      {"a band on a page the section goes on to", 120, 240, 0, false, 0},
+      {"a short section title", 1, 240, 600, true, 0},
+      {"a chart on a further sheet under a long section title", 120, 30, 0, true, 0, true},
+  };
+  const Frame f;
+  const double contentBottom = f.py(960 - 40 - 11);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    cMDIReport* report = open("Sheets");
+    // The band grows to its most: what a further sheet holds is least.
+    report->setTitle(numberedWords("Title", 150).c_str());
+    const std::string section = numberedWords("Section", c.sectionWords);
+    report->addTitle(section.c_str(), JUSTIFY_LEFT, true);
+    if (!c.headed) report->nextPage();  // the page begins with the line that continues the section
+    cColorTable* t = new cColorTable(report, nullptr, 0, 0, 0, 0, 600, 100);
+    t->setTableSize(c.rows + 1, 2);
+    t->setItemText(0, 0, "Case");
+    t->setItemText(0, 1, "Titer");
+    for (int i = 1; i <= c.rows; i++) {
+      t->setItemText(i, 0, FXStringFormat("C%03d", i));
+      t->setItemText(i, 1, FXStringVal(i * 37));
+    }
+    report->addTable(t, false);
+    if (c.chart) {
+      cVChart* chart = new cVChart(report, CHART_BARS, LAYOUT_FILL_X | LAYOUT_FIX_HEIGHT, 0, 0, 0, 350);
+      for (int i = 0; i < 3; i++) {
+        sChartObject* it = new sChartObject;
+        it->label = FXStringVal(i + 1);
+        it->value = 2 + i;
+        chart->dataSet()->insert(FXStringVal(i).text(), it);
+      }
+      chart->setHAxisTitle("Chartbottom");
+      report->addChart(chart);
+    }
+    if (c.noteWords) {
+      report->addComments();
+      report->setPage(report->layoutPage);
+      report->comments->setText(numberedWords("n", c.noteWords).c_str());
+      kvPump();
+    }
+    const std::string ps = tmp.file("heading.ps"), pdf = tmp.file("heading.pdf");
+    FXPrinter job = kvPostScriptJob(ps, report->pageCount);
+    job.flags |= c.flags;
+    ASSERT_TRUE(report->print(job));
+    ASSERT_TRUE(kvGsPdf(ps, pdf));
+    std::vector<std::vector<kvPrintedWord>> sheets = sheetWords(kvPdfWords(pdf));
+    if (c.flags & PRINT_COLLATE_REVERSED) std::reverse(sheets.begin(), sheets.end());
+    ASSERT_GT(sheets.size(), (size_t)report->pageCount) << "nothing went on on a further sheet";
+    int nextRow = 1, nextWord = 1, headings = 0, charts = 0;
+    for (size_t s = 0; s < sheets.size(); s++) {
+      const std::vector<kvPrintedWord>& sheet = sheets[s];
+      for (size_t i = 0; i < sheet.size(); i++) {
+        const kvPrintedWord& w = sheet[i];
+        if (w.text == "Continued:") headings++;
+        if (w.text == "Chartbottom") {
+          charts++;
+          EXPECT_LE(w.yMax, contentBottom) << "the chart on sheet " << s + 1 << " runs into the footer";
+        }
+        const bool row = w.text == FXStringFormat("C%03d", nextRow).text();
+        const bool word = w.text == FXStringFormat("n%d", nextWord).text();
+        if (!row && !word) continue;
+        EXPECT_LE(w.yMax, contentBottom) << w.text << " on sheet " << s + 1 << " runs into the footer";
+        (row ? nextRow : nextWord)++;
+      }
+    }
+    EXPECT_EQ(nextRow, c.rows + 1) << "row " << nextRow << " not printed, or out of order";
+    EXPECT_EQ(nextWord, c.noteWords + 1) << "word " << nextWord << " not printed, or out of order";
+    EXPECT_GE(headings, (int)sheets.size() - report->pageCount);
+    EXPECT_EQ(charts, c.chart ? 1 : 0);
+    kvCommand(report, cMDIReport::ID_CLOSE);
+    kvPump();
+  }
+}
+
+// The footer of every printed sheet, further sheets too: a technician's name
+// too long for the room left of the page label printed over it, and from 120
+// characters off the sheet's right edge. It shows its beginning and stops
+// before the page label, which prints as it does beside a short name.
+TEST_F(ReportPrint, ALongTechnicianNameStopsAtThePageLabel) {
+  auto printedFor = [&](const std::string& name, const std::string& file) {
+    kvAutoAnswer signIn(oApplicationManager);
+    signIn.push(FXDialogBox::ID_ACCEPT, [&](FXTopWindow* d) { kvFindChild<FXComboBox>(d)->setText(name.c_str()); });
+    main->inputTechnician();
+    EXPECT_EQ(main->getTechnician(), FXString(name.c_str()));
+    // Page 2 goes on on a further sheet.
+    cMDIReport* notes = noteReport(open("Notes"), labBook(100, true), false, false);
+    FXPrinter job = kvPostScriptJob(file, notes->pageCount);
+    EXPECT_TRUE(notes->print(job));
+    kvCommand(notes, cMDIReport::ID_CLOSE);
+    kvPump();
+  };
+  const std::string shortName = tmp.file("short.ps"), shortPdf = tmp.file("short.pdf");
+  printedFor("Tess Hill", shortName);
+  ASSERT_TRUE(kvGsPdf(shortName, shortPdf));
+  const std::vector<Page> plain = render(shortName, tmp);
+  const std::vector<std::vector<kvPrintedWord>> plainWords = sheetWords(kvPdfWords(shortPdf));
+  ASSERT_EQ(plain.size(), 3u);
+  ASSERT_EQ(plainWords.size(), 3u);
+  const Frame f;
+  struct Case {
+    const char* name;
+    std::string technician;
+  } cases[] = {
+      {"90 characters", numberedWords("Hill", 15).substr(0, 90)},
+      {"120 characters", numberedWords("Hill", 20).substr(0, 120)},
+      {"1,000 characters", numberedWords("Hill", 170).substr(0, 1000)},
+      {"one word of 1,000 characters", std::string(1000, 'W')},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string ps = tmp.file("signed.ps");
+    printedFor(c.technician, ps);
+    const std::vector<Page> pages = render(ps, tmp);
+    ASSERT_EQ(pages.size(), plain.size());
+    for (size_t s = 0; s < pages.size(); s++) {
+      // The page label's place beside the short name: from its word "Page"
+      // to the sheet's right edge, along the footer.
+      const std::vector<kvPrintedWord>& words = plainWords[s];
+      auto label = std::find_if(words.begin(), words.end(), [](const kvPrintedWord& w) { return w.text == "Page"; });
+      ASSERT_NE(label, words.end());
+      const int left = (int)label->xMin - 2, top = (int)f.py(920), bottom = (int)f.py(960) + 1;
+      int differs = 0, outside = 0, signature = 0;
+      for (int y = top; y < bottom && y < pages[s].h; y++)
+        for (int x = 0; x < pages[s].w; x++) {
+          const bool ink = !white(pages[s].at(x, y));
+          if (x >= left && pages[s].at(x, y) != plain[s].at(x, y)) differs++;
+          if (ink && x > f.right() + 1) outside++;
+          if (ink && x < left) signature++;
+        }
+      EXPECT_EQ(differs, 0) << "sheet " << s + 1 << ": the page label is not printed as beside a short name";
+      EXPECT_EQ(outside, 0) << "sheet " << s + 1 << ": the footer runs off the sheet";
+      EXPECT_GT(signature, 200) << "sheet " << s + 1 << ": the name is not printed";
+    }
+    // The name's beginning is what is printed.
+    const std::string pdf = tmp.file("signed.pdf");
+    ASSERT_TRUE(kvGsPdf(ps, pdf));
+    for (const std::vector<kvPrintedWord>& sheet : sheetWords(kvPdfWords(pdf))) {
+      const std::string first = c.technician.substr(0, std::min<size_t>(c.technician.find(' '), 20));
+      auto at = std::find_if(sheet.begin(), sheet.end(), [&](const kvPrintedWord& w) {
+        return w.text.compare(0, first.size(), first) == 0 && w.yMin > f.py(920);
+      });
+      ASSERT_NE(at, sheet.end()) << "the name's beginning is not in the footer";
+      EXPECT_LT(at->xMin, f.px(12));
+    }
+  }
+  // On the screen too, the name's beginning beside the page label, under a long title.
+  cMDIReport* shown = open("Signed");
+  shown->setTitle(numberedWords("Title", 150).c_str());
+  shown->scrollWindow->setPosition(0, -shown->scrollWindow->getContentHeight());
+  EXPECT_TRUE(shoot(shown, "report-long-technician.png"));
+  auto args = kvGs("png16m");
+  args.insert(args.end(), {"-r72", "-sPAPERSIZE=a4", "-dFIXEDMEDIA", "-dFirstPage=3", "-dLastPage=3",
+                           "-sOutputFile=" + kvPicturePath("screenshots/report-printed-long-technician.png"),
+                           tmp.file("signed.ps")});
+  EXPECT_EQ(kvRunProgram(args), 0);
 }
 
 }  // namespace

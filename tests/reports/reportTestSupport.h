@@ -212,6 +212,23 @@ protected:
   std::unique_ptr<kvAutoAnswer> answer;
 };
 
+// The printed page frame on A4, in points from the paper's top left: 670 x
+// 960 report units from (49, -75), one report unit 595.27559 / 770 points
+// across and 841.88976 / 1050 down, the origin one top margin (80 points)
+// below the paper's top. A page's content ends 51 units above its bottom,
+// over the separator and the footer.
+struct sPrintedFrame {
+  double sx = 595.27559 / 770, sy = 841.88976 / 1050;
+  double px(double x) const { return (x + 49) * sx; }
+  double py(double y) const { return 80 + (y - 75) * sy; }
+  double left() const { return px(0); }
+  double right() const { return px(670); }
+  double top() const { return py(0); }
+  double bottom() const { return py(960); }
+  double contentBottom() const { return py(960 - 40 - 11); }
+  double footerTop() const { return py(960 - 40); }
+};
+
 // A note pasted from a lab book: `count` sentences of about 52 characters,
 // one a line or run together; sentence n begins "Day n:".
 inline FXString labBook(int count, bool typedLines) {

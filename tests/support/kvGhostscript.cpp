@@ -82,9 +82,19 @@ kvDscFile kvDscPages(const std::string& ps) {
   return d;
 }
 
-std::vector<kvPrintedPage> kvGsPages(const std::string& ps, const std::string& folder) {
+std::vector<kvPrintedPage> kvGsPages(const std::string& ps, const std::string& folder, int margin) {
   auto args = kvGs("ppmraw");
-  args.insert(args.end(), {"-r72", "-sPAPERSIZE=a4", "-dFIXEDMEDIA", "-sOutputFile=" + folder + "/page-%03d.ppm", ps});
+  args.insert(args.end(), {"-r72", "-dFIXEDMEDIA", "-sOutputFile=" + folder + "/page-%03d.ppm"});
+  if (margin > 0) {
+    // A4 in whole points on a larger device, each page moved in by the margin.
+    args.insert(args.end(),
+                {"-dDEVICEWIDTHPOINTS=" + std::to_string(595 + 2 * margin),
+                 "-dDEVICEHEIGHTPOINTS=" + std::to_string(842 + 2 * margin), "-c",
+                 "<< /BeginPage {pop " + std::to_string(margin) + " dup translate} >> setpagedevice", "-f"});
+  } else {
+    args.push_back("-sPAPERSIZE=a4");
+  }
+  args.push_back(ps);
   std::vector<kvPrintedPage> pages;
   if (kvRunProgram(args) != 0) return pages;
   for (int n = 1;; n++) {

@@ -51,5 +51,8 @@ struct kvDscFile {
 kvDscFile kvDscPages(const std::string& ps);
 
 // Every page of a PostScript file rendered so (Ghostscript's files written
-// into `folder` and taken away); none when Ghostscript failed.
-std::vector<kvPrintedPage> kvGsPages(const std::string& ps, const std::string& folder);
+// into `folder` and taken away); none when Ghostscript failed. With a
+// `margin`, each on a canvas reaching that many points beyond the paper on
+// every side, so that ink printed off the paper shows: the paper's top left
+// corner is then the pixel (margin, margin).
+std::vector<kvPrintedPage> kvGsPages(const std::string& ps, const std::string& folder, int margin = 0);
