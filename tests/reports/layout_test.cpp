@@ -56,7 +56,9 @@ TEST_F(TableCut, TheWidestColumnsNarrowToFitThePage) {
     EXPECT_EQ(fitted, c.fitted) << c.name;
     int total = 0;
     for (const int w : fitted) total += w;
-    if (c.room >= (int)c.widths.size()) EXPECT_LE(total, c.room) << c.name;
+    if (c.room >= (int)c.widths.size()) {
+      EXPECT_LE(total, c.room) << c.name;
+    }
   }
 }
 
