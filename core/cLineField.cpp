@@ -117,3 +117,10 @@ long cLineField::onCmdPasteMiddle(FXObject*, FXSelector, void*) {
   kvPaste(this, FROM_SELECTION, isEditable(), ID_INSERT_STRING);
   return 1;
 }
+
+void kvShowText(FXTextField* field, const FXString& text) {
+  field->setText(text);
+  field->setAnchorPos(0);
+  field->setCursorPos(0);
+  field->makePositionVisible(0);
+}

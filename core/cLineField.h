@@ -40,3 +40,8 @@ public:
   // What a pasted text comes in as.
   static FXString typedLine(const FXString& text);
 };
+
+// Sets a text the program gives a field (a stored value, a report's title)
+// so that the field shows its start: the toolkit puts the cursor at the end,
+// and a text wider than the field showed only its end.
+void kvShowText(FXTextField* field, const FXString& text);

@@ -257,7 +257,7 @@ cAssayRecord cMDIAssay::toRecord() const {
 
 void cMDIAssay::fromRecord(const cAssayRecord& r) {
   getIdField()->setText(r.id);
-  titleField->setText(r.title);
+  kvShowText(titleField, r.title);
   filterField[0]->setText(r.filterA);
   filterField[1]->setText(r.filterB);
   for (int i = 0; i < 4; i++) factorTable->setItemText(i, 0, r.factors[i]);

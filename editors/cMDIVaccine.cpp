@@ -391,7 +391,7 @@ bool cMDIVaccine::loadVaccine(const FXString& id) {
 }
 
 void cMDIVaccine::decodeRow(const cDataResult& row) {
-  titleField->setText(row.getCellString(0, 1));
+  kvShowText(titleField, row.getCellString(0, 1));
   commentsText->setText(row.getCellString(0, 4));
   for (const sVaccineBlock& b : cVaccineDefs::parse(row.getCellString(0, 3))) {
     // The id stays as stored even when its assay is gone: the block keeps

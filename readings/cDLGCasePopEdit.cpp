@@ -199,16 +199,16 @@ FXuint cDLGCasePopEdit::execute(FXuint placement) {
 
   fillCombo(reasonCombo, "str_reason_defs", c->getCellString(0, KV_CASE_REASON));
   fillCombo(spTypeCombo, "str_sptype_defs", c->getCellString(0, KV_CASE_SPTYPE));
-  caseField->setText(c->getCellString(0, KV_CASE_ID));
+  kvShowText(caseField, c->getCellString(0, KV_CASE_ID));
   bleedField->setText(storedBleed);
   caseComments->setText(c->getCellString(0, KV_CASE_COMMENTS));
   ageField->setText(c->getCellString(0, KV_CASE_AGE));
 
-  popField->setText(storedPop);
+  kvShowText(popField, storedPop);
   birthField->setText(storedBirth);
-  unitField->setText(p->getCellString(0, KV_POP_UNIT));
-  locationField->setText(p->getCellString(0, KV_POP_LOCATION));
-  sublocationField->setText(p->getCellString(0, KV_POP_SUBLOCATION));
+  kvShowText(unitField, p->getCellString(0, KV_POP_UNIT));
+  kvShowText(locationField, p->getCellString(0, KV_POP_LOCATION));
+  kvShowText(sublocationField, p->getCellString(0, KV_POP_SUBLOCATION));
   popComments->setText(p->getCellString(0, KV_POP_COMMENTS));
 
   fillList(vetList, c->getCellString(0, KV_CASE_VETERINARIAN), cVeterinarianManager::listVeterinarians());

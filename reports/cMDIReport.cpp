@@ -241,7 +241,7 @@ void cMDIReport::buildChrome(sReportPage* p, int n) {
       new FXVerticalFrame(header, LAYOUT_FILL_X | LAYOUT_FILL_Y, 0, 0, 0, 0, 0, 0, 0, 0, 4, 4);
   adopt(titleColumn);
   p->titleField = new cTextField(titleColumn, 20, this, ID_TITLE, LAYOUT_FILL_X, 0, 0, 0, 0, 3, 3, 2, 2);
-  p->titleField->setText(sharedTitle);
+  kvShowText(p->titleField, sharedTitle);
   p->titleField->setFont(font("Arial", 16, FXFont::Bold));
   p->titleField->setTextColor(MARK_RED);
   p->titleField->setBaseColor(WHITE);
@@ -896,7 +896,7 @@ long cMDIReport::onUpdNav(FXObject* sender, FXSelector sel, void*) {
 
 void cMDIReport::setTitle(FXString title) {
   sharedTitle = title;
-  for (const int i : built) record(i)->titleField->setText(title, false);
+  for (const int i : built) kvShowText(record(i)->titleField, title);
 }
 
 void cMDIReport::setHeader(FXString header) {
@@ -911,7 +911,7 @@ long cMDIReport::onCmdHA(FXObject*, FXSelector, void*) {
   if (!source || !source->titleField) return 1;
   sharedTitle = source->titleField->getText();
   for (const int i : built)
-    if (i != currentPage) record(i)->titleField->setText(sharedTitle, false);
+    if (i != currentPage) kvShowText(record(i)->titleField, sharedTitle);
   return 1;
 }
 
@@ -1280,7 +1280,7 @@ bool cMDIReport::printSheet(cDCNativePrinter* dc, int number, const std::vector<
       if (i >= 0) shownCharts.push_back({i, charts[i].widget});
 
   buildChrome(&sheet, number - 1);
-  sheet.titleField->setText(p->titleField->getText());
+  kvShowText(sheet.titleField, p->titleField->getText());
   sheet.headerText->setText(band.header);
   if (band.growth) sheet.headerText->getParent()->getParent()->setHeight(HEADER_BAND + band.growth);
   if (band.title.size() > 1) {

@@ -67,7 +67,7 @@ void cMDIRecordForm::decodeRow(const cDataResult& row) {
   for (size_t i = 0; i < controls.size(); i++) {
     const FXString text = row.getCellString(0, form->fields[i].cell);
     if (FXTextField* field = dynamic_cast<FXTextField*>(controls[i]))
-      field->setText(text);
+      kvShowText(field, text);
     else
       static_cast<FXText*>(controls[i])->setText(text);
   }

@@ -463,6 +463,35 @@ TEST_F(CasePopEdit, TheReadingsWindowsCaseEditCommand) {
 
 // The lists show the chosen owner, grower, veterinarian and breeds as they
 // are named, "Smith & Sons" with its '&', as their drop-down lists do.
+// A stored case or population id wider than its field shows its start, as
+// the lists and paper show it: the toolkit's field showed the text's end.
+TEST_F(CasePopEdit, ALongStoredIdShowsItsStart) {
+  auto words = [](const char* word, int n) {
+    std::string t;
+    for (int i = 1; i <= n; i++) t += (i > 1 ? " " : "") + std::string(FXStringFormat("%s%03d", word, i).text());
+    return t;
+  };
+  // Both wider than the fields: shown from their start they look alike.
+  const std::string ids[][2] = {{words("Case", 20), words("Flock", 20)}, {words("Case", 80), words("Flock", 80)}};
+  std::vector<std::vector<FXColor>> cases, populations;
+  for (const auto& id : ids) {
+    ASSERT_TRUE(cPopulationManager::addPopulation(id[1].c_str(), "", "2026-01-01", "Ross", "Cobb", "---", "---", "---",
+                                                  "", "", "", ""));
+    store(id[0], "X", id[1]);
+    run(id[0], "X", {{FXDialogBox::ID_CANCEL, [&](cDLGCasePopEdit* d) {
+                        cases.push_back(kvWindowPixels(d->getCaseField()));
+                        d->getTabBook()->setCurrent(1, TRUE);
+                        kvPump();
+                        populations.push_back(kvWindowPixels(d->getPopField()));
+                      }}});
+  }
+  ASSERT_EQ(cases.size(), 2u);
+  EXPECT_FALSE(cases[0].empty());
+  EXPECT_TRUE(cases[0] == cases[1]);
+  EXPECT_FALSE(populations[0].empty());
+  EXPECT_TRUE(populations[0] == populations[1]);
+}
+
 TEST_F(CasePopEdit, NamesWithAnAmpersandShowAsTheyAre) {
   ASSERT_TRUE(cOwnerManager::addOwner("Smith & Sons", "", "", "", "", "", "", "", "", ""));
   ASSERT_TRUE(cGrowerManager::addGrower("Farm & Co", "", "", "", "", "", "", "", "", ""));

@@ -172,6 +172,37 @@ TEST_P(DirectoryEditor, ShowsItsFieldsAndStoresAndReadsBackEachOfThem) {
   for (size_t i = 0; i < again->fieldCount(); i++) EXPECT_EQ(std::string(again->fieldText(i).text()), typed[i]);
 }
 
+// A stored text wider than its field shows its start when the record opens,
+// as lists and paper show it: the toolkit's field showed the text's end.
+TEST_P(DirectoryEditor, ALongStoredTextShowsItsStart) {
+  auto words = [](int n) {
+    std::string t;
+    for (int i = 1; i <= n; i++) t += (i > 1 ? " " : "") + std::string(FXStringFormat("Street%03d", i).text());
+    return t;
+  };
+  // Both wider than the field: shown from their start they look alike.
+  const std::string column = dir().columns[1];
+  store("Start");
+  store("Whole");
+  ASSERT_TRUE(db->exec("UPDATE " + std::string(dir().table) + " SET " + column + "='" + words(20) +
+                       "' WHERE id='Start';"));
+  ASSERT_TRUE(db->exec("UPDATE " + std::string(dir().table) + " SET " + column + "='" + words(80) +
+                       "' WHERE id='Whole';"));
+  std::vector<std::vector<FXColor>> shown;
+  for (const char* id : {"Start", "Whole"}) {
+    cMDIRecordForm* e = openStored(id);
+    ASSERT_TRUE(e);
+    kvPump();
+    FXTextField* field = dynamic_cast<FXTextField*>(e->fieldControl(1));
+    ASSERT_TRUE(field);
+    shown.push_back(kvWindowPixels(field));
+    kvCommand(e, dir().closeId);
+    kvPump();
+  }
+  EXPECT_FALSE(shown[0].empty());
+  EXPECT_TRUE(shown[0] == shown[1]);
+}
+
 TEST_P(DirectoryEditor, NoneIdIsRefusedAtEnterAndAtSave) {
   store("R");
   cMDIRecordForm* e = openStored("R");

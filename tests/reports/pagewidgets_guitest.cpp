@@ -152,6 +152,55 @@ TEST_F(ReportPages, TablesShowOnEveryPageTurnedTo) {
   }
 }
 
+// A title longer than its field shows its start on every page, as paper
+// prints it: the page shown when it is set, a page built when turned to, the
+// page being filled, and the pages a title confirmed on another page reaches.
+// The toolkit's field showed the end of a text it was given.
+TEST_F(ReportPages, ALongTitleShowsItsStartOnEveryPage) {
+  auto words = [](int n) {
+    FXString t;
+    for (int i = 1; i <= n; i++) t += FXStringFormat("%sTitle%03d", i > 1 ? " " : "", i);
+    return t;
+  };
+  // Both wider than the field: shown from their start they look alike.
+  const FXString beginning = words(40), whole = words(300);
+  struct Case {
+    const char* name;
+    int page;
+    bool confirmed;  // typed on the first page and confirmed there
+  } cases[] = {
+      {"the page shown", 0, false},
+      {"a page built when turned to", 1, false},
+      {"the page being filled", 2, false},
+      {"a page a confirmed title reaches", 2, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto pixels = [&](const FXString& title) {
+      cMDIReport* r = open("Titles");
+      for (int p = 0; p < 3; p++) {
+        if (p) r->nextPage();
+        r->addText("Some text", JUSTIFY_LEFT, false);
+      }
+      kvPump();
+      if (c.confirmed) {
+        r->page(0)->titleField->setText(title);
+        r->onCmdHA(nullptr, 0, nullptr);
+      } else {
+        r->setTitle(title);
+      }
+      while (r->getCurrentPage() < c.page) kvCommand(r, cMDIReport::ID_NEXT);
+      kvPump();
+      const std::vector<FXColor> shown = kvWindowPixels(r->page(c.page)->titleField);
+      close(r);
+      return shown;
+    };
+    const std::vector<FXColor> start = pixels(beginning);
+    EXPECT_FALSE(start.empty());
+    EXPECT_TRUE(pixels(whole) == start);
+  }
+}
+
 // The program holds as many windows with a report of three times the pages
 // open: pages off screen hold none, charts included.
 TEST_F(ReportPages, WindowsOfTheProgramDoNotGrowWithThePages) {
