@@ -135,6 +135,7 @@ TEST_F(TextLines, CutToAWidthLineByLine) {
       {"the second line cut", "(POS)\n0.1234567890", 8, "(POS)\n0.123..."},
       {"empty", "", 5, ""},
       {"an empty line kept", "Northfield\n\nBarn", 6, "Nor...\n\nBarn"},
+      {"letters past Latin-1 kept whole", u8"Łódź Żabno Œuvre", 8, u8"Łódź..."},
   };
   for (const auto& c : cases) EXPECT_STREQ(kvCutToWidth(c.text, c.width, characters).text(), c.cut) << c.name;
 }
