@@ -1016,8 +1016,13 @@ TEST_F(SettingsFile, AWriteRefusedLateLeavesTheWholeOldText) {
       ASSERT_EQ(link(kvSettingsFile().c_str(), other.c_str()), 0);
     }
     int syncs = 0, writes = 0;
-    kvSettings::hooks.syncFails = [&] { return ++syncs == c.failingSync; };
+    std::string steps;  // 'w' for each write, 's' for each sync, in their order
+    kvSettings::hooks.syncFails = [&] {
+      steps += 's';
+      return ++syncs == c.failingSync;
+    };
     kvSettings::hooks.diskTakes = [&](size_t bytes) {
+      steps += 'w';
       writes++;
       return (writes == 1 && c.textStops) || (writes == 2 && c.putBackStops) ? bytes / 2 : bytes;
     };
@@ -1025,6 +1030,11 @@ TEST_F(SettingsFile, AWriteRefusedLateLeavesTheWholeOldText) {
     const std::string value = c.shrinks ? "anna" : crew + crew;
     reg().writeStringEntry("recents", key, value.c_str());
     EXPECT_FALSE(kvSettings::write());
+    // The old text put back is synced: a crash soon after would otherwise
+    // leave the half-written one.
+    if (c.twoNames && !c.putBackStops) {
+      EXPECT_EQ(steps.substr(steps.size() - 2), "ws") << steps;
+    }
     const std::string now = kvReadFile(kvSettingsFile());
     if (c.twoNames) {
       EXPECT_EQ(kvReadFile(other), now);
@@ -1068,8 +1078,19 @@ TEST_F(SettingsFile, AWriteRefusedLateLeavesTheWholeOldText) {
         ASSERT_EQ(link(kvSettingsFile().c_str(), other.c_str()), 0);
       }
       int syncs = 0;
-      kvSettings::hooks.syncFails = [&] { return ++syncs == failingSync; };
+      std::string steps;
+      kvSettings::hooks.syncFails = [&] {
+        steps += 's';
+        return ++syncs == failingSync;
+      };
+      kvSettings::hooks.diskTakes = [&](size_t bytes) {
+        steps += 'w';
+        return bytes;
+      };
       EXPECT_FALSE(kvSettings::wipe());
+      if (twoNames) {
+        EXPECT_EQ(steps.substr(steps.size() - 2), "ws") << steps;
+      }
       EXPECT_EQ(kvReadFile(kvSettingsFile()), saved);
       if (twoNames) {
         EXPECT_EQ(kvReadFile(other), saved);
