@@ -65,9 +65,12 @@ void ensureAppCreated() {
 }
 
 bool saveSettingsAtQuit() {
-  if (!oApplicationManager || kvSettings::write()) return true;
-  // The session's settings are lost with the program: the user hears of it,
+  if (!oApplicationManager) return true;
+  // The session's settings are lost with the program, or a write the disk
+  // failed may have left lines of the lab's lost (even where this write
+  // goes through, or finds the values already there): the user hears of it,
   // and of what to mend.
+  if (kvSettings::write() && !kvSettings::diskFailed()) return true;
   const FXString missing = kvSettings::missing();
   const FXString told = missing.empty() ? kvText("str_settings_notsaved") + "\n" + kvSettings::file()
                                         : kvText("str_settings_linkgone") + "\n" + kvSettings::file() + "\n" +

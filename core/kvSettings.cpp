@@ -318,6 +318,10 @@ struct Watched {
 std::vector<Watched> watched;
 // The last write passed by a lock held long: the next do not wait for it.
 bool lockPassedBy = false;
+// The disk failed a step of a write since start-up. Told at quit whatever
+// the file holds since: a write in place that failed may have left our
+// values over part of the lab's lines, and a later read finds them there.
+bool stepFailed = false;
 
 // The entries of a settings store that belong in the user's file (the
 // toolkit marks them; entries of system-wide files are not written).
@@ -806,6 +810,7 @@ void forgetTheFile() {
   owed.clear();
   owedNotes = kvSettingsText::NoteChanges();
   waitedInVainOn = Stamp();
+  stepFailed = false;
   stopFollowing();
 }
 
@@ -968,26 +973,40 @@ bool keepAccess(int from, int to) {
 
 enum class Replaced { done, changed, failed };
 
-// Writes and syncs of the settings file and its temporary, where a test
-// may have the disk refuse them.
+// A step of a write on the disk, remembered where it failed.
+bool stepDone(bool done) {
+  if (!done) stepFailed = true;
+  return done;
+}
+
+// Writes, syncs and cuts of the settings file and its temporary, where a
+// test may have the disk refuse them.
 bool writeOut(int fd, const char* data, size_t size) {
   if (kvSettings::hooks.diskTakes) {
     const size_t taken = kvSettings::hooks.diskTakes(size);
     if (taken < size) {
       kvWriteAll(fd, data, taken);
       errno = ENOSPC;
-      return false;
+      return stepDone(false);
     }
   }
-  return kvWriteAll(fd, data, size);
+  return stepDone(kvWriteAll(fd, data, size));
 }
 
 bool syncOut(int fd) {
   if (kvSettings::hooks.syncFails && kvSettings::hooks.syncFails()) {
     errno = EIO;
-    return false;
+    return stepDone(false);
   }
-  return fsync(fd) == 0;
+  return stepDone(fsync(fd) == 0);
+}
+
+bool cutTo(int fd, size_t size) {
+  if (kvSettings::hooks.cutFails && kvSettings::hooks.cutFails()) {
+    errno = EIO;
+    return stepDone(false);
+  }
+  return stepDone(ftruncate(fd, static_cast<off_t>(size)) == 0);
 }
 
 // After a write over the file open as `fd` failed: the old text `was` back
@@ -1001,9 +1020,7 @@ void putBack(int fd, const std::string& was) {
   size_t end = was.size();
   if (reached >= 0 && fstat(fd, &st) == 0 && static_cast<size_t>(st.st_size) >= was.size())
     end = std::min(was.size(), static_cast<size_t>(reached));
-  if (lseek(fd, 0, SEEK_SET) == 0 && writeOut(fd, was.data(), end) &&
-      ftruncate(fd, static_cast<off_t>(was.size())) == 0)
-    syncOut(fd);
+  if (lseek(fd, 0, SEEK_SET) == 0 && writeOut(fd, was.data(), end) && cutTo(fd, was.size())) syncOut(fd);
 }
 
 // Writes `bytes` over the file open as `fd`, standing at its start, which
@@ -1021,10 +1038,10 @@ bool overwrite(int fd, const std::string& was, const std::string& bytes) {
     while ((reserved = fallocate(fd, FALLOC_FL_KEEP_SIZE, 0, static_cast<off_t>(bytes.size()))) != 0 &&
            errno == EINTR) {
     }
-    if (reserved != 0 && errno != EOPNOTSUPP && errno != ENOSYS) return false;
+    if (reserved != 0 && errno != EOPNOTSUPP && errno != ENOSYS) return stepDone(false);
   }
   if (writeOut(fd, bytes.data(), bytes.size()) && syncOut(fd) &&
-      (bytes.size() >= was.size() || (ftruncate(fd, static_cast<off_t>(bytes.size())) == 0 && syncOut(fd))))
+      (bytes.size() >= was.size() || (cutTo(fd, bytes.size()) && syncOut(fd))))
     return true;
   putBack(fd, was);
   return false;
@@ -1308,6 +1325,8 @@ bool kvSettings::write() {
   followOnlyOurs();
   return written;
 }
+
+bool kvSettings::diskFailed() { return stepFailed; }
 
 bool kvSettings::wipe() {
   if (!oApplicationManager) return false;

@@ -36,6 +36,10 @@ void refresh();
 // changing, or could not be given its owner, group, ACL and extended
 // attributes again: the changes stay in memory for the next write.
 bool write();
+// Whether the disk failed a step of a write since start-up (a write, a
+// sync, a cut, the room asked for), whatever the file holds now: a write in
+// place that failed may have left it part old, part new.
+bool diskFailed();
 // Leaves an empty settings file (the settings wipe); false where it could
 // not, the file then left as it was.
 bool wipe();
@@ -49,9 +53,11 @@ struct sHooks {
   bool withoutNews = false;                 // as where inotify is used up: no word of the file's writers
   // A disk that refuses late. Before each write of the file or its
   // temporary: how many of its bytes the disk takes (fewer fail the write,
-  // ENOSPC). Before each fsync of them: whether it fails (EIO).
+  // ENOSPC). Before each fsync of them, and each cut of the file written in
+  // place: whether it fails (EIO).
   std::function<size_t(size_t bytes)> diskTakes;
   std::function<bool()> syncFails;
+  std::function<bool()> cutFails;
 };
 extern sHooks hooks;
 

@@ -1016,8 +1016,13 @@ TEST_F(SettingsFile, AWriteRefusedLateLeavesTheWholeOldText) {
       ASSERT_EQ(link(kvSettingsFile().c_str(), other.c_str()), 0);
     }
     int syncs = 0, writes = 0;
-    kvSettings::hooks.syncFails = [&] { return ++syncs == c.failingSync; };
+    std::string steps;  // 'w' for each write, 's' for each sync, in their order
+    kvSettings::hooks.syncFails = [&] {
+      steps += 's';
+      return ++syncs == c.failingSync;
+    };
     kvSettings::hooks.diskTakes = [&](size_t bytes) {
+      steps += 'w';
       writes++;
       return (writes == 1 && c.textStops) || (writes == 2 && c.putBackStops) ? bytes / 2 : bytes;
     };
@@ -1025,6 +1030,11 @@ TEST_F(SettingsFile, AWriteRefusedLateLeavesTheWholeOldText) {
     const std::string value = c.shrinks ? "anna" : crew + crew;
     reg().writeStringEntry("recents", key, value.c_str());
     EXPECT_FALSE(kvSettings::write());
+    // The old text put back is synced: a crash soon after would otherwise
+    // leave the half-written one.
+    if (c.twoNames && !c.putBackStops) {
+      EXPECT_EQ(steps.substr(steps.size() - 2), "ws") << steps;
+    }
     const std::string now = kvReadFile(kvSettingsFile());
     if (c.twoNames) {
       EXPECT_EQ(kvReadFile(other), now);
@@ -1068,8 +1078,19 @@ TEST_F(SettingsFile, AWriteRefusedLateLeavesTheWholeOldText) {
         ASSERT_EQ(link(kvSettingsFile().c_str(), other.c_str()), 0);
       }
       int syncs = 0;
-      kvSettings::hooks.syncFails = [&] { return ++syncs == failingSync; };
+      std::string steps;
+      kvSettings::hooks.syncFails = [&] {
+        steps += 's';
+        return ++syncs == failingSync;
+      };
+      kvSettings::hooks.diskTakes = [&](size_t bytes) {
+        steps += 'w';
+        return bytes;
+      };
       EXPECT_FALSE(kvSettings::wipe());
+      if (twoNames) {
+        EXPECT_EQ(steps.substr(steps.size() - 2), "ws") << steps;
+      }
       EXPECT_EQ(kvReadFile(kvSettingsFile()), saved);
       if (twoNames) {
         EXPECT_EQ(kvReadFile(other), saved);
@@ -1077,6 +1098,92 @@ TEST_F(SettingsFile, AWriteRefusedLateLeavesTheWholeOldText) {
       kvSettings::hooks = kvSettings::sHooks();
       EXPECT_TRUE(kvSettings::wipe());
       EXPECT_EQ(kvReadFile(kvSettingsFile()), "");
+    }
+  unlink(other.c_str());
+}
+
+// The disk fails a write of the program's values (the main window's save,
+// just before the quit), which shortens the file: once (the first write,
+// one stopping halfway, putting the old text back, a sync, the cut), or at
+// every write from halfway through the first on, so that a file of two
+// names, written in place, keeps the new head (the program's own values)
+// over the old tail. Quitting tells, naming the file, whatever the file
+// then holds, and whether or not the quit's own write goes through.
+TEST_F(SettingsFile, AWriteTheDiskFailedIsToldAtQuit) {
+  const std::string other = std::string(getenv("HOME")) + "/kavrel-settings.ini";
+  std::string crew, notes;
+  for (int i = 1; i <= 19; i++) {
+    crew += "technician " + std::to_string(i) + "\t";
+    notes += "# reader " + std::to_string(i) + ": the plate reader in room 4\n";
+  }
+  const std::string saved = "[settings]\nwinMainW=700\nwinMainH=500\n\n[recents]\ntechnicians=" + crew + "\n\n" +
+                            notes + "[serialports]\nCOM1=/dev/ttyUSB0\n";
+  enum Names { one, two, linked };
+  enum Failing { everyWrite, firstWrite, halfway, putBack, sync, cut };
+  const struct {
+    const char* name;
+    Failing failing;
+    bool inPlaceOnly;  // a step only a file written in place takes
+  } kinds[] = {
+      {"every write from halfway through the first", everyWrite, false},
+      {"the first write", firstWrite, false},
+      {"a write stopping halfway", halfway, false},
+      {"putting the old text back", putBack, true},
+      {"a sync", sync, false},
+      {"the cut", cut, true},
+  };
+  for (const Names names : {one, two, linked})
+    for (const auto& kind : kinds) {
+      if (kind.inPlaceOnly && names != two) continue;
+      SCOPED_TRACE(std::string(kind.name) + (names == one ? ", one name" : names == two ? ", two names" : ", a link"));
+      unlink(other.c_str());
+      unlink(kvSettingsFile().c_str());
+      kvWriteFile(names == linked ? other : kvSettingsFile(), saved);
+      if (names == two) {
+        ASSERT_EQ(link(kvSettingsFile().c_str(), other.c_str()), 0);
+      }
+      if (names == linked) {
+        ASSERT_EQ(symlink(other.c_str(), kvSettingsFile().c_str()), 0);
+      }
+      start();
+      int writes = 0, syncs = 0, cuts = 0;
+      kvSettings::hooks.diskTakes = [&](size_t bytes) -> size_t {
+        writes++;
+        switch (kind.failing) {
+          case everyWrite:
+            return writes == 1 ? bytes / 2 : 0;
+          case firstWrite:
+            return writes == 1 ? 0 : bytes;
+          case halfway:
+            return writes == 1 ? bytes / 2 : bytes;
+          case putBack:
+            return writes == 1 ? bytes / 2 : writes == 2 ? 0 : bytes;
+          default:
+            return bytes;
+        }
+      };
+      kvSettings::hooks.syncFails = [&] { return ++syncs == 1 && kind.failing == sync; };
+      kvSettings::hooks.cutFails = [&] { return ++cuts == 1 && kind.failing == cut; };
+      reg().writeIntEntry("settings", "winMainW", 1024);
+      reg().writeIntEntry("settings", "winMainH", 768);
+      reg().writeStringEntry("recents", "technicians", "anna");
+      EXPECT_FALSE(kvSettings::write());
+      if (kind.failing == cut) {
+        EXPECT_GE(cuts, 1) << "never cut";
+      }
+      kvMessage::shown.clear();
+      kvMessage::answers.assign(1, MBOX_CLICKED_OK);
+      EXPECT_FALSE(saveSettingsAtQuit());
+      EXPECT_EQ(kvMessage::shown.size(), 1u);
+      if (!kvMessage::shown.empty()) {
+        EXPECT_NE(std::string(kvMessage::shown[0].text.text()).find(kvSettingsFile()), std::string::npos);
+      }
+      // A disk that takes the quit's write: the values are saved all the same.
+      if (kind.failing != everyWrite) {
+        EXPECT_EQ(onDisk("settings", "winMainW"), "1024");
+        EXPECT_EQ(onDisk("recents", "technicians"), "anna");
+      }
+      kvSettings::hooks = kvSettings::sHooks();
     }
   unlink(other.c_str());
 }
