@@ -24,6 +24,8 @@
 // Long enough for a backup or a second program to finish reading.
 static const int kBusyTimeoutMs = 5000;
 
+int cDataLink::readingsHeld = 0;
+
 cDataLink::cDataLink()
     : opened(false), db(nullptr), lastErrorCode(0), busyTimeout(kBusyTimeoutMs), transaction(false),
       transactionLost(false), beginOnCreate(false), madeEmpty(false), asIs(false), fullScanSteps(0) {}
@@ -305,6 +307,10 @@ bool cDataLink::open(const FXString& file, bool create, FXObject* sender, bool q
 
   if (opened) {
     if (file == filename) return true;
+    if (readingsHeld > 0) {
+      kvMessage::warning(nullptr, MBOX_OK, kvText("str_warning"), kvText("str_changedb_reading"));
+      return false;
+    }
     if (kvMessage::question(nullptr, MBOX_YES_NO, kvText("str_question"), kvText("str_changedb")) != MBOX_CLICKED_YES)
       return false;
     // A window that stays open would go on saving into whichever database is

@@ -83,6 +83,16 @@ public:
   bool openMade(const FXString& file);
   bool openDesignated(const FXString& file, bool create, FXObject* sender);
   bool openDesignated();
+  // Held while the plates of a reading are acquired (events run meanwhile):
+  // the reading belongs to the database it was started in, so open refuses
+  // to switch to another file, with a box.
+  class ReadingHold {
+  public:
+    ReadingHold() { readingsHeld++; }
+    ~ReadingHold() { readingsHeld--; }
+    ReadingHold(const ReadingHold&) = delete;
+    ReadingHold& operator=(const ReadingHold&) = delete;
+  };
   bool close();
   bool closeDesignated();
   bool saveDesignated(const FXString& file);
@@ -119,6 +129,7 @@ public:
   static FXString speciesOfFile(const FXString& file);
 
 private:
+  static int readingsHeld;
   FXString filename;
   FXString shownFile;
   FXString name;

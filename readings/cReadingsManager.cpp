@@ -3,6 +3,7 @@
 #include <cstdlib>
 
 #include "cAssayManager.h"
+#include "cDataLink.h"
 #include "cFormulaRatio.h"
 #include "cLanguage.h"
 #include "cMDIReadings.h"
@@ -35,6 +36,8 @@ struct sPlates {
 // warning) when one could not be had.
 bool acquirePlates(sPlates& out, int n, bool manual, const FXString& filterA, const FXString& filterB, int first,
                    int total) {
+  // Acquisition lets events run: a database opened meanwhile would receive this reading.
+  cDataLink::ReadingHold hold;
   out.plates = static_cast<double**>(std::calloc(n > 0 ? n : 1, sizeof(double*)));
   if (!out.plates) {
     kvMessage::error(nullptr, MBOX_OK, kvText("str_error"), kvText("str_memalloc"));
