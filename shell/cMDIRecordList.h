@@ -181,7 +181,9 @@ protected:
     Global = this;                                                                                            \
     start();                                                                                                  \
   }                                                                                                           \
-  Class::~Class() { unload(); }                                                                               \
+  Class::~Class() {                                                                                           \
+    if (Global == this) unload();                                                                             \
+  }                                                                                                           \
   void Class::load(FXMDIClient* client, FXPopup* menu) { cMDIRecordList::load(Global, kind, client, menu); }  \
   bool Class::isLoaded() { return Global != nullptr; }                                                        \
   void Class::unload() { Global = nullptr; }                                                                  \
