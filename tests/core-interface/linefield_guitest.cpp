@@ -271,8 +271,8 @@ TEST_F(LineFieldTest, AFullFieldTakesWhatFitsAfterWhatItReplaces) {
       {"Ctrl-V one short of full, two letters of two bytes", kvLineMost - 1, 3, 3, CTRL_V, "\xC3\xA4\xC3\xB6", 0, 3,
        "\xC3\xA4", 3, true},
       {"middle button, own selection, full", kvLineMost, 10, 15, MIDDLE, "", 0, 0, "", 0, true},
-      {"middle button, own selection, full, a key typed before elsewhere", kvLineMost, 10, 15, MIDDLE_AFTER_KEY, "",
-       0, 0, "", 0, true},
+      {"middle button, own selection, full, a key typed before elsewhere", kvLineMost, 10, 15, MIDDLE_AFTER_KEY, "", 0,
+       0, "", 0, true},
       {"middle button, own selection, one short of full, a key typed before elsewhere", kvLineMost - 1, 1, 2,
        MIDDLE_AFTER_KEY, "", 0, 0, "\xC3\xBC", 0, false},
       {"middle button, own selection, one short of full", kvLineMost - 1, 1, 2, MIDDLE, "", 0, 0, "\xC3\xBC", 0, false},
@@ -544,14 +544,16 @@ TEST_F(LineFieldTest, AWidgetMayBeClosedByWhatItTells) {
          kvKey(field, KEY_Return);
        },
        true},
-      {"a key typed into a field", [&](FXComposite* holder) {
+      {"a key typed into a field",
+       [&](FXComposite* holder) {
          cTextField* field = new kvGuarded<cTextField>(holder, 10, &closer, 2);
          field->create();
          field->setFocus();
          press(field, KEY_a, "a");
        },
        true},
-      {"a key typed over a letter", [&](FXComposite* holder) {
+      {"a key typed over a letter",
+       [&](FXComposite* holder) {
          cTextField* field = new kvGuarded<cTextField>(holder, 10, &closer, 2, TEXTFIELD_NORMAL | TEXTFIELD_OVERSTRIKE);
          field->create();
          field->setText("\xC3\xA9t\xC3\xA9");
@@ -561,7 +563,8 @@ TEST_F(LineFieldTest, AWidgetMayBeClosedByWhatItTells) {
          press(field, KEY_e, "e");
        },
        true},
-      {"an item chosen in a list box", [&](FXComposite* holder) {
+      {"an item chosen in a list box",
+       [&](FXComposite* holder) {
          cListBox* box = new kvGuarded<cListBox>(holder, &closer, 1);
          box->appendItem("Smith & Sons");
          box->appendItem("R&D");
@@ -571,7 +574,8 @@ TEST_F(LineFieldTest, AWidgetMayBeClosedByWhatItTells) {
          list->getTarget()->handle(list, FXSEL(SEL_COMMAND, list->getSelector()), (void*)(FXival)1);
        },
        true},
-      {"Return in a table cell being edited", [&](FXComposite* holder) {
+      {"Return in a table cell being edited",
+       [&](FXComposite* holder) {
          cColorTable* table = new kvGuarded<cColorTable>(holder, nullptr, 0, TABLE_COL_SIZABLE);
          table->setTableSize(2, 2);
          table->setItemText(1, 1, "3");
