@@ -132,7 +132,7 @@ cMDIReaderManager::cMDIReaderManager(FXMDIClient* client, const FXString& title,
 }
 
 cMDIReaderManager::~cMDIReaderManager() {
-  unload();
+  if (oMDIReaderManager == this) unload();
   cReadersManager::freeReadersList(readers);
 }
 
@@ -237,6 +237,6 @@ long cMDIReaderManager::onCmdDefault(FXObject*, FXSelector, void*) {
 long cMDIReaderManager::onCmdClose(FXObject*, FXSelector, void*) {
   apply();
   unload();
-  close(false);
+  closeLater();
   return 1;
 }

@@ -752,7 +752,7 @@ bool cMDIReadings::canClose() {
 
 long cMDIReadings::onCmdClose(FXObject*, FXSelector, void*) {
   if (!canClose()) return 0;
-  close(FALSE);
+  closeLater();
   return 1;
 }
 

@@ -110,7 +110,8 @@ cMDIDatabaseManager::cMDIDatabaseManager(FXMDIClient* client, const FXString& ti
 }
 
 cMDIDatabaseManager::~cMDIDatabaseManager() {
-  unload();
+  // A window built while this one waited to close is the one loaded now.
+  if (oMDIDatabaseManager == this) unload();
   delete[] toggles;
 }
 
@@ -219,7 +220,8 @@ void cMDIDatabaseManager::openAndClose(const FXString& path) {
   // The switch asks the other windows to close; this one answers for itself.
   if (!path.empty() && oDataLink) oDataLink->openDesignated(path, false, this);
   unload();
-  close(false);
+  // Told by its list's double-click or Return, or a button.
+  closeLater();
 }
 
 long cMDIDatabaseManager::onCmdOpen(FXObject*, FXSelector, void*) {
@@ -293,6 +295,6 @@ long cMDIDatabaseManager::onCmdRemove(FXObject*, FXSelector, void*) {
 
 long cMDIDatabaseManager::onCmdClose(FXObject*, FXSelector, void*) {
   unload();
-  close(false);
+  closeLater();
   return 1;
 }

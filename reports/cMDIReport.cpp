@@ -850,7 +850,7 @@ long cMDIReport::onCmdUpdateData(FXObject*, FXSelector, void*) { return 1; }
 
 long cMDIReport::onCmdClose(FXObject*, FXSelector, void*) {
   if (!canClose()) return 0;
-  close(false);
+  closeLater();
   return 1;
 }
 

@@ -10,6 +10,7 @@ FXDEFMAP(cMDIChild) cMDIChildMap[] = {
     FXMAPFUNC(SEL_COMMAND, FXMDIChild::ID_MDI_CLOSE, cMDIChild::onClose),
     FXMAPFUNC(SEL_COMMAND, FXMDIChild::ID_MDI_MENUCLOSE, cMDIChild::onClose),
     FXMAPFUNC(SEL_CLOSE, cMDIChild::ID_CLOSEALL, cMDIChild::onClose),
+    FXMAPFUNC(SEL_TIMEOUT, cMDIChild::ID_CLOSELATER, cMDIChild::onCloseLater),
     FXMAPFUNCS(SEL_CONFIGURE, 0, 65535, cMDIChild::onUpdWindow),
 };
 FXIMPLEMENT(cMDIChild, FXMDIChild, cMDIChildMap, ARRAYNUMBER(cMDIChildMap))
@@ -38,6 +39,7 @@ cMDIChild::cMDIChild(FXMDIClient* client, const FXString& title, FXIcon* icon, F
 }
 
 cMDIChild::~cMDIChild() {
+  getApp()->removeTimeout(this, ID_CLOSELATER);
   // Only our own entry: another window may hold the title by now.
   if (oWinMain && oWinMain->getWindow(registryKey) == this) oWinMain->removeWindow(registryKey);
 }
@@ -102,11 +104,23 @@ void cMDIChild::showColumns(FXIconList* list) {
 
 bool cMDIChild::canClose() { return true; }
 
-long cMDIChild::onClose(FXObject* sender, FXSelector, void*) {
+long cMDIChild::onClose(FXObject* sender, FXSelector sel, void*) {
   // The window that asks everyone to close (the database window switching
   // databases) answers for itself and closes afterwards; the walk goes on.
   if (sender == this) return 1;
   if (!canClose()) return 0;
+  if (FXSELTYPE(sel) == SEL_CLOSE)
+    close(false);
+  else
+    closeLater();
+  return 1;
+}
+
+// A timer of no delay: the toolkit handles the timers that are due before the
+// next event, so nothing queued reaches the window in between.
+void cMDIChild::closeLater() { getApp()->addTimeout(this, ID_CLOSELATER, 0); }
+
+long cMDIChild::onCloseLater(FXObject*, FXSelector, void*) {
   close(false);
   return 1;
 }

@@ -10,8 +10,9 @@ protected:
   cMDIChild() {}
 
 public:
-  // Message id of the close request sent by the main window's close-all walk.
-  enum { ID_CLOSEALL = 65 };
+  // Message id of the close request sent by the main window's close-all walk;
+  // the id of the timer that closes the window after a command (closeLater).
+  enum { ID_CLOSEALL = 65, ID_CLOSELATER = 66 };
 
   cMDIChild(FXMDIClient* client, const FXString& title, FXIcon* icon, FXPopup* menu, FXuint options, FXint x,
             FXint y, FXint w, FXint h);
@@ -21,8 +22,19 @@ public:
   // Whether the window may close now; windows with unsaved work override it.
   virtual bool canClose();
 
+  // Closes the window once the handler that calls it has returned, before
+  // any further event: a command may come from a widget of the window (its
+  // list's double-click or Return, its Close button), and the toolkit reads
+  // that widget after telling (a list its current item), so the window must
+  // still stand then. Call it last in the handler: a box shown afterwards
+  // would close the window inside it.
+  void closeLater();
+
   long onPaint(FXObject*, FXSelector, void*);
+  // The close box and the window menu's Close (after the handler); the
+  // close-all walk's request (at once: the walk goes on without the window).
   long onClose(FXObject*, FXSelector, void*);
+  long onCloseLater(FXObject*, FXSelector, void*);
   long onUpdWindow(FXObject*, FXSelector, void*);
 
   FXint getMinWidth() const { return minWidth; }

@@ -157,7 +157,7 @@ long cMDIRecordEditor::onCmdSave(FXObject* sender, FXSelector sel, void* ptr) {
 
 long cMDIRecordEditor::onCmdClose(FXObject*, FXSelector, void*) {
   if (!canClose()) return 0;
-  close(false);
+  closeLater();
   return 1;
 }
 

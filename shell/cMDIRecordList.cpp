@@ -289,7 +289,7 @@ long cMDIRecordList::onCmdRemove(FXObject*, FXSelector, void*) {
 
 long cMDIRecordList::onCmdClose(FXObject*, FXSelector, void*) {
   unloadGlobal();
-  close(false);
+  closeLater();
   return 1;
 }
 

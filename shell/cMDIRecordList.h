@@ -172,17 +172,19 @@ protected:
 
 // Its definitions, over the description `kind` and a message map (null, 0:
 // the shared one).
-#define KV_RECORD_LIST_IMPLEMENT(Class, Global, kind, map, count)                                             \
-  Class* Global = nullptr;                                                                                    \
-  FXIMPLEMENT(Class, cMDIRecordList, map, count)                                                              \
-  Class::Class(FXMDIClient* client, const FXString& title, FXIcon* icon, FXPopup* menu, FXuint options,       \
-               FXint x, FXint y, FXint w, FXint h)                                                            \
-      : cMDIRecordList(kind, client, title, icon, menu, options, x, y, w, h) {                                \
-    Global = this;                                                                                            \
-    start();                                                                                                  \
-  }                                                                                                           \
-  Class::~Class() { unload(); }                                                                               \
-  void Class::load(FXMDIClient* client, FXPopup* menu) { cMDIRecordList::load(Global, kind, client, menu); }  \
-  bool Class::isLoaded() { return Global != nullptr; }                                                        \
-  void Class::unload() { Global = nullptr; }                                                                  \
+#define KV_RECORD_LIST_IMPLEMENT(Class, Global, kind, map, count)                                                \
+  Class* Global = nullptr;                                                                                       \
+  FXIMPLEMENT(Class, cMDIRecordList, map, count)                                                                 \
+  Class::Class(FXMDIClient* client, const FXString& title, FXIcon* icon, FXPopup* menu, FXuint options, FXint x, \
+               FXint y, FXint w, FXint h)                                                                        \
+      : cMDIRecordList(kind, client, title, icon, menu, options, x, y, w, h) {                                   \
+    Global = this;                                                                                               \
+    start();                                                                                                     \
+  }                                                                                                              \
+  Class::~Class() {                                                                                              \
+    if (Global == this) unload();                                                                                \
+  }                                                                                                              \
+  void Class::load(FXMDIClient* client, FXPopup* menu) { cMDIRecordList::load(Global, kind, client, menu); }     \
+  bool Class::isLoaded() { return Global != nullptr; }                                                           \
+  void Class::unload() { Global = nullptr; }                                                                     \
   void Class::cmdRefresh() { cMDISingle::refresh(Global); }

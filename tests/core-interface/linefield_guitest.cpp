@@ -10,6 +10,7 @@
 #include "cListBox.h"
 #include "cText.h"
 #include "cTextField.h"
+#include "kvGuarded.h"
 #include "kvLiteral.h"
 #include "kvMessage.h"
 #include "kvTest.h"
@@ -233,12 +234,15 @@ std::string chars(const std::string& text, int from, int to = -1) {
 // replaces, says so when it cut a paste, and types over characters, not
 // bytes. The toolkit typed a letter over half of an accented one (a broken
 // byte stored), an accented one over two letters, and pasted nothing from
-// the field's own selection.
+// the field's own selection. A paste cut is told also after keys were typed
+// (a typed key beeps instead): the mark of the key typed must not outlast it.
 TEST_F(LineFieldTest, AFullFieldTakesWhatFitsAfterWhatItReplaces) {
   build();
   cTextField* field = new cTextField(frame, 30, nullptr, 0, TEXTFIELD_NORMAL | JUSTIFY_LEFT);
+  cTextField* other = new cTextField(frame, 10);
   showWindow();
-  enum How { CTRL_V, MIDDLE, TYPED, TYPED_OVER };
+  // MIDDLE_AFTER_KEY: a key typed into the other field first.
+  enum How { CTRL_V, MIDDLE, MIDDLE_AFTER_KEY, TYPED, TYPED_OVER };
   const std::string unit = "M\xC3\xBCller ";  // "Müller ": the ü is character 1
   const struct {
     const char* name;
@@ -267,6 +271,10 @@ TEST_F(LineFieldTest, AFullFieldTakesWhatFitsAfterWhatItReplaces) {
       {"Ctrl-V one short of full, two letters of two bytes", kvLineMost - 1, 3, 3, CTRL_V, "\xC3\xA4\xC3\xB6", 0, 3,
        "\xC3\xA4", 3, true},
       {"middle button, own selection, full", kvLineMost, 10, 15, MIDDLE, "", 0, 0, "", 0, true},
+      {"middle button, own selection, full, a key typed before elsewhere", kvLineMost, 10, 15, MIDDLE_AFTER_KEY, "", 0,
+       0, "", 0, true},
+      {"middle button, own selection, one short of full, a key typed before elsewhere", kvLineMost - 1, 1, 2,
+       MIDDLE_AFTER_KEY, "", 0, 0, "\xC3\xBC", 0, false},
       {"middle button, own selection, one short of full", kvLineMost - 1, 1, 2, MIDDLE, "", 0, 0, "\xC3\xBC", 0, false},
       {"middle button, own selection past the start, one short of full", kvLineMost - 1, 701, 702, MIDDLE, "", 0, 0,
        "\xC3\xBC", 0, false},
@@ -303,9 +311,14 @@ TEST_F(LineFieldTest, AFullFieldTakesWhatFitsAfterWhatItReplaces) {
     field->setCursorPos(to);
     kvMessage::shown.clear();
     if (c.told) kvMessage::answers.push_back(MBOX_CLICKED_OK);
+    if (c.how == MIDDLE_AFTER_KEY) {
+      other->setText("");
+      kvStroke(other, KEY_k, "k");
+      ASSERT_STREQ(other->getText().text(), "k");
+    }
     if (c.how == CTRL_V) {
       kvStroke(field, KEY_v, "v", CONTROLMASK);
-    } else if (c.how == MIDDLE) {
+    } else if (c.how == MIDDLE || c.how == MIDDLE_AFTER_KEY) {
       // Pressed before the first character, the field scrolled to its start.
       FXEvent ev;
       ev.type = SEL_MIDDLEBUTTONPRESS;
@@ -421,7 +434,9 @@ TEST_F(LineFieldTest, ABoxPastesOverItsSelectionOrAtThePress) {
 }
 
 // Numbers in the fields of numbers: typed or pasted from a sheet's cell, they
-// stand in the field as they are read, with no Tab or Enter after them.
+// stand in the field as they are read, with no Tab or Enter after them. A
+// letter of two bytes typed over a digit is refused as a whole: the digit
+// it would replace was deleted before the field refused the letter.
 TEST_F(LineFieldTest, NumbersStandAsTypedOrPastedWithoutTab) {
   build();
   cTextField* whole = new cTextField(frame, 10, nullptr, 0, TEXTFIELD_INTEGER | TEXTFIELD_LIMITED | JUSTIFY_RIGHT);
@@ -447,6 +462,11 @@ TEST_F(LineFieldTest, NumbersStandAsTypedOrPastedWithoutTab) {
       {"a half-life typed", real, "", false, false, "2.35", nullptr, "2.35"},
       {"a half-life pasted into a field of six", real, "1", false, false, nullptr, "2.35\n", "12.35"},
       {"typed beyond the six a field shows", real, "12.345", false, false, "6", nullptr, "12.345"},
+      {"\xC3\xA9 typed over a titer's digit, refused", whole, "250", true, false, "\xC3\xA9", nullptr, "250"},
+      {"\xC2\xB0 typed over a titer's digit, refused", whole, "250", true, false, "\xC2\xB0", nullptr, "250"},
+      {"\xC2\xB5 typed over a titer's digit, refused", whole, "250", true, false, "\xC2\xB5", nullptr, "250"},
+      {"\xC2\xB5 typed over a half-life's digit, refused", real, "2.35", true, false, "\xC2\xB5", nullptr, "2.35"},
+      {"\xC2\xB0 typed over a half-life's digit, refused", real, "2.35", true, false, "\xC2\xB0", nullptr, "2.35"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -460,7 +480,10 @@ TEST_F(LineFieldTest, NumbersStandAsTypedOrPastedWithoutTab) {
     if (c.selected) c.field->selectAll();
     c.field->setFocus();
     if (c.typed) {
-      for (const char* k = c.typed; *k; k++) kvStroke(c.field, static_cast<unsigned char>(*k), FXString(k, 1));
+      // One key for each character; its key symbol is the character's code (Latin-1).
+      const FXString typed(c.typed);
+      for (FXint i = 0; i < typed.length(); i = typed.inc(i))
+        kvStroke(c.field, typed.wc(i), typed.mid(i, typed.inc(i) - i));
     } else {
       kvStroke(c.field, KEY_v, "v", CONTROLMASK);
     }
@@ -489,8 +512,10 @@ FXDEFMAP(cCloser) cCloserMap[] = {FXMAPFUNC(SEL_COMMAND, 1, cCloser::onClose),
 FXIMPLEMENT(cCloser, FXObject, cCloserMap, ARRAYNUMBER(cCloserMap))
 
 // What a widget tells may close the window that holds it: nothing of the
-// widget is touched afterwards (the address sanitizer's build sees it), also
-// where a table ends the edit of a cell and deletes its editor.
+// widget nor of the window is touched afterwards, also where a table ends the
+// edit of a cell and deletes its editor. The touch happened in the toolkit's
+// code, where the address sanitizer does not look, on memory that still held
+// the old bytes: the widgets live on pages their deletion makes unreadable.
 TEST_F(LineFieldTest, AWidgetMayBeClosedByWhatItTells) {
   build();
   showWindow();
@@ -513,21 +538,23 @@ TEST_F(LineFieldTest, AWidgetMayBeClosedByWhatItTells) {
   } cases[] = {
       {"Return in a field",
        [&](FXComposite* holder) {
-         cTextField* field = new cTextField(holder, 10, &closer, 1, TEXTFIELD_ENTER_ONLY);
+         cTextField* field = new kvGuarded<cTextField>(holder, 10, &closer, 1, TEXTFIELD_ENTER_ONLY);
          field->create();
          field->setFocus();
          kvKey(field, KEY_Return);
        },
        true},
-      {"a key typed into a field", [&](FXComposite* holder) {
-         cTextField* field = new cTextField(holder, 10, &closer, 2);
+      {"a key typed into a field",
+       [&](FXComposite* holder) {
+         cTextField* field = new kvGuarded<cTextField>(holder, 10, &closer, 2);
          field->create();
          field->setFocus();
          press(field, KEY_a, "a");
        },
        true},
-      {"a key typed over a letter", [&](FXComposite* holder) {
-         cTextField* field = new cTextField(holder, 10, &closer, 2, TEXTFIELD_NORMAL | TEXTFIELD_OVERSTRIKE);
+      {"a key typed over a letter",
+       [&](FXComposite* holder) {
+         cTextField* field = new kvGuarded<cTextField>(holder, 10, &closer, 2, TEXTFIELD_NORMAL | TEXTFIELD_OVERSTRIKE);
          field->create();
          field->setText("\xC3\xA9t\xC3\xA9");
          field->setCursorPos(0);
@@ -536,8 +563,9 @@ TEST_F(LineFieldTest, AWidgetMayBeClosedByWhatItTells) {
          press(field, KEY_e, "e");
        },
        true},
-      {"an item chosen in a list box", [&](FXComposite* holder) {
-         cListBox* box = new cListBox(holder, &closer, 1);
+      {"an item chosen in a list box",
+       [&](FXComposite* holder) {
+         cListBox* box = new kvGuarded<cListBox>(holder, &closer, 1);
          box->appendItem("Smith & Sons");
          box->appendItem("R&D");
          box->create();
@@ -546,8 +574,9 @@ TEST_F(LineFieldTest, AWidgetMayBeClosedByWhatItTells) {
          list->getTarget()->handle(list, FXSEL(SEL_COMMAND, list->getSelector()), (void*)(FXival)1);
        },
        true},
-      {"Return in a table cell being edited", [&](FXComposite* holder) {
-         cColorTable* table = new cColorTable(holder, nullptr, 0, TABLE_COL_SIZABLE);
+      {"Return in a table cell being edited",
+       [&](FXComposite* holder) {
+         cColorTable* table = new kvGuarded<cColorTable>(holder, nullptr, 0, TABLE_COL_SIZABLE);
          table->setTableSize(2, 2);
          table->setItemText(1, 1, "3");
          table->create();
@@ -562,10 +591,13 @@ TEST_F(LineFieldTest, AWidgetMayBeClosedByWhatItTells) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    FXHorizontalFrame* holder = new FXHorizontalFrame(frame, LAYOUT_FILL_X | LAYOUT_FIX_HEIGHT, 0, 0, 0, 120);
+    FXHorizontalFrame* holder =
+        new kvGuarded<FXHorizontalFrame>(frame, LAYOUT_FILL_X | LAYOUT_FIX_HEIGHT, 0, 0, 0, 120);
     holder->create();
     closer.holder = holder;
+    const int touched = kvTouchesAfterDelete();
     c.act(holder);
+    EXPECT_EQ(kvTouchesAfterDelete(), touched) << "touched after its deletion";
     kvPump();
     EXPECT_EQ(closer.holder == nullptr, c.closes);
     if (closer.holder) delete closer.holder;

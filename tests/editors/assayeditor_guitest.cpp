@@ -178,6 +178,7 @@ TEST_F(AssayEditor, SavedRowIsTheRecordsRow) {
   cAssayRecord expected = e->toRecord();
   expected.sortLimits();
   save(e);
+  kvPump();  // the saved window closes once the command has returned
   EXPECT_TRUE(kvMessage::shown.empty());
   EXPECT_EQ(editor("MY KIT"), nullptr);  // saved and closed
   auto trim = [](const FXString& t) { return S(FXString(t).trim()); };
@@ -222,6 +223,7 @@ TEST_F(AssayEditor, BuiltInAssayIsNotWritten) {
   ASSERT_NE(e, nullptr);
   typeIn(e->titleField, "changed");
   save(e);
+  kvPump();  // the saved window closes once the command has returned
   EXPECT_EQ(keys(), (std::vector<std::string>{"str_eraseasysolid"}));
   EXPECT_FALSE(isOpen(e));
   EXPECT_EQ(row(id.c_str()), before);
@@ -247,6 +249,7 @@ TEST_F(AssayEditor, RefusedChangeStaysUnsaved) {
   kvMessage::shown.clear();
   kvMessage::answers = {MBOX_CLICKED_CANCEL};
   kvCommand(e, cMDIAssay::ID_CLOSE);
+  kvPump();
   EXPECT_EQ(keys(), (std::vector<std::string>{"str_qsave"}));
   EXPECT_TRUE(isOpen(e));
   e->close(false);
@@ -295,6 +298,7 @@ TEST_F(AssayEditor, RenamingRenamesTheCases) {
   ASSERT_NE(e, nullptr);
   typeIn(e->getIdField(), "NEW");
   save(e);
+  kvPump();  // the saved window closes once the command has returned
   kvHooks.assayChanged = nullptr;
   EXPECT_TRUE(kvMessage::shown.empty());
   EXPECT_FALSE(isOpen(e));

@@ -138,6 +138,7 @@ TEST_F(BaselineEditor, TypedStoredAndReopened) {
   cMDIBaseline* blank = openNew();
   const FXString blankId = blank->getStoredId().empty() ? blank->getTitle() : blank->getStoredId();
   kvCommand(blank, cMDIBaseline::ID_SAVE);
+  kvPump();
   std::string expected;
   for (int i = 0; i < 30; i++) expected += i < 29 ? "-\t-\t\t\t\n" : "-\t-";
   EXPECT_EQ(db->cell("SELECT params_defs FROM t_baselines WHERE id='" + S(blankId) + "';"), expected);
@@ -152,6 +153,7 @@ TEST_F(BaselineEditor, TypedStoredAndReopened) {
   e->getComments()->setText("Ross flocks");
   shot(e, "screenshots/baseline_editor.png", false);
   kvCommand(e, cMDIBaseline::ID_SAVE);
+  kvPump();
   EXPECT_FALSE(isOpen(e)) << "Save closes a saved window";
   EXPECT_EQ(db->cell("SELECT comments FROM t_baselines WHERE id='Broilers';"), "Ross flocks");
   EXPECT_EQ(db->cell("SELECT substr(params_defs,1,38) FROM t_baselines WHERE id='Broilers';"),
@@ -229,6 +231,7 @@ TEST_F(BaselineEditor, EveryEditTakenMarksAStoredWindowUnsaved) {
     EXPECT_FALSE(e->isSaved());
     kvMessage::answers = {MBOX_CLICKED_NO};
     kvCommand(e, cMDIBaseline::ID_CLOSE);
+    kvPump();
     EXPECT_EQ(keys(), std::vector<std::string>{"str_qsave"});
     kvMessage::shown.clear();
   }
@@ -306,11 +309,13 @@ TEST_F(BaselineEditor, ClosingTheBoundEditorHidesTheBrowser) {
 
   kvMessage::answers = {MBOX_CLICKED_NO};
   kvCommand(second, cMDIBaseline::ID_CLOSE);
+  kvPump();
   EXPECT_TRUE(oMDICaseManager->shown()) << "another baseline window closed";
   EXPECT_TRUE(cMDICaseManager::sameHandler(first));
 
   kvMessage::answers = {MBOX_CLICKED_NO};
   kvCommand(first, cMDIBaseline::ID_CLOSE);
+  kvPump();
   EXPECT_FALSE(isOpen(first));
   EXPECT_FALSE(oMDICaseManager->shown());
   // The browser holds nothing of the window that is gone.

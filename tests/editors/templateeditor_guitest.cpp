@@ -160,9 +160,11 @@ TEST_F(TemplateEditor, CustomLayoutClicks) {
   kvMessage::shown.clear();
   kvMessage::answers = {MBOX_CLICKED_OK, MBOX_CLICKED_OK};
   kvCommand(e, cMDITemplate::ID_SAVE);
+  kvPump();
   kvCommand(e, cMDITemplate::ID_CASENEW);
   e->caseTable->acceptInput(TRUE);
   kvCommand(e, cMDITemplate::ID_SAVE);
+  kvPump();
   EXPECT_EQ(shownKeys(kKeys), (std::vector<std::string>{"str_invalid_nocase", "str_invalid_nocontrols"}));
   EXPECT_TRUE(isOpen(e));
   EXPECT_EQ(db->cell("SELECT COUNT(*) FROM t_templates;"), "0");
@@ -179,6 +181,7 @@ TEST_F(TemplateEditor, SavedRowLoadsBackAndRenames) {
   typeIn(e->getIdField(), "ND weekly");
   const std::string date = S(e->dateLabel->getText());
   kvCommand(e, cMDITemplate::ID_SAVE);
+  kvPump();
   EXPECT_TRUE(kvMessage::shown.empty());
   EXPECT_FALSE(isOpen(e));
   EXPECT_EQ(row("ND weekly"), date + "|1|1|1\n-1000\t-1\t2\t3\t-100|1\nFlock A\t10\tHouse 1\t2008-06-01\t0-0\t1\t1");
@@ -194,6 +197,7 @@ TEST_F(TemplateEditor, SavedRowLoadsBackAndRenames) {
   EXPECT_EQ(cell(again->caseTable, 0, KV_CELL_LOCATION), "(a) P1:E1");
   typeIn(again->getIdField(), "ND daily");
   kvCommand(again, cMDITemplate::ID_SAVE);
+  kvPump();
   EXPECT_FALSE(isOpen(again));
   EXPECT_EQ(db->cell("SELECT template_oid FROM t_gncases WHERE id='C1';"), "ND daily");
   EXPECT_EQ(listedIds(oMDITemplateManager), std::vector<std::string>{"ND daily"});
@@ -417,6 +421,7 @@ TEST_F(TemplateEditor, CalendarOnTheBleedDate) {
   EXPECT_FALSE(e->isSaved());
   kvMessage::answers = {MBOX_CLICKED_CANCEL};
   kvCommand(e, cMDITemplate::ID_CLOSE);
+  kvPump();
   EXPECT_EQ(shownKeys(kKeys), std::vector<std::string>{"str_qsave"});
   EXPECT_TRUE(isOpen(e));
   e->close(false);
@@ -466,6 +471,7 @@ TEST_F(TemplateEditor, ReadAndFillStartReadings) {
   // A rename of the stored template reaches the open reading.
   typeIn(e->getIdField(), "Filled");
   kvCommand(e, cMDITemplate::ID_SAVE);
+  kvPump();
   EXPECT_FALSE(isOpen(e));
   EXPECT_EQ(S(open[0]->getReadings()[0].cases[0].templateId), "Filled");
 }
@@ -509,6 +515,7 @@ TEST_F(TemplateEditor, ReopenedTemplateKeepsTheCaseColumns) {
     kvCommand(e, cMDITemplate::ID_CASENEW);
     e->caseTable->acceptInput(TRUE);
     kvCommand(e, cMDITemplate::ID_SAVE);
+    kvPump();
     e = openStored(id.c_str());
     ASSERT_NE(e, nullptr);
     EXPECT_EQ(e->caseTable->getNumRows(), n + 1);

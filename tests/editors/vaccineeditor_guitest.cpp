@@ -73,7 +73,10 @@ protected:
   std::string defs(const char* id) {
     return db->cell(std::string("SELECT assays_defs FROM t_vaccines WHERE id='") + id + "';");
   }
-  void save(cMDIVaccine* e) { kvCommand(e, cMDIVaccine::ID_SAVE); }
+  void save(cMDIVaccine* e) {
+    kvCommand(e, cMDIVaccine::ID_SAVE);
+    kvPump();  // a saved window closes once the command has returned
+  }
 };
 
 TEST_F(VaccineEditor, ANewProgramIsStoredAndListed) {
@@ -346,6 +349,7 @@ TEST_F(VaccineEditor, AnAddedPageMakesClosingAsk) {
   kvMessage::shown.clear();
   kvMessage::answers = {MBOX_CLICKED_NO};
   kvCommand(e, cMDIVaccine::ID_CLOSE);
+  kvPump();
   EXPECT_EQ(keys(), std::vector<std::string>{"str_qsave"});
   EXPECT_FALSE(isOpen(e));
   EXPECT_EQ(defs("P"), untouched("IBV"));
@@ -592,6 +596,7 @@ TEST_F(VaccineEditor, ARenamedAssayReachesTheOpenPrograms) {
   typeIn(assay->getIdField(), "IBV2");
   typeIn(assay->titleField, "Bronchitis 2");
   kvCommand(assay, cMDIAssay::ID_SAVE);
+  kvPump();
   ASSERT_FALSE(isOpen(assay));
   for (cMDIVaccine* e : {second, third}) {
     EXPECT_EQ(items(e)[0], "IBV2 - Bronchitis 2");

@@ -86,10 +86,16 @@ protected:
     w->handle(box, FXSEL(SEL_COMMAND, box->getSelector()), reinterpret_cast<void*>(static_cast<FXival>(i)));
     kvPump();
   }
-  void done(cMDIReaderManager* w) {
-    w->handle(w, FXSEL(SEL_COMMAND, cMDIReaderManager::ID_DONE), nullptr);
-    kvPump();
+  // Done, or the close box, clicked: the window goes once the button's
+  // handler has returned (the button is read after it told).
+  void done(cMDIReaderManager* w, FXButton* button = nullptr) {
+    if (!button) button = kvFindChild<FXButton>(w, cMDIReaderManager::ID_DONE);
+    ASSERT_NE(button, nullptr);
+    kvPressRelease(button, button->getWidth() / 2, button->getHeight() / 2);
     EXPECT_EQ(oMDIReaderManager, nullptr);
+    EXPECT_TRUE(kvHasChild(win->getMdiClient(), w)) << "closed inside the handler";
+    kvPump();
+    EXPECT_FALSE(kvHasChild(win->getMdiClient(), w));
   }
 };
 
@@ -155,9 +161,7 @@ TEST_F(ReaderSettingsWindow, StoresEveryChoiceAtOnce) {
 
   // The close box stores the settings like Done.
   seed({{"port", "COM2"}});
-  w->handle(w, FXSEL(SEL_COMMAND, FXMDIChild::ID_MDI_CLOSE), nullptr);
-  kvPump();
-  EXPECT_EQ(oMDIReaderManager, nullptr);
+  done(w, kvFindChild<FXMDIDeleteButton>(w));
   EXPECT_EQ(storedValues(), std::vector<std::string>({"COM2", "(Dynatech) MR5000", "9600 bps", "8 bits", "None", "1 bit"}));
 }
 

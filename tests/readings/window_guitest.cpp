@@ -260,7 +260,12 @@ TEST_F(ReadingsWindow, ClosingAsksOnlyWhenUnsaved) {
     if (p.failingWrite) db->exec("CREATE TRIGGER refuse BEFORE INSERT ON t_gncases BEGIN SELECT RAISE(ABORT,'full'); END;");
     kvMessage::shown.clear();
     for (FXuint a : p.answers) kvMessage::answers.push_back(a);
-    w->handle(nullptr, FXSEL(SEL_COMMAND, cMDIReadings::ID_CLOSE), nullptr);
+    // Its Close button, clicked: the window goes once the button's handler
+    // has returned (the button is read after it told).
+    FXButton* close = kvFindChild<FXButton>(w, cMDIReadings::ID_CLOSE);
+    ASSERT_NE(close, nullptr);
+    kvPressRelease(close, close->getWidth() / 2, close->getHeight() / 2);
+    EXPECT_TRUE(isOpen(w)) << "closed inside the handler";
     kvPump();
     EXPECT_TRUE(kvMessage::answers.empty());
     EXPECT_EQ(kvMessage::shown.size(), p.answers.size());
@@ -273,6 +278,7 @@ TEST_F(ReadingsWindow, ClosingAsksOnlyWhenUnsaved) {
     if (isOpen(w)) {
       kvMessage::answers.push_back(MBOX_CLICKED_NO);
       w->handle(nullptr, FXSEL(SEL_CLOSE, cMDIReadings::ID_WINDOW), nullptr);
+      kvPump();
       EXPECT_FALSE(isOpen(w));
     }
   }
@@ -283,6 +289,7 @@ TEST_F(ReadingsWindow, EveryOpenWindowHasAKeyOfItsOwn) {
   cMDIReadings* second = openNew("AEV.qmv", "T40");
   kvMessage::answers.push_back(MBOX_CLICKED_NO);
   first->handle(nullptr, FXSEL(SEL_COMMAND, cMDIReadings::ID_CLOSE), nullptr);
+  kvPump();
   ASSERT_FALSE(isOpen(first));
   cMDIReadings* third = openNew("AIVB.tbr", "T40");
   EXPECT_NE(second->getRegistrationNumber(), third->getRegistrationNumber());

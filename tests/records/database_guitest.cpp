@@ -278,6 +278,67 @@ TEST_F(DatabaseWindow, NewCreatesOpensAndClosesCancelLeavesTheWindow) {
   EXPECT_EQ(oDataLink->getName(), FXString("Stable One"));
 }
 
+// The window closes once what told it has returned: the list reads its
+// current item after telling of a double-click or Return (and may tell
+// again), a button its state after its click. Closed inside the handler,
+// the toolkit read the freed list. Each way is told as the mouse or keyboard
+// tells it, through the widget's own handler.
+TEST_F(DatabaseWindow, ClosesOnceWhatToldItHasReturned) {
+  const FXString farm = make("Farm", "poultry");
+  make("Lab", "poultry");
+  kvAutoAnswer dialogs(oApplicationManager);
+  // A row clicked twice as a double-click comes: one click, then the second.
+  auto doubleClick = [](cMDIDatabaseManager* w) {
+    cSortList* list = w->getList();
+    const FXint x = 20, y = list->getHeader()->getHeight() + list->getItemHeight() / 2;
+    ASSERT_EQ(list->getItemAt(x, y), 0);
+    kvPressRelease(list, x, y, 1);
+    kvPressRelease(list, x, y, 2);
+  };
+  auto click = [](cMDIDatabaseManager* w, FXSelector id) {
+    FXButton* button = kvFindChild<FXButton>(w, id);
+    ASSERT_NE(button, nullptr);
+    kvPressRelease(button, button->getWidth() / 2, button->getHeight() / 2);
+  };
+  const struct {
+    const char* name;
+    std::function<void(cMDIDatabaseManager*)> tell;
+    FXString opened;  // empty: none
+  } cases[] = {
+      {"a double-click on a row", doubleClick, farm},
+      {"Return on the list", [](cMDIDatabaseManager* w) { kvKey(w->getList(), KEY_Return); }, farm},
+      {"Enter of the keypad on the list", [](cMDIDatabaseManager* w) { kvKey(w->getList(), KEY_KP_Enter); }, farm},
+      {"the Open button", [&](cMDIDatabaseManager* w) { click(w, cMDIDatabaseManager::ID_OPEN); }, farm},
+      {"the New button",
+       [&](cMDIDatabaseManager* w) {
+         dialogs.push(FXDialogBox::ID_ACCEPT, [](FXTopWindow* d) { dynamic_cast<cDLGDatabase*>(d)->setName("Barn"); });
+         click(w, cMDIDatabaseManager::ID_NEW);
+       },
+       DATABASES_PATH + "Barn.kvpoultry"},
+      {"the Close button", [&](cMDIDatabaseManager* w) { click(w, cMDIDatabaseManager::ID_CLOSE); }, ""},
+      {"the title bar's close box",
+       [](cMDIDatabaseManager* w) {
+         FXMDIDeleteButton* box = kvFindChild<FXMDIDeleteButton>(w);
+         ASSERT_NE(box, nullptr);
+         kvPressRelease(box, box->getWidth() / 2, box->getHeight() / 2);
+       },
+       ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    if (oDataLink->isOpened()) oDataLink->close();
+    cMDIDatabaseManager* w = open();
+    ASSERT_NE(w, nullptr);
+    c.tell(w);
+    EXPECT_TRUE(kvHasChild(win->getMdiClient(), w)) << "closed inside the handler";
+    kvPump();
+    EXPECT_FALSE(kvHasChild(win->getMdiClient(), w)) << "never closed";
+    EXPECT_EQ(oMDIDatabaseManager, nullptr);
+    EXPECT_EQ(oDataLink->isOpened() ? oDataLink->getFilename() : FXString::null, c.opened);
+  }
+  EXPECT_TRUE(kvMessage::shown.empty());
+}
+
 TEST_F(DatabaseWindow, EditDuplicateAndRemoveNeedASelectedRow) {
   make("Lab", "poultry");
   make("Farm", "poultry");

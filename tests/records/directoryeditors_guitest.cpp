@@ -159,6 +159,7 @@ TEST_P(DirectoryEditor, ShowsItsFieldsAndStoresAndReadsBackEachOfThem) {
   }
   EXPECT_FALSE(e->isSaved());
   kvCommand(e, dir().saveId);
+  kvPump();
   EXPECT_TRUE(kvMessage::shown.empty());
   EXPECT_FALSE(isOpen(e));
   std::string row;
@@ -217,6 +218,7 @@ TEST_P(DirectoryEditor, NoneIdIsRefusedAtEnterAndAtSave) {
   kvMessage::answers = {MBOX_CLICKED_OK};
   type(e, 0, "---");
   kvCommand(e, dir().saveId);
+  kvPump();
   EXPECT_EQ(boxes(), texts({"str_invalid_duplid"}));
   ASSERT_TRUE(isOpen(e));
   const FXString fresh = kvText(dir().titleKey) + " #";
@@ -275,6 +277,7 @@ TEST_P(DirectoryEditor, RenamingRenamesEveryReference) {
   ASSERT_TRUE(e);
   type(e, 0, "New");
   kvCommand(e, dir().saveId);
+  kvPump();
   EXPECT_TRUE(kvMessage::shown.empty());
   EXPECT_FALSE(isOpen(e));
   EXPECT_EQ(rows()[0].substr(0, 4), "New|");
@@ -300,6 +303,7 @@ TEST_P(DirectoryEditor, MissingIdLeavesAnEmptyEditorWhoseSaveInserts) {
   for (size_t i = 1; i < e->fieldCount(); i++) EXPECT_TRUE(e->fieldText(i).empty());
   type(e, 1, "Someone");
   kvCommand(e, dir().saveId);
+  kvPump();
   EXPECT_FALSE(isOpen(e));
   ASSERT_EQ(rows().size(), 1u);
   EXPECT_EQ(rows()[0].substr(0, 15), "Nobody|Someone|");
@@ -314,6 +318,7 @@ TEST_P(DirectoryEditor, BuiltInRecordIsNotChangedAndSaveClosesTheEditor) {
   type(e, 0, "Renamed");
   kvMessage::answers = {MBOX_CLICKED_OK};
   kvCommand(e, dir().saveId);
+  kvPump();
   EXPECT_EQ(boxes(), texts({dir().solidKey}));
   EXPECT_FALSE(isOpen(e));
   EXPECT_EQ(rows(), before);

@@ -186,9 +186,13 @@ TEST_P(RecordList, OpensFromTheMainWindowWithItsTitleColumnsRowsAndButtons) {
   EXPECT_GT(w->getButton(member().buttonIds[4])->getY(), w->getButton(member().buttonIds[3])->getY());
   EXPECT_GT(w->getButton(member().buttonIds[3])->getY(), w->getButton(member().buttonIds[2])->getY() + 20);
 
-  // Close: the window goes and its global with it.
-  kvCommand(w, member().buttonIds[4]);
+  // Close, clicked: the window goes and its global with it, once the
+  // button's handler has returned (the button is read after it told).
+  FXButton* close = w->getButton(member().buttonIds[4]);
+  kvPressRelease(close, close->getWidth() / 2, close->getHeight() / 2);
   EXPECT_EQ(member().global(), nullptr);
+  EXPECT_TRUE(isOpen(w)) << "closed inside the handler";
+  kvPump();
   EXPECT_FALSE(isOpen(w));
   EXPECT_TRUE(kvMessage::shown.empty());
 }
@@ -331,10 +335,25 @@ TEST_F(ListCommands, NewOpensAnEditorWhoseSaveShowsTheRecordInTheList) {
   ASSERT_TRUE(e);
   kvType(e->getIdField(), "Creek Farm");
   kvType(static_cast<FXTextField*>(e->fieldControl(1)), "Eve Stone");
-  kvCommand(e, cMDIContact::ID_SAVE);
-  EXPECT_FALSE(isOpen(e));
+  // Save and Close, clicked: the editor goes once the button's handler has
+  // returned (the button is read after it told).
+  auto click = [&](cMDIContact* editor, FXSelector id) {
+    FXButton* button = kvFindChild<FXButton>(editor, id);
+    ASSERT_TRUE(button);
+    kvPressRelease(button, button->getWidth() / 2, button->getHeight() / 2);
+    EXPECT_TRUE(isOpen(editor)) << "closed inside the handler";
+    kvPump();
+    EXPECT_FALSE(isOpen(editor));
+  };
+  click(e, cMDIContact::ID_SAVE);
   EXPECT_EQ(shownRows(w), std::vector<std::string>{"Creek Farm\tEve Stone"});
   EXPECT_TRUE(selectedRows(w).empty());
+  kvCommand(w, cMDIRecordList::ID_NEW);
+  e = dynamic_cast<cMDIOwner*>(win->getMdiClient()->getActiveChild());
+  ASSERT_TRUE(e);
+  kvMessage::answers = {MBOX_CLICKED_NO};  // not to store the new record
+  click(e, cMDIContact::ID_CLOSE);
+  EXPECT_EQ(ownerIds(), std::vector<std::string>{"Creek Farm"});
 }
 
 TEST_F(ListCommands, OpenRaisesTheEditorOfItsOwnKindOnly) {
@@ -563,8 +582,9 @@ TEST_F(ListCommands, RefreshWhileClosedDoesNothing) {
   EXPECT_EQ(oMDIOwnerManager, nullptr);
   cMDIRecordList* w = owners();
   ASSERT_TRUE(cMDIOwnerManager::isLoaded());
-  // The window's own close box.
+  // The window's own close request.
   w->handle(w, FXSEL(SEL_CLOSE, cMDIRecordList::ID_WINDOW), nullptr);
   EXPECT_FALSE(cMDIOwnerManager::isLoaded());
+  kvPump();
   EXPECT_FALSE(isOpen(w));
 }

@@ -271,14 +271,20 @@ TEST_F(ReportWindow, FooterSignsWithTheTechnicianAndTheClockOfThePage) {
 }
 
 TEST_F(ReportWindow, ClosingAsksNothingAndLeavesTheRegistry) {
+  // A button clicked as the mouse clicks it.
+  auto click = [](FXButton* button) -> long {
+    if (!button) return 0;
+    kvPressRelease(button, button->getWidth() / 2, button->getHeight() / 2);
+    return 1;
+  };
   struct Path {
     const char* name;
     std::function<long(cMDIReport*)> close;
   } paths[] = {
-      {"Close button", [](cMDIReport* r) { return kvCommand(r, cMDIReport::ID_CLOSE); }},
+      {"Close button", [&](cMDIReport* r) { return click(kvFindChild<FXButton>(r, cMDIReport::ID_CLOSE)); }},
       {"close notification",
        [](cMDIReport* r) { return r->handle(r, FXSEL(SEL_CLOSE, cMDIReport::ID_REPORT), nullptr); }},
-      {"close box", [](cMDIReport* r) { return kvCommand(r, FXMDIChild::ID_MDI_CLOSE); }},
+      {"close box", [&](cMDIReport* r) { return click(kvFindChild<FXMDIDeleteButton>(r)); }},
   };
   for (const Path& p : paths) {
     cMDIReport* r = open(p.name);
@@ -286,6 +292,8 @@ TEST_F(ReportWindow, ClosingAsksNothingAndLeavesTheRegistry) {
     ASSERT_TRUE(main->isWindow(p.name));
     EXPECT_TRUE(r->canClose());
     EXPECT_EQ(p.close(r), 1) << p.name;
+    // Gone once the handler has returned: a button is read after it told.
+    EXPECT_TRUE(isOpen(r)) << p.name << ": closed inside the handler";
     kvPump();
     EXPECT_FALSE(isOpen(r)) << p.name;
     EXPECT_FALSE(main->isWindow(p.name)) << p.name;

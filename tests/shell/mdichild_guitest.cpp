@@ -120,6 +120,11 @@ struct ClosePath {
   const char* name;
   // Sends the close request the way one of the toolkit's controls does.
   std::function<long(cWinMain*, cTestChild*)> send;
+  // Closed within the request: the close-all walk goes on without the window.
+  // A control of the window itself (its close box) is read by the toolkit
+  // after it told, so the window goes once the request has returned; the
+  // menus' Close does the same.
+  bool atOnce;
 };
 
 class ClosePaths : public DocumentWindow, public ::testing::WithParamInterface<ClosePath> {};
@@ -137,6 +142,8 @@ TEST_P(ClosePaths, AskCanCloseAndKeepARefusingWindow) {
   refusing->allow = true;
   GetParam().send(win, refusing);
   EXPECT_EQ(asked, 2);
+  EXPECT_EQ(isOpen(refusing), !GetParam().atOnce);
+  kvPump();
   EXPECT_FALSE(isOpen(refusing));
   EXPECT_FALSE(win->isWindow("Unsaved"));
 }
@@ -146,18 +153,25 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         ClosePath{"title bar",
                   [](cWinMain*, cTestChild* c) {
-                    return c->handle(nullptr, FXSEL(SEL_COMMAND, FXMDIChild::ID_MDI_CLOSE), nullptr);
-                  }},
+                    // Its close box, clicked.
+                    FXMDIDeleteButton* box = kvFindChild<FXMDIDeleteButton>(c);
+                    if (!box) return 0L;
+                    kvPressRelease(box, box->getWidth() / 2, box->getHeight() / 2);
+                    return 1L;
+                  },
+                  false},
         ClosePath{"windows menu",
                   [](cWinMain* m, cTestChild*) {
                     return m->getMdiClient()->handle(nullptr, FXSEL(SEL_COMMAND, FXMDIClient::ID_MDI_CLOSE), nullptr);
-                  }},
+                  },
+                  false},
         ClosePath{"window bar",
                   [](cWinMain* m, cTestChild*) {
                     return m->getMdiClient()->handle(nullptr, FXSEL(SEL_COMMAND, FXMDIClient::ID_MDI_MENUCLOSE),
                                                      nullptr);
-                  }},
-        ClosePath{"close all", [](cWinMain* m, cTestChild*) { return (long)m->closeAllWindows(nullptr); }}),
+                  },
+                  false},
+        ClosePath{"close all", [](cWinMain* m, cTestChild*) { return (long)m->closeAllWindows(nullptr); }, true}),
     [](const ::testing::TestParamInfo<ClosePath>& info) {
       std::string n = info.param.name;
       for (char& ch : n)
@@ -172,6 +186,8 @@ TEST_F(DocumentWindow, RegistryEntryFollowsTheTitleAndGoesWithTheWindow) {
   cTestChild* twin = open("T-0001");
   EXPECT_EQ(win->getWindow("T-0001"), editor);
   twin->handle(nullptr, FXSEL(SEL_COMMAND, FXMDIChild::ID_MDI_CLOSE), nullptr);
+  kvPump();
+  EXPECT_FALSE(isOpen(twin));
   EXPECT_EQ(win->getWindow("T-0001"), editor);
 
   editor->retitle("T-0002");  // an editor retitled after a save
@@ -190,6 +206,7 @@ TEST_F(DocumentWindow, RegistryEntryFollowsTheTitleAndGoesWithTheWindow) {
   EXPECT_EQ(win->getWindow("T-0004"), editor);
 
   editor->handle(nullptr, FXSEL(SEL_COMMAND, FXMDIChild::ID_MDI_CLOSE), nullptr);
+  kvPump();
   for (const char* title : {"T-0001", "T-0002", "T-0004"}) EXPECT_FALSE(win->isWindow(title)) << title;
   EXPECT_EQ(win->getWindow("T-0003"), other);
 }
@@ -200,6 +217,8 @@ TEST_F(DocumentWindow, RegistryEntryOfAnotherWindowIsNotRemoved) {
   cTestChild* second = open("List");
   EXPECT_EQ(win->getWindow("List"), second);
   first->handle(nullptr, FXSEL(SEL_COMMAND, FXMDIChild::ID_MDI_CLOSE), nullptr);
+  kvPump();
+  EXPECT_FALSE(isOpen(first));
   EXPECT_EQ(win->getWindow("List"), second);
 }
 

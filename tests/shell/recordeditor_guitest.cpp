@@ -141,8 +141,10 @@ struct EditorCase {
   int refreshes;
 };
 
+// A saved window closes once the command has returned.
 cTestBreedEditor* save(cTestBreedEditor* e) {
   kvCommand(e, cTestBreedEditor::ID_SAVE);
+  kvPump();
   return e;
 }
 
@@ -150,6 +152,7 @@ const std::vector<EditorCase> cases = {
     {"NewEditorClosedAtOnceAsksAndNoWritesNothing", nullptr, {MBOX_CLICKED_NO},
      [](cTestBreedEditor* e) -> cTestBreedEditor* {
        kvCommand(e, cTestBreedEditor::ID_CLOSE);
+       kvPump();
        return nullptr;
      },
      {"str_qsave"}, nullptr, nullptr, nullptr, false, {"A|Angus|0", "B|Brahman|0", "S|Silkie|1"}, 0},
@@ -226,6 +229,7 @@ const std::vector<EditorCase> cases = {
      [](cTestBreedEditor* e) {
        kvType(e->getIdField(), "B");
        kvCommand(e, cTestBreedEditor::ID_CLOSE);
+       kvPump();
        return e;
      },
      {"str_qsave", "str_invalid_duplid"}, "*fresh*", "*fresh*", "A", false,
@@ -234,6 +238,7 @@ const std::vector<EditorCase> cases = {
      [](cTestBreedEditor* e) {
        kvType(e->titleField, "Aberdeen Angus");
        kvCommand(e, cTestBreedEditor::ID_CLOSE);
+       kvPump();
        return e;
      },
      {"str_qsave"}, "A", "A", "A", false, {"A|Angus|0", "B|Brahman|0", "S|Silkie|1"}, 0},
@@ -320,6 +325,7 @@ TEST_F(RecordEditor, SavedUnderAnotherIdAndClosedLeavesNoEntryAndTheOldIdOpensAN
   EXPECT_EQ(win->getWindow("A2"), e);
   EXPECT_FALSE(win->isWindow("A"));
   kvCommand(e, cTestBreedEditor::ID_CLOSE);
+  kvPump();
   EXPECT_FALSE(isOpen(e));
   EXPECT_FALSE(win->isWindow("A"));
   EXPECT_FALSE(win->isWindow("A2"));
@@ -373,6 +379,7 @@ TEST_P(FailedWrites, KeepTheEditorUnsavedAndALaterSaveStoresTheRecord) {
   // The database's error box, answered No.
   kvMessage::answers = {MBOX_CLICKED_NO};
   kvCommand(e, cTestBreedEditor::ID_SAVE);
+  kvPump();
   EXPECT_EQ(boxes(), std::vector<std::string>{"str_sqlerror"});
   ASSERT_TRUE(isOpen(e));
   EXPECT_FALSE(e->isSaved());
@@ -387,12 +394,14 @@ TEST_P(FailedWrites, KeepTheEditorUnsavedAndALaterSaveStoresTheRecord) {
   kvMessage::shown.clear();
   kvMessage::answers = {MBOX_CLICKED_CANCEL};
   kvCommand(e, cTestBreedEditor::ID_CLOSE);
+  kvPump();
   EXPECT_EQ(boxes(), std::vector<std::string>{"str_qsave"});
   ASSERT_TRUE(isOpen(e));
 
   ASSERT_TRUE(db->exec("DROP TRIGGER refuse;"));
   kvMessage::shown.clear();
   kvCommand(e, cTestBreedEditor::ID_SAVE);
+  kvPump();
   EXPECT_TRUE(kvMessage::shown.empty());
   EXPECT_FALSE(isOpen(e));
   EXPECT_EQ(refreshes, 1);

@@ -263,6 +263,12 @@ void kvPressRelease(FXWindow* window, FXint x, FXint y, FXint clicks) {
   window->handle(window, FXSEL(SEL_LEFTBUTTONRELEASE, 0), &ev);
 }
 
+bool kvHasChild(FXWindow* parent, const FXWindow* window) {
+  for (FXWindow* c = parent ? parent->getFirst() : nullptr; c; c = c->getNext())
+    if (c == window) return true;
+  return false;
+}
+
 bool kvWaitFor(const std::function<bool()>& done, int ms) {
   FXApp* app = oApplicationManager;
   const FXlong end = FXThread::time() + static_cast<FXlong>(ms) * 1000000;

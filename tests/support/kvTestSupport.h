@@ -159,6 +159,20 @@ T* kvFindChild(FXWindow* root) {
   return nullptr;
 }
 
+// The first window of class T inside `root` (depth first) that sends message
+// `id`, or null.
+template <class T>
+T* kvFindChild(FXWindow* root, FXSelector id) {
+  for (FXWindow* c = root ? root->getFirst() : nullptr; c; c = c->getNext()) {
+    if (T* hit = dynamic_cast<T*>(c); hit && c->getSelector() == id) return hit;
+    if (T* inner = kvFindChild<T>(c, id)) return inner;
+  }
+  return nullptr;
+}
+// Whether `window` is still one of `parent`'s child windows: compared, never
+// followed, so it may be gone.
+bool kvHasChild(FXWindow* parent, const FXWindow* window);
+
 // The pixels a window shows with its child windows drawn in, row by row
 // (width × height), once it is shown and painted (kvWaitShown); empty when
 // the window has no size.
