@@ -32,33 +32,100 @@ TEST_F(TableCut, RowsAndBlocksOfABand) {
   }
 }
 
-// A table wider than the page: its widest columns give up what it lacks,
-// narrowed to one width; the narrow columns (counts) keep theirs.
-TEST_F(TableCut, TheWidestColumnsNarrowToFitThePage) {
+// A table wider than the page: its free texts (a long case id) give up what
+// it lacks, narrowed to one width but never below their least; a number or
+// a date keeps its width. Where those do not stand side by side, the table
+// goes on below in parts alike, each led by the row's ids.
+TEST_F(TableCut, OnlyTextsNarrowAndNumbersGoOnBelow) {
   using Widths = std::vector<int>;
+  using Parts = std::vector<sTablePart>;
+  const Widths hundreds8(8, 100), hundreds9(9, 100);
+  auto join = [](Widths a, const Widths& b) {
+    a.insert(a.end(), b.begin(), b.end());
+    return a;
+  };
   const struct {
     const char* name;
-    Widths widths;
-    int room;
-    Widths fitted;
+    Widths widths, least;
+    int keys, room;
+    Parts parts;
   } cases[] = {
-      {"fits", {50, 400, 60, 30}, 540, {50, 400, 60, 30}},
-      {"one wide column", {50, 4000, 60, 30, 30}, 600, {50, 430, 60, 30, 30}},
-      {"the wide columns narrow to one width", {300, 4000, 60, 900}, 660, {200, 200, 60, 200}},
-      {"a column narrower than that keeps its width", {150, 4000, 60, 900}, 660, {150, 225, 60, 225}},
-      {"a column as wide as that keeps it", {200, 4000, 200}, 600, {200, 200, 200}},
-      {"equal shares", {100, 100, 100}, 150, {50, 50, 50}},
-      {"at least a pixel", {100, 100, 100}, 2, {1, 1, 1}},
-      {"no columns", {}, 100, {}},
+      {"fits", {50, 400, 60, 30}, {40, 40, 60, 30}, 2, 540, {{{0, 1, 2, 3}, {50, 400, 60, 30}}}},
+      {"a long id narrows, the counts keep theirs",
+       {50, 4000, 60, 30, 30},
+       {40, 40, 60, 30, 30},
+       2,
+       600,
+       {{{0, 1, 2, 3, 4}, {50, 430, 60, 30, 30}}}},
+      {"two texts narrow to one width",
+       {300, 4000, 60, 900},
+       {40, 40, 60, 40},
+       1,
+       660,
+       {{{0, 1, 2, 3}, {200, 200, 60, 200}}}},
+      {"a text narrower than that keeps its width",
+       {150, 4000, 60, 900},
+       {40, 40, 60, 40},
+       1,
+       660,
+       {{{0, 1, 2, 3}, {150, 225, 60, 225}}}},
+      // The old single cap narrowed the dates with the ids.
+      {"numbers wider than the texts' share stay whole",
+       {80, 4000, 300, 300},
+       {40, 40, 300, 300},
+       2,
+       700,
+       {{{0, 1, 2, 3}, {50, 50, 300, 300}}}},
+      {"texts stop at their least",
+       {80, 4000, 300, 300},
+       {60, 60, 300, 300},
+       2,
+       720,
+       {{{0, 1, 2, 3}, {60, 60, 300, 300}}}},
+      {"numbers that do not fit go on below, led by the ids",
+       join({60, 300}, hundreds8),
+       join({40, 40}, hundreds8),
+       2,
+       500,
+       {{{0, 1, 2, 3, 4, 5}, {50, 50, 100, 100, 100, 100}}, {{0, 1, 6, 7, 8, 9}, {50, 50, 100, 100, 100, 100}}}},
+      {"shared out evenly, the ids as wide in every part",
+       join({60, 300}, hundreds9),
+       join({40, 40}, hundreds9),
+       2,
+       500,
+       {{{0, 1, 2, 3, 4}, {60, 140, 100, 100, 100}},
+        {{0, 1, 5, 6, 7}, {60, 140, 100, 100, 100}},
+        {{0, 1, 8, 9, 10}, {60, 140, 100, 100, 100}}}},
+      {"a number wider than the room is narrowed to it",
+       {60, 900, 40},
+       {60, 900, 40},
+       1,
+       500,
+       {{{0, 1}, {60, 440}}, {{0, 2}, {60, 40}}}},
+      {"no columns", {}, {}, 2, 100, {{{}, {}}}},
   };
   for (const auto& c : cases) {
-    const Widths fitted = kvFitColumns(c.widths, c.room);
-    EXPECT_EQ(fitted, c.fitted) << c.name;
-    int total = 0;
-    for (const int w : fitted) total += w;
-    if (c.room >= (int)c.widths.size()) {
+    const Parts parts = kvFitColumns(c.widths, c.least, c.keys, c.room);
+    EXPECT_EQ(parts, c.parts) << c.name;
+    // Every column once, in order, past the keys every part leads with.
+    std::vector<int> seen;
+    for (const sTablePart& part : parts) {
+      ASSERT_EQ(part.columns.size(), part.widths.size()) << c.name;
+      int total = 0;
+      for (size_t k = 0; k < part.columns.size(); k++) {
+        total += part.widths[k];
+        if ((int)k < c.keys && parts.size() > 1) {
+          EXPECT_EQ(part.columns[k], (int)k) << c.name;
+          EXPECT_EQ(part.widths[k], parts[0].widths[k]) << c.name << ": the ids change width";
+        } else {
+          seen.push_back(part.columns[k]);
+        }
+      }
       EXPECT_LE(total, c.room) << c.name;
     }
+    std::vector<int> all;
+    for (int k = parts.size() > 1 ? c.keys : 0; k < (int)c.widths.size(); k++) all.push_back(k);
+    EXPECT_EQ(seen, all) << c.name;
   }
 }
 
