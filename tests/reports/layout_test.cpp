@@ -3,6 +3,10 @@
 #include "kvReportLayout.h"
 #include "kvTest.h"
 
+static void PrintTo(const sTablePart& p, std::ostream* os) {
+  *os << testing::PrintToString(p.columns) << " at " << testing::PrintToString(p.widths);
+}
+
 namespace {
 
 class TableCut : public kvTest {};
@@ -39,10 +43,10 @@ TEST_F(TableCut, RowsAndBlocksOfABand) {
 TEST_F(TableCut, OnlyTextsNarrowAndNumbersGoOnBelow) {
   using Widths = std::vector<int>;
   using Parts = std::vector<sTablePart>;
-  const Widths hundreds8(8, 100), hundreds9(9, 100);
-  auto join = [](Widths a, const Widths& b) {
-    a.insert(a.end(), b.begin(), b.end());
-    return a;
+  // Two ids and eight or nine numbers.
+  auto table = [](Widths ids, int numbers) {
+    ids.insert(ids.end(), numbers, 10);
+    return ids;
   };
   const struct {
     const char* name;
@@ -50,58 +54,28 @@ TEST_F(TableCut, OnlyTextsNarrowAndNumbersGoOnBelow) {
     int keys, room;
     Parts parts;
   } cases[] = {
-      {"fits", {50, 400, 60, 30}, {40, 40, 60, 30}, 2, 540, {{{0, 1, 2, 3}, {50, 400, 60, 30}}}},
-      {"a long id narrows, the counts keep theirs",
-       {50, 4000, 60, 30, 30},
-       {40, 40, 60, 30, 30},
-       2,
-       600,
-       {{{0, 1, 2, 3, 4}, {50, 430, 60, 30, 30}}}},
-      {"two texts narrow to one width",
-       {300, 4000, 60, 900},
-       {40, 40, 60, 40},
-       1,
-       660,
-       {{{0, 1, 2, 3}, {200, 200, 60, 200}}}},
-      {"a text narrower than that keeps its width",
-       {150, 4000, 60, 900},
-       {40, 40, 60, 40},
-       1,
-       660,
-       {{{0, 1, 2, 3}, {150, 225, 60, 225}}}},
+      {"fits", {5, 40, 6, 3}, {4, 4, 6, 3}, 2, 54, {{{0, 1, 2, 3}, {5, 40, 6, 3}}}},
+      {"a long id narrows", {5, 400, 6, 3, 3}, {4, 4, 6, 3, 3}, 2, 60, {{{0, 1, 2, 3, 4}, {5, 43, 6, 3, 3}}}},
+      {"two texts narrow to one width", {30, 400, 6, 90}, {4, 4, 6, 4}, 1, 66, {{{0, 1, 2, 3}, {20, 20, 6, 20}}}},
+      {"a text narrower than that keeps it", {15, 400, 6, 90}, {4, 4, 6, 4}, 1, 66, {{{0, 1, 2, 3}, {15, 22, 6, 22}}}},
       // The old single cap narrowed the dates with the ids.
-      {"numbers wider than the texts' share stay whole",
-       {80, 4000, 300, 300},
-       {40, 40, 300, 300},
+      {"numbers keep their widths", {8, 400, 30, 30}, {4, 4, 30, 30}, 2, 70, {{{0, 1, 2, 3}, {5, 5, 30, 30}}}},
+      {"a text stops at its least", {8, 400, 30, 30}, {7, 3, 30, 30}, 2, 70, {{{0, 1, 2, 3}, {7, 3, 30, 30}}}},
+      {"numbers go on below, led by the ids",
+       table({6, 30}, 8),
+       table({4, 4}, 8),
        2,
-       700,
-       {{{0, 1, 2, 3}, {50, 50, 300, 300}}}},
-      {"texts stop at their least",
-       {80, 4000, 300, 300},
-       {60, 60, 300, 300},
+       50,
+       {{{0, 1, 2, 3, 4, 5}, {5, 5, 10, 10, 10, 10}}, {{0, 1, 6, 7, 8, 9}, {5, 5, 10, 10, 10, 10}}}},
+      {"shared out evenly, the ids alike",
+       table({6, 30}, 9),
+       table({4, 4}, 9),
        2,
-       720,
-       {{{0, 1, 2, 3}, {60, 60, 300, 300}}}},
-      {"numbers that do not fit go on below, led by the ids",
-       join({60, 300}, hundreds8),
-       join({40, 40}, hundreds8),
-       2,
-       500,
-       {{{0, 1, 2, 3, 4, 5}, {50, 50, 100, 100, 100, 100}}, {{0, 1, 6, 7, 8, 9}, {50, 50, 100, 100, 100, 100}}}},
-      {"shared out evenly, the ids as wide in every part",
-       join({60, 300}, hundreds9),
-       join({40, 40}, hundreds9),
-       2,
-       500,
-       {{{0, 1, 2, 3, 4}, {60, 140, 100, 100, 100}},
-        {{0, 1, 5, 6, 7}, {60, 140, 100, 100, 100}},
-        {{0, 1, 8, 9, 10}, {60, 140, 100, 100, 100}}}},
-      {"a number wider than the room is narrowed to it",
-       {60, 900, 40},
-       {60, 900, 40},
-       1,
-       500,
-       {{{0, 1}, {60, 440}}, {{0, 2}, {60, 40}}}},
+       50,
+       {{{0, 1, 2, 3, 4}, {6, 14, 10, 10, 10}},
+        {{0, 1, 5, 6, 7}, {6, 14, 10, 10, 10}},
+        {{0, 1, 8, 9, 10}, {6, 14, 10, 10, 10}}}},
+      {"a number wider than the room", {6, 90, 4}, {6, 90, 4}, 1, 50, {{{0, 1}, {6, 44}}, {{0, 2}, {6, 4}}}},
       {"no columns", {}, {}, 2, 100, {{{}, {}}}},
   };
   for (const auto& c : cases) {
@@ -154,15 +128,24 @@ TEST_F(PaperSheets, TextsCutBetweenRowsAndWhatFollowsMovesOn) {
       {"a box grown to the last pixel", {table, subtitle, box(40)}, 825, 790, {{{0}, {1}, {2}}}},
       {"a row more goes on", {table, subtitle, box(41)}, 825, 790, {{{0}, {1}, {2, 0, 40}}, {{2, 40, 1}}}},
       {"over three sheets", {table, box(180)}, 825, 790, {{{0}, {1, 0, 41}}, {{1, 41, 78}}, {{1, 119, 61}}}},
-      {"what follows moves on", {table, box(60), subtitle, box(3)}, 825, 790,
+      {"what follows moves on",
+       {table, box(60), subtitle, box(3)},
+       825,
+       790,
        {{{0}, {1, 0, 41}}, {{1, 41, 19}, {2}, {3}}}},
       {"pushed whole by a box before it", {title, box(60), otherwise}, 825, 790, {{{0}, {1}}, {{2}}}},
       {"no row fits below", {otherwise, otherwise, table, box(40)}, 1010, 790, {{{0}, {1}, {2}}, {{3}}}},
       {"taller than a sheet, not a text", {title, sPaperItem{900}}, 825, 790, {{{0}}, {{1}}}},
       // Each further sheet loses the room of the line that heads it.
-      {"under the heading of what a sheet goes on with", {table, headed(box(180), 40)}, 825, 825,
+      {"under the heading of what a sheet goes on with",
+       {table, headed(box(180), 40)},
+       825,
+       825,
        {{{0}, {1, 0, 41}}, {{1, 41, 78}}, {{1, 119, 61}}}},
-      {"a heading of its own for each item", {otherwise, headed(box(60), 100), headed(box(70), 400)}, 825, 825,
+      {"a heading of its own for each item",
+       {otherwise, headed(box(60), 100), headed(box(70), 400)},
+       825,
+       825,
        {{{0}, {1, 0, 51}}, {{1, 51, 9}, {2, 0, 62}}, {{2, 62, 8}}}},
   };
   for (const Case& c : cases) {
@@ -240,8 +223,7 @@ TEST_F(PrintOrder, PagesOfAJobInPrintingOrder) {
       {"no copies", 3, 0, 1, 3, 0, {}},
       {"a huge range", 2, PRINT_PAGES_RANGE, 1, 2000000000, 1, {1, 2}},
   };
-  for (const Case& c : cases)
-    EXPECT_EQ(kvPrintOrder(c.pages, c.flags, c.from, c.to, c.copies), c.order) << c.name;
+  for (const Case& c : cases) EXPECT_EQ(kvPrintOrder(c.pages, c.flags, c.from, c.to, c.copies), c.order) << c.name;
 }
 
 TEST_F(PrintOrder, A4AndLetterUnitsFillThePaper) {

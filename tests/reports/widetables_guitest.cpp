@@ -136,6 +136,21 @@ protected:
     return reports().empty() ? nullptr : reports().back();
   }
 
+  // The case analysis of case C1 of the assay, the dialog's boxes `checks`
+  // ticked; null when no report opened.
+  cMDIReport* caseAnalysis(const std::string& assay, const std::vector<FXCheckButton * cDLGReportCA::*>& checks) {
+    kvReportFixture::fill(list, {{assay, "C1"}}, {0});
+    answer->push(cDLGReportCA::ID_APPLY, [checks](FXTopWindow* w) {
+      cDLGReportCA* d = dynamic_cast<cDLGReportCA*>(w);
+      if (!d) return;
+      for (FXCheckButton* cDLGReportCA::*check : checks)
+        if (d->*check) (d->*check)->setCheck(TRUE);
+    });
+    cCaseAnalysisReport::openCases(main->getMdiClient(), main->getMdiMenu(), *list);
+    kvPump();
+    return reports().size() == 1 ? reports()[0] : nullptr;
+  }
+
   std::unique_ptr<kvReportFixture> fx;
   std::unique_ptr<kvAutoAnswer> answer;
   cSortList* list = nullptr;
@@ -369,17 +384,9 @@ TEST_F(WideTables, LongBreedsKeepEveryColumnOfTheCaseDataTable) {
   c.population = "Flock L";
   c.count = 3;
   ASSERT_TRUE(fx->store(c));
-  kvReportFixture::fill(list, {{"AEV.qmv", "C1"}}, {0});
-  answer->push(cDLGReportCA::ID_APPLY, [](FXTopWindow* w) {
-    cDLGReportCA* d = dynamic_cast<cDLGReportCA*>(w);
-    if (!d) return;
-    for (FXCheckButton* check : {d->dataCheck, d->ageCheck, d->breed1Check, d->breed2Check})
-      if (check) check->setCheck(TRUE);
-  });
-  cCaseAnalysisReport::openCases(main->getMdiClient(), main->getMdiMenu(), *list);
-  kvPump();
-  ASSERT_EQ(reports().size(), 1u);
-  cMDIReport* r = reports()[0];
+  cMDIReport* r = caseAnalysis("AEV.qmv", {&cDLGReportCA::dataCheck, &cDLGReportCA::ageCheck,
+                                           &cDLGReportCA::breed1Check, &cDLGReportCA::breed2Check});
+  ASSERT_NE(r, nullptr);
   const std::vector<sPlacedTable> tables = placedTables(r);
   const sPlacedTable* data = nullptr;
   for (const sPlacedTable& t : tables)
@@ -517,19 +524,13 @@ TEST_F(WideTables, EveryNumberOfTheCaseDataTableStaysWholeBesideLongBreeds) {
   c.count = 3;
   c.data = titerData({987654321.5, 123456789.25, 150000}, 1e9);
   ASSERT_TRUE(fx->store(c));
-  kvReportFixture::fill(list, {{"WIDE.usr", "C1"}}, {0});
-  answer->push(cDLGReportCA::ID_APPLY, [](FXTopWindow* w) {
-    cDLGReportCA* d = dynamic_cast<cDLGReportCA*>(w);
-    if (!d) return;
-    for (FXCheckButton* check :
-         {d->dataCheck, d->calcACheck, d->calcBCheck, d->euCheck, d->titerCheck, d->log2Check, d->titerGroupCheck,
-          d->binCheck, d->ageCheck, d->breed1Check, d->breed2Check, d->resultACheck, d->resultBCheck})
-      if (check) check->setCheck(TRUE);
-  });
-  cCaseAnalysisReport::openCases(main->getMdiClient(), main->getMdiMenu(), *list);
-  kvPump();
-  ASSERT_EQ(reports().size(), 1u);
-  cMDIReport* r = reports()[0];
+  cMDIReport* r =
+      caseAnalysis("WIDE.usr", {&cDLGReportCA::dataCheck, &cDLGReportCA::calcACheck, &cDLGReportCA::calcBCheck,
+                                &cDLGReportCA::euCheck, &cDLGReportCA::titerCheck, &cDLGReportCA::log2Check,
+                                &cDLGReportCA::titerGroupCheck, &cDLGReportCA::binCheck, &cDLGReportCA::ageCheck,
+                                &cDLGReportCA::breed1Check, &cDLGReportCA::breed2Check, &cDLGReportCA::resultACheck,
+                                &cDLGReportCA::resultBCheck});
+  ASSERT_NE(r, nullptr);
   const std::vector<sPlacedTable> tables = placedTables(r);
   for (const sPlacedTable& t : tables)
     for (cColorTable* block : t.blocks) expectInsideThePage(block);
