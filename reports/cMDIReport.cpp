@@ -673,14 +673,14 @@ struct sReportTableStyle {
 };
 
 void cMDIReport::addTable(cColorTable* table, bool indent, const sTableTexts& texts) {
-  static const sReportTableStyle style = {"Helvetica",          7, true, 10, 15, false, FXRGB(210, 210, 210),
+  static const sReportTableStyle style = {"Helvetica", 7, true, 10, 15, false, FXRGB(210, 210, 210),
                                           FXRGB(130, 130, 130), 1, false};
   addBlocks(table, indent, style, texts);
 }
 
 void cMDIReport::addPlateTable(cColorTable* table, bool indent) {
-  static const sReportTableStyle style = {"Arial", 7,   false, 4, 30, true, FXRGB(150, 150, 150), FXRGB(150, 150, 150),
-                                          0,       true};
+  static const sReportTableStyle style = {"Arial", 7, false, 4, 30, true, FXRGB(150, 150, 150),
+                                          FXRGB(150, 150, 150), 0, true};
   addBlocks(table, indent, style, sTableTexts());
 }
 
