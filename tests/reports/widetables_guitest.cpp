@@ -511,6 +511,8 @@ TEST_F(WideTables, TiterBreakdownKeepsEveryNumberWholeAtEveryNumberOfGroups) {
 // The case analysis's data table with every column and the breeds of 1,000
 // characters, the titers of the widest: the breeds alone narrow; the ODs,
 // ratios, titers, groups and the age stand whole, on the screen and on paper.
+// The plate's cells too, an EU of eight digits among them (the plate's
+// fixed columns cut it).
 TEST_F(WideTables, EveryNumberOfTheCaseDataTableStaysWholeBesideLongBreeds) {
   ASSERT_TRUE(fresh());
   ASSERT_TRUE(cAssayManager::addAssay("WIDE.usr", "Wide titers", "410", "0", "100\t100\t100\t100",
@@ -521,8 +523,8 @@ TEST_F(WideTables, EveryNumberOfTheCaseDataTableStaysWholeBesideLongBreeds) {
                                                 "---", "---", "---", "---", "---", ""));
   sStoredCase c{"C1", "R1", "WIDE.usr"};
   c.population = "Flock L";
-  c.count = 3;
-  c.data = titerData({987654321.5, 123456789.25, 150000}, 1e9);
+  c.count = 4;
+  c.data = titerData({987654321.5, 123456789.25, 150000, 987654e9}, 1e9);
   ASSERT_TRUE(fx->store(c));
   cMDIReport* r =
       caseAnalysis("WIDE.usr", {&cDLGReportCA::dataCheck, &cDLGReportCA::calcACheck, &cDLGReportCA::calcBCheck,
@@ -560,6 +562,15 @@ TEST_F(WideTables, EveryNumberOfTheCaseDataTableStaysWholeBesideLongBreeds) {
   }
   ASSERT_EQ(texts.size(), 2u) << "no breed column";
   expectShownWhole(parts, whole, texts, 1);
+  int plateCells = 0;
+  for (const sPlacedTable& t : tables)
+    for (size_t row = 1; row < t.rows.size(); row++)
+      if (t.rows[row][0].compare(0, 3, "P1:") == 0)
+        for (const std::string& cell : t.rows[row]) {
+          EXPECT_EQ(cell.find("..."), std::string::npos) << "a plate cell cut: " << cell;
+          plateCells += cell.find("98765400") != std::string::npos;
+        }
+  EXPECT_EQ(plateCells, 1) << "the plate does not show the EU of eight digits";
   EXPECT_TRUE(shoot(r, "report_wide_case_all_columns.png"));
   std::vector<std::vector<std::string>> rows;
   for (const sShownPart& part : parts) {
