@@ -428,12 +428,13 @@ std::string titerData(const std::vector<double>& titers, double scale) {
 }
 
 // Every number of groups a titer breakdown can show, 0 to 30, with the
-// widest titers the scale makes (9 digits, and 6 with decimals), counts of two
-// digits, 20-character case ids and an 80-character one: with 20 groups and
-// more the dates, titers and means were cut ("2026-...", "100..."), at 30
-// every case id showed only "...". Every number and date stands whole on
-// the screen's page and on every printed sheet; only the ids narrow, each
-// showing its beginning; what does not stand side by side goes on below.
+// widest titers the scale makes (nine digits above its last limit, which
+// stops at 999,999), counts of two digits, 20-character case ids and an
+// 80-character one: from 14 groups on the dates, titers and means were cut
+// ("2026-...", "100..."), at 30 every case id showed only "...". Every
+// number and date stands whole on the screen's page and on every printed
+// sheet; only the ids narrow, each showing its beginning; what does not
+// stand side by side goes on below.
 TEST_F(WideTables, TiterBreakdownKeepsEveryNumberWholeAtEveryNumberOfGroups) {
   fx.reset(new kvReportFixture);
   // Titer = 10^9 x ratio; limits 1,000 apart up to 999,999.
