@@ -217,6 +217,14 @@ public:
     return t;
   }
 
+  // The breeds alone may narrow; a row's well leads every block.
+  sTableTexts dataTexts() const {
+    sTableTexts texts;
+    for (const int k : {COL_BREED1, COL_BREED2})
+      if (column[k] >= 0) texts.columns.push_back(column[k]);
+    return texts;
+  }
+
   cColorTable* plateTable = nullptr;
   bool invalid = false;
 
@@ -398,7 +406,7 @@ bool cCaseAnalysisReport::processReadings() {
       }
       if (showData) {
         window->addSubTitle(kvText("str_report_caseData"), 0);
-        window->addTable(data, true);
+        window->addTable(data, true, section.dataTexts());
         if (stats->getNumColumns() > 1) {
           window->addSubTitle(kvText("str_report_caseStats"), 0);
           window->addTable(stats, true);

@@ -662,7 +662,7 @@ void cMDIReport::addComments() {
 struct sReportTableStyle {
   const char* face;
   FXuint points;
-  bool fitColumns;
+  bool fitColumns;  // else the widths given, widened where a number needs more
   int extraWidth;
   int rowHeight;
   bool grid;
@@ -672,27 +672,30 @@ struct sReportTableStyle {
   bool plate;  // column 0 holds row titles; cells keep their backgrounds
 };
 
-void cMDIReport::addTable(cColorTable* table, bool indent) {
+void cMDIReport::addTable(cColorTable* table, bool indent, const sTableTexts& texts) {
   static const sReportTableStyle style = {"Helvetica", 7, true, 10, 15, false, FXRGB(210, 210, 210),
                                           FXRGB(130, 130, 130), 1, false};
-  addBlocks(table, indent, style);
+  addBlocks(table, indent, style, texts);
 }
 
 void cMDIReport::addPlateTable(cColorTable* table, bool indent) {
   static const sReportTableStyle style = {"Arial", 7, false, 4, 30, true, FXRGB(150, 150, 150),
                                           FXRGB(150, 150, 150), 0, true};
-  addBlocks(table, indent, style);
+  addBlocks(table, indent, style, sTableTexts());
 }
 
-void cMDIReport::addDetailTable(cColorTable* table, bool indent) {
-  static const sReportTableStyle style = {"Arial", 6, false, 4, 15, true, FXRGB(210, 210, 210),
-                                          FXRGB(110, 110, 110), 0, false};
-  addBlocks(table, indent, style);
+void cMDIReport::addDetailTable(cColorTable* table, bool indent, const sTableTexts& texts) {
+  static const sReportTableStyle style = {"Arial", 6,    true, 4, 15, true, FXRGB(210, 210, 210), FXRGB(110, 110, 110),
+                                          0,       false};
+  addBlocks(table, indent, style, texts);
 }
 
 // The prepared table is cut into blocks of rows, side by side and over pages,
 // each block headed by the title row; the prepared table is then destroyed.
-void cMDIReport::addBlocks(cColorTable* table, bool indent, const sReportTableStyle& style) {
+// A table too wide for the page narrows its free texts; where its numbers
+// do not stand side by side even so, each band of its rows stands in as
+// many blocks one under the other, each led by the rows' ids.
+void cMDIReport::addBlocks(cColorTable* table, bool indent, const sReportTableStyle& style, const sTableTexts& texts) {
   if (!table || !record(layoutPage)) return;
   const FXColor titleGrey = FXRGB(220, 220, 220);
   FXFont* tableFont = font(style.face, style.points, FXFont::Normal);
@@ -707,65 +710,95 @@ void cMDIReport::addBlocks(cColorTable* table, bool indent, const sReportTableSt
   table->setScrollStyle(HSCROLLING_OFF | VSCROLLING_OFF);
   if (style.fitColumns && K > 0) table->fitColumnsToContents(0, K);
   const int margin = indent ? 40 : 0;
-  // A table wider than the page keeps every column on it: its widest
-  // columns (a long case id) are narrowed to what the others leave.
-  std::vector<int> widths;
-  for (int c = 0; c < K; c++) widths.push_back(table->getColumnWidth(c) + style.extraWidth);
-  widths = kvFitColumns(widths, lineRoom() - margin);
-  for (int c = 0; c < K; c++) {
-    table->setColumnWidth(c, widths[c]);
-    table->setColumnText(c, FXString::null);
-  }
-  table->setColumnHeaderHeight(0);
-  table->setRowHeaderWidth(0);
-  table->layout();
   // A text wider than its cell shows its beginning and ends in "...", cut
   // here so that paper prints what the screen shows and nothing past the
   // cell (its clip would leave the rest in the printed file). A block's
   // cells keep the toolkit's margins, and a grid line when shown.
   const kvTextMeasure measure = kvDraw::screenMeasure(tableFont);
   const int cellPads = 2 * DEFAULT_MARGIN + (style.grid ? 1 : 0);
+  std::vector<bool> text(K, false);
+  for (const int c : texts.columns)
+    if (c >= 0 && c < K) text[c] = true;
+  // A free text narrows no further than to show its first characters (and
+  // its heading); a number or a date keeps the width it needs.
+  static const FXString fewCharacters = "000000...";
+  const int fewWidth = measure(fewCharacters.text(), fewCharacters.length());
+  std::vector<int> widths, least;
+  for (int c = 0; c < K; c++) {
+    const int given = table->getColumnWidth(c);
+    widths.push_back((style.fitColumns || text[c] ? given : FXMAX(given, table->getMinColumnWidth(c))) +
+                     style.extraWidth);
+    const FXString heading = table->getItemText(0, c);
+    least.push_back(text[c] ? FXMAX(fewWidth, measure(heading.text(), heading.length())) + cellPads : widths[c]);
+  }
+  const std::vector<sTablePart> parts = kvFitColumns(widths, least, texts.keys, lineRoom() - margin);
+  const int P = (int)parts.size();
+  for (int c = 0; c < K; c++) {
+    // One part stands as the prepared table would: its blocks side by side.
+    if (P == 1) table->setColumnWidth(c, parts[0].widths[c]);
+    table->setColumnText(c, FXString::null);
+  }
+  table->setColumnHeaderHeight(0);
+  table->setRowHeaderWidth(0);
+  table->layout();
+  // The text of cell (row, column k of part p): a free text, or a column
+  // narrowed below its texts, cut to the cell.
+  auto cellText = [&](int row, int p, int k) {
+    const int c = parts[p].columns[k], w = parts[p].widths[k];
+    const FXString all = table->getItemText(row, c);
+    return text[c] || w < widths[c] ? kvCutToWidth(all, w - cellPads, measure) : all;
+  };
 
-  const int W = FXMAX(table->getContentWidth(), table->getWidth());
+  const int W = P == 1 ? FXMAX(table->getContentWidth(), table->getWidth()) : pageWidth;
   int r = 1;
   // A table without columns has no cells to show.
   while (r < R && K > 0) {
-    if (pageHeight - usedHeight < 80) nextPage();
+    // Room for a title row and a row under it in every part.
+    if (pageHeight - usedHeight < FXMAX(80, P * (2 * style.rowHeight + 4) + 4)) nextPage();
     if (!record(layoutPage)) break;
-    const sTableCut cut = kvTableCut(pageHeight - usedHeight, style.rowHeight, pageWidth - margin, W, R - r);
-    int n = cut.rows;
-
-    sReportItem band;
-    band.kind = sReportItem::BAND;
-    band.margin = margin;
-    band.style = &style;
-    int first = 0;
-    for (int k = 0; k < cut.across; k++) {
-      n = FXMIN(n, R - r + 1);
-      if (k == 0) first = n;
-      if (n < 2) break;
-      sReportBlock block;
-      block.rows = n;
-      block.columns = K;
-      for (int i = 0; i < n; i++) {
-        const int source = i == 0 ? 0 : r;
-        for (int c = 0; c < K; c++) {
-          if (i == 0) block.widths.push_back(table->getColumnWidth(c));
-          const bool heading = i == 0 || (style.plate && c == 0);
-          cColorTableItem* from = table->getItem(source, c);
-          block.texts.push_back(kvCutToWidth(table->getItemText(source, c), widths[c] - cellPads, measure));
-          block.textColours.push_back(!heading && from && from->useTextColor ? from->textColor : BLACK);
-          block.cellColours.push_back(heading ? titleGrey : style.plate ? table->getCellColor(source, c) : WHITE);
+    // The parts of a band of rows stand one under the other.
+    const int room = (pageHeight - usedHeight - 4 * (P - 1)) / P;
+    const sTableCut cut = kvTableCut(room, style.rowHeight, pageWidth - margin, W, R - r);
+    int first = 0, next = r;
+    for (int p = 0; p < P; p++) {
+      const sTablePart& part = parts[p];
+      const int columns = (int)part.columns.size();
+      sReportItem band;
+      band.kind = sReportItem::BAND;
+      band.margin = margin;
+      band.style = &style;
+      int n = cut.rows, at = r;
+      for (int k = 0; k < cut.across; k++) {
+        n = FXMIN(n, R - at + 1);
+        if (k == 0) first = n;
+        if (n < 2) break;
+        sReportBlock block;
+        block.rows = n;
+        block.columns = columns;
+        block.widths = part.widths;
+        for (int i = 0; i < n; i++) {
+          const int source = i == 0 ? 0 : at;
+          for (int j = 0; j < columns; j++) {
+            const int c = part.columns[j];
+            const bool heading = i == 0 || (style.plate && c == 0);
+            cColorTableItem* from = table->getItem(source, c);
+            block.texts.push_back(cellText(source, p, j));
+            block.textColours.push_back(!heading && from && from->useTextColor ? from->textColor : BLACK);
+            block.cellColours.push_back(heading ? titleGrey : style.plate ? table->getCellColor(source, c) : WHITE);
+          }
+          if (i > 0) at++;
         }
-        if (i > 0) r++;
+        band.blocks.push_back(std::move(block));
       }
-      band.blocks.push_back(std::move(block));
+      // Not even one row fits (never on a page of this size): stop rather
+      // than start pages for ever.
+      if (first < 2) break;
+      placeItem(std::move(band));
+      usedHeight += first * style.rowHeight + 4;
+      next = at;
     }
-    // Not even one row fits (never on a page of this size): stop rather
-    // than start pages for ever.
     if (first < 2) break;
-    placeItem(std::move(band));
-    usedHeight += first * style.rowHeight + 4;
+    r = next;
   }
 
   FXWindow* former = table->getParent();

@@ -26,6 +26,16 @@ class cVChart;
 
 struct sReportTableStyle;
 
+// The columns of a table holding free texts (ids, names, breeds): on a page
+// too narrow for the table only these narrow and show their beginning;
+// numbers and dates stand whole. A table whose numbers do not fit side by
+// side goes on below in further blocks, each led by its first `keys`
+// columns (a row's ids).
+struct sTableTexts {
+  std::vector<int> columns;
+  int keys = 1;
+};
+
 // What stands on a page, kept whether or not its widgets exist, enough to
 // build them again as they were first placed. A line, title or text block:
 struct sReportLabel {
@@ -163,9 +173,10 @@ public:
   // widget stands only on a built page.
   void addChart(cVChart* chart);
   void addDoubleCharts(cVChart* left, cVChart* right);
-  void addTable(cColorTable* table, bool indent);
+  void addTable(cColorTable* table, bool indent, const sTableTexts& texts = sTableTexts());
   void addPlateTable(cColorTable* table, bool indent);
-  void addDetailTable(cColorTable* table, bool indent);
+  // In a smaller type, with a grid.
+  void addDetailTable(cColorTable* table, bool indent, const sTableTexts& texts = sTableTexts());
   void addComments();
 
   // Printing: each page built in turn and walked widget by widget into a print context.
@@ -270,7 +281,7 @@ private:
   sReportLabel continuedLine(const FXString& title, FXuint options, int mostLines = 0);
   // What heads a printed sheet going on with `item`: false when nothing does.
   bool sheetHeading(const sReportItem& item, sReportLabel& heading);
-  void addBlocks(cColorTable* table, bool indent, const sReportTableStyle& style);
+  void addBlocks(cColorTable* table, bool indent, const sReportTableStyle& style, const sTableTexts& texts);
   void chartStyle(FXButton* down, FXuint type);
 
   // Building and taking down the widgets of pages.

@@ -158,18 +158,14 @@ bool cTiterBreakdownReport::processReadings() {
 
   window->addTitle(kvText("str_report_cmclist"), 0, true);
   window->addText(" ", JUSTIFY_LEFT, false);
-  if (table.highestGroup < 6) {
-    window->addTable(prepared, false);
-  } else {
-    // A detail table keeps the column widths it comes with: the default
-    // widths would run the group columns off the page, so fit them in the
-    // detail table's font first.
-    FXFont detailFont(FXApp::instance(), "Arial", 6);
-    detailFont.create();
-    prepared->setFont(&detailFont);
-    prepared->fitColumnsToContents(0, prepared->getNumColumns());
-    window->addDetailTable(prepared, false);
-  }
+  // The assay and case ids alone may narrow; they lead every block of a
+  // table whose group columns go on below.
+  const sTableTexts ids{{0, 1}, 2};
+  // Six groups and more stand in the smaller type of a detail table.
+  if (table.highestGroup < 6)
+    window->addTable(prepared, false, ids);
+  else
+    window->addDetailTable(prepared, false, ids);
   window->addText(" ", JUSTIFY_LEFT, false);
   window->addComments();
   return true;

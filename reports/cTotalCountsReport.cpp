@@ -116,7 +116,8 @@ bool cTotalCountsReport::processReadings() {
 
   window->addTitle(kvText("str_report_cmclist"), 0, true);
   window->addText(" ", JUSTIFY_LEFT, false);
-  window->addTable(casesTable, false);
+  // The assay and case ids alone may narrow.
+  window->addTable(casesTable, false, sTableTexts{{0, 1}, 2});
   window->addText(" ", JUSTIFY_LEFT, false);
   window->addTable(totalsTable, false);
   window->addText(" ", JUSTIFY_LEFT, false);

@@ -191,7 +191,8 @@ bool cVaccineDateReport::processReadings() {
   window->addTitle(kvText("str_report_vdt"), 0, true);
   window->addText(" ", JUSTIFY_LEFT, false);
   for (const FXString& line : kvVaccineDateParameters(options)) window->addSubTitle(line, 0);
-  window->addTable(table, false);
+  // The assay and case ids alone may narrow.
+  window->addTable(table, false, sTableTexts{{0, 1}, 2});
   window->addText(" ", JUSTIFY_LEFT, false);
   window->addComments();
   wait->end();

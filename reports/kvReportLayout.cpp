@@ -18,15 +18,23 @@ sTableCut kvTableCut(int room, int rowHeight, int available, int tableWidth, int
   return cut;
 }
 
-std::vector<int> kvFitColumns(std::vector<int> widths, int room) {
-  long total = 0;
-  for (const int w : widths) total += w;
-  if (total <= room || widths.empty()) return widths;
+namespace {
+
+long total(const std::vector<int>& widths) {
+  long sum = 0;
+  for (const int w : widths) sum += w;
+  return sum;
+}
+
+// The widest columns narrowed to one width, the widest the room left by the
+// others allows; the narrower ones keep theirs. At least a pixel each.
+std::vector<int> oneWidth(std::vector<int> widths, long room) {
+  if (total(widths) <= room || widths.empty()) return widths;
   std::vector<int> widest = widths;
   std::sort(widest.begin(), widest.end(), std::greater<int>());
   // The k widest share what the others leave; the first k whose share is
   // at least the next column's width set the cap.
-  long rest = total;
+  long rest = total(widths);
   int cap = 1;
   for (size_t k = 1; k <= widest.size(); k++) {
     rest -= widest[k - 1];
@@ -38,6 +46,102 @@ std::vector<int> kvFitColumns(std::vector<int> widths, int room) {
   }
   for (int& w : widths) w = FXMIN(w, cap);
   return widths;
+}
+
+// Widths that fit the room: each column narrowed toward its least, the
+// widest first, to one width; below the least only when the leasts
+// themselves do not fit.
+std::vector<int> narrowed(const std::vector<int>& widths, const std::vector<int>& least, long room) {
+  if (total(widths) <= room) return widths;
+  if (total(least) > room) return oneWidth(least, room);
+  auto at = [&](int cap) {
+    std::vector<int> out(widths.size());
+    for (size_t c = 0; c < widths.size(); c++) out[c] = FXMAX(least[c], FXMIN(widths[c], cap));
+    return out;
+  };
+  // The widest cap at which they fit; at 0 every column stands at its least.
+  int low = 0, high = *std::max_element(widths.begin(), widths.end());
+  while (low < high) {
+    const int cap = low + (high - low + 1) / 2;
+    if (total(at(cap)) <= room)
+      low = cap;
+    else
+      high = cap - 1;
+  }
+  return at(low);
+}
+
+// The columns [from, count) in order, in parts of at most `limit` of their
+// least each; a column wider than that stands alone.
+std::vector<std::vector<int>> packed(const std::vector<int>& least, int from, long limit) {
+  std::vector<std::vector<int>> parts;
+  long used = 0;
+  for (int c = from; c < (int)least.size(); c++) {
+    if (parts.empty() || used + least[c] > limit) {
+      parts.emplace_back();
+      used = 0;
+    }
+    parts.back().push_back(c);
+    used += least[c];
+  }
+  return parts;
+}
+
+}  // namespace
+
+std::vector<sTablePart> kvFitColumns(const std::vector<int>& widths, const std::vector<int>& least, int keys,
+                                     int room) {
+  const int n = (int)widths.size();
+  std::vector<int> lowest(n);
+  for (int c = 0; c < n; c++) lowest[c] = FXMIN(widths[c], c < (int)least.size() ? least[c] : widths[c]);
+  keys = FXMAX(0, FXMIN(keys, n));
+  if (total(lowest) <= room || keys == n) {
+    sTablePart whole;
+    for (int c = 0; c < n; c++) whole.columns.push_back(c);
+    whole.widths = narrowed(widths, lowest, room);
+    return {whole};
+  }
+  // The fewest parts beside the keys at their least; then the least limit
+  // that needs no more of them, so that the parts come out alike.
+  const std::vector<int> keyLeast(lowest.begin(), lowest.begin() + keys);
+  const long capacity = FXMAX(1L, room - total(keyLeast));
+  const size_t count = packed(lowest, keys, capacity).size();
+  long low = 1, high = capacity;
+  while (low < high) {
+    const long limit = low + (high - low) / 2;
+    if (packed(lowest, keys, limit).size() <= count)
+      high = limit;
+    else
+      low = limit + 1;
+  }
+  const std::vector<std::vector<int>> groups = packed(lowest, keys, low);
+  // The keys as wide in every part: as the tightest part lets them be.
+  std::vector<int> keyWidths(widths.begin(), widths.begin() + keys);
+  for (const std::vector<int>& group : groups) {
+    std::vector<int> w(widths.begin(), widths.begin() + keys), l = keyLeast;
+    for (const int c : group) {
+      w.push_back(widths[c]);
+      l.push_back(lowest[c]);
+    }
+    const std::vector<int> fitted = narrowed(w, l, room);
+    for (int k = 0; k < keys; k++) keyWidths[k] = FXMIN(keyWidths[k], fitted[k]);
+  }
+  std::vector<sTablePart> parts;
+  for (const std::vector<int>& group : groups) {
+    sTablePart part;
+    std::vector<int> w, l;
+    for (const int c : group) {
+      w.push_back(widths[c]);
+      l.push_back(lowest[c]);
+    }
+    const std::vector<int> fitted = narrowed(w, l, room - total(keyWidths));
+    for (int k = 0; k < keys; k++) part.columns.push_back(k);
+    part.widths = keyWidths;
+    part.columns.insert(part.columns.end(), group.begin(), group.end());
+    part.widths.insert(part.widths.end(), fitted.begin(), fitted.end());
+    parts.push_back(std::move(part));
+  }
+  return parts;
 }
 
 std::vector<std::vector<sPaperPiece>> kvPaperSheets(const std::vector<sPaperItem>& items, int room,

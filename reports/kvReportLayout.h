@@ -19,11 +19,26 @@ struct sTableCut {
 // evenly (at least 13 rows a block), but never beyond the rows that fit.
 sTableCut kvTableCut(int room, int rowHeight, int available, int tableWidth, int rowsLeft);
 
-// Column widths that fit `room` pixels: where the table is wider, its widest
-// columns (a long case id) are narrowed to one width, the widest the room
-// left by the others allows, and the narrower columns keep theirs. As given
-// when the table fits; at least a pixel each.
-std::vector<int> kvFitColumns(std::vector<int> widths, int room);
+// One part of a table as it stands across the page: the columns it shows
+// (the table's indexes, in order) and their widths.
+struct sTablePart {
+  std::vector<int> columns;
+  std::vector<int> widths;
+  bool operator==(const sTablePart& o) const { return columns == o.columns && widths == o.widths; }
+};
+
+// The parts a table stands in across `room` pixels, each column at most
+// `widths` wide and never narrower than `least`: for a number or a date its
+// width, so that it is never cut; for a free text (an id, a name) the width
+// that shows its first characters. One part, as given, when the table fits;
+// else one part where the columns fit at their least: the texts narrowed,
+// the widest to one width, the room the others leave. Else the table goes
+// on below in as few further parts as hold its columns at their least, each
+// led by the first `keys` columns (a row's ids, as wide in every part) and
+// holding the next of the others in order, shared out evenly. A column too
+// wide for a part of its own is narrowed to the room, as are keys wider
+// than it: every column stays on the page.
+std::vector<sTablePart> kvFitColumns(const std::vector<int>& widths, const std::vector<int>& least, int keys, int room);
 
 // What stands on a page, for printing it: an item's height on paper, and
 // of a text that may be cut between its rows (a comments box), the rows and

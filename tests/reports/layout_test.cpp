@@ -3,6 +3,10 @@
 #include "kvReportLayout.h"
 #include "kvTest.h"
 
+static void PrintTo(const sTablePart& p, std::ostream* os) {
+  *os << testing::PrintToString(p.columns) << " at " << testing::PrintToString(p.widths);
+}
+
 namespace {
 
 class TableCut : public kvTest {};
@@ -32,33 +36,70 @@ TEST_F(TableCut, RowsAndBlocksOfABand) {
   }
 }
 
-// A table wider than the page: its widest columns give up what it lacks,
-// narrowed to one width; the narrow columns (counts) keep theirs.
-TEST_F(TableCut, TheWidestColumnsNarrowToFitThePage) {
+// A table wider than the page: its free texts (a long case id) give up what
+// it lacks, narrowed to one width but never below their least; a number or
+// a date keeps its width. Where those do not stand side by side, the table
+// goes on below in parts alike, each led by the row's ids.
+TEST_F(TableCut, OnlyTextsNarrowAndNumbersGoOnBelow) {
   using Widths = std::vector<int>;
+  using Parts = std::vector<sTablePart>;
+  // Two ids and eight or nine numbers.
+  auto table = [](Widths ids, int numbers) {
+    ids.insert(ids.end(), numbers, 10);
+    return ids;
+  };
   const struct {
     const char* name;
-    Widths widths;
-    int room;
-    Widths fitted;
+    Widths widths, least;
+    int keys, room;
+    Parts parts;
   } cases[] = {
-      {"fits", {50, 400, 60, 30}, 540, {50, 400, 60, 30}},
-      {"one wide column", {50, 4000, 60, 30, 30}, 600, {50, 430, 60, 30, 30}},
-      {"the wide columns narrow to one width", {300, 4000, 60, 900}, 660, {200, 200, 60, 200}},
-      {"a column narrower than that keeps its width", {150, 4000, 60, 900}, 660, {150, 225, 60, 225}},
-      {"a column as wide as that keeps it", {200, 4000, 200}, 600, {200, 200, 200}},
-      {"equal shares", {100, 100, 100}, 150, {50, 50, 50}},
-      {"at least a pixel", {100, 100, 100}, 2, {1, 1, 1}},
-      {"no columns", {}, 100, {}},
+      {"fits", {5, 40, 6, 3}, {4, 4, 6, 3}, 2, 54, {{{0, 1, 2, 3}, {5, 40, 6, 3}}}},
+      {"a long id narrows", {5, 400, 6, 3, 3}, {4, 4, 6, 3, 3}, 2, 60, {{{0, 1, 2, 3, 4}, {5, 43, 6, 3, 3}}}},
+      {"two texts narrow to one width", {30, 400, 6, 90}, {4, 4, 6, 4}, 1, 66, {{{0, 1, 2, 3}, {20, 20, 6, 20}}}},
+      {"a text narrower than that keeps it", {15, 400, 6, 90}, {4, 4, 6, 4}, 1, 66, {{{0, 1, 2, 3}, {15, 22, 6, 22}}}},
+      // The old single cap narrowed the dates with the ids.
+      {"numbers keep their widths", {8, 400, 30, 30}, {4, 4, 30, 30}, 2, 70, {{{0, 1, 2, 3}, {5, 5, 30, 30}}}},
+      {"a text stops at its least", {8, 400, 30, 30}, {7, 3, 30, 30}, 2, 70, {{{0, 1, 2, 3}, {7, 3, 30, 30}}}},
+      {"numbers go on below, led by the ids",
+       table({6, 30}, 8),
+       table({4, 4}, 8),
+       2,
+       50,
+       {{{0, 1, 2, 3, 4, 5}, {5, 5, 10, 10, 10, 10}}, {{0, 1, 6, 7, 8, 9}, {5, 5, 10, 10, 10, 10}}}},
+      {"shared out evenly, the ids alike",
+       table({6, 30}, 9),
+       table({4, 4}, 9),
+       2,
+       50,
+       {{{0, 1, 2, 3, 4}, {6, 14, 10, 10, 10}},
+        {{0, 1, 5, 6, 7}, {6, 14, 10, 10, 10}},
+        {{0, 1, 8, 9, 10}, {6, 14, 10, 10, 10}}}},
+      {"a number wider than the room", {6, 90, 4}, {6, 90, 4}, 1, 50, {{{0, 1}, {6, 44}}, {{0, 2}, {6, 4}}}},
+      {"no columns", {}, {}, 2, 100, {{{}, {}}}},
   };
   for (const auto& c : cases) {
-    const Widths fitted = kvFitColumns(c.widths, c.room);
-    EXPECT_EQ(fitted, c.fitted) << c.name;
-    int total = 0;
-    for (const int w : fitted) total += w;
-    if (c.room >= (int)c.widths.size()) {
+    const Parts parts = kvFitColumns(c.widths, c.least, c.keys, c.room);
+    EXPECT_EQ(parts, c.parts) << c.name;
+    // Every column once, in order, past the keys every part leads with.
+    std::vector<int> seen;
+    for (const sTablePart& part : parts) {
+      ASSERT_EQ(part.columns.size(), part.widths.size()) << c.name;
+      int total = 0;
+      for (size_t k = 0; k < part.columns.size(); k++) {
+        total += part.widths[k];
+        if ((int)k < c.keys && parts.size() > 1) {
+          EXPECT_EQ(part.columns[k], (int)k) << c.name;
+          EXPECT_EQ(part.widths[k], parts[0].widths[k]) << c.name << ": the ids change width";
+        } else {
+          seen.push_back(part.columns[k]);
+        }
+      }
       EXPECT_LE(total, c.room) << c.name;
     }
+    std::vector<int> all;
+    for (int k = parts.size() > 1 ? c.keys : 0; k < (int)c.widths.size(); k++) all.push_back(k);
+    EXPECT_EQ(seen, all) << c.name;
   }
 }
 
@@ -87,15 +128,24 @@ TEST_F(PaperSheets, TextsCutBetweenRowsAndWhatFollowsMovesOn) {
       {"a box grown to the last pixel", {table, subtitle, box(40)}, 825, 790, {{{0}, {1}, {2}}}},
       {"a row more goes on", {table, subtitle, box(41)}, 825, 790, {{{0}, {1}, {2, 0, 40}}, {{2, 40, 1}}}},
       {"over three sheets", {table, box(180)}, 825, 790, {{{0}, {1, 0, 41}}, {{1, 41, 78}}, {{1, 119, 61}}}},
-      {"what follows moves on", {table, box(60), subtitle, box(3)}, 825, 790,
+      {"what follows moves on",
+       {table, box(60), subtitle, box(3)},
+       825,
+       790,
        {{{0}, {1, 0, 41}}, {{1, 41, 19}, {2}, {3}}}},
       {"pushed whole by a box before it", {title, box(60), otherwise}, 825, 790, {{{0}, {1}}, {{2}}}},
       {"no row fits below", {otherwise, otherwise, table, box(40)}, 1010, 790, {{{0}, {1}, {2}}, {{3}}}},
       {"taller than a sheet, not a text", {title, sPaperItem{900}}, 825, 790, {{{0}}, {{1}}}},
       // Each further sheet loses the room of the line that heads it.
-      {"under the heading of what a sheet goes on with", {table, headed(box(180), 40)}, 825, 825,
+      {"under the heading of what a sheet goes on with",
+       {table, headed(box(180), 40)},
+       825,
+       825,
        {{{0}, {1, 0, 41}}, {{1, 41, 78}}, {{1, 119, 61}}}},
-      {"a heading of its own for each item", {otherwise, headed(box(60), 100), headed(box(70), 400)}, 825, 825,
+      {"a heading of its own for each item",
+       {otherwise, headed(box(60), 100), headed(box(70), 400)},
+       825,
+       825,
        {{{0}, {1, 0, 51}}, {{1, 51, 9}, {2, 0, 62}}, {{2, 62, 8}}}},
   };
   for (const Case& c : cases) {
@@ -173,8 +223,7 @@ TEST_F(PrintOrder, PagesOfAJobInPrintingOrder) {
       {"no copies", 3, 0, 1, 3, 0, {}},
       {"a huge range", 2, PRINT_PAGES_RANGE, 1, 2000000000, 1, {1, 2}},
   };
-  for (const Case& c : cases)
-    EXPECT_EQ(kvPrintOrder(c.pages, c.flags, c.from, c.to, c.copies), c.order) << c.name;
+  for (const Case& c : cases) EXPECT_EQ(kvPrintOrder(c.pages, c.flags, c.from, c.to, c.copies), c.order) << c.name;
 }
 
 TEST_F(PrintOrder, A4AndLetterUnitsFillThePaper) {
