@@ -1,5 +1,7 @@
 #include "kvXInput.h"
 
+#include <gtest/gtest.h>
+
 #include <cctype>
 #include <atomic>
 #include <map>
@@ -119,6 +121,10 @@ void kvXAltKey(FXuint keysym) { pressHolding(static_cast<KeySym>(keysym), XK_Alt
 void kvXCtrlKey(FXuint keysym) { pressHolding(static_cast<KeySym>(keysym), XK_Control_L); }
 
 void kvXClick(FXWindow* window) {
+  if (!window->isEnabled()) {
+    ADD_FAILURE() << "a click on a disabled window: the display drops it";
+    return;
+  }
   Display* d = display();
   FXint x = 0, y = 0;
   window->translateCoordinatesTo(x, y, window->getRoot(), window->getWidth() / 2, window->getHeight() / 2);
