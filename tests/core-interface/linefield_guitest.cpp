@@ -174,6 +174,83 @@ TEST_F(LineFieldTest, AChooserGivesBackTheValueStored) {
   EXPECT_STREQ(box->getValue(box->getCurrentItem()).text(), "Smith\tJones");
 }
 
+// Tells what a widget told it; with `holder`, closes the window holding it.
+class cChosen : public FXObject {
+  FXDECLARE(cChosen)
+public:
+  long onCommand(FXObject*, FXSelector, void* ptr) {
+    told.push_back(static_cast<const char*>(ptr));
+    delete holder;
+    holder = nullptr;
+    return 1;
+  }
+  std::vector<std::string> told;
+  FXWindow* holder = nullptr;
+};
+FXDEFMAP(cChosen) cChosenMap[] = {FXMAPFUNC(SEL_COMMAND, 1, cChosen::onCommand)};
+FXIMPLEMENT(cChosen, FXObject, cChosenMap, ARRAYNUMBER(cChosenMap))
+
+// An item chosen in a combo box, in its list, by the arrow keys or the wheel,
+// shows its start when wider than the field, as a text the program gives a
+// field: the toolkit's field showed its end. The box's target is told the
+// item last: its command may close the window that holds the box.
+TEST_F(LineFieldTest, AnItemChosenInAComboBoxShowsItsStart) {
+  build();
+  showWindow();
+  FXString longer;
+  for (int i = 1; i <= 40; i++) longer += FXStringFormat("%sName%03d", i > 1 ? " " : "", i);
+  FXEvent wheel;
+  wheel.code = -120;  // towards the user: the next item
+  const struct {
+    const char* name;
+    FXint from;
+    std::function<void(cComboBox*)> choose;
+  } cases[] = {
+      {"chosen in its list", 0,
+       [](cComboBox* box) {
+         box->getList()->getTarget()->handle(box->getList(), FXSEL(SEL_COMMAND, box->getList()->getSelector()),
+                                             (void*)(FXival)1);
+       }},
+      {"the Down key", 0,
+       [](cComboBox* box) {
+         // As the window passes it down to the field, which leaves it.
+         box->getField()->setFocus();
+         kvKey(box, KEY_Down);
+       }},
+      {"the Up key", 2,
+       [](cComboBox* box) {
+         // As the window passes it down to the field, which leaves it.
+         box->getField()->setFocus();
+         kvKey(box, KEY_Up);
+       }},
+      {"the wheel", 0,
+       [&](cComboBox* box) { box->handle(box->getField(), FXSEL(SEL_MOUSEWHEEL, cComboBox::ID_TEXT), &wheel); }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    for (const bool closing : {false, true}) {
+      FXHorizontalFrame* holder = new FXHorizontalFrame(frame, LAYOUT_FILL_X);
+      cChosen chosen;
+      cComboBox* box = new cComboBox(holder, 10, &chosen, 1, COMBOBOX_STATIC | LAYOUT_FILL_X);
+      for (const FXString& item : {FXString("Short"), longer, FXString("Last")}) box->appendItem(item);
+      holder->create();
+      box->setCurrentItem(c.from);
+      kvPump();
+      if (closing) chosen.holder = holder;
+      c.choose(box);
+      kvPump();
+      EXPECT_EQ(chosen.told, std::vector<std::string>{longer.text()});
+      if (closing) {
+        EXPECT_EQ(chosen.holder, nullptr);
+        continue;
+      }
+      EXPECT_EQ(box->getCurrentItem(), 1);
+      EXPECT_TRUE(kvShowsItsStart(box->getField()));
+      delete holder;
+    }
+  }
+}
+
 // Older programs hold what is copied in them only as STRING, Latin-1 bytes by
 // the rules of X, and answer a request for UTF-8 with the same bytes: pasted
 // with Ctrl-V or the middle button into a field, a combo box, a table or
