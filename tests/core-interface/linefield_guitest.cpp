@@ -197,8 +197,7 @@ FXIMPLEMENT(cChosen, FXObject, cChosenMap, ARRAYNUMBER(cChosenMap))
 TEST_F(LineFieldTest, AnItemChosenInAComboBoxShowsItsStart) {
   build();
   showWindow();
-  FXString longer;
-  for (int i = 1; i <= 40; i++) longer += FXStringFormat("%sName%03d", i > 1 ? " " : "", i);
+  const FXString longer = kvNumberedWords("Name", 40).c_str();
   FXEvent wheel;
   wheel.code = -120;  // towards the user: the next item
   const struct {

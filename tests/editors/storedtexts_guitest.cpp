@@ -16,13 +16,6 @@
 
 namespace {
 
-// Words numbered from 1: wider than any field, its start unlike its end.
-FXString words(const char* word, int n) {
-  FXString t;
-  for (int i = 1; i <= n; i++) t += FXStringFormat("%s%s%03d", i > 1 ? " " : "", word, i);
-  return t;
-}
-
 bool addAssay(const FXString& id, const FXString& title) {
   return cAssayManager::addAssay(id, title, "405", "0", "", "1\nCorrected S/P\t0.5\t>=\t0", "", "", "", "");
 }
@@ -33,7 +26,7 @@ class StoredTexts : public EditorTest {};
 // opens it, as the lists and paper show it: the toolkit's field showed the
 // end. So does a case name of a template when its cell is edited.
 TEST_F(StoredTexts, AStoredTextWiderThanItsFieldShowsItsStart) {
-  const FXString id = words("Id", 60), title = words("Title", 60);
+  const FXString id = kvNumberedWords("Id", 60).c_str(), title = kvNumberedWords("Title", 60).c_str();
   FXMDIClient* client = win->getMdiClient();
   FXPopup* menu = win->getMdiMenu();
   struct Case {

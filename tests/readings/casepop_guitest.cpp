@@ -464,13 +464,9 @@ TEST_F(CasePopEdit, TheReadingsWindowsCaseEditCommand) {
 // A stored case or population id wider than its field shows its start, as
 // the lists and paper show it: the toolkit's field showed the text's end.
 TEST_F(CasePopEdit, ALongStoredIdShowsItsStart) {
-  auto words = [](const char* word, int n) {
-    std::string t;
-    for (int i = 1; i <= n; i++) t += (i > 1 ? " " : "") + std::string(FXStringFormat("%s%03d", word, i).text());
-    return t;
-  };
   // Both wider than the fields: shown from their start they look alike.
-  const std::string ids[][2] = {{words("Case", 20), words("Flock", 20)}, {words("Case", 80), words("Flock", 80)}};
+  const std::string ids[][2] = {{kvNumberedWords("Case", 20), kvNumberedWords("Flock", 20)},
+                                {kvNumberedWords("Case", 80), kvNumberedWords("Flock", 80)}};
   std::vector<std::vector<FXColor>> cases, populations;
   for (const auto& id : ids) {
     ASSERT_TRUE(cPopulationManager::addPopulation(id[1].c_str(), "", "2026-01-01", "Ross", "Cobb", "---", "---", "---",
@@ -494,11 +490,7 @@ TEST_F(CasePopEdit, ALongStoredIdShowsItsStart) {
 // the field: the ids, the reason and sample type, the places of the
 // population, and a stored text put back by a check.
 TEST_F(CasePopEdit, EveryStoredTextShowsItsStart) {
-  auto words = [](const char* word) {
-    FXString t;
-    for (int i = 1; i <= 60; i++) t += FXStringFormat("%s%s%03d", i > 1 ? " " : "", word, i);
-    return t;
-  };
+  auto words = [](const char* word) { return FXString(kvNumberedWords(word, 60).c_str()); };
   const FXString id = words("Case"), pop = words("Flock");
   ASSERT_TRUE(cPopulationManager::addPopulation(pop, "", "2026-01-01", "Ross", "Cobb", "---", "---", "---",
                                                 words("Unit"), words("Location"), words("Sublocation"), ""));

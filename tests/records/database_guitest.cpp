@@ -387,13 +387,8 @@ TEST_F(DatabaseWindow, EditAndDuplicateSelectTheirFile) {
 // dialog of Edit... and of Database Properties..., as the list shows them:
 // the toolkit's field showed the end.
 TEST_F(DatabaseWindow, ALongNameAndOwnerShowTheirStartWhenEdited) {
-  auto words = [](const char* word, int n) {
-    std::string t;
-    for (int i = 1; i <= n; i++) t += (i > 1 ? " " : "") + std::string(FXStringFormat("%s%03d", word, i).text());
-    return t;
-  };
   // The name makes the file name: within its limit.
-  const std::string name = words("Lab", 30), owner = words("Owner", 60);
+  const std::string name = kvNumberedWords("Lab", 30), owner = kvNumberedWords("Owner", 60);
   const FXString path = make(name.c_str(), "poultry", owner.c_str());
   const struct {
     const char* name;
