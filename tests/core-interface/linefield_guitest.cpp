@@ -174,18 +174,15 @@ TEST_F(LineFieldTest, AChooserGivesBackTheValueStored) {
   EXPECT_STREQ(box->getValue(box->getCurrentItem()).text(), "Smith\tJones");
 }
 
-// Tells what a widget told it; with `holder`, closes the window holding it.
+// Keeps what a widget told it.
 class cChosen : public FXObject {
   FXDECLARE(cChosen)
 public:
   long onCommand(FXObject*, FXSelector, void* ptr) {
     told.push_back(static_cast<const char*>(ptr));
-    delete holder;
-    holder = nullptr;
     return 1;
   }
   std::vector<std::string> told;
-  FXWindow* holder = nullptr;
 };
 FXDEFMAP(cChosen) cChosenMap[] = {FXMAPFUNC(SEL_COMMAND, 1, cChosen::onCommand)};
 FXIMPLEMENT(cChosen, FXObject, cChosenMap, ARRAYNUMBER(cChosenMap))
@@ -193,7 +190,7 @@ FXIMPLEMENT(cChosen, FXObject, cChosenMap, ARRAYNUMBER(cChosenMap))
 // An item chosen in a combo box, in its list, by the arrow keys or the wheel,
 // shows its start when wider than the field, as a text the program gives a
 // field: the toolkit's field showed its end. The box's target is told the
-// item last: its command may close the window that holds the box.
+// item (last: see AWidgetMayBeClosedByWhatItTells).
 TEST_F(LineFieldTest, AnItemChosenInAComboBoxShowsItsStart) {
   build();
   showWindow();
@@ -218,7 +215,6 @@ TEST_F(LineFieldTest, AnItemChosenInAComboBoxShowsItsStart) {
        }},
       {"the Up key", 2,
        [](cComboBox* box) {
-         // As the window passes it down to the field, which leaves it.
          box->getField()->setFocus();
          kvKey(box, KEY_Up);
        }},
@@ -227,26 +223,18 @@ TEST_F(LineFieldTest, AnItemChosenInAComboBoxShowsItsStart) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    for (const bool closing : {false, true}) {
-      FXHorizontalFrame* holder = new FXHorizontalFrame(frame, LAYOUT_FILL_X);
-      cChosen chosen;
-      cComboBox* box = new cComboBox(holder, 10, &chosen, 1, COMBOBOX_STATIC | LAYOUT_FILL_X);
-      for (const FXString& item : {FXString("Short"), longer, FXString("Last")}) box->appendItem(item);
-      holder->create();
-      box->setCurrentItem(c.from);
-      kvPump();
-      if (closing) chosen.holder = holder;
-      c.choose(box);
-      kvPump();
-      EXPECT_EQ(chosen.told, std::vector<std::string>{longer.text()});
-      if (closing) {
-        EXPECT_EQ(chosen.holder, nullptr);
-        continue;
-      }
-      EXPECT_EQ(box->getCurrentItem(), 1);
-      EXPECT_TRUE(kvShowsItsStart(box->getField()));
-      delete holder;
-    }
+    cChosen chosen;
+    cComboBox* box = new cComboBox(frame, 10, &chosen, 1, COMBOBOX_STATIC | LAYOUT_FILL_X);
+    for (const FXString& item : {FXString("Short"), longer, FXString("Last")}) box->appendItem(item);
+    box->create();
+    box->setCurrentItem(c.from);
+    kvPump();
+    c.choose(box);
+    kvPump();
+    EXPECT_EQ(chosen.told, std::vector<std::string>{longer.text()});
+    EXPECT_EQ(box->getCurrentItem(), 1);
+    EXPECT_TRUE(kvShowsItsStart(box->getField()));
+    delete box;
   }
 }
 
@@ -648,6 +636,26 @@ TEST_F(LineFieldTest, AWidgetMayBeClosedByWhatItTells) {
          FXList* list = dynamic_cast<FXList*>(
              static_cast<FXMenuButton*>(box->getFirst()->getNext())->getMenu()->getFirst());
          list->getTarget()->handle(list, FXSEL(SEL_COMMAND, list->getSelector()), (void*)(FXival)1);
+       },
+       true},
+      {"an item chosen in a combo box's list",
+       [&](FXComposite* holder) {
+         cComboBox* box = new kvGuarded<cComboBox>(holder, 10, &closer, 1);
+         box->appendItem("Smith & Sons");
+         box->appendItem("R&D");
+         box->create();
+         box->getList()->getTarget()->handle(box->getList(), FXSEL(SEL_COMMAND, box->getList()->getSelector()),
+                                             (void*)(FXival)1);
+       },
+       true},
+      {"the Down key in a combo box",
+       [&](FXComposite* holder) {
+         cComboBox* box = new kvGuarded<cComboBox>(holder, 10, &closer, 1);
+         box->appendItem("Smith & Sons");
+         box->appendItem("R&D");
+         box->create();
+         box->getField()->setFocus();
+         kvKey(box, KEY_Down);
        },
        true},
       {"Return in a table cell being edited",

@@ -122,14 +122,7 @@ protected:
   // is enabled by the update pass after the pages came: a click on it before
   // is dropped by the display, and no job or wait box is to blame.
   FXButton* shownButton(FXSelector id) {
-    FXButton* button = nullptr;
-    std::function<void(FXWindow*)> find = [&](FXWindow* w) {
-      for (FXWindow* c = w->getFirst(); c && !button; c = c->getNext()) {
-        if (dynamic_cast<FXButton*>(c) && c->getSelector() == id) button = (FXButton*)c;
-        find(c);
-      }
-    };
-    find(r);
+    FXButton* button = kvFindChild<FXButton>(r, id);
     if (!button || !kvWaitFor([&] { return kvViewable(button) && button->isEnabled(); })) return nullptr;
     return button;
   }
