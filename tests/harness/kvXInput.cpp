@@ -139,6 +139,7 @@ void kvXQueueClicks(const std::vector<FXWindow*>& windows) {
   Display* d = display();
   std::vector<XEvent> events;
   for (FXWindow* window : windows) {
+    if (!window->isEnabled()) ADD_FAILURE() << "a click queued for a disabled window, which ignores it";
     XEvent e = {};
     e.xbutton.display = d;
     e.xbutton.window = static_cast<Window>(window->id());

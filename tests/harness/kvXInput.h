@@ -37,7 +37,9 @@ void kvXClick(FXWindow* window);
 // Clicks on the middle of each window, in order, put straight into the
 // program's event queue as if they had come before anything else waiting
 // there: input the program has not read yet, with no window manager or
-// server timing between.
+// server timing between. A disabled window, which ignores a click, is a
+// test's mistake, reported as a failure: a click it did not carry out would
+// prove nothing.
 void kvXQueueClicks(const std::vector<FXWindow*>& windows);
 // Whether the program has dispatched every key and button release sent
 // through these functions so far (the input has been taken and acted on).
