@@ -593,6 +593,13 @@ TEST_F(LineFieldTest, AWidgetMayBeClosedByWhatItTells) {
     ev.text = text;
     window->handle(window, FXSEL(SEL_KEYPRESS, 0), &ev);
   };
+  auto combo = [&](FXComposite* holder) {
+    cComboBox* box = new kvGuarded<cComboBox>(holder, 10, &closer, 1);
+    box->appendItem("Smith & Sons");
+    box->appendItem("R&D");
+    box->create();
+    return box;
+  };
   const struct {
     const char* name;
     // Builds the widget in `holder`, the window the command closes, and
@@ -640,20 +647,14 @@ TEST_F(LineFieldTest, AWidgetMayBeClosedByWhatItTells) {
        true},
       {"an item chosen in a combo box's list",
        [&](FXComposite* holder) {
-         cComboBox* box = new kvGuarded<cComboBox>(holder, 10, &closer, 1);
-         box->appendItem("Smith & Sons");
-         box->appendItem("R&D");
-         box->create();
+         cComboBox* box = combo(holder);
          box->getList()->getTarget()->handle(box->getList(), FXSEL(SEL_COMMAND, box->getList()->getSelector()),
                                              (void*)(FXival)1);
        },
        true},
       {"the Down key in a combo box",
        [&](FXComposite* holder) {
-         cComboBox* box = new kvGuarded<cComboBox>(holder, 10, &closer, 1);
-         box->appendItem("Smith & Sons");
-         box->appendItem("R&D");
-         box->create();
+         cComboBox* box = combo(holder);
          box->getField()->setFocus();
          kvKey(box, KEY_Down);
        },
