@@ -109,8 +109,9 @@ FXWindow* cColorTableItem::getControlFor(FXTable* table) {
   field->setTextColor(table->getTextColor());
   field->setSelBackColor(table->getSelBackColor());
   field->setSelTextColor(table->getSelTextColor());
-  field->setText(getText());
-  field->selectAll();
+  // Selected, so that typing replaces it, and from its start, as the cell
+  // shows it.
+  kvShowText(field, getText(), true);
   return field;
 }
 

@@ -1,9 +1,17 @@
 #include "cComboBox.h"
 
+#include "cLineField.h"
 #include "cTextField.h"
 #include "kvLiteral.h"
 
-FXIMPLEMENT(cComboBox, FXComboBox, nullptr, 0)
+FXDEFMAP(cComboBox) cComboBoxMap[] = {
+    FXMAPFUNC(SEL_COMMAND, FXComboBox::ID_LIST, cComboBox::onListClicked),
+    FXMAPFUNC(SEL_FOCUS_UP, 0, cComboBox::onStep),
+    FXMAPFUNC(SEL_FOCUS_DOWN, 0, cComboBox::onStep),
+    FXMAPFUNC(SEL_MOUSEWHEEL, FXComboBox::ID_TEXT, cComboBox::onStep),
+};
+
+FXIMPLEMENT(cComboBox, FXComboBox, cComboBoxMap, ARRAYNUMBER(cComboBoxMap))
 
 namespace {
 
@@ -62,4 +70,33 @@ cComboBox::cComboBox(FXComposite* p, FXint cols, FXObject* tgt, FXSelector sel, 
   list = new cShownList(pane, this, FXComboBox::ID_LIST,
                         toolkitList->getListStyle() | toolkitList->getScrollStyle() | toolkitList->getLayoutHints());
   delete toolkitList;
+}
+
+void cComboBox::choose(FXint index, bool selected) {
+  if (index != getCurrentItem()) setCurrentItem(index);
+  kvShowText(field, getItemText(index), selected);
+  if (target) target->tryHandle(this, FXSEL(SEL_COMMAND, message), const_cast<FXchar*>(getText().text()));
+}
+
+long cComboBox::onListClicked(FXObject*, FXSelector, void* ptr) {
+  button->handle(this, FXSEL(SEL_COMMAND, ID_UNPOST), nullptr);
+  const FXint index = static_cast<FXint>(reinterpret_cast<FXival>(ptr));
+  // Selected as the toolkit leaves it, so that typing replaces it.
+  if (index >= 0 && index < getNumItems()) choose(index, !(options & COMBOBOX_STATIC));
+  return 1;
+}
+
+long cComboBox::onStep(FXObject*, FXSelector sel, void* ptr) {
+  if (!isEnabled()) return 0;
+  FXint step = FXSELTYPE(sel) == SEL_FOCUS_UP ? -1 : 1;
+  if (FXSELTYPE(sel) == SEL_MOUSEWHEEL) {
+    const FXint code = static_cast<const FXEvent*>(ptr)->code;
+    if (code == 0) return 1;
+    step = code < 0 ? 1 : -1;
+  }
+  // From none, the last item upwards and the first downwards; the ends stay.
+  const FXint current = getCurrentItem(), last = getNumItems() - 1;
+  const FXint index = current < 0 ? (step < 0 ? last : 0) : FXCLAMP(0, current + step, last);
+  if (index >= 0 && index != current) choose(index, false);
+  return 1;
 }

@@ -67,6 +67,10 @@ void cDLGDatabase::create() {
   name->setFocus();
 }
 
+void cDLGDatabase::setName(const FXString& v) { kvShowText(name, v); }
+
+void cDLGDatabase::setOwner(const FXString& v) { kvShowText(owner, v); }
+
 void cDLGDatabase::setSpeciesIndex(int i) {
   if (species && i >= 0 && i < species->getNumItems()) species->setCurrentItem(i);
 }

@@ -14,11 +14,13 @@ public:
   FXString getOwner() const { return owner->getText(); }
   FXString getComments() const { return comments->getText(); }
   int getSpeciesIndex() const { return species ? species->getCurrentItem() : -1; }
-  void setName(const FXString& v) { name->setText(v); }
-  void setOwner(const FXString& v) { owner->setText(v); }
+  // The stored texts show their start.
+  void setName(const FXString& v);
+  void setOwner(const FXString& v);
   void setComments(const FXString& v) { comments->setText(v); }
   void setSpeciesIndex(int i);
   FXTextField* nameField() const { return name; }
+  FXTextField* ownerField() const { return owner; }
   void create() override;
 
 protected:

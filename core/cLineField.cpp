@@ -118,9 +118,10 @@ long cLineField::onCmdPasteMiddle(FXObject*, FXSelector, void*) {
   return 1;
 }
 
-void kvShowText(FXTextField* field, const FXString& text) {
+void kvShowText(FXTextField* field, const FXString& text, bool selected) {
   field->setText(text);
-  field->setAnchorPos(0);
+  field->setAnchorPos(selected ? text.length() : 0);
   field->setCursorPos(0);
+  if (selected) field->extendSelection(0);
   field->makePositionVisible(0);
 }

@@ -43,5 +43,6 @@ public:
 
 // Sets a text the program gives a field (a stored value, a report's title)
 // so that the field shows its start: the toolkit puts the cursor at the end,
-// and a text wider than the field showed only its end.
-void kvShowText(FXTextField* field, const FXString& text);
+// and a text wider than the field showed only its end. `selected`: the whole
+// text is selected, so that typing replaces it, still showing its start.
+void kvShowText(FXTextField* field, const FXString& text, bool selected = false);

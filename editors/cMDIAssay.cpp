@@ -256,21 +256,21 @@ cAssayRecord cMDIAssay::toRecord() const {
 }
 
 void cMDIAssay::fromRecord(const cAssayRecord& r) {
-  getIdField()->setText(r.id);
+  kvShowText(getIdField(), r.id);
   kvShowText(titleField, r.title);
-  filterField[0]->setText(r.filterA);
-  filterField[1]->setText(r.filterB);
+  kvShowText(filterField[0], r.filterA);
+  kvShowText(filterField[1], r.filterB);
   for (int i = 0; i < 4; i++) factorTable->setItemText(i, 0, r.factors[i]);
   calcBCheck->setCheck(r.calcB);
   for (int k = 0; k < 2; k++) {
     choose(formulaList[k], names[k], r.formula[k]);
-    cutoffField[k]->setText(r.cutoff[k]);
+    kvShowText(cutoffField[k], r.cutoff[k]);
     directionList[k]->setCurrentItem(r.direction[k] == "<=" ? 1 : 0);
-    suspectField[k]->setText(r.suspect[k]);
+    kvShowText(suspectField[k], r.suspect[k]);
   }
   titerCheck->setCheck(r.titer);
-  slopeField->setText(r.slope);
-  interceptField->setText(r.intercept);
+  kvShowText(slopeField, r.slope);
+  kvShowText(interceptField, r.intercept);
   choose(formulaList[2], names[2], r.titerFormula);
   for (int i = 0; i < KV_LIMIT_COUNT; i++) {
     titerTable->setItemText(i, 0, r.titerLimits[i]);
@@ -280,7 +280,7 @@ void cMDIAssay::fromRecord(const cAssayRecord& r) {
   for (int k = 0; k < KV_RULE_ROWS; k++) {
     ruleCheck[k]->setCheck(r.rules[k].on);
     ruleList[k]->setCurrentItem(r.rules[k].op);
-    ruleField[k]->setText(r.rules[k].value);
+    kvShowText(ruleField[k], r.rules[k].value);
   }
 }
 

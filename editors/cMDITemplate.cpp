@@ -276,10 +276,10 @@ long cMDITemplate::onCmdTfName(FXObject*, FXSelector, void*) {
   if (check == ID_DUPLICATE) warn("str_invalid_duplid");
   if (check != ID_ACCEPT) {
     if (storedId.empty() && cTemplateManager::templateExists(getTitle())) {
-      getIdField()->setText(cTemplateManager::getNewID());
+      kvShowText(getIdField(), cTemplateManager::getNewID());
       retitle(getIdField()->getText());
     } else {
-      getIdField()->setText(getTitle());
+      kvShowText(getIdField(), getTitle());
     }
   }
   updateData();

@@ -179,12 +179,12 @@ void cDLGCasePopEdit::fillList(cListBox* list, const FXString& stored, const kvL
   list->setNumVisible(FXMIN(list->getNumItems(), 10));
 }
 
-static void fillCombo(FXComboBox* combo, const char* key, const FXString& value) {
+static void fillCombo(cComboBox* combo, const char* key, const FXString& value) {
   combo->clearItems();
   combo->appendItem("---");
   for (const FXString& item : tabParts(kvText(key))) combo->appendItem(item);
   combo->setNumVisible(FXMIN(combo->getNumItems(), 10));
-  combo->setText(value);
+  kvShowText(combo->getField(), value);
 }
 
 FXuint cDLGCasePopEdit::execute(FXuint placement) {
@@ -200,12 +200,12 @@ FXuint cDLGCasePopEdit::execute(FXuint placement) {
   fillCombo(reasonCombo, "str_reason_defs", c->getCellString(0, KV_CASE_REASON));
   fillCombo(spTypeCombo, "str_sptype_defs", c->getCellString(0, KV_CASE_SPTYPE));
   kvShowText(caseField, c->getCellString(0, KV_CASE_ID));
-  bleedField->setText(storedBleed);
+  kvShowText(bleedField, storedBleed);
   caseComments->setText(c->getCellString(0, KV_CASE_COMMENTS));
-  ageField->setText(c->getCellString(0, KV_CASE_AGE));
+  kvShowText(ageField, c->getCellString(0, KV_CASE_AGE));
 
   kvShowText(popField, storedPop);
-  birthField->setText(storedBirth);
+  kvShowText(birthField, storedBirth);
   kvShowText(unitField, p->getCellString(0, KV_POP_UNIT));
   kvShowText(locationField, p->getCellString(0, KV_POP_LOCATION));
   kvShowText(sublocationField, p->getCellString(0, KV_POP_SUBLOCATION));
@@ -241,7 +241,7 @@ static bool checkDate(FXTextField* field, const FXString& stored, const char* la
   const FXString typed = field->getText();
   FXString date;
   if (typed.empty()) {
-    field->setText(stored);
+    kvShowText(field, stored);
   } else if (kvTypedDate(typed, date)) {
     field->setText(date);
   } else if (typed != stored) {
@@ -255,12 +255,12 @@ bool cDLGCasePopEdit::runChecks() {
   bool clean = true;
   if (kvClean(caseField->getText()) != kvClean(caseId) && cCaseManager::caseExists(caseField->getText(), assayId)) {
     kvMessage::warning(boxOwner(), MBOX_OK, kvText("str_warning"), kvText("str_cseman_dupl"));
-    caseField->setText(caseId);
+    kvShowText(caseField, caseId);
     clean = false;
   }
   if (kvClean(popField->getText()) != storedPop && cPopulationManager::populationExists(popField->getText())) {
     kvMessage::warning(boxOwner(), MBOX_OK, kvText("str_warning"), kvText("str_dlg_pop_dupl"));
-    popField->setText(storedPop);
+    kvShowText(popField, storedPop);
     clean = false;
   }
   ageField->setText(cSpeciesManager::ageText(ageField->getText()));
@@ -362,16 +362,16 @@ long cDLGCasePopEdit::onCmdApply(FXObject*, FXSelector, void*) {
   if (!runChecks()) return 1;
   // An id that is nothing once trimmed goes back, as an id field does.
   if (kvClean(caseField->getText()).empty()) {
-    caseField->setText(caseId);
+    kvShowText(caseField, caseId);
     return 1;
   }
   if (kvClean(popField->getText()).empty()) {
-    popField->setText(storedPop);
+    kvShowText(popField, storedPop);
     return 1;
   }
   // The ids as they are stored.
-  caseField->setText(kvClean(caseField->getText()));
-  popField->setText(kvClean(popField->getText()));
+  kvShowText(caseField, kvClean(caseField->getText()));
+  kvShowText(popField, kvClean(popField->getText()));
   if (!store()) return 1;
 
   CaseChange change;

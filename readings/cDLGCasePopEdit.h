@@ -4,6 +4,7 @@
 // case browser.
 #include <fx.h>
 
+#include "cComboBox.h"
 #include "cDataResult.h"
 #include "cListBox.h"
 
@@ -53,12 +54,15 @@ public:
   FXTextField* getAgeField() const { return ageField; }
   FXTextField* getBleedField() const { return bleedField; }
   FXTextField* getBirthField() const { return birthField; }
+  FXTextField* getUnitField() const { return unitField; }
+  FXTextField* getLocationField() const { return locationField; }
+  FXTextField* getSublocationField() const { return sublocationField; }
   cListBox* getVetList() const { return vetList; }
   cListBox* getOwnerList() const { return ownerList; }
   cListBox* getGrowerList() const { return growerList; }
   cListBox* getBreedList(int i) const { return i == 0 ? breed1List : breed2List; }
-  FXComboBox* getReasonCombo() const { return reasonCombo; }
-  FXComboBox* getSpTypeCombo() const { return spTypeCombo; }
+  cComboBox* getReasonCombo() const { return reasonCombo; }
+  cComboBox* getSpTypeCombo() const { return spTypeCombo; }
   FXIconList* getPredList() const { return predList; }
   FXTabBook* getTabBook() const { return tabBook; }
 
@@ -78,8 +82,8 @@ private:
   cListBox* vetList = nullptr;
   FXTextField* bleedField = nullptr;
   FXTextField* ageField = nullptr;
-  FXComboBox* spTypeCombo = nullptr;
-  FXComboBox* reasonCombo = nullptr;
+  cComboBox* spTypeCombo = nullptr;
+  cComboBox* reasonCombo = nullptr;
   FXText* caseComments = nullptr;
   FXTextField* popField = nullptr;
   FXTextField* birthField = nullptr;

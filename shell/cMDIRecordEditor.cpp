@@ -1,6 +1,7 @@
 #include "cMDIRecordEditor.h"
 
 #include "cLanguage.h"
+#include "cLineField.h"
 #include "cWinMain.h"
 #include "core.h"
 #include "kvFit.h"
@@ -20,8 +21,7 @@ cMDIRecordEditor::cMDIRecordEditor(const sRecordEditorKind& kind, FXMDIClient* c
 
 void cMDIRecordEditor::setIdField(FXTextField* field) {
   idField = field;
-  idField->setText(getTitle());
-  idField->selectAll();
+  kvShowText(idField, getTitle(), true);
 }
 
 void cMDIRecordEditor::create() {
@@ -61,7 +61,7 @@ bool cMDIRecordEditor::loadRecord(const FXString& id) {
     return false;
   }
   storedId = row->getCellString(0, 0);
-  idField->setText(storedId);
+  kvShowText(idField, storedId);
   decodeRow(*row);
   row.reset();
   fitContents();
@@ -86,7 +86,7 @@ void cMDIRecordEditor::checkIdField() {
   IdCheck check = checkTypedId(idField->getText(), storedId, kind->exists);
   if (check == ID_ACCEPT) return;
   if (check == ID_DUPLICATE) warn("str_invalid_duplid");
-  idField->setText(getTitle());
+  kvShowText(idField, getTitle());
 }
 
 bool cMDIRecordEditor::saveData() {
@@ -104,10 +104,10 @@ bool cMDIRecordEditor::saveData() {
   FXString typed = idToSave(idField->getText(), getTitle());
   // A title can only be empty when the record manager handed one over so.
   if (kvClean(typed).empty()) typed = kind->newId();
-  if (typed != idField->getText()) idField->setText(typed);
+  if (typed != idField->getText()) kvShowText(idField, typed);
   if (typed != old && kind->exists(typed)) {
     warn("str_invalid_duplid");
-    idField->setText(kind->newId());
+    kvShowText(idField, kind->newId());
     retitle(idField->getText());
     updateData();
     return false;
@@ -118,7 +118,7 @@ bool cMDIRecordEditor::saveData() {
   // The managers store ids trimmed and without apostrophes: the window is
   // known by the id the row now has, so the list window finds it.
   storedId = kvClean(typed);
-  idField->setText(storedId);
+  kvShowText(idField, storedId);
   retitle(storedId);
   saved = true;
   if (kind->refresh) kind->refresh();

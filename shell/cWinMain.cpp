@@ -9,6 +9,7 @@
 #include "cDialogBox.h"
 #include "cLabel.h"
 #include "cLanguage.h"
+#include "cLineField.h"
 #include "cMDIChild.h"
 #include "cSplashWindow.h"
 #include "cTemplateManager.h"
@@ -676,7 +677,7 @@ void cWinMain::inputTechnician() {
   FXVerticalFrame* frame = new FXVerticalFrame(&dialog, LAYOUT_FILL_X | LAYOUT_FILL_Y, 0, 0, 0, 0, 4, 4, 4, 4, 4, 4);
   FXHorizontalFrame* sunken =
       new FXHorizontalFrame(frame, FRAME_SUNKEN | FRAME_THICK | LAYOUT_FILL_X, 0, 0, 0, 0, 0, 0, 0, 0);
-  FXComboBox* combo = new cComboBox(sunken, 20, nullptr, 0, COMBOBOX_INSERT_FIRST | LAYOUT_FILL_X);
+  cComboBox* combo = new cComboBox(sunken, 20, nullptr, 0, COMBOBOX_INSERT_FIRST | LAYOUT_FILL_X);
   new FXHorizontalSeparator(frame);
   FXHorizontalFrame* row = new FXHorizontalFrame(frame, LAYOUT_CENTER_X);
   new FXButton(row, text("str_but_accept"), nullptr, &dialog, FXDialogBox::ID_ACCEPT,
@@ -697,14 +698,10 @@ void cWinMain::inputTechnician() {
   for (;;) {
     // The focus belongs to the box's text field (on the box itself, keys typed
     // as the dialog opens are lost), which takes it once it exists; the shown
-    // name is selected, so that typing replaces it.
+    // name is selected, so that typing replaces it, and shows its start.
     dialog.create();
-    if (FXTextField* field = dynamic_cast<FXTextField*>(combo->getFirst())) {
-      field->setFocus();
-      field->selectAll();
-    } else {
-      combo->setFocus();
-    }
+    combo->getField()->setFocus();
+    kvShowText(combo->getField(), combo->getText(), true);
     if (!dialog.execute(PLACEMENT_OWNER)) {
       if (kvSignedIn(technician)) return;
       quitProgram();

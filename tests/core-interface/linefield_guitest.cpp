@@ -174,6 +174,70 @@ TEST_F(LineFieldTest, AChooserGivesBackTheValueStored) {
   EXPECT_STREQ(box->getValue(box->getCurrentItem()).text(), "Smith\tJones");
 }
 
+// Keeps what a widget told it.
+class cChosen : public FXObject {
+  FXDECLARE(cChosen)
+public:
+  long onCommand(FXObject*, FXSelector, void* ptr) {
+    told.push_back(static_cast<const char*>(ptr));
+    return 1;
+  }
+  std::vector<std::string> told;
+};
+FXDEFMAP(cChosen) cChosenMap[] = {FXMAPFUNC(SEL_COMMAND, 1, cChosen::onCommand)};
+FXIMPLEMENT(cChosen, FXObject, cChosenMap, ARRAYNUMBER(cChosenMap))
+
+// An item chosen in a combo box, in its list, by the arrow keys or the wheel,
+// shows its start when wider than the field, as a text the program gives a
+// field: the toolkit's field showed its end. The box's target is told the
+// item (last: see AWidgetMayBeClosedByWhatItTells).
+TEST_F(LineFieldTest, AnItemChosenInAComboBoxShowsItsStart) {
+  build();
+  showWindow();
+  const FXString longer = kvNumberedWords("Name", 40).c_str();
+  FXEvent wheel;
+  wheel.code = -120;  // towards the user: the next item
+  const struct {
+    const char* name;
+    FXint from;
+    std::function<void(cComboBox*)> choose;
+  } cases[] = {
+      {"chosen in its list", 0,
+       [](cComboBox* box) {
+         box->getList()->getTarget()->handle(box->getList(), FXSEL(SEL_COMMAND, box->getList()->getSelector()),
+                                             (void*)(FXival)1);
+       }},
+      {"the Down key", 0,
+       [](cComboBox* box) {
+         // As the window passes it down to the field, which leaves it.
+         box->getField()->setFocus();
+         kvKey(box, KEY_Down);
+       }},
+      {"the Up key", 2,
+       [](cComboBox* box) {
+         box->getField()->setFocus();
+         kvKey(box, KEY_Up);
+       }},
+      {"the wheel", 0,
+       [&](cComboBox* box) { box->handle(box->getField(), FXSEL(SEL_MOUSEWHEEL, cComboBox::ID_TEXT), &wheel); }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    cChosen chosen;
+    cComboBox* box = new cComboBox(frame, 10, &chosen, 1, COMBOBOX_STATIC | LAYOUT_FILL_X);
+    for (const FXString& item : {FXString("Short"), longer, FXString("Last")}) box->appendItem(item);
+    box->create();
+    box->setCurrentItem(c.from);
+    kvPump();
+    c.choose(box);
+    kvPump();
+    EXPECT_EQ(chosen.told, std::vector<std::string>{longer.text()});
+    EXPECT_EQ(box->getCurrentItem(), 1);
+    EXPECT_TRUE(kvShowsItsStart(box->getField()));
+    delete box;
+  }
+}
+
 // Older programs hold what is copied in them only as STRING, Latin-1 bytes by
 // the rules of X, and answer a request for UTF-8 with the same bytes: pasted
 // with Ctrl-V or the middle button into a field, a combo box, a table or
@@ -529,6 +593,13 @@ TEST_F(LineFieldTest, AWidgetMayBeClosedByWhatItTells) {
     ev.text = text;
     window->handle(window, FXSEL(SEL_KEYPRESS, 0), &ev);
   };
+  auto combo = [&](FXComposite* holder) {
+    cComboBox* box = new kvGuarded<cComboBox>(holder, 10, &closer, 1);
+    box->appendItem("Smith & Sons");
+    box->appendItem("R&D");
+    box->create();
+    return box;
+  };
   const struct {
     const char* name;
     // Builds the widget in `holder`, the window the command closes, and
@@ -572,6 +643,20 @@ TEST_F(LineFieldTest, AWidgetMayBeClosedByWhatItTells) {
          FXList* list = dynamic_cast<FXList*>(
              static_cast<FXMenuButton*>(box->getFirst()->getNext())->getMenu()->getFirst());
          list->getTarget()->handle(list, FXSEL(SEL_COMMAND, list->getSelector()), (void*)(FXival)1);
+       },
+       true},
+      {"an item chosen in a combo box's list",
+       [&](FXComposite* holder) {
+         cComboBox* box = combo(holder);
+         box->getList()->getTarget()->handle(box->getList(), FXSEL(SEL_COMMAND, box->getList()->getSelector()),
+                                             (void*)(FXival)1);
+       },
+       true},
+      {"the Down key in a combo box",
+       [&](FXComposite* holder) {
+         cComboBox* box = combo(holder);
+         box->getField()->setFocus();
+         kvKey(box, KEY_Down);
        },
        true},
       {"Return in a table cell being edited",

@@ -68,6 +68,16 @@ std::string kvZoneName(const ::testing::TestParamInfo<const char*>& info) {
   return name;
 }
 
+::testing::AssertionResult kvShowsItsStart(FXTextField* field) {
+  if (!field || !kvViewable(field)) return ::testing::AssertionFailure() << "the field is not on the screen";
+  const FXString text = field->getText();
+  if (!field->isPosVisible(0))
+    return ::testing::AssertionFailure() << "the field shows the end of \"" << text.text() << "\"";
+  if (field->isPosVisible(text.length()))
+    return ::testing::AssertionFailure() << "the field shows all of \"" << text.text() << "\"";
+  return ::testing::AssertionSuccess();
+}
+
 void kvExpectStartsOnNo(const FXString& text) {
   int seen = 0;
   for (const kvMessage::Shown& box : kvMessage::shown) {

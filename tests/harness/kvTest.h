@@ -36,6 +36,11 @@ void kvRealBoxes();
 // box starts on No, so that Enter keeps the data.
 void kvExpectStartsOnNo(const FXString& text);
 
+// Whether a field on the screen shows the start of its text, and the text is
+// wider than the field (its first character in view, its last not): a text
+// the program gives a field shows its start, as lists and paper show it.
+::testing::AssertionResult kvShowsItsStart(FXTextField* field);
+
 // The base of fixtures whose tests create windows (the application is made
 // on the display).
 class kvWindowTest : public kvTest {

@@ -1,5 +1,7 @@
 #include "kvXInput.h"
 
+#include <gtest/gtest.h>
+
 #include <cctype>
 #include <atomic>
 #include <map>
@@ -119,6 +121,10 @@ void kvXAltKey(FXuint keysym) { pressHolding(static_cast<KeySym>(keysym), XK_Alt
 void kvXCtrlKey(FXuint keysym) { pressHolding(static_cast<KeySym>(keysym), XK_Control_L); }
 
 void kvXClick(FXWindow* window) {
+  if (!window->isEnabled()) {
+    ADD_FAILURE() << "a click on a disabled window: the display drops it";
+    return;
+  }
   Display* d = display();
   FXint x = 0, y = 0;
   window->translateCoordinatesTo(x, y, window->getRoot(), window->getWidth() / 2, window->getHeight() / 2);
@@ -133,6 +139,7 @@ void kvXQueueClicks(const std::vector<FXWindow*>& windows) {
   Display* d = display();
   std::vector<XEvent> events;
   for (FXWindow* window : windows) {
+    if (!window->isEnabled()) ADD_FAILURE() << "a click queued for a disabled window, which ignores it";
     XEvent e = {};
     e.xbutton.display = d;
     e.xbutton.window = static_cast<Window>(window->id());

@@ -30,11 +30,16 @@ void kvXCtrlKey(FXuint keysym);
 // middle): a window mapped under a resting pointer sees no entering.
 void kvXPointAt(FXWindow* window);
 // Moves the pointer to the middle of the window and clicks the left button.
+// A disabled window is a test's mistake, reported as a failure: the toolkit
+// takes away its button events and keeps them from its parents, so the
+// display drops the click and a wait for it never ends.
 void kvXClick(FXWindow* window);
 // Clicks on the middle of each window, in order, put straight into the
 // program's event queue as if they had come before anything else waiting
 // there: input the program has not read yet, with no window manager or
-// server timing between.
+// server timing between. A disabled window, which ignores a click, is a
+// test's mistake, reported as a failure: a click it did not carry out would
+// prove nothing.
 void kvXQueueClicks(const std::vector<FXWindow*>& windows);
 // Whether the program has dispatched every key and button release sent
 // through these functions so far (the input has been taken and acted on).

@@ -461,18 +461,12 @@ TEST_F(CasePopEdit, TheReadingsWindowsCaseEditCommand) {
   EXPECT_EQ(db->cell("SELECT COUNT(*) FROM t_gncases WHERE id='K1' AND assay_oid='X';"), "0");
 }
 
-// The lists show the chosen owner, grower, veterinarian and breeds as they
-// are named, "Smith & Sons" with its '&', as their drop-down lists do.
 // A stored case or population id wider than its field shows its start, as
 // the lists and paper show it: the toolkit's field showed the text's end.
 TEST_F(CasePopEdit, ALongStoredIdShowsItsStart) {
-  auto words = [](const char* word, int n) {
-    std::string t;
-    for (int i = 1; i <= n; i++) t += (i > 1 ? " " : "") + std::string(FXStringFormat("%s%03d", word, i).text());
-    return t;
-  };
   // Both wider than the fields: shown from their start they look alike.
-  const std::string ids[][2] = {{words("Case", 20), words("Flock", 20)}, {words("Case", 80), words("Flock", 80)}};
+  const std::string ids[][2] = {{kvNumberedWords("Case", 20), kvNumberedWords("Flock", 20)},
+                                {kvNumberedWords("Case", 80), kvNumberedWords("Flock", 80)}};
   std::vector<std::vector<FXColor>> cases, populations;
   for (const auto& id : ids) {
     ASSERT_TRUE(cPopulationManager::addPopulation(id[1].c_str(), "", "2026-01-01", "Ross", "Cobb", "---", "---", "---",
@@ -492,6 +486,57 @@ TEST_F(CasePopEdit, ALongStoredIdShowsItsStart) {
   EXPECT_TRUE(populations[0] == populations[1]);
 }
 
+// Every stored text the editor gives a field shows its start when wider than
+// the field: the ids, the reason and sample type, the places of the
+// population, and a stored text put back by a check.
+TEST_F(CasePopEdit, EveryStoredTextShowsItsStart) {
+  auto words = [](const char* word) { return FXString(kvNumberedWords(word, 60).c_str()); };
+  const FXString id = words("Case"), pop = words("Flock");
+  ASSERT_TRUE(cPopulationManager::addPopulation(pop, "", "2026-01-01", "Ross", "Cobb", "---", "---", "---",
+                                                words("Unit"), words("Location"), words("Sublocation"), ""));
+  store(id.text(), "X", pop.text());
+  ASSERT_TRUE(db->exec("UPDATE t_gncases SET reason='" + std::string(words("Reason").text()) + "', spType='" +
+                       std::string(words("Serum").text()) + "';"));
+  const struct {
+    const char* name;
+    int page;
+    std::function<FXTextField*(cDLGCasePopEdit*)> field;
+  } fields[] = {
+      {"case id", 0, [](cDLGCasePopEdit* d) { return d->getCaseField(); }},
+      {"reason", 0, [](cDLGCasePopEdit* d) { return d->getReasonCombo()->getField(); }},
+      {"sample type", 0, [](cDLGCasePopEdit* d) { return d->getSpTypeCombo()->getField(); }},
+      {"population id", 1, [](cDLGCasePopEdit* d) { return d->getPopField(); }},
+      {"unit", 1, [](cDLGCasePopEdit* d) { return d->getUnitField(); }},
+      {"location", 1, [](cDLGCasePopEdit* d) { return d->getLocationField(); }},
+      {"sublocation", 1, [](cDLGCasePopEdit* d) { return d->getSublocationField(); }},
+  };
+  auto check = [&](cDLGCasePopEdit* d) {
+    for (const auto& f : fields) {
+      SCOPED_TRACE(f.name);
+      d->getTabBook()->setCurrent(f.page, TRUE);
+      kvPump();
+      EXPECT_TRUE(kvShowsItsStart(f.field(d)));
+    }
+    EXPECT_TRUE(kvScreenGrab(d, "casepop-long-texts-population.png"));
+    d->getTabBook()->setCurrent(0, TRUE);
+    kvPump();
+    EXPECT_TRUE(kvScreenGrab(d, "casepop-long-texts-case.png"));
+  };
+  // An emptied id goes back to the stored one when applied.
+  run(id.text(), "X",
+      {{cDLGCasePopEdit::ID_APPLY,
+        [&](cDLGCasePopEdit* d) {
+          check(d);
+          d->getCaseField()->setText("");
+        }},
+       {FXDialogBox::ID_CANCEL, [&](cDLGCasePopEdit* d) {
+          SCOPED_TRACE("put back");
+          EXPECT_TRUE(kvShowsItsStart(d->getCaseField()));
+        }}});
+}
+
+// The lists show the chosen owner, grower, veterinarian and breeds as they
+// are named, "Smith & Sons" with its '&', as their drop-down lists do.
 TEST_F(CasePopEdit, NamesWithAnAmpersandShowAsTheyAre) {
   ASSERT_TRUE(cOwnerManager::addOwner("Smith & Sons", "", "", "", "", "", "", "", "", ""));
   ASSERT_TRUE(cGrowerManager::addGrower("Farm & Co", "", "", "", "", "", "", "", "", ""));

@@ -3,6 +3,7 @@
 #include <unistd.h>
 
 #include <deque>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -380,6 +381,47 @@ TEST_F(DatabaseWindow, EditAndDuplicateSelectTheirFile) {
   command(cMDIDatabaseManager::ID_EDIT);
   EXPECT_EQ(selected(), -1);
   EXPECT_EQ(rows().size(), 3u);
+}
+
+// A stored name and owner wider than their fields show their start in the
+// dialog of Edit... and of Database Properties..., as the list shows them:
+// the toolkit's field showed the end.
+TEST_F(DatabaseWindow, ALongNameAndOwnerShowTheirStartWhenEdited) {
+  // The name makes the file name: within its limit.
+  const std::string name = kvNumberedWords("Lab", 30), owner = kvNumberedWords("Owner", 60);
+  const FXString path = make(name.c_str(), "poultry", owner.c_str());
+  const struct {
+    const char* name;
+    std::function<void()> open;
+  } ways[] = {
+      {"Edit... in the Databases window",
+       [&] {
+         ASSERT_NE(open(), nullptr);
+         select(rowOf(name + "\t" + owner));
+         command(cMDIDatabaseManager::ID_EDIT);
+       }},
+      {"Database Properties... of the open database",
+       [&] {
+         if (oMDIDatabaseManager) command(cMDIDatabaseManager::ID_CLOSE);
+         kvPump();
+         ASSERT_TRUE(oDataLink->openDesignated(path, false, nullptr));
+         kvCommand(win, cWinMain::ID_MFILE_DATABASEPROPERTIES);
+       }},
+  };
+  for (const auto& w : ways) {
+    SCOPED_TRACE(w.name);
+    kvAutoAnswer dialogs(oApplicationManager);
+    dialogs.push(FXDialogBox::ID_CANCEL, [&](FXTopWindow* top) {
+      cDLGDatabase* d = dynamic_cast<cDLGDatabase*>(top);
+      ASSERT_NE(d, nullptr);
+      EXPECT_TRUE(kvScreenGrab(d, "database-edit-long-name-and-owner.png"));
+      EXPECT_TRUE(kvShowsItsStart(d->nameField())) << "name";
+      EXPECT_TRUE(kvShowsItsStart(d->ownerField())) << "owner";
+    });
+    w.open();
+    kvPump();
+    EXPECT_EQ(dialogs.titles.size(), 1u) << "the dialog did not open";
+  }
 }
 
 TEST_F(DatabaseWindow, RemoveAsksAndRefusesTheOpenDatabaseHoweverItIsSpelled) {

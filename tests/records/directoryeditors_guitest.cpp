@@ -176,18 +176,13 @@ TEST_P(DirectoryEditor, ShowsItsFieldsAndStoresAndReadsBackEachOfThem) {
 // A stored text wider than its field shows its start when the record opens,
 // as lists and paper show it: the toolkit's field showed the text's end.
 TEST_P(DirectoryEditor, ALongStoredTextShowsItsStart) {
-  auto words = [](int n) {
-    std::string t;
-    for (int i = 1; i <= n; i++) t += (i > 1 ? " " : "") + std::string(FXStringFormat("Street%03d", i).text());
-    return t;
-  };
   // Both wider than the field: shown from their start they look alike.
   const std::string column = dir().columns[1];
   store("Start");
   store("Whole");
-  ASSERT_TRUE(db->exec("UPDATE " + std::string(dir().table) + " SET " + column + "='" + words(20) +
+  ASSERT_TRUE(db->exec("UPDATE " + std::string(dir().table) + " SET " + column + "='" + kvNumberedWords("Street", 20) +
                        "' WHERE id='Start';"));
-  ASSERT_TRUE(db->exec("UPDATE " + std::string(dir().table) + " SET " + column + "='" + words(80) +
+  ASSERT_TRUE(db->exec("UPDATE " + std::string(dir().table) + " SET " + column + "='" + kvNumberedWords("Street", 80) +
                        "' WHERE id='Whole';"));
   std::vector<std::vector<FXColor>> shown;
   for (const char* id : {"Start", "Whole"}) {

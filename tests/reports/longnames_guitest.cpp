@@ -16,11 +16,7 @@
 namespace {
 
 // Twenty-five words, 199 characters: a name that fits on no line of a page.
-std::string longName() {
-  std::string name;
-  for (int i = 1; i <= 25; i++) name += (i > 1 ? " " : "") + std::string(FXStringFormat("Word%03d", i).text());
-  return name;
-}
+std::string longName() { return kvNumberedWords("Word", 25); }
 
 std::vector<std::string> wordsOf(const std::string& text) {
   std::istringstream in(text);

@@ -157,13 +157,8 @@ TEST_F(ReportPages, TablesShowOnEveryPageTurnedTo) {
 // page being filled, and the pages a title confirmed on another page reaches.
 // The toolkit's field showed the end of a text it was given.
 TEST_F(ReportPages, ALongTitleShowsItsStartOnEveryPage) {
-  auto words = [](int n) {
-    FXString t;
-    for (int i = 1; i <= n; i++) t += FXStringFormat("%sTitle%03d", i > 1 ? " " : "", i);
-    return t;
-  };
   // Both wider than the field: shown from their start they look alike.
-  const FXString beginning = words(40), whole = words(300);
+  const FXString beginning = kvNumberedWords("Title", 40).c_str(), whole = kvNumberedWords("Title", 300).c_str();
   struct Case {
     const char* name;
     int page;

@@ -113,16 +113,18 @@ protected:
   }
   // A click on the Print button, which takes the focus as it does for a person.
   void pressPrint() {
-    FXButton* button = nullptr;
-    std::function<void(FXWindow*)> find = [&](FXWindow* w) {
-      for (FXWindow* c = w->getFirst(); c && !button; c = c->getNext()) {
-        if (dynamic_cast<FXButton*>(c) && c->getSelector() == cMDIReport::ID_PRINT) button = (FXButton*)c;
-        find(c);
-      }
-    };
-    find(r);
+    FXButton* button = shownButton(cMDIReport::ID_PRINT);
     ASSERT_NE(button, nullptr);
     kvPressRelease(button, 5, 5);
+  }
+  // The report's button of that command once it is on the screen and
+  // enabled, as a person sees it before clicking; null when it never is. Next
+  // is enabled by the update pass after the pages came: a click on it before
+  // is dropped by the display, and no job or wait box is to blame.
+  FXButton* shownButton(FXSelector id) {
+    FXButton* button = kvFindChild<FXButton>(r, id);
+    if (!button || !kvWaitFor([&] { return kvViewable(button) && button->isEnabled(); })) return nullptr;
+    return button;
   }
   static std::function<void(FXPrinter&)> toFile(const std::string& file, bool colour = true, int copies = 1) {
     return [=](FXPrinter& p) {
@@ -853,7 +855,7 @@ TEST_F(ReportPrintSystem, AStoppedQueueKeepsTheJobUntilItStarts) {
 // input meant for the report held off meanwhile, the error box only once the
 // wait box is gone.
 TEST_F(ReportPrint, TheJobRunsUnderTheWaitBox) {
-  ASSERT_TRUE(kvWaitFor([&] { return kvViewable(r->nextButton); }));
+  ASSERT_EQ(shownButton(cMDIReport::ID_NEXT), r->nextButton);
   bool boxShown = false;
   int cursor = -1, pageShown = -1;
   kvPrintSystem::submit = [&](const sPrintJob&, FXString& error) {
@@ -896,15 +898,7 @@ TEST_F(ReportPrint, ClicksMadeWhileTheJobRunsAreCarriedOutAfterIt) {
   const FXSelector buttons[] = {cMDIReport::ID_NEXT, cMDIReport::ID_CLOSE};
   for (const FXSelector id : buttons) {
     SCOPED_TRACE(id == cMDIReport::ID_NEXT ? "Next" : "Close");
-    ASSERT_TRUE(kvWaitFor([&] { return kvViewable(r->nextButton); }));
-    FXButton* button = nullptr;
-    std::function<void(FXWindow*)> find = [&](FXWindow* w) {
-      for (FXWindow* c = w->getFirst(); c && !button; c = c->getNext()) {
-        if (dynamic_cast<FXButton*>(c) && c->getSelector() == id) button = (FXButton*)c;
-        find(c);
-      }
-    };
-    find(r);
+    FXButton* button = shownButton(id);
     ASSERT_NE(button, nullptr);
     bool queued = false, openDuring = false;
     const int before = r->getCurrentPage();

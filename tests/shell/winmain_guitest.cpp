@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "cComboBox.h"
 #include "cDataLink.h"
 #include "cLanguage.h"
 #include "cMDIChild.h"
@@ -558,6 +559,33 @@ TEST_F(SignIn, EmptyNameIsRefusedAndAskedAgain) {
   EXPECT_EQ(kvMessage::shown[0].kind, kvMessage::ERROR);
   EXPECT_EQ(kvMessage::shown[0].text, oLanguage->getText("str_dlg_tech_incomplete"));
   EXPECT_EQ(kvMessage::shown[0].caption, oLanguage->getText("str_error"));
+}
+
+// A long name (a full title and name) shows its start in the sign-in box,
+// at the first sign-in and a later one, selected whole so that typing
+// replaces it: the toolkit's field showed its end.
+TEST_F(SignIn, ALongNameShowsItsStartSelected) {
+  const std::string name =
+      "Adjunct Professor Dr med vet Maria Theresia Alexandra von Hohenberg Wittelsbach Diplomate ECVP Head of Serology";
+  seed("[recents]\ntechnicians=\"" + name + "\\tBob\\t\"\n");
+  cWinMain* win = makeMain();
+  for (const char* when : {"first", "later"}) {
+    SCOPED_TRACE(when);
+    kvAutoAnswer auto_(oApplicationManager);
+    auto_.push(FXDialogBox::ID_ACCEPT, [&](FXTopWindow* dialog) {
+      EXPECT_TRUE(kvScreenGrab(dialog, "signin-long-name.png"));
+      cComboBox* combo = kvFindChild<cComboBox>(dialog);
+      ASSERT_NE(combo, nullptr);
+      FXTextField* field = combo->getField();
+      EXPECT_EQ(std::string(field->getText().text()), name);
+      EXPECT_TRUE(kvShowsItsStart(field));
+      EXPECT_EQ(FXMIN(field->getAnchorPos(), field->getCursorPos()), 0);
+      EXPECT_EQ(FXMAX(field->getAnchorPos(), field->getCursorPos()), field->getText().length()) << "not all selected";
+    });
+    win->inputTechnician();
+    EXPECT_EQ(auto_.titles.size(), 1u);
+    EXPECT_EQ(std::string(win->getTechnician().text()), name);
+  }
 }
 
 TEST_F(SignIn, FirstSignInWithoutDatabaseOpensTheDatabaseWindow) {

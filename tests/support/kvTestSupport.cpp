@@ -207,6 +207,12 @@ bool kvScreenshot(FXWindow* window, const std::string& file) {
   return savePng(image, file);
 }
 
+std::string kvNumberedWords(const char* word, int n) {
+  std::string text;
+  for (int i = 1; i <= n; i++) text += (i > 1 ? " " : "") + std::string(FXStringFormat("%s%03d", word, i).text());
+  return text;
+}
+
 std::string kvWindowText(FXWindow* window) {
   std::string text;
   collectLabels(window, text);

@@ -125,6 +125,10 @@ FXDialogBox* kvShownWaitBox();
 // The texts of the labels inside a window (a message box's message).
 std::string kvWindowText(FXWindow* window);
 
+// `n` words numbered from 1 ("Flock001 Flock002 ..."): a long text whose
+// start looks unlike its end.
+std::string kvNumberedWords(const char* word, int n);
+
 // Saves a picture of a window (PNG) for people to look at.
 bool kvScreenshot(FXWindow* window, const std::string& file);
 
