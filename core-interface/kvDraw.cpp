@@ -3,8 +3,11 @@
 #include <cmath>
 #include <map>
 #include <string>
+#include <vector>
 
 #include "cDCNativePrinter.h"
+#include "cDCPrint.h"
+#include "kvStandIn.h"
 #include "kvUnicode.h"
 
 namespace {
@@ -105,29 +108,143 @@ void kvDraw::frame(FXDC& dc, const FXFrame& f, FXint x, FXint y, FXint w, FXint 
 
 namespace {
 
-// Shown text in pieces, each ending where a character starts: the display
-// takes one request of some 250,000 characters at most, places text and the
+// Text in pieces, each ending where a character starts: the display takes
+// one request of some 250,000 characters at most, places text and the
 // toolkit measures it in 16-bit numbers of pixels (a piece of 1024 bytes
 // stays well inside both). `each` is handed every piece in turn until it
-// answers false.
+// answers false; false when it did.
 template <class Each>
-void pieces(const std::string& shown, Each&& each) {
+bool pieces(const std::string& shown, Each&& each) {
   const size_t most = 1024;
   for (size_t at = 0; at < shown.size();) {
     size_t end = at + most < shown.size() ? at + most : shown.size();
     while (end < shown.size() && (static_cast<unsigned char>(shown[end]) & 0xC0) == 0x80) end++;
-    if (!each(shown.data() + at, static_cast<FXint>(end - at))) return;
+    if (!each(shown.data() + at, static_cast<FXint>(end - at))) return false;
     at = end;
   }
+  return true;
+}
+
+// What a screen font has of each character, asked of the font once: a text
+// is walked character by character at every measure, and the font library
+// answers far slower than a table. Kept for a font by its description, which
+// decides the font the display matched.
+class ScreenChars {
+public:
+  // The box a character shows as that nothing in the font stands in for: as
+  // wide as it prints on the narrowest paper, so that the screen, which lays
+  // out the page, gives it the room paper takes.
+  FXint box = 0;
+
+  bool has(FXFont* font, FXuint c) {
+    if (c < 0x10000) {
+      unsigned char& k = known[c];
+      if (!k) k = font->hasChar(static_cast<FXwchar>(c)) ? 1 : 2;
+      return k == 1;
+    }
+    auto found = beyond.find(c);
+    if (found == beyond.end()) found = beyond.emplace(c, font->hasChar(static_cast<FXwchar>(c)) != FALSE).first;
+    return found->second;
+  }
+
+  const sStandIn& standIn(FXFont* font, FXuint c) {
+    auto found = standIns.find(c);
+    if (found == standIns.end())
+      found = standIns.emplace(c, kvStandIn(c, [&](FXuint d) { return has(font, d); })).first;
+    return found->second;
+  }
+
+  // The table of a created font.
+  static ScreenChars& of(FXFont* font) {
+    static std::map<const FXFont*, ScreenChars>* fonts = new std::map<const FXFont*, ScreenChars>;
+    ScreenChars& chars = (*fonts)[font];
+    // A font deleted and another made in its place starts afresh.
+    if (chars.known.empty() || chars.name != font->getName() || chars.size != font->getSize() ||
+        chars.weight != font->getWeight() || chars.slant != font->getSlant() || chars.setWidth != font->getSetWidth() ||
+        chars.encoding != font->getEncoding() || chars.hints != font->getHints()) {
+      chars = ScreenChars();
+      chars.name = font->getName();
+      chars.size = font->getSize();
+      chars.weight = font->getWeight();
+      chars.slant = font->getSlant();
+      chars.setWidth = font->getSetWidth();
+      chars.encoding = font->getEncoding();
+      chars.hints = font->getHints();
+      chars.known.assign(0x10000, 0);
+      chars.box = static_cast<FXint>(
+          std::ceil(kvBoxWidth / 1000.0 * cDCPrint::pointSize(font) * cDCNativePrinter::unitsPerPoint - 1e-9));
+    }
+    return chars;
+  }
+
+private:
+  FXString name;
+  FXuint size = 0, weight = 0, slant = 0, setWidth = 0, encoding = 0, hints = 0;
+  std::vector<unsigned char> known;  // below 0x10000: 0 not asked yet, 1 has, 2 lacks
+  std::map<FXuint, bool> beyond;
+  std::map<FXuint, sStandIn> standIns;
+};
+
+// A text as the screen shows it in `font`: letters and their separate
+// accents put together, a character the font lacks as what stands in for
+// it, in pieces as `pieces` makes them, a box as a null piece. `each`
+// answers false to stop.
+template <class Each>
+void shownPieces(FXFont* font, const FXchar* text, FXint length, Each&& each) {
+  const std::string composed = kvComposed(text, static_cast<size_t>(length));
+  // A font not created yet has no characters to ask about.
+  if (!font->id()) {
+    pieces(composed, each);
+    return;
+  }
+  ScreenChars& chars = ScreenChars::of(font);
+  const unsigned char* s = reinterpret_cast<const unsigned char*>(composed.data());
+  const FXuint n = static_cast<FXuint>(composed.size());
+  FXuint i = 0;
+  while (i < n) {
+    FXuint next = i;
+    if (!chars.has(font, kvNextChar(s, n, next))) break;
+    i = next;
+  }
+  // Mostly the font has every character: the text goes as it is.
+  if (i == n) {
+    pieces(composed, each);
+    return;
+  }
+  std::string shown(composed, 0, i);
+  while (i < n) {
+    const FXuint at = i;
+    const FXuint c = kvNextChar(s, n, i);
+    if (chars.has(font, c)) {
+      shown.append(composed, at, i - at);
+      continue;
+    }
+    const sStandIn& standIn = chars.standIn(font, c);
+    if (standIn.kind == sStandIn::TEXT) shown += standIn.text;
+    if (standIn.kind != sStandIn::BOX) continue;
+    if (!pieces(shown, each) || !each(nullptr, 0)) return;
+    shown.clear();
+  }
+  pieces(shown, each);
+}
+
+// The box as it prints: an outline from just above the baseline to about
+// the capitals' height, `width` wide with some room at its sides.
+void drawBox(FXDC& dc, FXint x, FXint baseline, FXint width) {
+  const double em = width * 1000.0 / kvBoxWidth;
+  const FXint side = static_cast<FXint>(std::lround(em * 0.08));
+  const FXint top = baseline - static_cast<FXint>(std::lround(em * 0.675));
+  const FXint bottom = baseline - 1 - static_cast<FXint>(std::lround(em * 0.025));
+  dc.drawRectangle(x + side, top, FXMAX(1, width - 2 * side - 1), FXMAX(1, bottom - top));
 }
 
 // The width of text as kvDraw::text shows it on the screen: the toolkit's
-// own measure of each piece (also in a twin of shownFont).
-FXint screenWidth(const FXFont* font, const FXchar* text, FXint length) {
+// own measure of each piece, and the boxes (also in a twin of shownFont).
+FXint screenWidth(FXFont* font, const FXchar* text, FXint length) {
   if (!font || length <= 0) return 0;
   FXint width = 0;
-  pieces(kvComposed(text, static_cast<size_t>(length)), [&](const FXchar* piece, FXint n) {
-    width += font->FXFont::getTextWidth(piece, static_cast<FXuint>(n));
+  shownPieces(font, text, length, [&](const FXchar* piece, FXint n) {
+    width += piece ? font->FXFont::getTextWidth(piece, static_cast<FXuint>(n)) : ScreenChars::of(font).box;
     return true;
   });
   return width;
@@ -136,28 +253,39 @@ FXint screenWidth(const FXFont* font, const FXchar* text, FXint length) {
 class ShownFont : public FXFont {
 public:
   ShownFont(FXApp* app, const FXFontDesc& desc) : FXFont(app, desc) {}
-  FXint getTextWidth(const FXString& text) const override { return screenWidth(this, text.text(), text.length()); }
+  FXint getTextWidth(const FXString& text) const override {
+    return screenWidth(const_cast<ShownFont*>(this), text.text(), text.length());
+  }
   FXint getTextWidth(const FXchar* text, FXuint length) const override {
-    return screenWidth(this, text, static_cast<FXint>(length));
+    return screenWidth(const_cast<ShownFont*>(this), text, static_cast<FXint>(length));
   }
 };
 
-// The width in the context's units, not rounded: on paper the printed
-// font's (fractions of a unit), elsewhere, and on paper in a font whose
-// printed widths are not known, the screen's.
-double extent(FXDC& dc, FXFont* font, const FXchar* text, FXint length) {
-  if (cDCNativePrinter* printer = dynamic_cast<cDCNativePrinter*>(&dc)) {
-    const double printed = printer->printedWidth(font, text, static_cast<FXuint>(length));
-    if (printed >= 0) return printed;
-  }
-  return screenWidth(font, text, length);
+// The width of a piece of composed text on paper, in report units and not
+// rounded: as its font prints it, or, where that is wider than the screen's
+// measure, by which the page was laid out, that measure: the piece then
+// prints narrowed to it. In a font whose printed widths are not known, the
+// screen's.
+double paperWidth(cDCNativePrinter& printer, FXFont* font, const FXchar* piece, FXint n, bool* narrowed = nullptr) {
+  const double printed = printer.printedWidth(font, piece, static_cast<FXuint>(n));
+  const double shown = screenWidth(font, piece, n);
+  if (narrowed) *narrowed = printed > shown;
+  return printed < 0 || printed > shown ? shown : printed;
 }
 
 }  // namespace
 
 FXint kvDraw::textWidth(FXDC& dc, FXFont* font, const FXchar* text, FXint length) {
   if (!font || length <= 0) return 0;
-  return static_cast<FXint>(std::lround(extent(dc, font, text, length)));
+  cDCNativePrinter* printer = dynamic_cast<cDCNativePrinter*>(&dc);
+  if (!printer) return screenWidth(font, text, length);
+  // In the pieces kvDraw::text prints.
+  double width = 0;
+  pieces(kvComposed(text, static_cast<size_t>(length)), [&](const FXchar* piece, FXint n) {
+    width += paperWidth(*printer, font, piece, n);
+    return true;
+  });
+  return static_cast<FXint>(std::lround(width));
 }
 
 FXFont* kvDraw::shownFont(FXFont* font) {
@@ -181,20 +309,43 @@ kvTextMeasure kvDraw::screenMeasure(FXFont* font) {
 }
 
 void kvDraw::text(FXDC& dc, FXFont* font, FXint x, FXint y, const FXchar* text, FXint length) {
-  if (length <= 0) return;
+  if (!font || length <= 0) return;
   // Only the pieces inside the clip are sent: one far outside it would wrap
   // round the display's 16-bit places into sight.
   const bool clip = clipped(dc);
   const FXint left = clip ? dc.getClipX() : -32768, right = clip ? dc.getClipX() + dc.getClipWidth() : 32767;
-  // Each piece stands where the text before it ends, measured as one: on
-  // paper a piece's width is a fraction of a unit, and pieces placed by
-  // their rounded widths left a long text's end off where textWidth puts it.
+  cDCNativePrinter* printer = dynamic_cast<cDCNativePrinter*>(&dc);
+  if (!printer) {
+    FXint before = 0;
+    shownPieces(font, text, length, [&](const FXchar* piece, FXint n) {
+      const FXint at = x + before;
+      if (at >= right) return false;
+      const FXint w = piece ? font->FXFont::getTextWidth(piece, static_cast<FXuint>(n)) : ScreenChars::of(font).box;
+      before += w;
+      if (at + w <= left) return true;
+      if (piece)
+        dc.drawText(at, y, piece, static_cast<FXuint>(n));
+      else
+        drawBox(dc, at, y, w);
+      return true;
+    });
+    return;
+  }
+  // On paper each piece stands where the text before it ends, measured as
+  // one: a piece's width is a fraction of a unit, and pieces placed by their
+  // rounded widths left a long text's end off where textWidth puts it.
   double before = 0;
   pieces(kvComposed(text, static_cast<size_t>(length)), [&](const FXchar* piece, FXint n) {
     const FXint at = x + static_cast<FXint>(std::lround(before));
     if (at >= right) return false;
-    before += extent(dc, font, piece, n);
-    if (x + std::lround(before) > left) dc.drawText(at, y, piece, n);
+    bool narrowed = false;
+    const double w = paperWidth(*printer, font, piece, n, &narrowed);
+    before += w;
+    if (x + std::lround(before) <= left) return true;
+    if (narrowed)
+      printer->drawTextWithin(at, y, piece, static_cast<FXuint>(n), w);
+    else
+      dc.drawText(at, y, piece, static_cast<FXuint>(n));
     return true;
   });
 }
