@@ -33,6 +33,7 @@
 #include "kvPrintServer.h"
 #include "kvPrintSystem.h"
 #include "kvTest.h"
+#include "kvTextLines.h"
 #include "kvXInput.h"
 
 namespace {
@@ -270,6 +271,58 @@ TEST_F(PrintTest, StoredTabsPrintAsBlanks) {
   const std::string words = kvGsText(ps);
   for (const char* printed : {"Owner Smith Jones", "Flock North", "A 7 - Flock North"})
     EXPECT_NE(words.find(printed), std::string::npos) << printed << " not printed in\n" << words;
+}
+
+// A text cut to its cell as a report cuts it (by the screen's measure, with
+// "...") shows and prints its beginning and the mark, centred or to the
+// right, in any script: an id of 5 Latin and 15 Chinese letters measured
+// 75 pixels on the screen, fitted its 90-pixel cell uncut, and printed 141
+// units wide centred on the cell, its middle showing, without "...".
+TEST_F(PrintTest, ACutCellPrintsItsBeginningAndTheMark) {
+  const struct {
+    const char* name;
+    const char* id;
+  } ids[] = {
+      {"Latin", "North001 line North002 line"},
+      {"Chinese", "North\u4E2D\u6587\u5B57\u4F8B\u6E2C\u8A66\u8CC7\u6599\u5831\u544A\u7D50\u679C\u4E2D\u6587\u5B57"},
+      {"Devanagari and Thai", "North\u0928\u092E\u0938\u094D\u0924\u0947\u0915\u0916\u0E2A\u0E27\u0E31\u0E2A\u0E14"},
+  };
+  // In a font of the reports' tables.
+  fonts.emplace_back(new FXFont(app, "Helvetica", 8));
+  FXFont* font = fonts.back().get();
+  font->create();
+  table->setFont(font);
+  const int room = table->getColumnWidth(0) - table->getMarginLeft() - table->getMarginRight() - 1;
+  for (const auto& id : ids) {
+    SCOPED_TRACE(id.name);
+    const FXString cut = kvCutToWidth(id.id, room, kvDraw::screenMeasure(font));
+    ASSERT_STREQ(cut.right(3).text(), "...") << "not cut: " << cut.text();
+    table->setItemText(0, 0, cut);
+    table->setItemJustify(0, 0, FXTableItem::CENTER_X | FXTableItem::CENTER_Y);
+    table->setItemText(1, 0, cut);
+    table->setItemJustify(1, 0, FXTableItem::RIGHT | FXTableItem::CENTER_Y);
+    kvPump();
+    const std::string ps = tmp.file("cut.ps"), pdf = tmp.file("cut.pdf");
+    const Placement at = print(a4Job(ps, true));
+    ASSERT_TRUE(kvGsPdf(ps, pdf));
+    const std::vector<kvPrintedWord> words = kvPdfWords(pdf);
+    const int left = table->getX() + table->getRowHeader()->getWidth();
+    const int right = left + table->getColumnWidth(0);
+    for (int row = 0; row < 2; row++) {
+      int x, y;
+      cellCentre(row, 0, x, y);
+      std::vector<kvPrintedWord> cell;
+      for (const kvPrintedWord& w : words)
+        if (w.yMin < at.py(y) && w.yMax > at.py(y) && w.xMin < at.px(right)) cell.push_back(w);
+      std::sort(cell.begin(), cell.end(),
+                [](const kvPrintedWord& a, const kvPrintedWord& b) { return a.xMin < b.xMin; });
+      ASSERT_FALSE(cell.empty()) << "row " << row << ": nothing printed";
+      EXPECT_EQ(cell.front().text.compare(0, 5, "North"), 0) << "row " << row << ": begins " << cell.front().text;
+      EXPECT_GE(cell.front().xMin, at.px(left) - 0.5) << "row " << row << ": the beginning is cut off";
+      EXPECT_EQ(cell.back().text.substr(cell.back().text.size() - 3), "...") << "row " << row << ": no mark";
+      EXPECT_LE(cell.back().xMax, at.px(right) + 0.5) << "row " << row << ": the mark is cut off";
+    }
+  }
 }
 
 TEST_F(PrintTest, BlackAndWhiteJobPrintsGreysOnly) {
