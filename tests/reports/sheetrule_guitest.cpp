@@ -234,8 +234,9 @@ protected:
 
 // A word of the footer: the signature (the technician's name, cut with
 // "...", the date and time) or the page label.
-bool footerWord(const std::string& w) {
-  if (w == "Page" || w == "(continued)" || w == "...") return true;
+bool footerWord(std::string w) {
+  if (w.size() >= 3 && w.compare(w.size() - 3, 3, "...") == 0) w.resize(w.size() - 3);
+  if (w == "Page" || w == "(continued)" || w.empty()) return true;
   if (w.compare(0, 5, "Signe") == 0 || std::string("Signer").compare(0, w.size(), w) == 0) return true;
   return w.find_first_not_of("0123456789-,:/") == std::string::npos;
 }
@@ -327,6 +328,14 @@ TEST_P(EveryReport, PrintsInsideItsSheetsWithTheFooterClear) {
     const bool labelled =
         std::any_of(footer.begin(), footer.end(), [](const kvPrintedWord& w) { return w.text == "Page"; });
     EXPECT_TRUE(labelled) << "no page label in the footer";
+    // The date and time the page was added, whole, before the page label.
+    auto dated = [&](size_t length, char mark, size_t at) {
+      return std::any_of(footer.begin(), footer.end(), [&](const kvPrintedWord& w) {
+        return w.text.size() == length && w.text[at] == mark && w.xMax < labelLeft &&
+               w.text.find_first_not_of("0123456789-,:") == std::string::npos;
+      });
+    };
+    EXPECT_TRUE(dated(11, '-', 4) && dated(5, ':', 2)) << "the footer's date and time are not whole";
   }
   // What the lab typed into the comments box prints whole, in order.
   const std::vector<std::string> wanted = printedWords(note);
