@@ -1,7 +1,11 @@
 #include "kvDraw.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -135,16 +139,17 @@ public:
   // wide as it prints on the narrowest paper, so that the screen, which lays
   // out the page, gives it the room paper takes.
   FXint box = 0;
+  // By a text's byte: an ASCII character the font has (looked up first).
+  bool plain[0x100] = {};
+  // The font has every printable ASCII character.
+  bool printable = false;
 
   bool has(FXFont* font, FXuint c) {
-    if (c < 0x10000) {
-      unsigned char& k = known[c];
-      if (!k) k = font->hasChar(static_cast<FXwchar>(c)) ? 1 : 2;
-      return k == 1;
-    }
-    auto found = beyond.find(c);
-    if (found == beyond.end()) found = beyond.emplace(c, font->hasChar(static_cast<FXwchar>(c)) != FALSE).first;
-    return found->second;
+    std::unique_ptr<unsigned char[]>& block = known[c >> 8];
+    if (!block) block.reset(new unsigned char[0x100]());
+    unsigned char& k = block[c & 0xFF];
+    if (!k) k = font->hasChar(static_cast<FXwchar>(c)) ? 1 : 2;
+    return k == 1;
   }
 
   const sStandIn& standIn(FXFont* font, FXuint c) {
@@ -156,34 +161,68 @@ public:
 
   // The table of a created font.
   static ScreenChars& of(FXFont* font) {
+    // The few fonts of a window alternate: the last ones are found first.
+    static const FXFont* recent[4] = {};
+    static ScreenChars* recentChars[4] = {};
+    for (int k = 0; k < 4; k++)
+      if (recent[k] == font && recentChars[k]->same(font)) return *recentChars[k];
     static std::map<const FXFont*, ScreenChars>* fonts = new std::map<const FXFont*, ScreenChars>;
+    // Fonts are made and let go with their windows: the tables of those
+    // gone are not kept for long.
+    if (fonts->size() > 64 && !fonts->count(font)) {
+      fonts->clear();
+      for (int k = 0; k < 4; k++) recent[k] = nullptr;
+    }
     ScreenChars& chars = (*fonts)[font];
     // A font deleted and another made in its place starts afresh.
-    if (chars.known.empty() || chars.name != font->getName() || chars.size != font->getSize() ||
-        chars.weight != font->getWeight() || chars.slant != font->getSlant() || chars.setWidth != font->getSetWidth() ||
-        chars.encoding != font->getEncoding() || chars.hints != font->getHints()) {
+    if (!chars.same(font)) {
       chars = ScreenChars();
-      chars.name = font->getName();
+      chars.xid = font->id();
       chars.size = font->getSize();
       chars.weight = font->getWeight();
       chars.slant = font->getSlant();
-      chars.setWidth = font->getSetWidth();
-      chars.encoding = font->getEncoding();
-      chars.hints = font->getHints();
-      chars.known.assign(0x10000, 0);
       chars.box = static_cast<FXint>(
           std::ceil(kvBoxWidth / 1000.0 * cDCPrint::pointSize(font) * cDCNativePrinter::unitsPerPoint - 1e-9));
+      for (FXuint c = 0; c < 0x80; c++) chars.plain[c] = chars.has(font, c);
+      chars.printable = std::all_of(chars.plain + 0x20, chars.plain + 0x7F, [](bool has) { return has; });
     }
+    for (int k = 3; k > 0; k--) {
+      recent[k] = recent[k - 1];
+      recentChars[k] = recentChars[k - 1];
+    }
+    recent[0] = font;
+    recentChars[0] = &chars;
     return chars;
   }
 
 private:
-  FXString name;
-  FXuint size = 0, weight = 0, slant = 0, setWidth = 0, encoding = 0, hints = 0;
-  std::vector<unsigned char> known;  // below 0x10000: 0 not asked yet, 1 has, 2 lacks
-  std::map<FXuint, bool> beyond;
+  // The display's font under it (which its description chose) and its size.
+  bool same(const FXFont* font) const {
+    return xid == font->id() && size == font->getSize() && weight == font->getWeight() && slant == font->getSlant();
+  }
+
+  FXID xid = 0;
+  FXuint size = 0, weight = 0, slant = 0;
+  // By blocks of 256 characters: 0 not asked yet, 1 has, 2 lacks.
+  std::map<FXuint, std::unique_ptr<unsigned char[]>> known;
   std::map<FXuint, sStandIn> standIns;
 };
+
+// Whether every byte is printable ASCII (0x20 to 0x7E), looked at eight at a
+// time: a byte below 0x20 borrows into its high bit when 0x20 is taken away,
+// one of 0x7F or above has it set once 1 is added.
+bool printableAscii(const unsigned char* s, size_t n) {
+  const uint64_t ones = 0x0101010101010101ull, highs = 0x8080808080808080ull;
+  size_t i = 0;
+  for (; i + 8 <= n; i += 8) {
+    uint64_t x;
+    memcpy(&x, s + i, 8);
+    if ((((x - 0x20 * ones) & ~x) | (x + ones) | x) & highs) return false;
+  }
+  for (; i < n; i++)
+    if (s[i] < 0x20 || s[i] > 0x7E) return false;
+  return true;
+}
 
 // A text as the screen shows it in `font`: letters and their separate
 // accents put together, a character the font lacks as what stands in for
@@ -200,13 +239,19 @@ void shownPieces(FXFont* font, const FXchar* text, FXint length, Each&& each) {
   ScreenChars& chars = ScreenChars::of(font);
   const unsigned char* s = reinterpret_cast<const unsigned char*>(composed.data());
   const FXuint n = static_cast<FXuint>(composed.size());
+  // Mostly a text is printable ASCII, all of which the font has: it goes as it is.
+  if (chars.printable && printableAscii(s, n)) {
+    pieces(composed, each);
+    return;
+  }
   FXuint i = 0;
-  while (i < n) {
+  for (;;) {
+    while (i < n && chars.plain[s[i]]) i++;
+    if (i == n || s[i] < 0x80) break;
     FXuint next = i;
     if (!chars.has(font, kvNextChar(s, n, next))) break;
     i = next;
   }
-  // Mostly the font has every character: the text goes as it is.
   if (i == n) {
     pieces(composed, each);
     return;

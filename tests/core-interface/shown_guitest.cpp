@@ -375,6 +375,7 @@ TEST_F(ShownText, ACharacterTheFontLacksIsABoxOfItsPrintedWidth) {
       const char* as;
     } standIns[] = {{"\u200B", "A\u200BB", "AB"},
                     {"\t", "A\tB", "A B"},
+                    {"\t", "Northfield\tnorth barn", "Northfield north barn"},
                     {"\u2011", "A\u2011B", "A-B"},
                     {"\uFF21", "\uFF21B", "AB"}};
     for (const auto& t : standIns) {
