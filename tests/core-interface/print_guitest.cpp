@@ -1129,13 +1129,7 @@ TEST_F(PrintContext, PrintedNamesComeBackWholeAndAsWideAsMeasured) {
 // measure, and whole; an ordinary text prints as its font has it.
 TEST_F(PrintContext, NoTextPrintsWiderThanTheScreenMeasuresIt) {
   FXApp* app = kvTestApp(true);
-  const struct {
-    const char* face;
-    FXuint points, weight;
-  } faces[] = {{"Helvetica", 7, FXFont::Normal}, {"Helvetica", 8, FXFont::Normal},
-               {"Arial", 8, FXFont::Bold},       {"Times New Roman", 7, FXFont::Normal},
-               {"Courier", 8, FXFont::Normal},   {"Arial Black", 9, FXFont::Normal},
-               {"Arial", 16, FXFont::Bold}};
+  const std::vector<kvReportFace>& faces = kvReportFaces;
   auto times = [](const std::string& s, int n) {
     std::string out;
     for (int i = 0; i < n; i++) out += s;

@@ -310,13 +310,9 @@ TEST_F(ShownText, TextIsMeasuredAsItIsDrawn) {
 TEST_F(ShownText, ACharacterTheFontLacksIsABoxOfItsPrintedWidth) {
   build();
   showWindow();
-  const struct {
-    const char* face;
-    FXuint points, weight;
-  } faces[] = {{"Helvetica", 7, FXFont::Normal}, {"Helvetica", 8, FXFont::Normal},
-               {"Arial", 8, FXFont::Bold},       {"Times New Roman", 7, FXFont::Normal},
-               {"Courier", 8, FXFont::Normal},   {"Arial Black", 9, FXFont::Normal},
-               {"Arial", 16, FXFont::Bold},      {"helvetica", 2, FXFont::Normal}};
+  // The reports' fonts, and one so small that its box is a pixel or two.
+  std::vector<kvReportFace> faces = kvReportFaces;
+  faces.push_back({"helvetica", 2, FXFont::Normal});
   const char* lacked[] = {"\u4E2D", "\u3042", "\uD55C", "\u0915", "\u0627", "\u0E01", "\U0001F600"};
   int boxes = 0;
   for (const auto& face : faces) {

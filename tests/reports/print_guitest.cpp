@@ -1580,14 +1580,7 @@ TEST_F(ReportPrint, AFurtherSheetKeepsRoomForItsHeading) {
 // whole, before the page label, which prints as it does beside a short name;
 // on the screen too.
 TEST_F(ReportPrint, ALongTechnicianNameStopsAtThePageLabel) {
-  struct tm at = {};
-  at.tm_year = 2026 - 1900;
-  at.tm_mon = 11;
-  at.tm_mday = 17;
-  at.tm_hour = 10;
-  at.tm_min = 11;
-  at.tm_isdst = -1;
-  const time_t fixed = mktime(&at);
+  const time_t fixed = localMoment(2026, 12, 17, 10, 11);
   cWinMain::clockSource = [fixed] { return fixed; };
   const std::string signedAt = "2026-12-17, 10:11";
   auto printedFor = [&](const std::string& name, const std::string& file) {

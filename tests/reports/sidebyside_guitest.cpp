@@ -197,6 +197,17 @@ protected:
     for (auto& l : labels(r)) out.push_back(l.second);
     return out;
   }
+  // The chart `placed` on its page, the page shown and scrolled to it; null
+  // when it has no widget.
+  static cVChart* shownChart(cMDIReport* r, const sReportChart* placed) {
+    for (int p = 0; p < r->pageCount && !placed->widget; p++) r->setPage(p);
+    cVChart* chart = placed->widget;
+    if (!chart) return nullptr;
+    FXint cx = 0, cy = 0;
+    chart->translateCoordinatesTo(cx, cy, r->scrollWindow->getFirst(), 0, 0);
+    r->scrollWindow->setPosition(0, -FXMAX(0, cy - 20));
+    return chart;
+  }
   static int indexOf(const std::vector<std::string>& texts, const std::string& t) {
     for (size_t i = 0; i < texts.size(); i++)
       if (texts[i] == t) return static_cast<int>(i);
@@ -492,12 +503,8 @@ TEST_F(SideBySide, TheChartOfManyCasesShowsItsBars) {
     ASSERT_EQ(legend(charts[0]).size(), static_cast<size_t>(count));
 
     // On the screen: the page of the chart, scrolled to it.
-    for (int p = 0; p < r->pageCount && !charts[0]->widget; p++) r->setPage(p);
-    cVChart* chart = charts[0]->widget;
+    cVChart* chart = shownChart(r, charts[0]);
     ASSERT_NE(chart, nullptr);
-    FXint cx = 0, cy = 0;
-    chart->translateCoordinatesTo(cx, cy, r->scrollWindow->getFirst(), 0, 0);
-    r->scrollWindow->setPosition(0, -FXMAX(0, cy - 20));
     EXPECT_TRUE(shoot(r, FXStringFormat("report_cs_%d_cases.png", count).text()));
     const cChartLayout& lay = chart->layout();
     ASSERT_GT(lay.plotHeight, chart->getHeight() / 3) << "the legend took the bars' height";
@@ -567,12 +574,8 @@ TEST_F(SideBySide, ALongCaseIdInTheLegendShowsItsBeginningBesideItsSquare) {
     ASSERT_NE(r, nullptr);
     const std::vector<const sReportChart*> charts = placedCharts(r);
     ASSERT_EQ(charts.size(), 1u);
-    for (int p = 0; p < r->pageCount && !charts[0]->widget; p++) r->setPage(p);
-    cVChart* chart = charts[0]->widget;
+    cVChart* chart = shownChart(r, charts[0]);
     ASSERT_NE(chart, nullptr);
-    FXint cx = 0, cy = 0;
-    chart->translateCoordinatesTo(cx, cy, r->scrollWindow->getFirst(), 0, 0);
-    r->scrollWindow->setPosition(0, -FXMAX(0, cy - 20));
     EXPECT_TRUE(shoot(r, "report_cs_long_id" + suffix + ".png"));
 
     // The entry of the long id: its row of the legend, from the chart's top.
