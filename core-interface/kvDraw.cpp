@@ -131,8 +131,8 @@ bool pieces(const std::string& shown, Each&& each) {
 
 // What a screen font has of each character, asked of the font once: a text
 // is walked character by character at every measure, and the font library
-// answers far slower than a table. Kept for a font by its description, which
-// decides the font the display matched.
+// answers far slower than a table. Kept for each font object, and made anew
+// when the display's font under it is another.
 class ScreenChars {
 public:
   // The box a character shows as that nothing in the font stands in for: as
