@@ -328,6 +328,21 @@ TEST_P(EveryReport, PrintsInsideItsSheetsWithTheFooterClear) {
     const bool labelled =
         std::any_of(footer.begin(), footer.end(), [](const kvPrintedWord& w) { return w.text == "Page"; });
     EXPECT_TRUE(labelled) << "no page label in the footer";
+    // No word prints over another (two chart titles side by side, a title
+    // and the logo).
+    std::vector<const kvPrintedWord*> onSheet;
+    for (const kvPrintedWord& w : words)
+      if (w.page == (int)s + 1) onSheet.push_back(&w);
+    int over = 0;
+    for (size_t i = 0; i < onSheet.size(); i++)
+      for (size_t j = i + 1; j < onSheet.size(); j++) {
+        const kvPrintedWord& a = *onSheet[i];
+        const kvPrintedWord& b = *onSheet[j];
+        if (std::min(a.xMax, b.xMax) - std::max(a.xMin, b.xMin) > 1 &&
+            std::min(a.yMax, b.yMax) - std::max(a.yMin, b.yMin) > 1 && !over++)
+          ADD_FAILURE() << "\"" << a.text.substr(0, 30) << "\" and \"" << b.text.substr(0, 30)
+                        << "\" print over each other";
+      }
     // The date and time the page was added, whole, before the page label.
     auto dated = [&](size_t length, char mark, size_t at) {
       return std::any_of(footer.begin(), footer.end(), [&](const kvPrintedWord& w) {
