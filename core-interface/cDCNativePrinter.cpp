@@ -416,7 +416,14 @@ void cDCNativePrinter::drawIconSunken(const FXIcon* icon, FXint dx, FXint dy) {
 
 // PostScript text takes its size from the font, in points: no rescaling.
 void cDCNativePrinter::drawText(FXint x, FXint y, const FXchar* string, FXuint length) {
-  if (inner) inner->drawText(mx(x), my(y), string, length);
+  if (inner) inner->drawText(mx(x), my(y), string, length, narrowing);
+}
+
+void cDCNativePrinter::drawTextWithin(FXint x, FXint y, const FXchar* string, FXuint length, double width) {
+  const double printed = printedWidth(font, string, length);
+  if (printed > width && width > 0) narrowing = width / printed;
+  drawText(x, y, string, length);
+  narrowing = 1;
 }
 
 double cDCNativePrinter::printedWidth(FXFont* f, const FXchar* text, FXuint length) const {

@@ -96,6 +96,16 @@ public:
   // printed font's widths are not known.
   double printedWidth(FXFont* font, const FXchar* text, FXuint length) const;
 
+  // Draws a text as drawText does, narrowed across where its font prints it
+  // wider than `width` report units, so that it takes no more than that.
+  void drawTextWithin(FXint x, FXint y, const FXchar* string, FXuint length, double width);
+
+  // A report's page is this many units across and down on any paper, which
+  // printing scales to the sheet; the screen shows a unit as a pixel.
+  static constexpr double pageUnitsAcross = 770, pageUnitsDown = 1050;
+  // The most units a printed point takes: on A4, the narrowest paper.
+  static constexpr double unitsPerPoint = pageUnitsAcross / 595.27559;
+
   // Report units per inch across and down.
   void setHorzUnitsInch(float units);
   void setVertUnitsInch(float units);
@@ -150,4 +160,5 @@ private:
   FXString media;
   FXString error;
   Failure failed = NO_FAILURE;
+  double narrowing = 1;  // of the text drawn now, across (drawTextWithin)
 };

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cctype>
 #include <cmath>
-#include <cstdlib>
 #include <cstdarg>
 #include <cstdio>
 #include <cstring>
@@ -15,8 +14,8 @@
 #include <ft2build.h>
 #include FT_FREETYPE_H
 #include FT_ADVANCES_H
-#include <utf8proc.h>
 
+#include "kvStandIn.h"
 #include "kvUnicode.h"
 
 namespace {
@@ -75,12 +74,9 @@ const char* fontFile(const std::string& font) {
   return it == files.end() ? nullptr : it->second;
 }
 
-// Width in thousandths of the size of the box a character no font carries
-// prints as: Courier's, so that aligned lists stay aligned.
-const int missingWidth = 600;
-
-// Draws that box (an outline from the baseline to about the capitals'
-// height) and moves past it; also for a glyph the printer's own font lacks.
+// Draws the box a character no font carries prints as (kvBoxWidth wide, an
+// outline from the baseline to about the capitals' height) and moves past
+// it; also for a glyph the printer's own font lacks.
 const char* const glyphProcs =
     "/noGlyph { gsave currentpoint translate currentfont /FontMatrix get concat newpath [] 0 setdash\n"
     "50 setlinewidth 80 25 %d 650 rectstroke grestore %d 0 currentfont /FontMatrix get dtransform rmoveto } def\n"
@@ -185,33 +181,6 @@ struct PrintedText {
     width += g->width;
     return true;
   }
-
-  // Adds a character the font lacks as its compatibility form, when the font
-  // has all of that (a thin space as a space, a ligature as its letters,
-  // a full-width letter as the letter); false, adding nothing, otherwise.
-  bool addCompatible(PrintedGlyphs* glyphs, FXuint c) {
-    std::string one;
-    kvAppendChar(one, c);
-    utf8proc_uint8_t* mapped = nullptr;
-    const utf8proc_ssize_t n =
-        utf8proc_map(reinterpret_cast<const utf8proc_uint8_t*>(one.data()), static_cast<utf8proc_ssize_t>(one.size()),
-                     &mapped, utf8proc_option_t(UTF8PROC_COMPAT | UTF8PROC_COMPOSE | UTF8PROC_STABLE));
-    std::string form;
-    if (n > 0) form.assign(reinterpret_cast<const char*>(mapped), static_cast<size_t>(n));
-    free(mapped);
-    if (form.empty() || form == one) return false;
-    const size_t count = pieces.size(), codes = count ? pieces.back().codes.size() : 0;
-    const long before = width;
-    const unsigned char* s = reinterpret_cast<const unsigned char*>(form.data());
-    for (FXuint i = 0; i < form.size();)
-      if (!add(glyphs, kvNextChar(s, static_cast<FXuint>(form.size()), i))) {
-        pieces.resize(count);
-        if (count) pieces.back().codes.resize(codes);
-        width = before;
-        return false;
-      }
-    return true;
-  }
 };
 
 PrintedText printedText(const std::string& font, const FXchar* text, FXuint length) {
@@ -223,27 +192,19 @@ PrintedText printedText(const std::string& font, const FXchar* text, FXuint leng
   std::lock_guard<std::mutex> hold(glyphsLock);
   PrintedGlyphs* glyphs = printedGlyphs(font);
   out.measured = glyphs != nullptr;
+  auto has = [&](FXuint c) { return PrintedText::latin1(c) || (glyphs && !glyphs->glyph(c).name.empty()); };
   for (FXuint i = 0; i < n;) {
     const FXuint c = kvNextChar(s, n, i);
     if (out.add(glyphs, c)) continue;
-    const utf8proc_property_t* property = utf8proc_get_property(static_cast<utf8proc_int32_t>(c));
-    // Characters that show nothing (a zero-width space, a direction mark)
-    // print nothing, as on the screen.
-    if (property->ignorable) continue;
-    // A TAB, a line break or another space the font lacks prints as a blank;
-    // a dash it lacks (a non-breaking hyphen) as the hyphen.
-    const int bidi = property->bidi_class;
-    if (bidi == UTF8PROC_BIDI_CLASS_S || bidi == UTF8PROC_BIDI_CLASS_B || bidi == UTF8PROC_BIDI_CLASS_WS) {
-      out.add(glyphs, ' ');
-      continue;
+    const sStandIn standIn = kvStandIn(c, has);
+    if (standIn.kind == sStandIn::TEXT) {
+      const unsigned char* t = reinterpret_cast<const unsigned char*>(standIn.text.data());
+      const FXuint m = static_cast<FXuint>(standIn.text.size());
+      for (FXuint j = 0; j < m;) out.add(glyphs, kvNextChar(t, m, j));
+    } else if (standIn.kind == sStandIn::BOX) {
+      out.pieces.emplace_back();
+      out.width += kvBoxWidth;
     }
-    if (property->category == UTF8PROC_CATEGORY_PD) {
-      out.add(glyphs, '-');
-      continue;
-    }
-    if (out.addCompatible(glyphs, c)) continue;
-    out.pieces.emplace_back();
-    out.width += missingWidth;
   }
   return out;
 }
@@ -740,7 +701,9 @@ double cDCPrint::textWidth(const FXFont* f, const FXchar* text, FXuint length) {
   return printed.width * pointSize(f) / 1000.0;
 }
 
-void cDCPrint::drawText(FXint x, FXint y, const FXchar* string, FXuint length) {
+void cDCPrint::drawText(FXint x, FXint y, const FXchar* string, FXuint length) { drawText(x, y, string, length, 1); }
+
+void cDCPrint::drawText(FXint x, FXint y, const FXchar* string, FXuint length, double scale) {
   if (!onPage || !string || length == 0) return;
   FXFont* f = FXDC::font;
   const int size = pointSize(f);
@@ -749,10 +712,17 @@ void cDCPrint::drawText(FXint x, FXint y, const FXchar* string, FXuint length) {
   // Glyphs past Latin-1 are shown by name, with what that takes defined once a page.
   const bool byName = operand[0] == '[';
   if (byName && !pageGlyphProcs) {
-    outf(glyphProcs, missingWidth - 160, missingWidth);
+    outf(glyphProcs, kvBoxWidth - 160, kvBoxWidth);
     pageGlyphProcs = true;
   }
-  outf("%s %g %g %d /%s %s\n", operand.text(), (double)x, Y(y), size, name.text(), byName ? "drawGlyphs" : "drawText");
+  const bool narrowed = scale < 1;
+  double at = x, baseline = Y(y);
+  if (narrowed) {
+    outf("gsave %g %g translate %g 1 scale\n", at, baseline, scale);
+    at = baseline = 0;
+  }
+  outf("%s %g %g %d /%s %s\n", operand.text(), at, baseline, size, name.text(), byName ? "drawGlyphs" : "drawText");
+  if (narrowed) outf("grestore\n");
 }
 
 void cDCPrint::drawImageText(FXint x, FXint y, const FXString& string) {

@@ -66,6 +66,8 @@ public:
   virtual void drawText(FXint x, FXint y, const FXchar* string, FXuint length);
   virtual void drawImageText(FXint x, FXint y, const FXString& string);
   virtual void drawImageText(FXint x, FXint y, const FXchar* string, FXuint length);
+  // The text narrowed across to `scale` (below 1) of its printed width.
+  void drawText(FXint x, FXint y, const FXchar* string, FXuint length, double scale);
   virtual void setForeground(FXColor clr);
   virtual void setBackground(FXColor clr);
   virtual void setDashes(FXuint dashoffset, const FXchar* dashlist, FXuint n);

@@ -35,7 +35,9 @@ public:
     }
     for (std::shared_ptr<FXFont>* font : fonts) (*font)->create();
   }
-  int textWidth(Font f, const FXString& text) override { return font(f)->getTextWidth(text); }
+  int textWidth(Font f, const FXString& text) override {
+    return kvDraw::screenMeasure(font(f))(text.text(), text.length());
+  }
   int textHeight(Font f, const FXString& text) override { return font(f)->getTextHeight(text); }
 
 private:
@@ -477,7 +479,7 @@ void cVChart::drawValueLabels(FXDC& dc) {
         p0 = p;
       } else {
         const FXString text = sampleVal(it->value);
-        const int tw = valueFont->getTextWidth(text);
+        const int tw = kvDraw::screenMeasure(valueFont.get())(text.text(), text.length());
         const int h2 = r(it->value * lay.pixelsPerUnit) + 2;
         if ((p - p0) * 1.7 >= tw + 6) {
           int lift = 0;

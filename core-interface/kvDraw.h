@@ -15,9 +15,13 @@ namespace kvDraw {
 // thick sunken or raised) over the rectangle; no style draws nothing.
 void frame(FXDC& dc, const FXFrame& frame, FXint x, FXint y, FXint w, FXint h);
 
-// The width of a text in `font` as `dc` draws it: on paper in the font it is
-// printed in, on the screen the font's own. Printed widgets place text with
-// it, so that words and justified lines stand on paper as on the screen.
+// The width of a text in `font` as `dc` draws it: on the screen the font's
+// own, a character the font lacks as what stands in for it (kvStandIn) or as
+// the box it prints as, as wide as on A4; on paper as the font it is printed
+// in has it, or, where that is wider, the screen's width, to which the text is
+// then narrowed. Printed widgets place text with it, so that words and
+// justified lines stand on paper as on the screen, and no text prints wider
+// than the screen, which lays the page out, gave it room.
 FXint textWidth(FXDC& dc, FXFont* font, const FXchar* text, FXint length);
 inline FXint textWidth(FXDC& dc, FXFont* font, const FXString& text) {
   return textWidth(dc, font, text.text(), text.length());
@@ -31,9 +35,9 @@ inline FXint textWidth(FXDC& dc, FXFont* font, const FXString& text) {
 // and textWidth measures it so.
 void text(FXDC& dc, FXFont* font, FXint x, FXint y, const FXchar* text, FXint length);
 
-// Widths as the screen font draws the text: every widget breaks its lines
-// by them, so that the screen and the paper, where the printed font is
-// narrower, show the same lines.
+// Widths as the screen shows the text (textWidth on the screen): every
+// widget breaks its lines by them, so that the screen and the paper, which
+// prints no text wider, show the same lines.
 kvTextMeasure screenMeasure(FXFont* font);
 
 // A twin of `font` whose getTextWidth measures text as `text` draws it, made

@@ -74,6 +74,31 @@ FXString footerTime() {
   return out;
 }
 
+// The footer's signature: the technician's name, then the date and time the
+// page was added, in the room left of the page label. The date and time show
+// whole; a name too long for the room gives way, showing its beginning cut
+// with "...", on the screen and on paper alike.
+class cSignature : public cLabel {
+public:
+  cSignature(FXComposite* p, const FXString& technician, const FXString& time)
+      : cLabel(p, technician + " - " + time, nullptr, JUSTIFY_LEFT | LAYOUT_FILL_X | LAYOUT_FILL_Y, 0, 0, 0, 0, 2, 2, 2,
+               2),
+        name(technician),
+        tail(" - " + time) {}
+  void layout() override {
+    const kvTextMeasure measure = kvDraw::screenMeasure(font);
+    const FXint room = width - padleft - padright - 2 * border;
+    FXString shown = name + tail;
+    if (measure(shown.text(), shown.length()) > room)
+      shown = kvCutToWidth(name, FXMAX(0, room - measure(tail.text(), tail.length())), measure) + tail;
+    setText(shown);
+    cLabel::layout();
+  }
+
+private:
+  FXString name, tail;
+};
+
 }  // namespace
 
 cMDIReport::cMDIReport() {}
@@ -306,10 +331,7 @@ void cMDIReport::buildChrome(sReportPage* p, int n) {
       new cLabel(footer, pageText(n + 1, pageCount), nullptr, LAYOUT_RIGHT | LAYOUT_CENTER_Y, 0, 0, 0, 0, 0, 0, 0, 0);
   adopt(p->pageNumberLabel);
   p->pageNumberLabel->setFont(font("Arial", 8, FXFont::Bold));
-  // The signature takes the room left of the page label and shows a long
-  // name's beginning: the page label stays readable.
-  cLabel* signature =
-      new cLabel(footer, p->signature, nullptr, JUSTIFY_LEFT | LAYOUT_FILL_X | LAYOUT_FILL_Y, 0, 0, 0, 0, 2, 2, 2, 2);
+  cLabel* signature = new cSignature(footer, p->technician, p->signedAt);
   adopt(signature);
   signature->setFont(font("Helvetica", 8, FXFont::Normal));
 }
@@ -410,7 +432,8 @@ void cMDIReport::showCurrent() {
 FXVerticalFrame* cMDIReport::addPage(bool initial) {
   std::unique_ptr<sReportPage> made(new sReportPage);
   const FXString technician = oWinMain ? oWinMain->getTechnician() : FXString("---");
-  made->signature = technician + " - " + footerTime();
+  made->technician = technician;
+  made->signedAt = footerTime();
   pages.push_back(std::move(made));
   pageCount++;
   buildPage(pageCount - 1);
@@ -1249,7 +1272,8 @@ bool cMDIReport::printSheet(cDCNativePrinter* dc, int number, const std::vector<
                             const sReportLabel* heading, FXPrinter& job, int x, int y) {
   sReportPage* p = record(number - 1);
   sReportPage sheet;
-  sheet.signature = p->signature;
+  sheet.technician = p->technician;
+  sheet.signedAt = p->signedAt;
   std::vector<int> heights;
   if (heading) {
     sReportItem line;

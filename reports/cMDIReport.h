@@ -100,7 +100,8 @@ struct sReportPage {
   cHorizontalSeparator* topSeparator = nullptr;
   cHorizontalSeparator* bottomSeparator = nullptr;
   // The footer's technician and time, as when the page was added.
-  FXString signature;
+  FXString technician;
+  FXString signedAt;
   std::vector<sReportItem> items;
 };
 

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <functional>
 
+#include "cDCNativePrinter.h"
+
 sTableCut kvTableCut(int room, int rowHeight, int available, int tableWidth, int rowsLeft) {
   sTableCut cut;
   cut.rows = rowHeight > 0 ? (room - 4) / rowHeight : 0;
@@ -219,7 +221,7 @@ std::vector<int> kvPrintOrder(int pageCount, FXuint flags, int from, int to, int
 
 sPrintUnits kvPrintUnits(double mediaWidth, double mediaHeight) {
   sPrintUnits units;
-  units.horizontal = (float)(770 / mediaWidth * 72);
-  units.vertical = (float)(1050 / mediaHeight * 72);
+  units.horizontal = (float)(cDCNativePrinter::pageUnitsAcross / mediaWidth * 72);
+  units.vertical = (float)(cDCNativePrinter::pageUnitsDown / mediaHeight * 72);
   return units;
 }

@@ -132,11 +132,13 @@ long cMDIChild::onUpdWindow(FXObject*, FXSelector, void*) {
 }
 
 FXString cMDIChild::fitTitle(FXFont* font, const FXString& title, FXint available) {
-  if (font->getTextWidth(title) <= available) return title;
-  FXint limit = available - font->getTextWidth("...", 3);
+  // Measured as kvDraw::text draws it.
+  const kvTextMeasure width = kvDraw::screenMeasure(font);
+  if (width(title.text(), title.length()) <= available) return title;
+  FXint limit = available - width("...", 3);
   FXint len = title.length();
   // Whole letters only: a title may hold letters of several bytes.
-  while (len > 0 && font->getTextWidth(title.text(), len) > limit) len = title.dec(len);
+  while (len > 0 && width(title.text(), len) > limit) len = title.dec(len);
   if (len == 0) return title.left(title.inc(0));
   return title.left(len) + "...";
 }

@@ -27,11 +27,13 @@
 #include "cTextField.h"
 #include "cVChart.h"
 #include "core.h"
+#include "kvDraw.h"
 #include "kvGhostscript.h"
 #include "kvMessage.h"
 #include "kvPrintServer.h"
 #include "kvPrintSystem.h"
 #include "kvTest.h"
+#include "kvTextLines.h"
 #include "kvXInput.h"
 
 namespace {
@@ -271,6 +273,58 @@ TEST_F(PrintTest, StoredTabsPrintAsBlanks) {
     EXPECT_NE(words.find(printed), std::string::npos) << printed << " not printed in\n" << words;
 }
 
+// A text cut to its cell as a report cuts it (by the screen's measure, with
+// "...") shows and prints its beginning and the mark, centred or to the
+// right, in any script: an id of 5 Latin and 15 Chinese letters measured
+// 75 pixels on the screen, fitted its 90-pixel cell uncut, and printed 141
+// units wide centred on the cell, its middle showing, without "...".
+TEST_F(PrintTest, ACutCellPrintsItsBeginningAndTheMark) {
+  const struct {
+    const char* name;
+    const char* id;
+  } ids[] = {
+      {"Latin", "North001 line North002 line"},
+      {"Chinese", "North\u4E2D\u6587\u5B57\u4F8B\u6E2C\u8A66\u8CC7\u6599\u5831\u544A\u7D50\u679C\u4E2D\u6587\u5B57"},
+      {"Devanagari and Thai", "North\u0928\u092E\u0938\u094D\u0924\u0947\u0915\u0916\u0E2A\u0E27\u0E31\u0E2A\u0E14"},
+  };
+  // In a font of the reports' tables.
+  fonts.emplace_back(new FXFont(app, "Helvetica", 8));
+  FXFont* font = fonts.back().get();
+  font->create();
+  table->setFont(font);
+  const int room = table->getColumnWidth(0) - table->getMarginLeft() - table->getMarginRight() - 1;
+  for (const auto& id : ids) {
+    SCOPED_TRACE(id.name);
+    const FXString cut = kvCutToWidth(id.id, room, kvDraw::screenMeasure(font));
+    ASSERT_STREQ(cut.right(3).text(), "...") << "not cut: " << cut.text();
+    table->setItemText(0, 0, cut);
+    table->setItemJustify(0, 0, FXTableItem::CENTER_X | FXTableItem::CENTER_Y);
+    table->setItemText(1, 0, cut);
+    table->setItemJustify(1, 0, FXTableItem::RIGHT | FXTableItem::CENTER_Y);
+    kvPump();
+    const std::string ps = tmp.file("cut.ps"), pdf = tmp.file("cut.pdf");
+    const Placement at = print(a4Job(ps, true));
+    ASSERT_TRUE(kvGsPdf(ps, pdf));
+    const std::vector<kvPrintedWord> words = kvPdfWords(pdf);
+    const int left = table->getX() + table->getRowHeader()->getWidth();
+    const int right = left + table->getColumnWidth(0);
+    for (int row = 0; row < 2; row++) {
+      int x, y;
+      cellCentre(row, 0, x, y);
+      std::vector<kvPrintedWord> cell;
+      for (const kvPrintedWord& w : words)
+        if (w.yMin < at.py(y) && w.yMax > at.py(y) && w.xMin < at.px(right)) cell.push_back(w);
+      std::sort(cell.begin(), cell.end(),
+                [](const kvPrintedWord& a, const kvPrintedWord& b) { return a.xMin < b.xMin; });
+      ASSERT_FALSE(cell.empty()) << "row " << row << ": nothing printed";
+      EXPECT_EQ(cell.front().text.compare(0, 5, "North"), 0) << "row " << row << ": begins " << cell.front().text;
+      EXPECT_GE(cell.front().xMin, at.px(left) - 0.5) << "row " << row << ": the beginning is cut off";
+      EXPECT_EQ(cell.back().text.substr(cell.back().text.size() - 3), "...") << "row " << row << ": no mark";
+      EXPECT_LE(cell.back().xMax, at.px(right) + 0.5) << "row " << row << ": the mark is cut off";
+    }
+  }
+}
+
 TEST_F(PrintTest, BlackAndWhiteJobPrintsGreysOnly) {
   const std::string ps = tmp.file("bw.ps");
   const Placement at = print(a4Job(ps, false));
@@ -338,20 +392,33 @@ TEST_F(PrintTest, NothingIsDrawnOutsideAClippedCell) {
 // A label narrower than its text prints the text's beginning and ends at its
 // sides, as its window cuts it on the screen: a technician's long name ran on
 // over the page label beside it and off the paper. A label as wide as its
-// text prints as before, uncut.
+// text prints as before, uncut. Cut at its sides only: the accents and
+// descenders a lower label prints above and below it stay, as beside a twin
+// as wide as its text.
 TEST_F(PrintTest, ALabelNarrowerThanItsTextEndsAtItsSides) {
   FXVerticalFrame* sheet =
-      new FXVerticalFrame(win, LAYOUT_FIX_WIDTH | LAYOUT_FIX_HEIGHT, 0, 0, 700, 200, 0, 0, 0, 0, 0, 0);
+      new FXVerticalFrame(win, LAYOUT_FIX_WIDTH | LAYOUT_FIX_HEIGHT, 0, 0, 700, 300, 0, 0, 0, 0, 0, 0);
   cLabel* cut = new cLabel(sheet, FXString('W', 200), nullptr, JUSTIFY_LEFT | LAYOUT_FIX_WIDTH, 0, 0, 150, 0);
   fonts.emplace_back(new FXFont(app, "Arial", 8, FXFont::Bold));
   cLabel* whole =
       new cLabel(sheet, "Events by age", nullptr, JUSTIFY_BOTTOM | LAYOUT_FIX_HEIGHT, 0, 0, 0, 15, 0, 0, 0, 0);
   whole->setFont(fonts.back().get());
+  FXString accented;
+  for (int i = 0; i < 6; i++) accented += "\xC3\x85\xC3\x89gjpq\xC3\x87 ";
+  cLabel* low[2];
+  for (int i = 0; i < 2; i++) {
+    new FXFrame(sheet, LAYOUT_FIX_HEIGHT, 0, 0, 0, 30);
+    low[i] = new cLabel(sheet, accented, nullptr, JUSTIFY_LEFT | LAYOUT_FIX_HEIGHT | (i ? 0 : LAYOUT_FIX_WIDTH), 0, 0,
+                        150, 4, 0, 0, 0, 0);
+    low[i]->setFont(fonts.back().get());
+  }
   sheet->create();
-  sheet->resize(700, 200);
+  sheet->resize(700, 300);
   sheet->layout();
   ASSERT_EQ(cut->getWidth(), 150);
   ASSERT_EQ(whole->getWidth(), whole->getDefaultWidth());
+  ASSERT_EQ(low[0]->getWidth(), 150);
+  ASSERT_GT(low[1]->getWidth(), 150);
   const std::string ps = tmp.file("label.ps");
   const Placement at = print(a4Job(ps, true), nullptr, sheet);
   const Raster page = render(ps);
@@ -367,11 +434,28 @@ TEST_F(PrintTest, ALabelNarrowerThanItsTextEndsAtItsSides) {
     }
   EXPECT_GT(inside, 100) << "the text's beginning is not printed";
   EXPECT_EQ(beyond, 0) << "the text runs on past the label";
-  // Only the narrow label is cut on paper.
+  // Ink above and below each low label, over the cut one's width.
+  auto ink = [&](int from, int to) {
+    int n = 0;
+    for (int y = from; y <= to; y++)
+      for (int x = at.px(0) + 1; x < at.px(150) - 1; x++) n += !isWhite(page.at(x, y));
+    return n;
+  };
+  int above[2], below[2];
+  for (int i = 0; i < 2; i++) {
+    const int top = at.py(low[i]->getY()), bottom = at.py(low[i]->getY() + low[i]->getHeight());
+    above[i] = ink(top - 8, top - 1);
+    below[i] = ink(bottom + 1, bottom + 8);
+  }
+  ASSERT_GT(above[1], 10) << "the twin prints nothing above its label";
+  ASSERT_GT(below[1], 10) << "the twin prints nothing below its label";
+  EXPECT_GT(above[0], above[1] / 2) << "the cut label loses its accents";
+  EXPECT_GT(below[0], below[1] / 2) << "the cut label loses its descenders";
+  // Only the narrow labels are cut on paper.
   const std::string text = kvReadFile(ps);
   size_t clips = 0;
   for (size_t p = text.find("rectclip"); p != std::string::npos; p = text.find("rectclip", p + 1)) clips++;
-  EXPECT_EQ(clips, 1u);
+  EXPECT_EQ(clips, 2u);
 }
 
 // The words of one printed line that begins with `first`, left to right.
@@ -846,6 +930,13 @@ TEST_F(PrintContext, TextsOfAnyByteAndAnyLengthReachThePrinterAsWritten) {
   std::string glyphs;
   for (int i = 0; i < 2000; i++) glyphs += "\u0141\u2019abc \\(%";
   texts.push_back(glyphs);
+  // Runs of glyphs with nothing between them, each written by its name: a
+  // row of bullets, a long Cyrillic word, a run of boxes.
+  std::string bullets, cyrillic, boxes;
+  for (int i = 0; i < 30; i++) bullets += "\u2022";
+  for (int i = 0; i < 10; i++) cyrillic += "\u0416\u0449\u044B";
+  for (int i = 0; i < 90; i++) boxes += "\u4E2D";
+  texts.insert(texts.end(), {bullets, cyrillic, boxes});
 
   kvTempDir tmp;
   const std::string ps = tmp.file("bytes.ps");
@@ -902,6 +993,13 @@ TEST_F(PrintContext, TextsOfAnyByteAndAnyLengthReachThePrinterAsWritten) {
   std::string named;
   for (int i = 0; i < 2000; i++) named += "/Lslash/quoterightabc \\(%";
   EXPECT_TRUE(names == named) << names.substr(0, 200);
+  const std::pair<std::string, int> runs[] = {{"/bullet", 30}, {"/afii10024/afii10091/afii10093", 10}, {"box", 90}};
+  for (size_t r = 0; r < 3; r++) {
+    std::string run, wanted;
+    for (const std::string& piece : lines[258 + r]) run += piece;
+    for (int i = 0; i < runs[r].second; i++) wanted += runs[r].first;
+    EXPECT_EQ(run, wanted) << "a run of glyphs came back otherwise";
+  }
 }
 
 // What drawText writes for a text: Latin-1 as one escaped string, as ever;
@@ -1020,6 +1118,96 @@ TEST_F(PrintContext, PrintedNamesComeBackWholeAndAsWideAsMeasured) {
   }
   EXPECT_TRUE(inkIn(boxLeft + 10, boxLeft + 10, base - 26, base - 22)) << "no top of the box";
   EXPECT_FALSE(inkIn(boxLeft + 7, boxLeft + 14, base - 18, base - 6)) << "the box is not hollow";
+}
+
+// Whatever a text holds, paper prints it no wider than the screen measures
+// it, in every font a report uses: the screen lays the page out, and a text
+// of characters no font has (20 Chinese characters: 60 pixels on the
+// screen, 93 points on paper) ran out of its line, its cell and its sheet.
+// A text a font prints wider than the screen's font draws it (a run of
+// narrow letters or blanks at a small size) prints narrowed to the screen's
+// measure, and whole; an ordinary text prints as its font has it.
+TEST_F(PrintContext, NoTextPrintsWiderThanTheScreenMeasuresIt) {
+  FXApp* app = kvTestApp(true);
+  const std::vector<kvReportFace>& faces = kvReportFaces;
+  auto times = [](const std::string& s, int n) {
+    std::string out;
+    for (int i = 0; i < n; i++) out += s;
+    return out;
+  };
+  std::string chinese;
+  for (FXwchar c = 0x4E2D; c < 0x4E2D + 20; c++) chinese += FXString(&c, 1).text();
+  const std::string sentence = "Northfield Poultry Health Laboratory, Mill Lane 14";
+  const std::vector<std::string> texts = {chinese,
+                                          "Case \u4E2D\u6587\u5B57 12 \u3042\u3044\uD55C\uAD6D",
+                                          "\u0928\u092E\u0938\u094D\u0924\u0947 \u0915\u0916\u0917\u0918\u0919",
+                                          "\u0645\u0631\u062D\u0628\u0627 \u0628\u0643\u0645",
+                                          "\u0E2A\u0E27\u0E31\u0E2A\u0E14\u0E35 \u0E01\u0E02\u0E04",
+                                          times("\U0001F414\U0001F600", 8),
+                                          times("i", 80),
+                                          times("i ", 40),
+                                          times("r", 60),
+                                          times("1", 60),
+                                          times("\u2022", 40),
+                                          times(" ", 30) + "x",
+                                          sentence};
+  kvTempDir tmp;
+  const std::string ps = tmp.file("measured.ps");
+  const int x0 = 10, step = 30;
+  double scaleX = 0, scaleY = 0;
+  std::vector<std::unique_ptr<FXFont>> fonts;
+  {
+    FXPrinter job = a4Job(ps, true);
+    cDCNativePrinter dc(app);
+    ASSERT_TRUE(dc.beginPrint(job));
+    reportUnits(dc, job);
+    scaleX = dc.scaleX;
+    scaleY = dc.scaleY;
+    for (const auto& face : faces) {
+      fonts.emplace_back(new FXFont(app, face.face, face.points, face.weight));
+      fonts.back()->create();
+      ASSERT_TRUE(dc.beginPage((FXuint)fonts.size()));
+      dc.setForeground(FXRGB(0, 0, 0));
+      dc.setFont(fonts.back().get());
+      for (size_t t = 0; t < texts.size(); t++)
+        kvDraw::text(dc, fonts.back().get(), x0, step * (int)(t + 1), texts[t].data(), (FXint)texts[t].size());
+      ASSERT_TRUE(dc.endPage());
+    }
+    ASSERT_TRUE(dc.endPrint());
+  }
+  const std::vector<kvPrintedPage> pages = kvGsPages(ps, tmp.path());
+  ASSERT_EQ(pages.size(), fonts.size());
+  const double top = 80;  // the job's top margin: device y 0 on paper
+  for (size_t f = 0; f < fonts.size(); f++) {
+    FXFont* font = fonts[f].get();
+    const kvPrintedPage& page = pages[f];
+    for (size_t t = 0; t < texts.size(); t++) {
+      SCOPED_TRACE(std::string(faces[f].face) + " " + std::to_string(faces[f].points) + ": " + texts[t]);
+      const FXint shown = kvDraw::screenMeasure(font)(texts[t].data(), (FXint)texts[t].size());
+      const double baseline = top + step * (t + 1) * scaleY;
+      const int y1 = (int)(baseline - font->getFontAscent() * scaleY) - 2;
+      const int y2 = (int)(baseline + font->getFontDescent() * scaleY) + 2;
+      int left = page.w, right = -1;
+      for (int y = y1; y <= y2; y++)
+        for (int x = 0; x < page.w; x++)
+          if (!isWhite(page.at(x, y))) {
+            left = std::min(left, x);
+            right = std::max(right, x);
+          }
+      ASSERT_GE(right, 0) << "nothing printed";
+      EXPECT_GE(left + 1, x0 * scaleX) << "printed left of where it starts";
+      EXPECT_LE(right, (x0 + shown) * scaleX + 0.5) << "printed wider than the screen's " << shown << " units";
+    }
+  }
+  // Narrowed or not, every text prints whole; an ordinary one as its font has it.
+  const std::string words = kvGsText(ps);
+  for (const std::string& t : {times("i", 80), times("1", 60), sentence})
+    EXPECT_NE(words.find(t), std::string::npos) << t;
+  const std::string file = kvReadFile(ps);
+  EXPECT_NE(file.find(" 1 scale\n(iiii"), std::string::npos) << "no text printed narrowed";
+  EXPECT_EQ(file.find(" 1 scale\n(Northfield"), std::string::npos) << "an ordinary text printed narrowed";
+  // The screen gives a box the room it prints in.
+  EXPECT_EQ(file.find(" 1 scale\n[null null"), std::string::npos) << "boxes printed narrowed";
 }
 
 // Text drawn on its own background: the background is as wide as the text

@@ -3,6 +3,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 
 #include <functional>
 #include <string>
@@ -11,6 +12,7 @@
 #include "cColorTable.h"
 #include "cComboBox.h"
 #include "cDCNativePrinter.h"
+#include "cDCPrint.h"
 #include "cLabel.h"
 #include "cLanguage.h"
 #include "cListBox.h"
@@ -247,10 +249,16 @@ TEST_F(ShownText, TextIsMeasuredAsItIsDrawn) {
       SCOPED_TRACE(std::string(font->getName().text()) + ", " + t.name);
       const std::string whole = kvComposed(t.text.data(), t.text.size());
       const FXint length = static_cast<FXint>(t.text.size());
-      // On the screen.
+      // On the screen, where the font has every character (one it lacks is
+      // a box: ShownText.ACharacterTheFontLacksIsABoxOfItsPrintedWidth).
+      const FXString shown(whole.c_str());
+      bool every = true;
+      for (FXint i = 0; i < shown.length(); i = shown.inc(i)) every = every && font->hasChar(shown.wc(i));
       const FXint width = font->getTextWidth(whole.data(), static_cast<FXuint>(whole.size()));
       ASSERT_LT(width, 32000) << "more than one request measures";
-      EXPECT_EQ(kvDraw::screenMeasure(font)(t.text.data(), length), width);
+      if (every) {
+        EXPECT_EQ(kvDraw::screenMeasure(font)(t.text.data(), length), width);
+      }
       auto picture = [&](bool inPieces) {
         FXImage image(app, nullptr, IMAGE_KEEP, width + 20, font->getFontHeight());
         image.create();
@@ -260,7 +268,9 @@ TEST_F(ShownText, TextIsMeasuredAsItIsDrawn) {
           dc.fillRectangle(0, 0, image.getWidth(), image.getHeight());
           dc.setForeground(FXRGB(0, 0, 0));
           dc.setFont(font);
-          EXPECT_EQ(kvDraw::textWidth(dc, font, t.text.data(), length), width);
+          if (every) {
+            EXPECT_EQ(kvDraw::textWidth(dc, font, t.text.data(), length), width);
+          }
           if (inPieces)
             kvDraw::text(dc, font, 10, font->getFontAscent(), t.text.data(), length);
           else
@@ -269,7 +279,9 @@ TEST_F(ShownText, TextIsMeasuredAsItIsDrawn) {
         image.restore();
         return std::vector<FXColor>(image.getData(), image.getData() + image.getWidth() * image.getHeight());
       };
-      EXPECT_TRUE(picture(true) == picture(false)) << "drawn otherwise than the whole text";
+      if (every) {
+        EXPECT_TRUE(picture(true) == picture(false)) << "drawn otherwise than the whole text";
+      }
 
       // On paper.
       PlacedText paper(app);
@@ -285,6 +297,91 @@ TEST_F(ShownText, TextIsMeasuredAsItIsDrawn) {
       EXPECT_EQ(before, whole);
     }
   }
+}
+
+// A character the font lacks, where no font on the machine has it (Chinese,
+// Japanese, Korean, Devanagari, Arabic, Thai, an emoji), shows on the screen
+// as the box it prints as, as wide as it prints on A4, in every font a report
+// uses: the screen measured it as the font's missing glyph (2 to 5 pixels,
+// drawn blank), and lines, cells and sheets laid out by that ran off the
+// paper. What stands in for a character on paper stands in on the screen:
+// nothing for a zero-width space, a blank for a TAB, a hyphen for a
+// non-breaking hyphen, the letter for a full-width letter.
+TEST_F(ShownText, ACharacterTheFontLacksIsABoxOfItsPrintedWidth) {
+  build();
+  showWindow();
+  // The reports' fonts, and one so small that its box is a pixel or two.
+  std::vector<kvReportFace> faces = kvReportFaces;
+  faces.push_back({"helvetica", 2, FXFont::Normal});
+  const char* lacked[] = {"\u4E2D", "\u3042", "\uD55C", "\u0915", "\u0627", "\u0E01", "\U0001F600"};
+  int boxes = 0;
+  for (const auto& face : faces) {
+    FXFont font(app, face.face, face.points, face.weight);
+    font.create();
+    const kvTextMeasure measure = kvDraw::screenMeasure(&font);
+    auto width = [&](const std::string& t) { return measure(t.data(), (FXint)t.size()); };
+    // The text drawn at x 4, as the screen shows it.
+    auto picture = [&](const std::vector<std::pair<FXint, std::string>>& texts, FXint w) {
+      FXImage image(app, nullptr, IMAGE_KEEP, w, font.getFontHeight());
+      image.create();
+      {
+        FXDCWindow dc(&image);
+        dc.setForeground(FXRGB(255, 255, 255));
+        dc.fillRectangle(0, 0, w, image.getHeight());
+        dc.setForeground(FXRGB(0, 0, 0));
+        dc.setFont(&font);
+        for (const auto& t : texts)
+          kvDraw::text(dc, &font, t.first, font.getFontAscent(), t.second.data(), (FXint)t.second.size());
+      }
+      image.restore();
+      return std::vector<FXColor>(image.getData(), image.getData() + w * image.getHeight());
+    };
+    for (const char* c : lacked) {
+      SCOPED_TRACE(std::string(face.face) + " " + std::to_string(face.points) + ": " + c);
+      if (font.hasChar(FXString(c).wc(0))) continue;
+      boxes++;
+      const FXint box = width(c);
+      const double printed = cDCPrint::textWidth(&font, c, strlen(c)) * cDCNativePrinter::unitsPerPoint;
+      ASSERT_GT(printed, 0);
+      EXPECT_GE(box, printed) << "narrower on the screen than on paper";
+      EXPECT_LT(box, printed + 1) << "wider on the screen than on paper";
+      // Between two letters: the box in its room, the letters where they stand alone.
+      const std::string between = std::string("A") + c + c + "g";
+      const FXint a = width("A"), all = width(between), w = all + 8;
+      EXPECT_EQ(all, a + 2 * box + width("g"));
+      const std::vector<FXColor> shown = picture({{4, between}}, w);
+      const std::vector<FXColor> apart = picture({{4, "A"}, {4 + a + 2 * box, "g"}}, w);
+      const FXint h = font.getFontHeight();
+      int inked = 0, differs = 0;
+      for (FXint y = 0; y < h; y++)
+        for (FXint x = 0; x < w; x++) {
+          const bool inBoxes = x >= 4 + a && x < 4 + a + 2 * box;
+          if (!inBoxes && shown[y * w + x] != apart[y * w + x]) differs++;
+          if (inBoxes && shown[y * w + x] != FXRGB(255, 255, 255)) inked++;
+        }
+      EXPECT_EQ(differs, 0) << "the letters beside the boxes moved";
+      // Two outlines, each at least its two sides from top to bottom.
+      EXPECT_GE(inked, 2 * 2 * FXMAX(1, h / 3)) << "the boxes show blank";
+    }
+    SCOPED_TRACE(std::string(face.face) + " " + std::to_string(face.points));
+    // Stand-ins the font lacks show as on paper.
+    const struct {
+      const char* lacked;
+      const char* in;
+      const char* as;
+    } standIns[] = {{"\u200B", "A\u200BB", "AB"},
+                    {"\t", "A\tB", "A B"},
+                    {"\t", "Northfield\tnorth barn", "Northfield north barn"},
+                    {"\u2011", "A\u2011B", "A-B"},
+                    {"\uFF21", "\uFF21B", "AB"}};
+    for (const auto& t : standIns) {
+      if (font.hasChar(FXString(t.lacked).wc(0))) continue;
+      EXPECT_EQ(width(t.in), width(t.as)) << t.in;
+      const FXint w = width(t.as) + 8;
+      EXPECT_TRUE(picture({{4, t.in}}, w) == picture({{4, t.as}}, w)) << t.in << " shows otherwise than " << t.as;
+    }
+  }
+  EXPECT_GT(boxes, 40) << "the fonts have what the test takes they lack";
 }
 
 // A text far wider than its clip, drawn on past it to the right, coming in
@@ -369,6 +466,8 @@ TEST_F(ShownText, AFieldPutsItsCursorWhereItsTextIsDrawn) {
        "Brien",
        2},
       {"a long text of accents", times("Mu\xCC\x88ller ", 120), 4},
+      // Characters the font lacks, each a box.
+      {"characters the font lacks", "Case \u4E2D\u6587\u0915 12", 8},
       // The toolkit's measure of a line wraps round past some 32,000 pixels.
       {"a text wider than 16 bits of pixels",
        times("Mu\xCC\x88ller O\x92"

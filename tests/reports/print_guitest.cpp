@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <ctime>
 #include <functional>
 #include <memory>
 #include <set>
@@ -22,6 +23,7 @@
 #include "cTextField.h"
 #include "cVChart.h"
 #include "core.h"
+#include "kvDraw.h"
 #include "kvGhostscript.h"
 #include "kvPrintServer.h"
 #include "kvPrintSystem.h"
@@ -1453,6 +1455,16 @@ TEST_F(ReportPrint, AGrownPageGoesOnOnItsFurtherSheetsInEveryOrder) {
   }
 }
 
+// `count` letters no font has (Chinese, a few of each).
+std::string chineseLetters(int count) {
+  std::string out;
+  for (int i = 0; i < count; i++) {
+    const FXwchar c = 0x4E2D + (i % 40);
+    out += FXString(&c, 1).text();
+  }
+  return out;
+}
+
 // A text of `words` words ("w1 w2 ..."), one line however long.
 std::string numberedWords(const char* stem, int words) {
   std::string out;
@@ -1555,9 +1567,16 @@ TEST_F(ReportPrint, AFurtherSheetKeepsRoomForItsHeading) {
 
 // The footer of every printed sheet, further sheets too: a technician's name
 // too long for the room left of the page label printed over it, and from 120
-// characters off the sheet's right edge. It shows its beginning and stops
-// before the page label, which prints as it does beside a short name.
+// characters off the sheet's right edge; a full title and name of 110
+// characters pushed the date and time out (a sliver of a digit, no date on
+// further sheets), and one of letters no font has printed over the page
+// label. The name shows its beginning, cut with "...", and the date and time
+// whole, before the page label, which prints as it does beside a short name;
+// on the screen too.
 TEST_F(ReportPrint, ALongTechnicianNameStopsAtThePageLabel) {
+  const time_t fixed = localMoment(2026, 12, 17, 10, 11);
+  cWinMain::clockSource = [fixed] { return fixed; };
+  const std::string signedAt = "2026-12-17, 10:11";
   auto printedFor = [&](const std::string& name, const std::string& file) {
     kvAutoAnswer signIn(oApplicationManager);
     signIn.push(FXDialogBox::ID_ACCEPT, [&](FXTopWindow* d) { kvFindChild<FXComboBox>(d)->setText(name.c_str()); });
@@ -1583,9 +1602,14 @@ TEST_F(ReportPrint, ALongTechnicianNameStopsAtThePageLabel) {
     std::string technician;
   } cases[] = {
       {"90 characters", numberedWords("Hill", 15).substr(0, 90)},
+      {"a full title and name, 110 characters",
+       "Univ.-Prof. Dr. med. vet. Dr. h.c. mult. Dipl.-Biol. Maximiliane Theodora Wilhelmina "
+       "von Hohenberg-Schwarzenfeld"},
       {"120 characters", numberedWords("Hill", 20).substr(0, 120)},
       {"1,000 characters", numberedWords("Hill", 170).substr(0, 1000)},
       {"one word of 1,000 characters", std::string(1000, 'W')},
+      {"80 letters no font has", "Hill1 " + chineseLetters(74)},
+      {"120 letters no font has", "Hill1 " + chineseLetters(114)},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -1612,20 +1636,49 @@ TEST_F(ReportPrint, ALongTechnicianNameStopsAtThePageLabel) {
       EXPECT_EQ(outside, 0) << "sheet " << s + 1 << ": the footer runs off the sheet";
       EXPECT_GT(signature, 200) << "sheet " << s + 1 << ": the name is not printed";
     }
-    // The name's beginning is what is printed.
+    // The name's beginning is what is printed, then the date and time whole.
     const std::string pdf = tmp.file("signed.pdf");
     ASSERT_TRUE(kvGsPdf(ps, pdf));
-    for (const std::vector<kvPrintedWord>& sheet : sheetWords(kvPdfWords(pdf))) {
+    const std::vector<std::vector<kvPrintedWord>> sheets = sheetWords(kvPdfWords(pdf));
+    ASSERT_EQ(sheets.size(), plain.size());
+    for (size_t s = 0; s < sheets.size(); s++) {
+      SCOPED_TRACE("sheet " + std::to_string(s + 1));
+      std::vector<kvPrintedWord> footer;
+      for (const kvPrintedWord& w : sheets[s])
+        if (w.yMin > f.py(920)) footer.push_back(w);
+      std::sort(footer.begin(), footer.end(),
+                [](const kvPrintedWord& a, const kvPrintedWord& b) { return a.xMin < b.xMin; });
       const std::string first = c.technician.substr(0, std::min<size_t>(c.technician.find(' '), 20));
-      auto at = std::find_if(sheet.begin(), sheet.end(), [&](const kvPrintedWord& w) {
-        return w.text.compare(0, first.size(), first) == 0 && w.yMin > f.py(920);
-      });
-      ASSERT_NE(at, sheet.end()) << "the name's beginning is not in the footer";
-      EXPECT_LT(at->xMin, f.px(12));
+      ASSERT_GE(footer.size(), 5u);
+      EXPECT_EQ(footer[0].text.compare(0, first.size(), first), 0) << "the name's beginning is not in the footer";
+      EXPECT_LT(footer[0].xMin, f.px(12));
+      auto page = std::find_if(footer.begin(), footer.end(), [](const kvPrintedWord& w) { return w.text == "Page"; });
+      ASSERT_NE(page, footer.end());
+      ASSERT_GE(page - footer.begin(), 4);
+      std::string signed_;
+      for (auto w = page - 3; w != page; w++) signed_ += (signed_.empty() ? "" : " ") + w->text;
+      EXPECT_EQ(signed_, "- " + signedAt) << "the date and time are not whole before the page label";
+      // Its last word, or where it is cut, the mark.
+      const std::string last = (page - 4)->text, whole = c.technician.substr(c.technician.rfind(' ') + 1);
+      EXPECT_TRUE(last == whole || (last.size() >= 3 && last.compare(last.size() - 3, 3, "...") == 0))
+          << "the name ends in \"" << last << "\"";
     }
   }
-  // On the screen too, the name's beginning beside the page label, under a long title.
+  // On the screen too, the name's beginning beside the page label, under a
+  // long title, the date and time whole.
   cMDIReport* shown = open("Signed");
+  {
+    cLabel* number = shown->page(0)->pageNumberLabel;
+    cLabel* signature = nullptr;
+    for (FXWindow* w = number->getParent()->getFirst(); w; w = w->getNext())
+      if (w != number) signature = static_cast<cLabel*>(w);
+    ASSERT_NE(signature, nullptr);
+    const FXString text = signature->getText();
+    const FXint room = signature->getWidth() - signature->getPadLeft() - signature->getPadRight();
+    EXPECT_LE(kvDraw::screenMeasure(signature->getFont())(text.text(), text.length()), room) << text.text();
+    EXPECT_EQ(text.right(signedAt.size() + 6), FXString(("... - " + signedAt).c_str())) << text.text();
+    EXPECT_LE(signature->getX() + signature->getWidth(), number->getX());
+  }
   shown->setTitle(numberedWords("Title", 150).c_str());
   shown->scrollWindow->setPosition(0, -shown->scrollWindow->getContentHeight());
   EXPECT_TRUE(shoot(shown, "report-long-technician.png"));

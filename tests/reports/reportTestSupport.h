@@ -3,6 +3,7 @@
 // what the report's pages hold.
 #include <gtest/gtest.h>
 
+#include <ctime>
 #include <functional>
 #include <memory>
 #include <string>
@@ -211,6 +212,19 @@ protected:
 
   std::unique_ptr<kvAutoAnswer> answer;
 };
+
+// A moment of the local clock, as the footer shows it ("2026-12-17, 10:11"
+// is 2026, 12, 17, 10, 11).
+inline time_t localMoment(int year, int month, int day, int hour, int minute) {
+  struct tm at = {};
+  at.tm_year = year - 1900;
+  at.tm_mon = month - 1;
+  at.tm_mday = day;
+  at.tm_hour = hour;
+  at.tm_min = minute;
+  at.tm_isdst = -1;
+  return mktime(&at);
+}
 
 // The printed page frame on A4, in points from the paper's top left: 670 x
 // 960 report units from (49, -75), one report unit 595.27559 / 770 points

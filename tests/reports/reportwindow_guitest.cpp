@@ -244,14 +244,7 @@ FXString signatureOf(cMDIReport* r, int page) {
 }
 
 TEST_F(ReportWindow, FooterSignsWithTheTechnicianAndTheClockOfThePage) {
-  struct tm at = {};
-  at.tm_year = 2024 - 1900;
-  at.tm_mon = 2;
-  at.tm_mday = 5;
-  at.tm_hour = 14;
-  at.tm_min = 7;
-  at.tm_isdst = -1;
-  time_t fixed = mktime(&at);
+  time_t fixed = localMoment(2024, 3, 5, 14, 7);
   cWinMain::clockSource = [&fixed] { return fixed; };
 
   cMDIReport* nobody = open("Nobody");

@@ -6,6 +6,7 @@
 #include "cTextField.h"
 #include "cVChart.h"
 #include "kvConnectReports.h"
+#include "kvDraw.h"
 #include "kvGhostscript.h"
 #include "kvReportBaseline.h"
 #include "kvSharedFont.h"
@@ -195,6 +196,17 @@ protected:
     std::vector<std::string> out;
     for (auto& l : labels(r)) out.push_back(l.second);
     return out;
+  }
+  // The chart `placed` on its page, the page shown and scrolled to it; null
+  // when it has no widget.
+  static cVChart* shownChart(cMDIReport* r, const sReportChart* placed) {
+    for (int p = 0; p < r->pageCount && !placed->widget; p++) r->setPage(p);
+    cVChart* chart = placed->widget;
+    if (!chart) return nullptr;
+    FXint cx = 0, cy = 0;
+    chart->translateCoordinatesTo(cx, cy, r->scrollWindow->getFirst(), 0, 0);
+    r->scrollWindow->setPosition(0, -FXMAX(0, cy - 20));
+    return chart;
   }
   static int indexOf(const std::vector<std::string>& texts, const std::string& t) {
     for (size_t i = 0; i < texts.size(); i++)
@@ -403,8 +415,10 @@ TEST_F(SideBySide, SectionsAndColumnsSwitchedOff) {
 // The list of cases is broken into lines by the widths of the ids as they
 // are drawn: ids of an older file's 8-bit bytes, measured by the toolkit as
 // far as their first such byte, or with separate accents, made lines the
-// page then broke again.
+// page then broke again; ids of 5 Latin and 15 Chinese letters, measured as
+// the screen font's missing glyph, printed past the sheet's right edge.
 TEST_F(SideBySide, TheCaseListBreaksWhereTheMeasuredWidthsSay) {
+  kvTempDir tmp;
   const struct {
     const char* name;
     const char* id;    // with the case's number
@@ -413,6 +427,9 @@ TEST_F(SideBySide, TheCaseListBreaksWhereTheMeasuredWidthsSay) {
       {"plain", "Case-with-a-long-id-%02d", "Case-with-a-long-id-39"},
       {"8-bit bytes", "M\xFCller-north-barn-%02d", "M\xC3\xBCller-north-barn-39"},
       {"separate accents", "Mu\xCC\x88ller-south-barn-%02d", "M\xC3\xBCller-south-barn-39"},
+      {"letters no font has",
+       "N%02d\u4E2D\u6587\u5B57\u4F8B\u6E2C\u8A66\u8CC7\u6599\u5831\u544A\u7D50\u679C\u4E2D\u6587\u5B57",
+       "N39\u4E2D\u6587\u5B57\u4F8B\u6E2C\u8A66\u8CC7\u6599\u5831\u544A\u7D50\u679C\u4E2D\u6587\u5B57"},
   };
   for (const auto& f : forms) {
     SCOPED_TRACE(f.name);
@@ -434,6 +451,19 @@ TEST_F(SideBySide, TheCaseListBreaksWhereTheMeasuredWidthsSay) {
     ASSERT_FALSE(text.empty());
     expectListBreaks(r, text, ",  ");
     EXPECT_EQ(text.substr(text.size() - strlen(f.last)), f.last);
+    // On paper every line of the list stays on the sheet.
+    const std::string ps = tmp.file("list.ps");
+    FXPrinter job = kvPostScriptJob(ps, r->pageCount);
+    ASSERT_TRUE(r->print(job));
+    const sPrintedFrame frame;
+    int outside = 0;
+    for (const kvPrintedPage& page : kvGsPages(ps, tmp.path()))
+      for (int y = 0; y < page.h; y++)
+        for (int x = (int)frame.right() + 2; x < page.w; x++) {
+          const FXColor c = page.at(x, y);
+          outside += FXREDVAL(c) < 245 || FXGREENVAL(c) < 245 || FXBLUEVAL(c) < 245;
+        }
+    EXPECT_EQ(outside, 0) << "ink right of the sheet's frame";
     delete r;
     ASSERT_TRUE(fx->db->exec("DELETE FROM t_gncases;"));
   }
@@ -473,12 +503,8 @@ TEST_F(SideBySide, TheChartOfManyCasesShowsItsBars) {
     ASSERT_EQ(legend(charts[0]).size(), static_cast<size_t>(count));
 
     // On the screen: the page of the chart, scrolled to it.
-    for (int p = 0; p < r->pageCount && !charts[0]->widget; p++) r->setPage(p);
-    cVChart* chart = charts[0]->widget;
+    cVChart* chart = shownChart(r, charts[0]);
     ASSERT_NE(chart, nullptr);
-    FXint cx = 0, cy = 0;
-    chart->translateCoordinatesTo(cx, cy, r->scrollWindow->getFirst(), 0, 0);
-    r->scrollWindow->setPosition(0, -FXMAX(0, cy - 20));
     EXPECT_TRUE(shoot(r, FXStringFormat("report_cs_%d_cases.png", count).text()));
     const cChartLayout& lay = chart->layout();
     ASSERT_GT(lay.plotHeight, chart->getHeight() / 3) << "the legend took the bars' height";
@@ -529,101 +555,115 @@ TEST_F(SideBySide, TheChartOfManyCasesShowsItsBars) {
 
 // A case id of 250 characters in the chart's legend printed off both edges
 // of the sheet and showed its middle on the screen, without its colour
-// square: it is cut to the plot, its beginning beside its square, on both.
+// square: it is cut to the plot, its beginning beside its square, on both;
+// so too an id of letters no font has, which printed its square off the
+// sheet.
 TEST_F(SideBySide, ALongCaseIdInTheLegendShowsItsBeginningBesideItsSquare) {
-  std::string id;
-  for (int i = 1; id.size() < 250; i++) id += FXStringFormat("North%03d barn ", i).text();
-  id.resize(250);
-  ASSERT_TRUE(fx->store(sbsCase(id, "R1", 4, {0.5})));
-  ASSERT_TRUE(fx->store(sbsCase("K2", "R1", 20, {0.6})));
-  cMDIReport* r = run({{"SBS.usr", id}, {"SBS.usr", "K2"}}, sSbsOptions());
-  ASSERT_NE(r, nullptr);
-  const std::vector<const sReportChart*> charts = placedCharts(r);
-  ASSERT_EQ(charts.size(), 1u);
-  for (int p = 0; p < r->pageCount && !charts[0]->widget; p++) r->setPage(p);
-  cVChart* chart = charts[0]->widget;
-  ASSERT_NE(chart, nullptr);
-  FXint cx = 0, cy = 0;
-  chart->translateCoordinatesTo(cx, cy, r->scrollWindow->getFirst(), 0, 0);
-  r->scrollWindow->setPosition(0, -FXMAX(0, cy - 20));
-  EXPECT_TRUE(shoot(r, "report_cs_long_id.png"));
+  std::string latin, lacked = "North001 ";
+  for (int i = 1; latin.size() < 250; i++) latin += FXStringFormat("North%03d barn ", i).text();
+  latin.resize(250);
+  for (int i = 0; i < 241; i++) {
+    const FXwchar c = 0x4E2D + i % 40;
+    lacked += FXString(&c, 1).text();
+  }
+  // The entry of `id` in the legend of the report over it and K2: on the
+  // screen and on paper its square in the plot, beside it the id's
+  // beginning, cut to the plot.
+  auto legendEntry = [&](const std::string& id, const std::string& suffix) {
+    cMDIReport* r = run({{"SBS.usr", id}, {"SBS.usr", "K2"}}, sSbsOptions());
+    ASSERT_NE(r, nullptr);
+    const std::vector<const sReportChart*> charts = placedCharts(r);
+    ASSERT_EQ(charts.size(), 1u);
+    cVChart* chart = shownChart(r, charts[0]);
+    ASSERT_NE(chart, nullptr);
+    EXPECT_TRUE(shoot(r, "report_cs_long_id" + suffix + ".png"));
 
-  // The entry of the long id: its row of the legend, from the chart's top.
-  const cChartLayout& lay = chart->layout();
-  const int L = lay.legendLine;
-  int entry = -1, rowOf = 0;
-  for (size_t i = 0; i < lay.legendTexts.size(); i++)
-    if (std::string(lay.legendTexts[i].text()).compare(0, 20, id, 0, 20) == 0) entry = static_cast<int>(i);
-  ASSERT_GE(entry, 0) << "the id's beginning is not in the legend";
-  // In the chart's legend font.
-  const std::shared_ptr<FXFont> legendFont = kvSharedFont(chart->getApp(), "helvetica", 7, FXFont::Bold);
-  legendFont->create();
-  const FXString shown = lay.legendTexts[entry];
-  EXPECT_LE(legendFont->getTextWidth(shown) + L + 9, lay.plotWidth) << shown.text();
-  EXPECT_EQ(shown.right(3), "...") << shown.text();
-  for (int seen = 0; seen + lay.rows[rowOf].count <= entry; rowOf++) seen += lay.rows[rowOf].count;
-  const int rowY = lay.plotTop + lay.plotHeight + 2 * L + lay.hTitleHeight + rowOf * static_cast<int>(L * 1.4) + 24;
+    // The entry of the long id: its row of the legend, from the chart's top.
+    const cChartLayout& lay = chart->layout();
+    const int L = lay.legendLine;
+    int entry = -1, rowOf = 0;
+    for (size_t i = 0; i < lay.legendTexts.size(); i++)
+      if (std::string(lay.legendTexts[i].text()).compare(0, 20, id, 0, 20) == 0) entry = static_cast<int>(i);
+    ASSERT_GE(entry, 0) << "the id's beginning is not in the legend";
+    // In the chart's legend font.
+    const std::shared_ptr<FXFont> legendFont = kvSharedFont(chart->getApp(), "helvetica", 7, FXFont::Bold);
+    legendFont->create();
+    const FXString shown = lay.legendTexts[entry];
+    EXPECT_LE(kvDraw::screenMeasure(legendFont.get())(shown.text(), shown.length()) + L + 9, lay.plotWidth)
+        << shown.text();
+    EXPECT_EQ(shown.right(3), "...") << shown.text();
+    for (int seen = 0; seen + lay.rows[rowOf].count <= entry; rowOf++) seen += lay.rows[rowOf].count;
+    const int rowY = lay.plotTop + lay.plotHeight + 2 * L + lay.hTitleHeight + rowOf * static_cast<int>(L * 1.4) + 24;
 
-  // On the screen: the square in the bar's colour inside the chart, the
-  // text's ink right of it, inside the plot's width.
-  const std::vector<FXColor> pixels = kvWindowPixels(chart);
-  ASSERT_EQ(pixels.size(), static_cast<size_t>(chart->getWidth() * chart->getHeight()));
-  int square = 0, squareLeft = chart->getWidth(), textRight = -1;
-  for (int y = rowY - L; y <= rowY; y++)
-    for (int x = 0; x < chart->getWidth(); x++) {
-      const FXColor c = pixels[y * chart->getWidth() + x];
-      if (barInk(c)) {
-        square++;
-        squareLeft = FXMIN(squareLeft, x);
-      } else if (FXREDVAL(c) < 100 && FXGREENVAL(c) < 100 && FXBLUEVAL(c) < 100) {
-        textRight = FXMAX(textRight, x);
+    // On the screen: the square in the bar's colour inside the chart, the
+    // text's ink right of it, inside the plot's width.
+    const std::vector<FXColor> pixels = kvWindowPixels(chart);
+    ASSERT_EQ(pixels.size(), static_cast<size_t>(chart->getWidth() * chart->getHeight()));
+    int square = 0, squareLeft = chart->getWidth(), textRight = -1;
+    for (int y = rowY - L; y <= rowY; y++)
+      for (int x = 0; x < chart->getWidth(); x++) {
+        const FXColor c = pixels[y * chart->getWidth() + x];
+        if (barInk(c)) {
+          square++;
+          squareLeft = FXMIN(squareLeft, x);
+        } else if (FXREDVAL(c) < 100 && FXGREENVAL(c) < 100 && FXBLUEVAL(c) < 100) {
+          textRight = FXMAX(textRight, x);
+        }
       }
+    EXPECT_GT(square, L * L / 3) << "no colour square on the screen";
+    EXPECT_GE(squareLeft, lay.plotLeft - 1) << "the square stands left of the plot";
+    EXPECT_LE(textRight, lay.plotLeft + lay.plotWidth) << "the text runs past the plot";
+
+    // On paper: the page printed as it stands, the chart where the page
+    // holds it. The row's first word is the id's, right of the square; no
+    // word of it leaves the sheet's frame.
+    const double ux = 595.27559 / 770, uy = 841.88976 / 1050;
+    auto px = [ux](double x) { return (x + 49) * ux; };
+    auto py = [uy](double y) { return 80 + (y - 75) * uy; };
+    FXint fx0 = 0, fy0 = 0;
+    chart->translateCoordinatesTo(fx0, fy0, r->page(r->getCurrentPage())->pageFrame, 0, 0);
+    kvTempDir tmp;
+    const std::string ps = tmp.file("long-id.ps"), pdf = tmp.file("long-id.pdf");
+    FXPrinter job = kvPostScriptJob(ps, r->pageCount);
+    job.flags |= PRINT_PAGES_RANGE;
+    job.frompage = job.topage = r->getCurrentPage() + 1;
+    ASSERT_TRUE(r->print(job));
+    const std::vector<kvPrintedPage> pages = kvGsPages(ps, tmp.path());
+    ASSERT_EQ(pages.size(), 1u);
+    auto args = kvGs("png16m");
+    args.insert(args.end(),
+                {"-r100", "-sPAPERSIZE=a4", "-dFIXEDMEDIA",
+                 "-sOutputFile=" + kvPicturePath("screenshots/report_cs_long_id" + suffix + "_printed.png"), ps});
+    EXPECT_EQ(kvRunProgram(args), 0);
+    const double top = py(fy0 + rowY - L) - 1, bottom = py(fy0 + rowY) + 1;
+    int printedSquare = 0, printedLeft = pages[0].w;
+    for (int y = static_cast<int>(top); y <= static_cast<int>(bottom); y++)
+      for (int x = 0; x < pages[0].w; x++)
+        if (barInk(pages[0].at(x, y))) {
+          printedSquare++;
+          printedLeft = FXMIN(printedLeft, x);
+        }
+    EXPECT_GT(printedSquare, 10) << "no colour square on paper";
+    EXPECT_GE(printedLeft, px(fx0 + lay.plotLeft) - 2) << "the square prints left of the plot";
+    ASSERT_TRUE(kvGsPdf(ps, pdf));
+    std::vector<kvPrintedWord> line;
+    for (const kvPrintedWord& w : kvPdfWords(pdf))
+      if (w.yMax > top && w.yMin < bottom) line.push_back(w);
+    ASSERT_FALSE(line.empty()) << "the legend's row is not printed";
+    std::sort(line.begin(), line.end(), [](const kvPrintedWord& a, const kvPrintedWord& b) { return a.xMin < b.xMin; });
+    EXPECT_EQ(line[0].text, "North001") << "the id's beginning is not printed first";
+    EXPECT_GT(line[0].xMin, printedLeft) << "the square is not before the id";
+    for (const kvPrintedWord& w : line) {
+      EXPECT_GE(w.xMin, px(fx0 + lay.plotLeft) - 2) << w.text << " left of the plot";
+      EXPECT_LE(w.xMax, px(fx0 + lay.plotLeft + lay.plotWidth) + 2) << w.text << " right of the plot";
     }
-  EXPECT_GT(square, L * L / 3) << "no colour square on the screen";
-  EXPECT_GE(squareLeft, lay.plotLeft - 1) << "the square stands left of the plot";
-  EXPECT_LE(textRight, lay.plotLeft + lay.plotWidth) << "the text runs past the plot";
-
-  // On paper: the page printed as it stands, the chart where the page
-  // holds it. The row's first word is the id's, right of the square; no
-  // word of it leaves the sheet's frame.
-  const double ux = 595.27559 / 770, uy = 841.88976 / 1050;
-  auto px = [ux](double x) { return (x + 49) * ux; };
-  auto py = [uy](double y) { return 80 + (y - 75) * uy; };
-  FXint fx0 = 0, fy0 = 0;
-  chart->translateCoordinatesTo(fx0, fy0, r->page(r->getCurrentPage())->pageFrame, 0, 0);
-  kvTempDir tmp;
-  const std::string ps = tmp.file("long-id.ps"), pdf = tmp.file("long-id.pdf");
-  FXPrinter job = kvPostScriptJob(ps, r->pageCount);
-  job.flags |= PRINT_PAGES_RANGE;
-  job.frompage = job.topage = r->getCurrentPage() + 1;
-  ASSERT_TRUE(r->print(job));
-  const std::vector<kvPrintedPage> pages = kvGsPages(ps, tmp.path());
-  ASSERT_EQ(pages.size(), 1u);
-  auto args = kvGs("png16m");
-  args.insert(args.end(), {"-r100", "-sPAPERSIZE=a4", "-dFIXEDMEDIA",
-                           "-sOutputFile=" + kvPicturePath("screenshots/report_cs_long_id_printed.png"), ps});
-  EXPECT_EQ(kvRunProgram(args), 0);
-  const double top = py(fy0 + rowY - L) - 1, bottom = py(fy0 + rowY) + 1;
-  int printedSquare = 0, printedLeft = pages[0].w;
-  for (int y = static_cast<int>(top); y <= static_cast<int>(bottom); y++)
-    for (int x = 0; x < pages[0].w; x++)
-      if (barInk(pages[0].at(x, y))) {
-        printedSquare++;
-        printedLeft = FXMIN(printedLeft, x);
-      }
-  EXPECT_GT(printedSquare, 10) << "no colour square on paper";
-  EXPECT_GE(printedLeft, px(fx0 + lay.plotLeft) - 2) << "the square prints left of the plot";
-  ASSERT_TRUE(kvGsPdf(ps, pdf));
-  std::vector<kvPrintedWord> line;
-  for (const kvPrintedWord& w : kvPdfWords(pdf))
-    if (w.yMax > top && w.yMin < bottom) line.push_back(w);
-  ASSERT_FALSE(line.empty()) << "the legend's row is not printed";
-  std::sort(line.begin(), line.end(), [](const kvPrintedWord& a, const kvPrintedWord& b) { return a.xMin < b.xMin; });
-  EXPECT_EQ(line[0].text, "North001") << "the id's beginning is not printed first";
-  EXPECT_GT(line[0].xMin, printedLeft) << "the square is not before the id";
-  for (const kvPrintedWord& w : line) {
-    EXPECT_GE(w.xMin, px(fx0 + lay.plotLeft) - 2) << w.text << " left of the plot";
-    EXPECT_LE(w.xMax, px(fx0 + lay.plotLeft + lay.plotWidth) + 2) << w.text << " right of the plot";
+  };
+  ASSERT_TRUE(fx->store(sbsCase("K2", "R1", 20, {0.6})));
+  for (const std::string& id : {latin, lacked}) {
+    SCOPED_TRACE(id.substr(0, 12));
+    ASSERT_TRUE(fx->store(sbsCase(id, "R1", 4, {0.5})));
+    legendEntry(id, id == latin ? "" : "_no_font");
+    ASSERT_TRUE(fx->db->exec("DELETE FROM t_gncases WHERE id <> 'K2';"));
   }
 }
 

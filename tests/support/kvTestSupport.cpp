@@ -399,3 +399,8 @@ FXPrinter kvPostScriptJob(const std::string& file, int pages) {
   job.flags = PRINT_DEST_FILE | PRINT_COLOR;
   return job;
 }
+
+const std::vector<kvReportFace> kvReportFaces = {
+    {"Helvetica", 7, FXFont::Normal}, {"Helvetica", 8, FXFont::Normal},       {"Arial", 8, FXFont::Bold},
+    {"Courier", 8, FXFont::Normal},   {"Times New Roman", 7, FXFont::Normal}, {"Arial Black", 9, FXFont::Normal},
+    {"Arial", 16, FXFont::Bold}};

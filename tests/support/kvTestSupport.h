@@ -192,3 +192,10 @@ bool kvScreenGrab(FXWindow* window, const std::string& file);
 // A print job of pages 1 to `pages` into a PostScript file on A4, one copy
 // in colour, as the print dialog hands one over.
 FXPrinter kvPostScriptJob(const std::string& file, int pages);
+
+// The faces, sizes and weights the reports draw their texts in.
+struct kvReportFace {
+  const char* face;
+  FXuint points, weight;
+};
+extern const std::vector<kvReportFace> kvReportFaces;
