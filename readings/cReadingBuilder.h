@@ -34,6 +34,11 @@ public:
   static bool buildNew(sReading& reading, kvResult assayRow, kvResult templateRow, int plateCount,
                        const double* const* plates, const sNewReadingInfo& info);
 
+  // Whether a stored case's sizes and places fit the plates a reading can
+  // have (w wells a sample, `positions` positions a plate); the loader
+  // leaves out a case that does not.
+  static bool placesFit(const sReadingCase& c, int w, int positions);
+
   // A stored reading from its t_gncases rows (ordered by start plate and cell)
   // and the rows of its assay and template (either may be missing). A row
   // whose sizes or places are out of range is left out and its case id added
@@ -43,6 +48,6 @@ public:
                           std::vector<FXString>* refused = nullptr);
   // The same from the rows of caseRows named by rowIndexes, in that order.
   static bool buildLoaded(sReading& reading, const cDataResult* caseRows, const std::vector<int>& rowIndexes,
-                          kvResult assayRow, kvResult templateRow, int readingIndex,
-                          const kvBreedLookup& breeds, std::vector<FXString>* refused);
+                          kvResult assayRow, kvResult templateRow, int readingIndex, const kvBreedLookup& breeds,
+                          std::vector<FXString>* refused);
 };

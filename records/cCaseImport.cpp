@@ -1,6 +1,9 @@
 #include "cCaseImport.h"
 
+#include <algorithm>
 #include <ctime>
+#include <map>
+#include <set>
 #include <string>
 #include <unordered_map>
 #include <unordered_set>
@@ -9,12 +12,12 @@
 #include "cAssayManager.h"
 #include "cDataLink.h"
 #include "cFormulaRatio.h"
+#include "cImportedCase.h"
 #include "cLanguage.h"
 #include "cMDICaseManager.h"
 #include "cMDIDefinitionLists.h"
 #include "cMDIRecordLists.h"
 #include "cReadingIdMaker.h"
-#include "cReadingSaver.h"
 #include "core.h"
 #include "kvExchangeFile.h"
 #include "kvMessage.h"
@@ -70,9 +73,9 @@ public:
   bool caseExists(const FXString& id, const FXString& assay, bool& ok) const {
     return found("SELECT 1 FROM t_gncases WHERE id=? AND assay_oid=? LIMIT 1;", {kvClean(id), kvClean(assay)}, ok);
   }
-  // The reading id and ODs of each stored row of a case; null when given up.
-  kvResult caseRows(const FXString& id, const FXString& assay) const {
-    return link->queryBound("SELECT reading_oid,data_defs FROM t_gncases WHERE id=? AND assay_oid=?;",
+  // The reading id of each stored row of a case; null when given up.
+  kvResult caseReadings(const FXString& id, const FXString& assay) const {
+    return link->queryBound("SELECT reading_oid FROM t_gncases WHERE id=? AND assay_oid=?;",
                             {kvClean(id), kvClean(assay)});
   }
   bool readingExists(const FXString& reading, bool& ok) const {
@@ -80,8 +83,7 @@ public:
   }
   bool recordExists(int table, const FXString& id, bool& ok) const {
     if (kNoneExists[table] && id == "---") return true;
-    if (table == T_POPULATIONS)
-      return found("SELECT 1 FROM t_gnpopulations WHERE id=? LIMIT 1;", {kvClean(id)}, ok);
+    if (table == T_POPULATIONS) return found("SELECT 1 FROM t_gnpopulations WHERE id=? LIMIT 1;", {kvClean(id)}, ok);
     return records[table].count(clean(id)) > 0;
   }
   void recordAdded(int table, const FXString& id) {
@@ -147,13 +149,64 @@ bool pairedWellConflict(const cDataResult& cases) {
   return false;
 }
 
+// Every value the import stores, read as the export writes it, so that a
+// file cut or overwritten on its way that SQLite still reads (the bytes of
+// a cell changed in place) stores nothing: each case's numbers whole, its
+// ODs numbers, as many as its plates and samples take, its control
+// definition as a template writes it; ids, references and dates without
+// control characters; each case's population, and the program of each
+// population stored (the first row of its id), among the file's records.
+// Names, addresses and comments are taken as they come.
+bool wholeFile(const std::vector<kvResult>& file) {
+  using C = cImportedCase;
+  auto plainColumns = [](const cDataResult& rows, int r, std::initializer_list<int> columns) {
+    for (int c : columns)
+      if (!C::plainText(rows.getCellString(r, c))) return false;
+    return true;
+  };
+  for (int t = T_ASSAYS; t < kTableCount; t++)
+    for (int r = 0; r < file[t]->getRowCount(); r++)
+      if (!plainColumns(*file[t], r, {0})) return false;
+  const cDataResult& templates = *file[T_TEMPLATES];
+  for (int r = 0; r < templates.getRowCount(); r++) {
+    int value = 0;
+    if (!plainColumns(templates, r, {KV_TEMPLATE_DATE}) ||
+        !C::wholeNumber(templates.getCellString(r, KV_TEMPLATE_ORIENTATION), value) ||
+        !C::wholeNumber(templates.getCellString(r, KV_TEMPLATE_ALELISA), value) ||
+        !C::controlsWhole(templates.getCellString(r, KV_TEMPLATE_CONTROLS)))
+      return false;
+  }
+  std::unordered_set<std::string> programs, populations;
+  for (int r = 0; r < file[T_VACCINES]->getRowCount(); r++)
+    programs.insert(clean(file[T_VACCINES]->getCellString(r, 0)));
+  const cDataResult& pops = *file[T_POPULATIONS];
+  for (int r = 0; r < pops.getRowCount(); r++) {
+    if (!populations.insert(clean(pops.getCellString(r, KV_POP_ID))).second) continue;
+    const FXString program = kvClean(pops.getCellString(r, KV_POP_VACCINE));
+    if (!plainColumns(
+            pops, r,
+            {KV_POP_ID, KV_POP_BIRTHDATE, KV_POP_BREED1, KV_POP_BREED2, KV_POP_OWNER, KV_POP_GROWER, KV_POP_VACCINE}) ||
+        (program != "---" && !programs.count(str(program))))
+      return false;
+  }
+  const cDataResult& cases = *file[T_CASES];
+  for (int r = 0; r < cases.getRowCount(); r++) {
+    sCasePlates plates;
+    if (!plainColumns(cases, r,
+                      {KV_CASE_ID, KV_CASE_READING, KV_CASE_READINGDATE, KV_CASE_VETERINARIAN, KV_CASE_ASSAY,
+                       KV_CASE_EXPDATE, KV_CASE_BLEEDDATE, KV_CASE_POPULATION, KV_CASE_TEMPLATE}) ||
+        !populations.count(clean(cases.getCellString(r, KV_CASE_POPULATION))) ||
+        !C::wholeNumber(cases.getCellString(r, KV_CASE_FACTOR), plates.firstPlate) ||
+        !C::place(sCaseCells::ofCaseRow(cases, r), true, plates))
+      return false;
+  }
+  return true;
+}
+
 // One reading of the file and the reading ids its cases get here.
 struct sFileReading {
-  FXString source;  // its id in the file, as stored
-  // Some case it replaces is stored under that id: of the same plate (its
-  // control ODs, which a reading id keeps in every database), or of another
-  // plate whose reading drew the same id.
-  bool replacesOwn = false, replacesOther = false;
+  FXString source;           // its id in the file, as stored
+  std::vector<int> members;  // its cases added or replaced, as planned
   bool hasCopies = false;
   FXString id;        // of its cases added or replaced
   FXString copiesId;  // of the copies added beside stored cases ("No")
@@ -164,8 +217,11 @@ struct sPlannedCase {
   int row;
   int reading;  // in the file's readings
   enum { ADD, COPY, REPLACE } action;
-  FXString id;  // the id it is stored under: a copy's is new
+  FXString id;                     // the id it is stored under: a copy's is new
+  std::vector<FXString> storedIn;  // the readings of the rows it replaces
 };
+
+std::string importKey(const FXString& id, const FXString& assay) { return clean(id) + '\0' + clean(assay); }
 
 // The questions for the file's cases, in its order, before anything is
 // written: a reading's id here depends on every answer for its cases.
@@ -174,7 +230,6 @@ bool planCases(const cDataResult& cases, const cOpenKeys& keys, std::vector<sFil
                std::vector<sPlannedCase>& plan) {
   std::unordered_map<std::string, int> readingOf;  // source id: index in readings
   std::unordered_set<std::string> added;           // keys the import adds
-  auto key = [](const FXString& id, const FXString& assay) { return clean(id) + '\0' + clean(assay); };
   for (int r = 0; r < cases.getRowCount(); r++) {
     const FXString id = cases.getCellString(r, KV_CASE_ID);
     const FXString assay = cases.getCellString(r, KV_CASE_ASSAY);
@@ -186,49 +241,144 @@ bool planCases(const cDataResult& cases, const cOpenKeys& keys, std::vector<sFil
     }
     sFileReading& fileReading = readings[reading];
 
-    kvResult stored = keys.caseRows(id, assay);
+    kvResult stored = keys.caseReadings(id, assay);
     if (!stored) return false;
-    if (stored->getRowCount() == 0 && added.insert(key(id, assay)).second) {
-      plan.push_back({r, reading, sPlannedCase::ADD, id});
+    if (stored->getRowCount() == 0 && added.insert(importKey(id, assay)).second) {
+      fileReading.members.push_back(static_cast<int>(plan.size()));
+      plan.push_back({r, reading, sPlannedCase::ADD, id, {}});
       continue;
     }
     const FXuint answer = kvMessage::question(nullptr, MBOX_YES_NO_CANCEL, kvText("str_question"),
                                               id + "\n\n" + kvText("str_cseman_duplicate"), MBOX_CLICKED_NO);
     if (answer == MBOX_CLICKED_YES) {
-      for (int s = 0; s < stored->getRowCount(); s++) {
-        if (stored->getCellString(s, 0) != source) continue;
-        const bool samePlate = !cReadingSaver::controlsChanged(stored->getCellString(s, 1),
-                                                               cases.getCellString(r, KV_CASE_DATA), false);
-        (samePlate ? fileReading.replacesOwn : fileReading.replacesOther) = true;
-      }
-      plan.push_back({r, reading, sPlannedCase::REPLACE, id});
+      std::vector<FXString> storedIn;
+      for (int s = 0; s < stored->getRowCount(); s++) storedIn.push_back(stored->getCellString(s, 0));
+      fileReading.members.push_back(static_cast<int>(plan.size()));
+      plan.push_back({r, reading, sPlannedCase::REPLACE, id, storedIn});
       continue;
     }
     if (answer != MBOX_CLICKED_NO) continue;
     FXString newId;
     for (int k = 1;; k++) {
       newId = id + FXString().format("_%d", k);
-      if (added.count(key(newId, assay))) continue;
+      if (added.count(importKey(newId, assay))) continue;
       bool ok = true;
       const bool exists = keys.caseExists(newId, assay, ok);
       if (!ok) return false;
       if (!exists) break;
     }
-    added.insert(key(newId, assay));
+    added.insert(importKey(newId, assay));
     fileReading.hasCopies = true;
-    plan.push_back({r, reading, sPlannedCase::COPY, newId});
+    plan.push_back({r, reading, sPlannedCase::COPY, newId, {}});
   }
   return true;
 }
 
-// The reading ids of the file's readings here. A reading keeps its id where
-// no stored case holds it, and joins the stored reading of that id where it
-// replaces its cases, of the same plate; its copies are a second reading of
-// those wells, beside it. Otherwise it is drawn anew, apart from every
-// stored reading and every reading of the file.
-bool placeReadings(cDataLink* link, std::vector<sFileReading>& readings, const cOpenKeys& keys) {
-  std::unordered_set<std::string> inFile;
+// The stored readings a reading of the file may join, each read once: where
+// its cases lie and what its plates' controls read. A case the import
+// replaces leaves its wells, wherever it goes; its stored controls still
+// show the plates of its reading.
+class cStoredReadings {
+public:
+  cStoredReadings(cDataLink* l, std::unordered_set<std::string> r) : link(l), replaced(std::move(r)) {}
+
+  // Whether cases lying as `members` do join the stored reading `id`: one
+  // assay, equal controls on every plate they share (at least one), and
+  // none of their wells held by a case staying there. `ok` turns false
+  // when a query was given up.
+  bool joins(const FXString& id, const std::vector<sCasePlates>& members, bool& ok) {
+    const sStored* s = load(id, ok);
+    if (!s || !s->usable) return false;
+    bool shared = false;
+    for (const sCasePlates& m : members) {
+      if (s->assays.size() != 1 || *s->assays.begin() != str(m.assay)) return false;
+      for (size_t p = 0; p < m.controls.size(); p++) {
+        auto plate = s->plates.find(m.firstPlate + static_cast<int>(p));
+        if (plate == s->plates.end()) continue;
+        if (plate->second.mixed || plate->second.controls != m.controls[p]) return false;
+        shared = true;
+      }
+      for (int w : m.wells)
+        if (s->held.count(w)) return false;
+    }
+    return shared;
+  }
+  // The members have joined the reading: their wells are held now.
+  void join(const FXString& id, const std::vector<sCasePlates>& members) {
+    sStored& s = readings[str(id)];
+    for (const sCasePlates& m : members) s.add(m, true);
+  }
+
+private:
+  struct sPlate {
+    std::vector<double> controls;
+    bool mixed = false;  // the reading holds cases of two plates here
+  };
+  struct sStored {
+    bool usable = true;  // every row read, and no more than a run holds
+    std::set<std::string> assays;
+    std::map<int, sPlate> plates;
+    std::unordered_set<int> held;
+    void add(const sCasePlates& c, bool staying) {
+      assays.insert(str(c.assay));
+      for (size_t p = 0; p < c.controls.size(); p++) {
+        auto made = plates.emplace(c.firstPlate + static_cast<int>(p), sPlate{c.controls[p], false});
+        if (!made.second && made.first->second.controls != c.controls[p]) made.first->second.mixed = true;
+      }
+      if (!staying) return;
+      held.insert(c.wells.begin(), c.wells.end());
+      // More wells than a run of plates has: cases lie over each other.
+      if (held.size() > static_cast<size_t>(KV_MAX_PLATES) * KV_PLATE_WELLS) usable = false;
+    }
+  };
+  // Rows read of one stored reading: a reading of more cases is not joined.
+  static const int kMostCases = 10000;
+
+  cDataLink* link;
+  std::unordered_set<std::string> replaced;
+  std::map<std::string, sStored> readings;
+
+  const sStored* load(const FXString& id, bool& ok) {
+    auto found = readings.find(str(id));
+    if (found != readings.end()) return &found->second;
+    kvResult rows = link->queryBound(
+        FXString().format("SELECT id,assay_oid,orientation,alelisa,startPlate,startCell,plateCount,count,replicates,"
+                          "controls_defs,data_defs FROM t_gncases WHERE reading_oid=? LIMIT %d;",
+                          kMostCases + 1),
+        {id});
+    if (!rows) {
+      ok = false;
+      return nullptr;
+    }
+    sStored& s = readings[str(id)];
+    s.usable = rows->getRowCount() <= kMostCases;
+    for (int r = 0; s.usable && r < rows->getRowCount(); r++) {
+      auto cell = [&](int c) { return rows->getCellString(r, c); };
+      const sCaseCells cells{cell(1), cell(2), cell(3), cell(4), cell(5), cell(6), cell(7), cell(8), cell(9), cell(10)};
+      sCasePlates plates;
+      if (!cImportedCase::place(cells, false, plates))
+        s.usable = false;
+      else
+        s.add(plates, !replaced.count(importKey(cell(0), cell(1))));
+    }
+    return &s;
+  }
+};
+
+// The reading ids of the file's readings here. A reading joins the stored
+// reading that a case it replaces belongs to (the first such in the file's
+// order), or else the one of its own id, where that reading is of the same
+// plate (cStoredReadings::joins); its copies are a second reading of those
+// wells, beside it. Otherwise it keeps its id where no stored case holds
+// it, and is drawn anew where one does, apart from every stored reading and
+// every reading of the file.
+bool placeReadings(cDataLink* link, const cDataResult& cases, std::vector<sFileReading>& readings,
+                   const std::vector<sPlannedCase>& plan, const cOpenKeys& keys) {
+  std::unordered_set<std::string> inFile, replaced;
   for (const sFileReading& f : readings) inFile.insert(str(f.source));
+  for (const sPlannedCase& p : plan)
+    if (p.action == sPlannedCase::REPLACE) replaced.insert(importKey(p.id, cases.getCellString(p.row, KV_CASE_ASSAY)));
+  cStoredReadings stored(link, replaced);
   const time_t now = time(nullptr);
   bool started = false;
   auto draw = [&] {
@@ -243,14 +393,29 @@ bool placeReadings(cDataLink* link, std::vector<sFileReading>& readings, const c
     bool ok = true;
     const bool taken = keys.readingExists(f.source, ok);
     if (!ok) return false;
-    if (!taken) {
-      f.id = f.copiesId = f.source;
-    } else if (f.replacesOwn && !f.replacesOther) {
-      f.id = f.source;
-      if (f.hasCopies) f.copiesId = draw();
-    } else {
-      f.id = f.copiesId = draw();
+    std::vector<FXString> candidates;
+    for (int m : f.members)
+      for (const FXString& in : plan[m].storedIn)
+        if (std::find(candidates.begin(), candidates.end(), in) == candidates.end()) candidates.push_back(in);
+    if (taken && std::find(candidates.begin(), candidates.end(), f.source) == candidates.end())
+      candidates.push_back(f.source);
+    std::vector<sCasePlates> members;
+    for (int m = 0; !candidates.empty() && m < static_cast<int>(f.members.size()); m++) {
+      members.emplace_back();
+      if (!cImportedCase::place(sCaseCells::ofCaseRow(cases, plan[f.members[m]].row), true, members.back()))
+        candidates.clear();
     }
+    f.id = FXString::null;
+    for (const FXString& candidate : candidates) {
+      const bool joins = stored.joins(candidate, members, ok);
+      if (!ok) return false;
+      if (!joins) continue;
+      f.id = candidate;
+      stored.join(candidate, members);
+      f.copiesId = f.hasCopies ? draw() : candidate;
+      break;
+    }
+    if (f.id.empty()) f.id = f.copiesId = taken ? draw() : f.source;
   }
   return true;
 }
@@ -259,7 +424,7 @@ bool placeReadings(cDataLink* link, std::vector<sFileReading>& readings, const c
 bool importCases(cDataLink* link, const cDataResult& cases, const cOpenKeys& keys) {
   std::vector<sFileReading> readings;
   std::vector<sPlannedCase> plan;
-  if (!planCases(cases, keys, readings, plan) || !placeReadings(link, readings, keys)) return false;
+  if (!planCases(cases, keys, readings, plan) || !placeReadings(link, cases, readings, plan, keys)) return false;
   for (const sPlannedCase& p : plan) {
     const sFileReading& reading = readings[p.reading];
     if (p.action == sPlannedCase::REPLACE) {
@@ -326,7 +491,7 @@ bool cCaseImport::processData(FXString name) {
   }
   // Read whole before anything is written: a broken file fails here.
   std::vector<kvResult> file;
-  if (kvExchangeFile::read(name, kTables, file) != kvExchangeFile::READ) return false;
+  if (kvExchangeFile::read(name, kTables, file, {}, wholeFile) != kvExchangeFile::READ) return false;
   if (pairedWellConflict(*file[T_CASES])) {
     kvMessage::error(nullptr, MBOX_OK, kvText("str_error"), kvText("str_import_different2x"));
     return false;
@@ -358,6 +523,5 @@ FXString cCaseImport::getFileName() {
 }
 
 void cCaseImport::doImport() {
-  if (!processData(getFileName()))
-    kvMessage::warning(nullptr, MBOX_OK, kvText("str_error"), kvText("str_importerror"));
+  if (!processData(getFileName())) kvMessage::warning(nullptr, MBOX_OK, kvText("str_error"), kvText("str_importerror"));
 }

@@ -36,8 +36,9 @@ void writeShipped(const std::string& file) {
       "INSERT INTO t_assays (id,title,solid) VALUES('Imported assay','From far','0');"
       "INSERT INTO t_owners (id,ctperson,solid) VALUES('Far Farm','Eve','0');"
       "INSERT INTO t_gnpopulations (id,owner_oid,vaccine_oid) VALUES('FP1','Far Farm','---');"
-      "INSERT INTO t_gncases (id,reading_oid,assay_oid,population_oid,readingDate,count,alelisa,orientation) "
-      "VALUES('Far case','R1','Imported assay','FP1','2026-01-02','3','1','1');",
+      "INSERT INTO t_gncases (id,reading_oid,assay_oid,population_oid,readingDate,count,alelisa,orientation,"
+      "replicates,factor,startPlate,startCell,plateCount,data_defs) "
+      "VALUES('Far case','R1','Imported assay','FP1','2026-01-02','3','1','1','0','1','0','0','1','0.1 0.2 0.3');",
       false));
   link.setProperty("database_species", "poultry");
   link.close();

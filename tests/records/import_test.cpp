@@ -41,9 +41,13 @@ const char* const kTarget =
     "INSERT INTO t_gnpopulations (id,birthDate,comments) VALUES('P1','2020-01-01','mine');"
     "INSERT INTO t_gncases (id,reading_oid,assay_oid,population_oid,count) VALUES('C3','R1','IBV','P1','4');";
 
+// `n` ODs as SQL, each 0.5.
+#define KV_ODS(n) "trim(replace(hex(zeroblob(" #n ")),'00','0.5 '))"
+
 // An exchange file: two cases of reading R1, one of reading R2 under an
-// assay the open database lacks, the records they refer to, a placeholder
-// owner and two rows of one population id.
+// assay the open database lacks, each with the ODs of its paired wells and
+// of the one control its plate has, the records they refer to, a
+// placeholder owner and two rows of one population id.
 const char* const kFile =
     "INSERT INTO t_assays (id,title,solid,calculations_defs) VALUES('IBV','Other title','0','Corrected S/P'),"
     "('NDV','Newcastle','1','Raw OD');"
@@ -57,11 +61,15 @@ const char* const kFile =
     "INSERT INTO t_breeds VALUES('B1','Leghorn','0','');"
     "INSERT INTO t_templates VALUES('T1','2024-01-01',1,2,'3\n-1000',' 0 ');"
     "INSERT INTO t_gncases (id,reading_oid,readingDate,veterinarian_oid,assay_oid,population_oid,count,template_oid,"
-    "orientation,alelisa,replicates,comments) VALUES"
-    "('C1','R1','2024-05-01','Vet1','IBV','P1','10','T1','1','2',' 3x',' first '),"
-    "('C2','R1','2024-05-01','Vet1','IBV','P2','12','T1','1','2','1',''),"
-    "('C3','R2','2024-05-02','Vet1','NDV','P2','8','T1','1','2','1',''),"
-    "('A''B%s%n','R2','2024-05-02','Vet1','NDV','P2','8','T1','1','2','1','');";
+    "orientation,alelisa,replicates,comments,factor,startPlate,startCell,plateCount,controls_defs,data_defs) VALUES"
+    "('C1','R1','2024-05-01','Vet1','IBV','P1','10','T1','1','2',' 3 ',' first ','1','0','1','1','3\n-1000',"
+    "'0.1 0.2\n'||" KV_ODS(80) "),"
+    "('C2','R1','2024-05-01','Vet1','IBV','P2','12','T1','1','2','1','','1','1','1','1','3\n-1000',"
+    "'0.1 0.2\n'||" KV_ODS(48) "),"
+    "('C3','R2','2024-05-02','Vet1','NDV','P2','8','T1','1','2','1','','1','0','1','1','3\n-1000',"
+    "'0.3 0.4\n'||" KV_ODS(32) "),"
+    "('A''B%s%n','R2','2024-05-02','Vet1','NDV','P2','8','T1','1','2','1','','1','0','17','1','3\n-1000',"
+    "'0.3 0.4\n'||" KV_ODS(32) ");";
 
 const char* const kTables[] = {"t_gncases", "t_gnpopulations", "t_assays",  "t_vaccines", "t_veterinarians",
                                "t_owners",  "t_growers",       "t_templates", "t_breeds",  "t_baselines"};
@@ -309,6 +317,8 @@ protected:
     EXPECT_TRUE(link.open(file.c_str(), true, nullptr, true));
     EXPECT_TRUE(kvStoreGeneratedCases(&link, count, 7));
     std::string change =
+        "INSERT INTO t_gnpopulations (id,birthDate,vaccine_oid) SELECT DISTINCT population_oid,'2026-01-01','---' "
+        "FROM t_gncases;"
         "UPDATE t_gncases SET id='B'||substr(id,2),"
         "data_defs=replace(replace(data_defs,'0.1 0.12 1.2 1.1','0.3 0.25 0.9 1'),'0 ','5 ');";
     for (const auto& n : names) change += "UPDATE t_gncases SET id='" + n.second + "' WHERE id='" + n.first + "';";
@@ -538,9 +548,9 @@ const char* const kRound =
     "INSERT INTO t_templates VALUES('T1','2024-01-01',1,2,'3\n-1000','1\tC1');"
     "INSERT INTO t_gncases VALUES"
     "('C1','R1','2024-05-01','Ana','r','Vet1','IBV','L1','2025-01-01','sp','2024-04-30','1','2','P1','17-3','10',"
-    "'T1','1','2','0','4','1','3\n-1000','0.1 0.2','c1'),"
+    "'T1','1','2','0','4','1','3\n-1000','0.1 0.2\n'||" KV_ODS(40) ",'c1'),"
     "('C2','R1','2024-05-01','Ana','r','Vet1','NDV','L2','2025-01-01','sp','2024-04-30','1','1','P2','2-0','12',"
-    "'T1','1','2','0','14','1','3\n-1000','0.3 0.4','');";
+    "'T1','1','2','0','14','1','3\n-1000','0.3 0.4\n'||" KV_ODS(48) ",'');";
 
 TEST_F(CaseImport, ExportedCasesComeBackAsTheyWere) {
   const std::string file = dir.file("Round.kvpoultry");
@@ -645,48 +655,57 @@ TEST_F(CaseImport, FilesThatAreNoExchangeFilesChangeNothing) {
 TEST_F(CaseImport, SingleWellCasesOfAPairedAssayAreRefused) {
   ASSERT_TRUE(db.exec("UPDATE t_assays SET calculations_defs='2xELISA S/P';"));
   // The file's single-well cases of an assay this database lacks come in.
-  const std::string file =
-      exchange("New.kvpoultry", std::string(kFile) + "UPDATE t_gncases SET alelisa='1' WHERE assay_oid='NDV';");
+  const std::string file = exchange("New.kvpoultry", std::string(kFile) +
+                                                         "UPDATE t_gncases SET alelisa='1',data_defs='0.3\n'||" KV_ODS(
+                                                             16) " WHERE assay_oid='NDV';");
   kvMessage::answers = {MBOX_CLICKED_OK};
   EXPECT_TRUE(cCaseImport::processData(file.c_str()));
+  // A single well a sample takes the ODs of one well a sample and control;
+  // a layout that is no number is no case the export writes.
   const struct {
     const char* orientation;
     const char* alelisa;
-    bool refused;
-  } cases[] = {{"'1'", "'1'", true}, {"1", "1", true},     {"'0'", "'2'", true}, {"'1'", "'x'", true},
-               {"'1'", "3", true},   {"'1'", "'2'", false}, {"1", "2", false}};
+    const char* told;
+  } cases[] = {{"'1'", "'1'", "str_import_different2x"}, {"1", "1", "str_import_different2x"},
+               {"'0'", "'2'", "str_import_different2x"}, {"'1'", "'x'", "str_import_damaged"},
+               {"'1'", "3", "str_import_different2x"},   {"'1'", "'2'", "str_success"},
+               {"1", "2", "str_success"}};
   int n = 0;
   for (const auto& c : cases) {
     ASSERT_TRUE(db.exec("DELETE FROM t_gncases WHERE id<>'C3' OR assay_oid<>'IBV';"));
     const std::string sql = std::string(kFile) + "UPDATE t_gncases SET orientation=" + c.orientation +
-                            ",alelisa=" + c.alelisa + " WHERE id='C2';";
+                            ",alelisa=" + c.alelisa +
+                            " WHERE id='C2';UPDATE t_gncases SET data_defs='0.1\n'||" KV_ODS(
+                                24) " WHERE id='C2' AND NOT (orientation||''='1' AND alelisa||''='2');";
     const std::string file = exchange("P" + std::to_string(n++) + ".kvpoultry", sql);
     const std::vector<std::string> before = snapshot();
     kvMessage::shown.clear();
     kvMessage::answers = {MBOX_CLICKED_OK};
-    EXPECT_EQ(cCaseImport::processData(file.c_str()), !c.refused) << c.orientation << " " << c.alelisa;
+    const bool refused = std::string(c.told) != "str_success";
+    EXPECT_EQ(cCaseImport::processData(file.c_str()), !refused) << c.orientation << " " << c.alelisa;
     ASSERT_EQ(kvMessage::shown.size(), 1u);
-    EXPECT_EQ(kvMessage::shown[0].text, T(c.refused ? "str_import_different2x" : "str_success"));
-    if (c.refused) {
+    EXPECT_NE(kvMessage::shown[0].text.find(T(c.told)), -1) << c.orientation << " " << c.alelisa;
+    if (refused) {
       EXPECT_EQ(snapshot(), before);
     }
   }
 }
 
-// A template integer holding SQL is read as a number: nothing else runs.
+// A template integer holding SQL is no number the export writes: the file
+// is refused as damaged, and nothing of it runs.
 TEST_F(CaseImport, TemplateIntegersNeverBecomeSql) {
   ASSERT_TRUE(db.exec("INSERT INTO t_owners (id,ctperson,solid) VALUES('Mine','x','0');"));
   const std::string file = exchange(
       "Sql.kvpoultry", std::string(kFile) +
                            "INSERT INTO t_templates VALUES('T2','d','1);DELETE FROM t_owners;--','2);DROP TABLE "
                            "t_assays;--','','');");
+  const std::vector<std::string> before = snapshot();
   kvMessage::answers = {MBOX_CLICKED_OK};
-  ASSERT_TRUE(cCaseImport::processData(file.c_str()));
-  EXPECT_EQ(db.rows("SELECT id,orientation,typeof(orientation),alelisa,typeof(alelisa) FROM t_templates "
-                    "ORDER BY rowid;"),
-            (std::vector<std::string>{"T1|1|integer|2|integer", "T2|1|integer|2|integer"}));
-  EXPECT_EQ(db.rows("SELECT id FROM t_owners ORDER BY rowid;"), (std::vector<std::string>{"Mine", "O1"}));
-  EXPECT_EQ(db.cell("SELECT count(*) FROM t_assays;"), "2");
+  EXPECT_FALSE(cCaseImport::processData(file.c_str()));
+  ASSERT_EQ(kvMessage::shown.size(), 1u);
+  EXPECT_EQ(kvMessage::shown[0].text, FXString(file.c_str()) + "\n\n" + T("str_import_damaged"));
+  EXPECT_EQ(snapshot(), before);
+  EXPECT_EQ(db.rows("SELECT id FROM t_owners ORDER BY rowid;"), (std::vector<std::string>{"Mine"}));
 }
 
 // A statement given up halfway: the whole import is undone.
@@ -719,7 +738,7 @@ TEST_F(CaseImport, AFullDiskUndoesTheImport) {
   for (const auto& c : cases) {
     const std::string file =
         exchange(std::string("Big") + (c.data > 100000 ? "1" : "0") + ".kvpoultry",
-                 std::string(kFile) + "UPDATE t_gncases SET data_defs=hex(zeroblob(" + std::to_string(c.data / 2) +
+                 std::string(kFile) + "UPDATE t_gncases SET comments=hex(zeroblob(" + std::to_string(c.data / 2) +
                      ")) WHERE id='C2';");
     // The child opens the database anew, as the program would.
     ASSERT_TRUE(db.link()->setProperty("database_species", "poultry"));
@@ -787,7 +806,7 @@ TEST_F(CaseImport, RunningOutOfMemoryIsToldNotFatal) {
   // Eight cases of 8 MB each, against 48 MB to spare.
   const std::string file = exchange("Large.kvpoultry", std::string(kFile) +
                                                           "INSERT INTO t_gncases SELECT * FROM t_gncases;"
-                                                          "UPDATE t_gncases SET data_defs=hex(zeroblob(4000000));");
+                                                          "UPDATE t_gncases SET comments=hex(zeroblob(4000000));");
   const std::vector<std::string> before = snapshot();
   const int code = importInSmallMemory(48ll << 20, file, MBOX_CLICKED_OK, [this](bool done) {
     return done ? 1 : successShown() ? 2 : texts() != std::vector<std::string>{T("str_memalloc").text()} ? 3 : 0;
@@ -838,9 +857,8 @@ TEST_F(CaseImport, AWriteAheadLogFileIsReadWholeAndLeftAsItWas) {
   rewrite(base, "PRAGMA journal_mode=WAL;");
   const char* const logged =
       "PRAGMA wal_autocheckpoint=0;"
-      "INSERT INTO t_gncases (id,reading_oid,readingDate,veterinarian_oid,assay_oid,population_oid,count,"
-      "template_oid,orientation,alelisa,replicates,comments) VALUES('W1','R7','2024-06-01','Vet1','IBV','P1','10',"
-      "'T1','1','2','1','');"
+      "INSERT INTO t_gncases SELECT * FROM t_gncases WHERE id='C1';"
+      "UPDATE t_gncases SET id='W1',reading_oid='R7' WHERE rowid=last_insert_rowid();"
       "INSERT INTO t_baselines VALUES('BW','0','1','');";
   // The files of a writer that never checkpoints, taken while it is open.
   sqlite3* writer = nullptr;
