@@ -428,7 +428,7 @@ bool cDataLink::handedOverReadable(const FXString& file, bool quiet) {
   kvResult stored = query("SELECT value FROM t_properties WHERE property='database_species';");
   const FXString named = stored ? kvLowerAscii(stored->getCellString(0, 0)) : FXString::null;
   if (stored && named == species) {
-    kvResult check = query("PRAGMA quick_check;");
+    kvResult check = query("PRAGMA integrity_check;");
     if (check && check->getRowCount() == 1 && check->getCellString(0, 0) == "ok") return true;
     stored = nullptr;
   }

@@ -2,8 +2,6 @@
 
 #include <algorithm>
 #include <ctime>
-#include <map>
-#include <set>
 #include <string>
 #include <unordered_map>
 #include <unordered_set>
@@ -52,6 +50,21 @@ std::string str(const FXString& s) { return std::string(s.text(), static_cast<si
 // Ids meet as the managers compare them: trimmed, without apostrophes.
 std::string clean(const FXString& id) { return str(kvClean(id)); }
 
+// The cells of a case row that place it, in the order of sCaseCells.
+const char* const kPlaceColumns =
+    "assay_oid,orientation,alelisa,startPlate,startCell,plateCount,count,replicates,controls_defs,data_defs";
+const int kPlaceColumnCount = 10;
+
+// Row r's placing cells of a result whose columns from `first` on are kPlaceColumns.
+sCaseCells placeCells(const cDataResult& rows, int r, int first) {
+  const char* c[kPlaceColumnCount];
+  for (int k = 0; k < kPlaceColumnCount; k++) {
+    c[k] = rows.getCell(r, first + k);
+    if (!c[k]) c[k] = "";
+  }
+  return {c[0], c[1], c[2], c[3], c[4], c[5], c[6], c[7], c[8], c[9]};
+}
+
 // What the open database holds, asked as the import goes: cases, readings
 // and populations through their indexes, one lookup per imported row, so
 // an import costs what the file holds, not what is stored. The directory
@@ -73,17 +86,17 @@ public:
   bool caseExists(const FXString& id, const FXString& assay, bool& ok) const {
     return found("SELECT 1 FROM t_gncases WHERE id=? AND assay_oid=? LIMIT 1;", {kvClean(id), kvClean(assay)}, ok);
   }
-  // The reading id of each stored row of a case; null when given up.
-  kvResult caseReadings(const FXString& id, const FXString& assay) const {
-    return link->queryBound("SELECT reading_oid FROM t_gncases WHERE id=? AND assay_oid=?;",
-                            {kvClean(id), kvClean(assay)});
-  }
-  bool readingExists(const FXString& reading, bool& ok) const {
-    return found("SELECT 1 FROM t_gncases WHERE reading_oid=? LIMIT 1;", {kvClean(reading)}, ok);
+  // The reading id of each stored row of a case, then the cells that place
+  // it (kPlaceColumns); null when given up.
+  kvResult caseRows(const FXString& id, const FXString& assay) const {
+    return link->queryBound(
+        FXString("SELECT reading_oid,") + kPlaceColumns + " FROM t_gncases WHERE id=? AND assay_oid=?;",
+        {kvClean(id), kvClean(assay)});
   }
   bool recordExists(int table, const FXString& id, bool& ok) const {
     if (kNoneExists[table] && id == "---") return true;
-    if (table == T_POPULATIONS) return found("SELECT 1 FROM t_gnpopulations WHERE id=? LIMIT 1;", {kvClean(id)}, ok);
+    if (table == T_POPULATIONS)
+      return found("SELECT 1 FROM t_gnpopulations WHERE id=? LIMIT 1;", {kvClean(id)}, ok);
     return records[table].count(clean(id)) > 0;
   }
   void recordAdded(int table, const FXString& id) {
@@ -159,9 +172,13 @@ bool pairedWellConflict(const cDataResult& cases) {
 // Names, addresses and comments are taken as they come.
 bool wholeFile(const std::vector<kvResult>& file) {
   using C = cImportedCase;
-  auto plainColumns = [](const cDataResult& rows, int r, std::initializer_list<int> columns) {
+  auto cell = [](const cDataResult& rows, int r, int c) {
+    const char* text = rows.getCell(r, c);
+    return text ? text : "";
+  };
+  auto plainColumns = [&cell](const cDataResult& rows, int r, std::initializer_list<int> columns) {
     for (int c : columns)
-      if (!C::plainText(rows.getCellString(r, c))) return false;
+      if (!C::plainText(cell(rows, r, c))) return false;
     return true;
   };
   for (int t = T_ASSAYS; t < kTableCount; t++)
@@ -171,9 +188,9 @@ bool wholeFile(const std::vector<kvResult>& file) {
   for (int r = 0; r < templates.getRowCount(); r++) {
     int value = 0;
     if (!plainColumns(templates, r, {KV_TEMPLATE_DATE}) ||
-        !C::wholeNumber(templates.getCellString(r, KV_TEMPLATE_ORIENTATION), value) ||
-        !C::wholeNumber(templates.getCellString(r, KV_TEMPLATE_ALELISA), value) ||
-        !C::controlsWhole(templates.getCellString(r, KV_TEMPLATE_CONTROLS)))
+        !C::wholeNumber(cell(templates, r, KV_TEMPLATE_ORIENTATION), value) ||
+        !C::wholeNumber(cell(templates, r, KV_TEMPLATE_ALELISA), value) ||
+        !C::controlsWhole(cell(templates, r, KV_TEMPLATE_CONTROLS)))
       return false;
   }
   std::unordered_set<std::string> programs, populations;
@@ -191,13 +208,12 @@ bool wholeFile(const std::vector<kvResult>& file) {
   }
   const cDataResult& cases = *file[T_CASES];
   for (int r = 0; r < cases.getRowCount(); r++) {
-    sCasePlates plates;
+    int factor = 0;
     if (!plainColumns(cases, r,
                       {KV_CASE_ID, KV_CASE_READING, KV_CASE_READINGDATE, KV_CASE_VETERINARIAN, KV_CASE_ASSAY,
                        KV_CASE_EXPDATE, KV_CASE_BLEEDDATE, KV_CASE_POPULATION, KV_CASE_TEMPLATE}) ||
         !populations.count(clean(cases.getCellString(r, KV_CASE_POPULATION))) ||
-        !C::wholeNumber(cases.getCellString(r, KV_CASE_FACTOR), plates.firstPlate) ||
-        !C::place(sCaseCells::ofCaseRow(cases, r), true, plates))
+        !C::wholeNumber(cell(cases, r, KV_CASE_FACTOR), factor) || !C::whole(sCaseCells::ofCaseRow(cases, r)))
       return false;
   }
   return true;
@@ -212,13 +228,19 @@ struct sFileReading {
   FXString copiesId;  // of the copies added beside stored cases ("No")
 };
 
+// A stored row a case of the file replaces.
+struct sReplaced {
+  FXString reading;
+  bool samePlace;  // it lies where the file's case lies, its ODs as the file's
+};
+
 // What the import does with one case of the file.
 struct sPlannedCase {
   int row;
   int reading;  // in the file's readings
   enum { ADD, COPY, REPLACE } action;
-  FXString id;                     // the id it is stored under: a copy's is new
-  std::vector<FXString> storedIn;  // the readings of the rows it replaces
+  FXString id;                      // the id it is stored under: a copy's is new
+  std::vector<sReplaced> replaces;  // the stored rows it replaces
 };
 
 std::string importKey(const FXString& id, const FXString& assay) { return clean(id) + '\0' + clean(assay); }
@@ -241,7 +263,7 @@ bool planCases(const cDataResult& cases, const cOpenKeys& keys, std::vector<sFil
     }
     sFileReading& fileReading = readings[reading];
 
-    kvResult stored = keys.caseReadings(id, assay);
+    kvResult stored = keys.caseRows(id, assay);
     if (!stored) return false;
     if (stored->getRowCount() == 0 && added.insert(importKey(id, assay)).second) {
       fileReading.members.push_back(static_cast<int>(plan.size()));
@@ -251,10 +273,12 @@ bool planCases(const cDataResult& cases, const cOpenKeys& keys, std::vector<sFil
     const FXuint answer = kvMessage::question(nullptr, MBOX_YES_NO_CANCEL, kvText("str_question"),
                                               id + "\n\n" + kvText("str_cseman_duplicate"), MBOX_CLICKED_NO);
     if (answer == MBOX_CLICKED_YES) {
-      std::vector<FXString> storedIn;
-      for (int s = 0; s < stored->getRowCount(); s++) storedIn.push_back(stored->getCellString(s, 0));
+      const sCaseCells mine = sCaseCells::ofCaseRow(cases, r);
+      std::vector<sReplaced> replaces;
+      for (int s = 0; s < stored->getRowCount(); s++)
+        replaces.push_back({stored->getCellString(s, 0), mine.storedAs(placeCells(*stored, s, 1))});
       fileReading.members.push_back(static_cast<int>(plan.size()));
-      plan.push_back({r, reading, sPlannedCase::REPLACE, id, storedIn});
+      plan.push_back({r, reading, sPlannedCase::REPLACE, id, replaces});
       continue;
     }
     if (answer != MBOX_CLICKED_NO) continue;
@@ -274,111 +298,169 @@ bool planCases(const cDataResult& cases, const cOpenKeys& keys, std::vector<sFil
   return true;
 }
 
-// The stored readings a reading of the file may join, each read once: where
-// its cases lie and what its plates' controls read. A case the import
-// replaces leaves its wells, wherever it goes; its stored controls still
-// show the plates of its reading.
+// The stored readings a reading of the file may join, each read once when
+// it must be judged: where its cases lie and what its plates' controls
+// read. A case the import replaces leaves its wells, wherever it goes; its
+// stored controls still show the plates of its reading.
 class cStoredReadings {
 public:
-  cStoredReadings(cDataLink* l, std::unordered_set<std::string> r) : link(l), replaced(std::move(r)) {}
+  cStoredReadings(cDataLink* l, const cDataResult& c, const std::vector<sPlannedCase>& p)
+      : link(l), cases(c), plan(p) {}
 
-  // Whether cases lying as `members` do join the stored reading `id`: one
-  // assay, equal controls on every plate they share (at least one), and
-  // none of their wells held by a case staying there. `ok` turns false
-  // when a query was given up.
-  bool joins(const FXString& id, const std::vector<sCasePlates>& members, bool& ok) {
-    const sStored* s = load(id, ok);
-    if (!s || !s->usable) return false;
+  // Whether a stored case, or a case of the file that joined it, holds the
+  // reading id. Each turns `ok` false when a query was given up.
+  bool holds(const FXString& id, bool& ok) {
+    const sStored* s = find(id, ok);
+    return s && (s->rows > 0 || !s->joined.empty());
+  }
+  // Whether the file's cases in `rows` join the stored reading `id`: equal
+  // controls on every plate they share (at least one), and none of their
+  // wells held by a case staying there. `replacing`: they replace every
+  // case stored in it, each lying where it lies, with its ODs (a reading
+  // come back as it left), which needs no more reading.
+  bool joins(const FXString& id, const std::vector<int>& rows, bool replacing, bool& ok) {
+    sStored* s = rows.empty() ? nullptr : find(id, ok);
+    if (!s) return false;
+    if (replacing && s->joined.empty() && s->rows == static_cast<int>(rows.size())) {
+      // Each case where it was, with its ODs, and nothing else there: a
+      // plate to share is all it needs.
+      for (int r : rows)
+        if (kvParseInt32(cases.getCell(r, KV_CASE_PLATECOUNT)) > 0) return true;
+    }
+    if (!build(*s, id, ok) || !s->usable) return false;
     bool shared = false;
-    for (const sCasePlates& m : members) {
-      if (s->assays.size() != 1 || *s->assays.begin() != str(m.assay)) return false;
+    for (int r : rows) {
+      sCasePlates m;
+      if (!cImportedCase::place(sCaseCells::ofCaseRow(cases, r), m)) return false;
       for (size_t p = 0; p < m.controls.size(); p++) {
-        auto plate = s->plates.find(m.firstPlate + static_cast<int>(p));
-        if (plate == s->plates.end()) continue;
-        if (plate->second.mixed || plate->second.controls != m.controls[p]) return false;
+        const sPlate* plate = s->plate(m.firstPlate + static_cast<int>(p));
+        if (!plate) continue;
+        if (plate->mixed || plate->controls != m.controls[p]) return false;
         shared = true;
       }
       for (int w : m.wells)
-        if (s->held.count(w)) return false;
+        if (std::binary_search(s->held.begin(), s->held.end(), w)) return false;
     }
     return shared;
   }
-  // The members have joined the reading: their wells are held now.
-  void join(const FXString& id, const std::vector<sCasePlates>& members) {
+  // The file's cases in `rows` have joined the reading: their wells are held now.
+  void join(const FXString& id, const std::vector<int>& rows) {
     sStored& s = readings[str(id)];
-    for (const sCasePlates& m : members) s.add(m, true);
+    s.joined.insert(s.joined.end(), rows.begin(), rows.end());
+    s.built = false;
   }
 
 private:
   struct sPlate {
+    int plate;
     std::vector<double> controls;
-    bool mixed = false;  // the reading holds cases of two plates here
+    bool mixed;  // the reading holds cases of two plates here
   };
   struct sStored {
-    bool usable = true;  // every row read, and no more than a run holds
-    std::set<std::string> assays;
-    std::map<int, sPlate> plates;
-    std::unordered_set<int> held;
+    int rows = -1;            // its stored cases (at most kMostCases + 1); -1 before they are counted
+    std::vector<int> joined;  // the rows of the file's cases that joined it
+    bool built = false;       // what follows describes it
+    bool usable = true;       // every case placed, and no more than a run holds
+    std::vector<sPlate> plates;
+    std::vector<int> held;  // ascending
+    const sPlate* plate(int p) const {
+      auto known = std::find_if(plates.begin(), plates.end(), [p](const sPlate& k) { return k.plate == p; });
+      return known == plates.end() ? nullptr : &*known;
+    }
     void add(const sCasePlates& c, bool staying) {
-      assays.insert(str(c.assay));
       for (size_t p = 0; p < c.controls.size(); p++) {
-        auto made = plates.emplace(c.firstPlate + static_cast<int>(p), sPlate{c.controls[p], false});
-        if (!made.second && made.first->second.controls != c.controls[p]) made.first->second.mixed = true;
+        const int at = c.firstPlate + static_cast<int>(p);
+        auto known = std::find_if(plates.begin(), plates.end(), [at](const sPlate& k) { return k.plate == at; });
+        if (known == plates.end())
+          plates.push_back({at, c.controls[p], false});
+        else if (known->controls != c.controls[p])
+          known->mixed = true;
       }
       if (!staying) return;
-      held.insert(c.wells.begin(), c.wells.end());
+      const size_t before = held.size();
+      held.insert(held.end(), c.wells.begin(), c.wells.end());
+      std::inplace_merge(held.begin(), held.begin() + static_cast<std::ptrdiff_t>(before), held.end());
       // More wells than a run of plates has: cases lie over each other.
       if (held.size() > static_cast<size_t>(KV_MAX_PLATES) * KV_PLATE_WELLS) usable = false;
     }
   };
-  // Rows read of one stored reading: a reading of more cases is not joined.
+  // Cases read of one stored reading: a reading of more is not joined.
   static const int kMostCases = 10000;
 
   cDataLink* link;
-  std::unordered_set<std::string> replaced;
-  std::map<std::string, sStored> readings;
+  const cDataResult& cases;
+  const std::vector<sPlannedCase>& plan;
+  std::unordered_set<std::string> replaced;  // the keys of the cases replaced, once a reading is read
+  bool replacedKnown = false;
+  std::unordered_map<std::string, sStored> readings;
 
-  const sStored* load(const FXString& id, bool& ok) {
-    auto found = readings.find(str(id));
-    if (found != readings.end()) return &found->second;
-    kvResult rows = link->queryBound(
-        FXString().format("SELECT id,assay_oid,orientation,alelisa,startPlate,startCell,plateCount,count,replicates,"
-                          "controls_defs,data_defs FROM t_gncases WHERE reading_oid=? LIMIT %d;",
+  // The reading, its cases counted through the index of reading ids.
+  sStored* find(const FXString& id, bool& ok) {
+    sStored& s = readings[str(id)];
+    if (s.rows >= 0) return &s;
+    kvResult n = link->queryBound(
+        FXString().format("SELECT count(*) FROM (SELECT 1 FROM t_gncases WHERE reading_oid=? LIMIT %d);",
                           kMostCases + 1),
         {id});
-    if (!rows) {
+    if (!n) {
       ok = false;
       return nullptr;
     }
-    sStored& s = readings[str(id)];
-    s.usable = rows->getRowCount() <= kMostCases;
+    s.rows = n->getCellInt(0, 0);
+    return &s;
+  }
+  // Reads where its cases lie, and places the file's cases that joined it.
+  bool build(sStored& s, const FXString& id, bool& ok) {
+    if (s.built) return true;
+    if (!replacedKnown)
+      for (const sPlannedCase& p : plan)
+        if (p.action == sPlannedCase::REPLACE)
+          replaced.insert(importKey(p.id, cases.getCellString(p.row, KV_CASE_ASSAY)));
+    replacedKnown = true;
+    kvResult rows = link->queryBound(
+        FXString().format("SELECT id,%s FROM t_gncases WHERE reading_oid=? LIMIT %d;", kPlaceColumns, kMostCases + 1),
+        {id});
+    if (!rows) {
+      ok = false;
+      return false;
+    }
+    const std::vector<int> joined = s.joined;
+    s = sStored();
+    s.rows = rows->getRowCount();
+    s.joined = joined;
+    s.built = true;
+    s.usable = s.rows <= kMostCases;
     for (int r = 0; s.usable && r < rows->getRowCount(); r++) {
-      auto cell = [&](int c) { return rows->getCellString(r, c); };
-      const sCaseCells cells{cell(1), cell(2), cell(3), cell(4), cell(5), cell(6), cell(7), cell(8), cell(9), cell(10)};
+      const sCaseCells cells = placeCells(*rows, r, 1);
       sCasePlates plates;
-      if (!cImportedCase::place(cells, false, plates))
+      if (!cImportedCase::place(cells, plates))
         s.usable = false;
       else
-        s.add(plates, !replaced.count(importKey(cell(0), cell(1))));
+        s.add(plates, !replaced.count(importKey(rows->getCellString(r, 0), cells.assay)));
     }
-    return &s;
+    for (int r : joined) {
+      sCasePlates plates;
+      if (!cImportedCase::place(sCaseCells::ofCaseRow(cases, r), plates))
+        s.usable = false;
+      else
+        s.add(plates, true);
+    }
+    return true;
   }
 };
 
-// The reading ids of the file's readings here. A reading joins the stored
-// reading that a case it replaces belongs to (the first such in the file's
-// order), or else the one of its own id, where that reading is of the same
-// plate (cStoredReadings::joins); its copies are a second reading of those
-// wells, beside it. Otherwise it keeps its id where no stored case holds
-// it, and is drawn anew where one does, apart from every stored reading and
-// every reading of the file.
+// The reading ids of the file's readings here. A reading joins a stored
+// reading that cases it replaces belong to (the one holding most of them
+// first), or else the one of its own id, where that reading is of the same
+// plate (cStoredReadings::joins), whatever id the file gives it; its copies
+// are a second reading of those wells, beside it. Otherwise it keeps its id
+// where no stored case holds it, and is drawn anew where one does, apart
+// from every stored reading and every reading of the file.
 bool placeReadings(cDataLink* link, const cDataResult& cases, std::vector<sFileReading>& readings,
-                   const std::vector<sPlannedCase>& plan, const cOpenKeys& keys) {
-  std::unordered_set<std::string> inFile, replaced;
+                   const std::vector<sPlannedCase>& plan) {
+  std::unordered_set<std::string> inFile;
   for (const sFileReading& f : readings) inFile.insert(str(f.source));
-  for (const sPlannedCase& p : plan)
-    if (p.action == sPlannedCase::REPLACE) replaced.insert(importKey(p.id, cases.getCellString(p.row, KV_CASE_ASSAY)));
-  cStoredReadings stored(link, replaced);
+  cStoredReadings stored(link, cases, plan);
   const time_t now = time(nullptr);
   bool started = false;
   auto draw = [&] {
@@ -391,27 +473,40 @@ bool placeReadings(cDataLink* link, const cDataResult& cases, std::vector<sFileR
   };
   for (sFileReading& f : readings) {
     bool ok = true;
-    const bool taken = keys.readingExists(f.source, ok);
+    const bool taken = stored.holds(f.source, ok);
     if (!ok) return false;
+    // The readings its replaced cases are stored in, those holding most of
+    // them first, then the stored reading of its own id; and whether each
+    // of its cases replaces one case stored in the first of them, lying
+    // where it lies.
+    std::vector<std::pair<FXString, int>> holding;
+    std::vector<int> rows;
+    bool back = true;
+    for (int m : f.members) {
+      const sPlannedCase& p = plan[m];
+      rows.push_back(p.row);
+      back = back && p.replaces.size() == 1 && p.replaces[0].samePlace;
+      for (const sReplaced& in : p.replaces) {
+        auto it = std::find_if(holding.begin(), holding.end(), [&](const auto& h) { return h.first == in.reading; });
+        if (it == holding.end())
+          holding.push_back({in.reading, 1});
+        else
+          it->second++;
+      }
+    }
+    std::stable_sort(holding.begin(), holding.end(), [](const auto& a, const auto& b) { return a.second > b.second; });
     std::vector<FXString> candidates;
-    for (int m : f.members)
-      for (const FXString& in : plan[m].storedIn)
-        if (std::find(candidates.begin(), candidates.end(), in) == candidates.end()) candidates.push_back(in);
+    for (const auto& h : holding) candidates.push_back(h.first);
+    back = back && holding.size() == 1;
     if (taken && std::find(candidates.begin(), candidates.end(), f.source) == candidates.end())
       candidates.push_back(f.source);
-    std::vector<sCasePlates> members;
-    for (int m = 0; !candidates.empty() && m < static_cast<int>(f.members.size()); m++) {
-      members.emplace_back();
-      if (!cImportedCase::place(sCaseCells::ofCaseRow(cases, plan[f.members[m]].row), true, members.back()))
-        candidates.clear();
-    }
     f.id = FXString::null;
     for (const FXString& candidate : candidates) {
-      const bool joins = stored.joins(candidate, members, ok);
+      const bool joins = stored.joins(candidate, rows, back && candidate == candidates.front(), ok);
       if (!ok) return false;
       if (!joins) continue;
       f.id = candidate;
-      stored.join(candidate, members);
+      stored.join(candidate, rows);
       f.copiesId = f.hasCopies ? draw() : candidate;
       break;
     }
@@ -424,7 +519,7 @@ bool placeReadings(cDataLink* link, const cDataResult& cases, std::vector<sFileR
 bool importCases(cDataLink* link, const cDataResult& cases, const cOpenKeys& keys) {
   std::vector<sFileReading> readings;
   std::vector<sPlannedCase> plan;
-  if (!planCases(cases, keys, readings, plan) || !placeReadings(link, cases, readings, plan, keys)) return false;
+  if (!planCases(cases, keys, readings, plan) || !placeReadings(link, cases, readings, plan)) return false;
   for (const sPlannedCase& p : plan) {
     const sFileReading& reading = readings[p.reading];
     if (p.action == sPlannedCase::REPLACE) {
@@ -523,5 +618,6 @@ FXString cCaseImport::getFileName() {
 }
 
 void cCaseImport::doImport() {
-  if (!processData(getFileName())) kvMessage::warning(nullptr, MBOX_OK, kvText("str_error"), kvText("str_importerror"));
+  if (!processData(getFileName()))
+    kvMessage::warning(nullptr, MBOX_OK, kvText("str_error"), kvText("str_importerror"));
 }

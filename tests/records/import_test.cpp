@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <functional>
 #include <map>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -647,6 +648,173 @@ TEST_F(CaseImport, FilesThatAreNoExchangeFilesChangeNothing) {
     EXPECT_FALSE(successShown()) << c.name;
     kvMessage::answers.clear();
     EXPECT_EQ(snapshot(), before) << c.name;
+  }
+}
+
+// A lab's exchange file as the export writes it: fourteen cases of two
+// readings, their populations and the records they name.
+class DamagedFile : public CaseImport {
+protected:
+  std::string whole;      // its bytes
+  std::string commented;  // the same cases with a lab's comments: the file ends in one
+  std::string lastODs;    // the ODs of its last case, as stored
+  const std::string controls = "3\n-1000\t-1\t2\t3\t-100";  // of every case
+  std::vector<std::string> target;  // the open database before any import
+
+  void SetUp() override {
+    CaseImport::SetUp();
+    const std::string file = dir.file("Sent.kvpoultry");
+    {
+      kvTestDatabase source("poultry", "Source");
+      ASSERT_TRUE(kvStoreGeneratedCases(source.link(), 14, 7));
+      for (int p = 0; p < 7; p++)
+        ASSERT_TRUE(source.exec("INSERT INTO t_gnpopulations (id,birthDate,vaccine_oid) VALUES('P" +
+                                std::to_string(p) + "','2026-01-01','---');"));
+      lastODs = source.cell("SELECT data_defs FROM t_gncases WHERE id='C13';");
+      kvMessage::answers = {MBOX_CLICKED_OK};
+      ASSERT_TRUE(cCaseExport::exportCases(kvGeneratedSelection(14), file.c_str()));
+      whole = kvReadFile(file);
+      ASSERT_TRUE(source.exec("UPDATE t_gncases SET comments=id||': '||replace(hex(zeroblob(120)),'00','bled at dawn, ');"));
+      kvMessage::answers = {MBOX_CLICKED_OK};
+      ASSERT_TRUE(cCaseExport::exportCases(kvGeneratedSelection(14), file.c_str()));
+      commented = kvReadFile(file);
+    }
+    kvMessage::shown.clear();
+    ASSERT_GT(whole.size(), 4096u);
+    ASSERT_EQ(commented.substr(commented.size() - 13), "bled at dawn,") << "the file ends in a case's comment";
+    target = snapshot();
+  }
+  // Where `what` first stands in the file's bytes.
+  size_t at(const std::string& what) const {
+    const size_t found = whole.find(what);
+    EXPECT_NE(found, std::string::npos) << what;
+    return found == std::string::npos ? 0 : found;
+  }
+  // The file with `bytes` written over its own from `from` on.
+  std::string over(size_t from, const std::string& bytes) const {
+    std::string damaged = whole;
+    damaged.replace(from, std::min(bytes.size(), damaged.size() - from), bytes.substr(0, damaged.size() - from));
+    return damaged;
+  }
+  static std::string randomBytes(std::mt19937& random, size_t n) {
+    std::string bytes(n, '\0');
+    for (char& b : bytes) b = static_cast<char>(random() & 0xff);
+    return bytes;
+  }
+  // The open database as it was before any import.
+  void putBack() {
+    for (const char* t : kTables) ASSERT_TRUE(db.exec(std::string("DELETE FROM ") + t + ";"));
+    ASSERT_TRUE(db.exec("DELETE FROM t_assays;"));
+    ASSERT_TRUE(db.exec(kTarget));
+    ASSERT_EQ(snapshot(), target);
+  }
+};
+
+// Damages a file meets on its way (a mail attachment or a copy cut short,
+// bytes overwritten, a header lost): refused whole with the box that says
+// so, never the database's "Try again?" box, which could only fail again,
+// nor the box of another species; nothing stored. A file of another species
+// is told as such, and the file whole comes in.
+TEST_F(DamagedFile, IsRefusedWholeAndToldAsDamaged) {
+  std::mt19937 random(20261217);
+  const std::string bovine = kvReadFile(exchange("Bovine.kvpoultry", kFile, "1.0", "bovine"));
+  const size_t ods = at(controls + lastODs) + controls.size();
+  const size_t population = at("P65-012T1");
+  const size_t control = at(controls + lastODs);
+  const size_t page = whole.size() / (whole.size() / 4096);
+  const struct {
+    const char* name;
+    std::string bytes;
+    const char* told;  // the key of the one box shown
+  } cases[] = {
+      {"cut by 1 byte", whole.substr(0, whole.size() - 1), "str_import_damaged"},
+      {"cut by 7 bytes", whole.substr(0, whole.size() - 7), "str_import_damaged"},
+      {"cut by 100 bytes", whole.substr(0, whole.size() - 100), "str_import_damaged"},
+      {"cut by its last page", whole.substr(0, whole.size() - page), "str_import_damaged"},
+      {"cut by 1 byte, a comment's", commented.substr(0, commented.size() - 1), "str_import_damaged"},
+      {"cut by 100 bytes, a comment's", commented.substr(0, commented.size() - 100), "str_import_damaged"},
+      {"a byte added", whole + "\n", "str_import_damaged"},
+      {"cut to nothing", "", "str_import_damaged"},
+      {"random bytes over a case's ODs", over(ods + 3, randomBytes(random, 64)), "str_import_damaged"},
+      {"random bytes over a case's population", over(population, randomBytes(random, 64)), "str_import_damaged"},
+      {"random bytes over a case's controls", over(control, randomBytes(random, 64)), "str_import_damaged"},
+      {"random bytes over the header", over(0, randomBytes(random, 64)), "str_import_damaged"},
+      {"random bytes over the list of tables", over(100, randomBytes(random, 64)), "str_import_damaged"},
+      {"an OD no number", over(ods + 20, "x"), "str_import_damaged"},
+      {"an OD too few", over(ods, lastODs.substr(0, lastODs.size() - 6) + "      "), "str_import_damaged"},
+      {"a sample count one more than its ODs", over(population, "P65-013T1"), "str_import_damaged"},
+      {"a population the file lacks", over(population, "P9"), "str_import_damaged"},
+      {"a control code no number", over(control + 3, "-1O00"), "str_import_damaged"},
+      {"a control in an id", over(population, "P\x01"), "str_import_damaged"},
+      {"another species", bovine, "str_invdberror"},
+      {"whole", whole, "str_success"},
+  };
+  int n = 0;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string file = dir.file("D" + std::to_string(n++) + ".kvpoultry");
+    kvWriteFile(file, c.bytes);
+    kvMessage::shown.clear();
+    // Yes to every box: a retry box would ask again until the answers ran out.
+    kvMessage::answers.assign(4, MBOX_CLICKED_YES);
+    const bool done = cCaseImport::processData(file.c_str());
+    kvMessage::answers.clear();
+    EXPECT_EQ(done, std::string(c.told) == "str_success");
+    ASSERT_EQ(kvMessage::shown.size(), 1u);
+    EXPECT_EQ(kvMessage::shown[0].text,
+              done ? T(c.told) : FXString(file.c_str()) + "\n\n" + T(c.told));
+    if (done) {
+      EXPECT_EQ(db.cell("SELECT count(*) FROM t_gncases WHERE assay_oid='AEV.qmv';"), "14");
+      putBack();
+    }
+    EXPECT_EQ(snapshot(), target);
+  }
+}
+
+// Cut at many points, and 64 random bytes written into it at many places
+// (most over its cases' rows), the file either is refused with nothing
+// stored, or stores exactly what the whole file holds: an overwrite of room
+// SQLite does not use changes nothing. The open database is as it was
+// before each.
+TEST_F(DamagedFile, StoresAllOfTheFileOrNothing) {
+  const std::string file = dir.file("Fuzzed.kvpoultry");
+  auto import = [&](const std::string& bytes) {
+    kvWriteFile(file, bytes);
+    kvMessage::shown.clear();
+    kvMessage::answers.assign(4, MBOX_CLICKED_OK);
+    const bool done = cCaseImport::processData(file.c_str());
+    kvMessage::answers.clear();
+    return done;
+  };
+  ASSERT_TRUE(import(whole));
+  const std::vector<std::string> imported = drawnNamed(snapshot());
+  std::vector<std::pair<std::string, std::string>> damages;
+  for (size_t cut = 0; cut < whole.size(); cut += whole.size() / 25 + 1)
+    damages.push_back({"cut to " + std::to_string(cut), whole.substr(0, cut)});
+  for (size_t by = 1; by <= 100; by += 11)
+    damages.push_back({"cut by " + std::to_string(by), whole.substr(0, whole.size() - by)});
+  std::mt19937 random(1217);
+  // Over the rows of the cases and the records they name, and anywhere.
+  std::vector<size_t> rows;
+  for (int k = 0; k < 14; k++) {
+    const size_t data = whole.find("0.1 0.12 1.2 1.1", rows.empty() ? 0 : rows.back() + 1);
+    if (data != std::string::npos) rows.push_back(data);
+  }
+  rows.push_back(at("P62026-01-01"));
+  for (int k = 0; k < 100; k++) {
+    const size_t near = rows[random() % rows.size()];
+    const size_t from = k % 4 == 3 ? random() % (whole.size() - 64) : near - 200 + random() % 300;
+    damages.push_back({"64 bytes at " + std::to_string(from), over(from, randomBytes(random, 64))});
+  }
+  for (const auto& d : damages) {
+    SCOPED_TRACE(d.first);
+    putBack();
+    if (import(d.second)) {
+      EXPECT_TRUE(drawnNamed(snapshot()) == imported) << "a part or a change of the file stored";
+    } else {
+      EXPECT_FALSE(successShown());
+      EXPECT_TRUE(snapshot() == target) << "something of a refused file stored";
+    }
   }
 }
 
