@@ -9,6 +9,7 @@
 #include "cMDIDefinitionLists.h"
 #include "cMDIRecordLists.h"
 #include "cSortList.h"
+#include "kvTestLooks.h"
 #include "kvTestSupport.h"
 #include "kvXInput.h"
 #include "kvXTypist.h"
@@ -105,6 +106,42 @@ TEST_F(CaseImportWindow, APathTypedAtOnceIsTheFileExportedOrImported) {
   }
   EXPECT_EQ(boxes(), texts({"str_import_confirm", "str_success"}));
   EXPECT_EQ(db->cell("SELECT count(*) FROM t_gncases WHERE id='Far case' AND reading_oid='R1';"), "1");
+}
+
+// A file cut short on its way, chosen in the Database menu's import: the
+// boxes show for real, and the one that refuses it names the file and says
+// it is damaged, with no "Try again?" before it; nothing comes in.
+TEST_F(CaseImportWindow, ADamagedFileIsToldAsSuch) {
+  kvTempDir dir;
+  const std::string file = dir.file("Shipped.kvpoultry");
+  writeShipped(file);
+  const std::string bytes = kvReadFile(file);
+  kvWriteFile(file, bytes.substr(0, bytes.size() - 1));
+  const std::string before = db->cell("SELECT count(*) FROM t_gncases;");
+  kvRealBoxes();
+  kvAutoAnswer answer(oApplicationManager);
+  answer.push(FXDialogBox::ID_ACCEPT, [&](FXTopWindow* w) {
+    FXFileDialog* d = dynamic_cast<FXFileDialog*>(w);
+    ASSERT_NE(d, nullptr);
+    d->setFilename(file.c_str());
+    kvPump();
+  });
+  answer.push(FXMessageBox::ID_CLICKED_YES);
+  std::vector<std::string> faults;
+  answer.push(FXMessageBox::ID_CLICKED_OK, [&](FXTopWindow* box) {
+    faults = kvLookFaults(box);
+    kvScreenGrab(box, "screenshots/box-import-damaged.png");
+  });
+  answer.push(FXMessageBox::ID_CLICKED_OK);
+  kvCommand(win, cWinMain::ID_MDATABASE_IMPORT);
+  // The dialog, then the boxes.
+  ASSERT_EQ(answer.texts.size(), 4u);
+  EXPECT_EQ(std::vector<std::string>(answer.texts.begin() + 1, answer.texts.end()),
+            (std::vector<std::string>{kvText("str_import_confirm").text(),
+                                      file + "\n\n" + kvText("str_import_damaged").text(),
+                                      kvText("str_importerror").text()}));
+  EXPECT_TRUE(faults.empty()) << faults.front();
+  EXPECT_EQ(db->cell("SELECT count(*) FROM t_gncases;"), before);
 }
 
 // Cancel in the dialog: nothing, no message.

@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <functional>
 #include <map>
+#include <memory>
 #include <random>
 #include <string>
 #include <vector>
@@ -328,6 +329,46 @@ protected:
     link.close();
     return file;
   }
+  // The cases of the open database (this bench's or another's) in a new
+  // exchange file.
+  std::string exported(const std::string& name, const std::vector<std::string>& ids) {
+    std::vector<std::pair<FXString, FXString>> chosen;
+    for (const std::string& id : ids) chosen.push_back({"AEV.qmv", id.c_str()});
+    const std::string file = dir.file(name + ".kvpoultry");
+    kvMessage::answers = {MBOX_CLICKED_OK};
+    EXPECT_TRUE(cCaseExport::exportCases(chosen, file.c_str())) << name;
+    return file;
+  }
+  // Imported into the open database, these the answers to its questions.
+  static void imported(const std::string& file, const std::vector<FXint>& answers = {}) {
+    kvMessage::shown.clear();
+    kvMessage::answers.assign(answers.begin(), answers.end());
+    kvMessage::answers.push_back(MBOX_CLICKED_OK);
+    EXPECT_TRUE(cCaseImport::processData(file.c_str())) << file;
+    EXPECT_TRUE(kvMessage::answers.empty()) << file;
+  }
+  // Another lab's database, the program's while it lives: its own plate,
+  // cases D0 to D6 of other controls and ODs, read as reading `reading`.
+  static std::unique_ptr<kvTestDatabase> otherLab(const std::string& name, const std::string& reading) {
+    auto lab = std::make_unique<kvTestDatabase>("poultry", name);
+    EXPECT_TRUE(lab->exec("DELETE FROM t_assays;"));
+    EXPECT_TRUE(kvStoreGeneratedCases(lab->link(), 7, 7));
+    EXPECT_TRUE(lab->exec("UPDATE t_gncases SET id='D'||substr(id,2),reading_oid='" + reading +
+                          "',data_defs=replace(replace(data_defs,'0.1 0.12 1.2 1.1','0.3 0.25 0.9 1'),'0 ','5 ');"
+                          "INSERT INTO t_gnpopulations (id,birthDate,vaccine_oid) SELECT DISTINCT population_oid,"
+                          "'2026-01-01','---' FROM t_gncases;"));
+    lab->link()->setProperty("database_species", "poultry");
+    return lab;
+  }
+  static std::vector<std::string> ids(const std::string& list) {
+    std::vector<std::string> out;
+    for (size_t from = 0; from < list.size();) {
+      const size_t comma = std::min(list.find(',', from), list.size());
+      out.push_back(list.substr(from, comma - from));
+      from = comma + 1;
+    }
+    return out;
+  }
   // The readings stored here, each its case ids in order, readings in the
   // order of their ids (drawn ids first).
   std::vector<std::string> readings() {
@@ -428,6 +469,11 @@ TEST_F(ImportedReadings, AFileReadingOfAnotherPlateComesInAsOneReadingOfItsOwn) 
        {MBOX_CLICKED_YES, MBOX_CLICKED_CANCEL},
        {"#1|B0,B1,B2,B4,B6,C3", "R0|" + cases(0, 6, {3}), "R1|" + cases(7, 13)},
        {{"C3", "C3"}, {"C12", ""}}},
+      {"replacing every case of the reading of the same id, named alike",
+       {{"B0", "C0"}, {"B1", "C1"}, {"B2", "C2"}, {"B3", "C3"}, {"B4", "C4"}, {"B5", "C5"}, {"B6", "C6"}},
+       std::vector<FXint>(7, MBOX_CLICKED_YES),
+       {"#1|" + cases(0, 6), "R1|" + cases(7, 13)},
+       {{"C3", "C3"}, {"C6", "C6"}}},
   };
   for (const auto& c : table) {
     SCOPED_TRACE(c.name);
@@ -532,6 +578,250 @@ TEST_F(ImportedReadings, TheReadingsOfAFileStayApart) {
     for (int k = 0; k < 4; k++)
       EXPECT_EQ(db.cell("SELECT reading_oid FROM t_gncases WHERE id='D" + std::to_string(k) + "';"), drawn[k]);
     for (const char* id : {"C3", "B4", "B9"}) EXPECT_EQ(shown(db.file(), id), shown(file, id)) << id;
+  }
+}
+
+// This bench's reading R0 went to another lab, whose own reading already
+// held that id (read in the same second): there its cases came in under an
+// id drawn anew. They come back from there, or from a third lab that took
+// them from the second and had to draw anew too, and are answered "Yes
+// (replace)": they rejoin R0, whatever id the file gives them, with any of
+// R0's cases that come back beside them. A file imported twice with mixed
+// answers keeps R0 whole too.
+TEST_F(ImportedReadings, AReadingWhoseIdWasDrawnElsewhereComesHomeWhole) {
+  const std::vector<FXint> yes7(7, MBOX_CLICKED_YES);
+  const struct {
+    const char* name;
+    std::string back;                 // the cases the other lab sends back
+    int labs;                         // the labs they passed through
+    std::string deleted;              // a case deleted here before they come back
+    std::vector<FXint> first, again;  // the answers, the second time the file is imported
+    std::vector<std::string> readings;
+    std::string changed;  // the cases here that came back
+  } table[] = {
+      {"every case back", cases(0, 6), 1, "", yes7, {}, {"R0|" + cases(0, 6), "R1|" + cases(7, 13)}, cases(0, 6)},
+      {"three cases back", "C0,C1,C2", 1, "", {MBOX_CLICKED_YES, MBOX_CLICKED_YES, MBOX_CLICKED_YES}, {},
+       {"R0|" + cases(0, 6), "R1|" + cases(7, 13)}, "C0,C1,C2"},
+      {"one deleted here comes back beside them", "C0,C1,C2,C5", 1, "C5",
+       {MBOX_CLICKED_YES, MBOX_CLICKED_YES, MBOX_CLICKED_YES}, {}, {"R0|" + cases(0, 6), "R1|" + cases(7, 13)},
+       "C0,C1,C2,C5"},
+      {"through a third lab", cases(0, 6), 2, "", yes7, {}, {"R0|" + cases(0, 6), "R1|" + cases(7, 13)},
+       cases(0, 6)},
+      {"imported twice, mixed answers first", cases(0, 6), 1, "",
+       {MBOX_CLICKED_YES, MBOX_CLICKED_NO, MBOX_CLICKED_CANCEL, MBOX_CLICKED_YES, MBOX_CLICKED_NO, MBOX_CLICKED_YES,
+        MBOX_CLICKED_CANCEL},
+       yes7, {"#1|C1_1,C4_1", "R0|" + cases(0, 6), "R1|" + cases(7, 13)}, "C0,C1,C1_1,C2,C3,C4,C4_1,C5,C6"},
+  };
+  std::map<std::string, std::vector<std::string>> before;
+  for (int k = 0; k <= 6; k++) before["C" + std::to_string(k)] = shown(db.file(), "C" + std::to_string(k));
+  int n = 0;
+  for (const auto& c : table) {
+    SCOPED_TRACE(c.name);
+    restart();
+    const std::string tag = std::to_string(n++);
+    const std::string sent = exported("Sent" + tag, ids(cases(0, 6)));
+    std::string back;
+    {
+      auto second = otherLab("Second" + tag, "R0");
+      imported(sent);
+      const std::string drawn = second->cell("SELECT reading_oid FROM t_gncases WHERE id='C0';");
+      EXPECT_NE(drawn, "R0");
+      ASSERT_TRUE(second->exec("UPDATE t_gncases SET comments='seen there' WHERE id LIKE 'C%';"));
+      back = exported("Back" + tag, ids(c.back));
+      if (c.labs == 2) {
+        auto third = otherLab("Third" + tag, drawn);
+        imported(back);
+        EXPECT_NE(third->cell("SELECT reading_oid FROM t_gncases WHERE id='C0';"), drawn);
+        back = exported("Again" + tag, ids(c.back));
+      }
+    }
+    if (!c.deleted.empty()) {
+      ASSERT_TRUE(db.exec("DELETE FROM t_gncases WHERE id='" + c.deleted + "';"));
+    }
+    imported(back, c.first);
+    if (!c.again.empty()) imported(back, c.again);
+    EXPECT_EQ(readings(), c.readings);
+    for (const auto& b : before) EXPECT_EQ(shown(db.file(), b.first), b.second) << b.first;
+    EXPECT_EQ(db.cell("SELECT group_concat(id) FROM (SELECT id FROM t_gncases WHERE comments='seen there' "
+                      "ORDER BY id);"),
+              c.changed);
+  }
+}
+
+// Item of the stored side: a case of the reading that comes back is stored
+// here in another reading, of its plate (split off by an earlier import) or
+// of another plate's (merged into it by one); or the file lists it first.
+// Answered "Yes" for each case, the reading comes home whole under its own
+// id, and the other reading keeps only its own cases.
+TEST_F(ImportedReadings, AReadingOneOfWhoseCasesIsStoredInAnotherComesHomeWhole) {
+  const struct {
+    const char* name;
+    const char* elsewhere;  // the reading C3 is stored in here
+    bool first;             // C3 comes first in the file
+  } table[] = {
+      {"split off into a reading of its own", "1767225600999", false},
+      {"merged into another plate's reading", "R1", false},
+      {"split off, and first in the file", "1767225600999", true},
+      {"merged, and first in the file", "R1", true},
+  };
+  std::map<std::string, std::vector<std::string>> before;
+  for (const char* id : {"C0", "C3", "C6", "C7"}) before[id] = shown(db.file(), id);
+  int n = 0;
+  for (const auto& c : table) {
+    SCOPED_TRACE(c.name);
+    restart();
+    const std::string file = exported("Own" + std::to_string(n++), ids(cases(0, 6)));
+    if (c.first)
+      rewrite(file,
+              "CREATE TABLE kept AS SELECT * FROM t_gncases ORDER BY id<>'C3',rowid;DELETE FROM t_gncases;"
+              "INSERT INTO t_gncases SELECT * FROM kept;DROP TABLE kept;");
+    ASSERT_TRUE(db.exec(std::string("UPDATE t_gncases SET reading_oid='") + c.elsewhere + "' WHERE id='C3';"));
+    imported(file, std::vector<FXint>(7, MBOX_CLICKED_YES));
+    EXPECT_EQ(readings(), (std::vector<std::string>{"R0|" + cases(0, 6), "R1|" + cases(7, 13)}));
+    for (const auto& b : before) EXPECT_EQ(shown(db.file(), b.first), b.second) << b.first;
+  }
+}
+
+// A reading here that already holds the cases of two plates at the same
+// plate place, as earlier imports could leave it: this plate's C0 to C6
+// and another plate's X0 to X2 (other controls), at the wells of C0 to C2
+// or at wells C0 to C6 leave free. The cases of either plate coming back
+// ("Yes") do not stay with the other plate's: they come in as a reading of
+// their own (of the file's id, no case here holding it), and each case
+// shows its own plate's controls and wells.
+TEST_F(ImportedReadings, AStoredReadingOfTwoPlatesSendsBackCasesToAReadingOfTheirOwn) {
+  const struct {
+    const char* name;
+    const char* cell;  // where X0 starts; X1 and X2 follow
+    std::string back;
+    std::vector<std::string> readings;
+  } table[] = {
+      {"the other plate's cases, at the same wells", "startCell", "X0,X1,X2",
+       {"R0|" + cases(0, 6), "R1|" + cases(7, 13), "XR|X0,X1,X2"}},
+      {"this plate's cases, the other's at the same wells", "startCell", "C0,C1,C2",
+       {"#1|C0,C1,C2", "R0|" + cases(3, 6) + ",X0,X1,X2", "R1|" + cases(7, 13)}},
+      {"this plate's cases, the other's at free wells", "88+(startCell-4)/12", "C0,C1,C2",
+       {"#1|C0,C1,C2", "R0|" + cases(3, 6) + ",X0,X1,X2", "R1|" + cases(7, 13)}},
+  };
+  std::map<std::string, std::vector<std::string>> before;
+  for (int k = 0; k <= 6; k++) before["C" + std::to_string(k)] = shown(db.file(), "C" + std::to_string(k));
+  int n = 0;
+  for (const auto& c : table) {
+    SCOPED_TRACE(c.name);
+    restart();
+    // The other plate's cases, read alone: what they show on their own plate.
+    ASSERT_TRUE(db.exec(std::string("INSERT INTO t_gncases SELECT 'X'||substr(id,2),'XR',readingDate,technician,"
+                                    "reason,veterinarian_oid,assay_oid,lot,expirationDate,spType,bleedDate,"
+                                    "replicates,factor,population_oid,age,") +
+                        (std::string(c.cell) == "startCell" ? "count" : "'1'") +
+                        ",template_oid,orientation,alelisa,startPlate," + c.cell +
+                        ",plateCount,controls_defs,replace(replace(data_defs,'0.1 0.12 1.2 1.1','0.3 0.25 0.9 1'),"
+                        "'0 ','5 '),comments FROM t_gncases WHERE id IN ('C0','C1','C2');"));
+    if (std::string(c.cell) != "startCell") {
+      ASSERT_TRUE(db.exec("UPDATE t_gncases SET data_defs=substr(data_defs,1,instr(data_defs,char(10)))||'0.75' "
+                          "WHERE id LIKE 'X%';"));
+    }
+    const std::string alone = exported("Alone" + std::to_string(n), {"X0", "X1", "X2"});
+    std::map<std::string, std::vector<std::string>> xs;
+    for (const char* id : {"X0", "X1", "X2"}) xs[id] = shown(alone, id);
+    const std::string file = exported("Back" + std::to_string(n++), ids(c.back));
+    ASSERT_TRUE(db.exec("UPDATE t_gncases SET reading_oid='R0' WHERE reading_oid='XR';"));
+    imported(file, {MBOX_CLICKED_YES, MBOX_CLICKED_YES, MBOX_CLICKED_YES});
+    EXPECT_EQ(readings(), c.readings);
+    // Each plate's cases apart show as they were read.
+    if (c.back[0] == 'X') {
+      for (const auto& x : xs) EXPECT_EQ(shown(db.file(), x.first), x.second) << x.first;
+    } else {
+      for (const char* id : {"C0", "C1", "C2"}) EXPECT_EQ(shown(db.file(), id), before.at(id)) << id;
+    }
+  }
+}
+
+// Two plates whose control ODs are equal (typed in from one sheet), read
+// as reading R0 at both benches, the other's B3 named C3 as here. The
+// other's cases never join R0 at wells its cases hold here: read at the
+// same wells, a few wells on, or along the rows instead of down the
+// columns, or on a plate R0 does not have, they come in as one reading of
+// their own, drawing each case at its own wells. Only where they lie at
+// wells R0 leaves free do they join it.
+TEST_F(ImportedReadings, EqualControlsAloneDoNotMakeTheSamePlate) {
+  const std::string equalControls =
+      "UPDATE t_gncases SET data_defs=replace(data_defs,'0.3 0.25 0.9 1','0.1 0.12 1.2 1.1');";
+  const struct {
+    const char* name;
+    std::string sql;  // the other bench's plate
+    std::vector<std::string> readings;
+  } table[] = {
+      {"the same wells", equalControls, {"#1|B0,B1,B2,B4,B5,B6,C3", "R0|" + cases(0, 6, {3}), "R1|" + cases(7, 13)}},
+      {"six wells on", equalControls + "UPDATE t_gncases SET startCell=startCell+6;",
+       {"#1|B0,B1,B2,B4,B5,B6,C3", "R0|" + cases(0, 6, {3}), "R1|" + cases(7, 13)}},
+      {"along the rows", equalControls + "UPDATE t_gncases SET orientation='2';",
+       {"#1|B0,B1,B2,B4,B5,B6,C3", "R0|" + cases(0, 6, {3}), "R1|" + cases(7, 13)}},
+      {"on a second plate", equalControls + "UPDATE t_gncases SET startPlate='1';",
+       {"#1|B0,B1,B2,B4,B5,B6,C3", "R0|" + cases(0, 6, {3}), "R1|" + cases(7, 13)}},
+      {"at wells left free", equalControls +
+                                 "DELETE FROM t_gncases WHERE id NOT IN ('C3','B6');"
+                                 "UPDATE t_gncases SET startCell='88',count='8',data_defs=substr(data_defs,1,"
+                                 "instr(data_defs,char(10)))||'0.7 0.8 0.9 1 1.1 1.2 1.3 1.4' WHERE id='B6';",
+       {"R0|B6," + cases(0, 6), "R1|" + cases(7, 13)}},
+  };
+  std::map<std::string, std::vector<std::string>> before;
+  for (int k = 0; k <= 6; k++) before["C" + std::to_string(k)] = shown(db.file(), "C" + std::to_string(k));
+  for (const auto& c : table) {
+    SCOPED_TRACE(c.name);
+    restart();
+    const std::string file = otherBench(7, {{"B3", "C3"}}, c.sql);
+    imported(file, {MBOX_CLICKED_YES});
+    EXPECT_EQ(readings(), c.readings);
+    const bool joined = c.readings.size() == 2;
+    for (const auto& b : before) {
+      if (b.first == "C3") continue;
+      EXPECT_EQ(shown(db.file(), b.first), b.second) << b.first;
+    }
+    EXPECT_EQ(shown(db.file(), joined ? "B6" : "B4"), shown(file, joined ? "B6" : "B4"));
+    EXPECT_EQ(shown(db.file(), "C3"), shown(file, "C3"));
+  }
+}
+
+// The cases of one reading sent in two files (exported in two parts):
+// the second file's cases join the reading the first brought, where it
+// kept its id here, in either order. Where another plate's reading here
+// holds the id, each file's cases come in as a reading of their own.
+TEST_F(ImportedReadings, AReadingInTwoFilesComesTogether) {
+  const std::string first = exported("First", ids("C0,C1,C2"));
+  const std::string second = exported("Second", ids("C3,C4,C5,C6"));
+  const struct {
+    const char* name;
+    std::vector<std::string> order;
+    bool taken;  // R0 here holds another plate's cases
+    std::vector<std::string> readings;
+  } table[] = {
+      {"in order", {first, second}, false, {"R0|" + cases(0, 6), "R1|" + cases(7, 13)}},
+      {"the second first", {second, first}, false, {"R0|" + cases(0, 6), "R1|" + cases(7, 13)}},
+      {"R0 held here by another plate", {first, second}, true,
+       {"#|C0,C1,C2", "#|C3,C4,C5,C6", "R0|D10,D11,D12,D13,D7,D8,D9", "R1|" + cases(7, 13)}},
+  };
+  std::map<std::string, std::vector<std::string>> before;
+  for (int k = 0; k <= 6; k++) before["C" + std::to_string(k)] = shown(db.file(), "C" + std::to_string(k));
+  for (const auto& c : table) {
+    SCOPED_TRACE(c.name);
+    restart();
+    ASSERT_TRUE(db.exec("DELETE FROM t_gncases WHERE reading_oid='R0';"));
+    if (c.taken) {
+      ASSERT_TRUE(db.exec("INSERT INTO t_gncases SELECT 'D'||substr(id,2),'R0',readingDate,technician,reason,"
+                          "veterinarian_oid,assay_oid,lot,expirationDate,spType,bleedDate,replicates,factor,"
+                          "population_oid,age,count,template_oid,orientation,alelisa,startPlate,startCell,plateCount,"
+                          "controls_defs,replace(data_defs,'0.1 0.12 1.2 1.1','0.3 0.25 0.9 1'),comments "
+                          "FROM t_gncases WHERE reading_oid='R1';"));
+    }
+    for (const std::string& file : c.order) imported(file);
+    // Ids drawn here named alike, in no order of their own.
+    std::vector<std::string> found = readings();
+    for (std::string& r : found)
+      if (r[0] == '#') r = "#" + r.substr(r.find('|'));
+    std::sort(found.begin(), found.end());
+    EXPECT_EQ(found, c.readings);
+    for (const auto& b : before) EXPECT_EQ(shown(db.file(), b.first), b.second) << b.first;
   }
 }
 
@@ -648,6 +938,66 @@ TEST_F(CaseImport, FilesThatAreNoExchangeFilesChangeNothing) {
     EXPECT_FALSE(successShown()) << c.name;
     kvMessage::answers.clear();
     EXPECT_EQ(snapshot(), before) << c.name;
+  }
+}
+
+// A file whose SQLite pages are whole but whose values are none the export
+// writes (another program's making, or bytes changed in place where no
+// index tells): refused as damaged, nothing of it stored. Values as the
+// program writes them in all their forms come in.
+TEST_F(CaseImport, ValuesTheExportNeverWritesAreRefused) {
+  const char* const c1 = " WHERE id='C1';";
+  const struct {
+    const char* name;
+    std::string sql;
+    bool imported;
+  } cases[] = {
+      {"a case's population the file lacks", std::string("UPDATE t_gncases SET population_oid='P9'") + c1, false},
+      {"a population's program the file lacks", "UPDATE t_gnpopulations SET vaccine_oid='V9' WHERE id='P1';",
+       false},
+      {"an OD no number", std::string("UPDATE t_gncases SET data_defs=replace(data_defs,'0.5 0.5','0.5 O.5')") + c1,
+       false},
+      {"an OD too many", std::string("UPDATE t_gncases SET data_defs=data_defs||' 0.5'") + c1, false},
+      {"ODs on a third line", std::string("UPDATE t_gncases SET data_defs=data_defs||char(10)||'0.5'") + c1, false},
+      {"a control OD too few", std::string("UPDATE t_gncases SET data_defs='0.1'||char(10)||" KV_ODS(80)) + c1,
+       false},
+      {"a sample count its ODs do not fill", std::string("UPDATE t_gncases SET count='11'") + c1, false},
+      {"replicates no number", std::string("UPDATE t_gncases SET replicates='x'") + c1, false},
+      {"an empty start plate", std::string("UPDATE t_gncases SET startPlate=''") + c1, false},
+      {"a factor no number", std::string("UPDATE t_gncases SET factor='1.5'") + c1, false},
+      {"a first well past the plate", std::string("UPDATE t_gncases SET startCell='48'") + c1, false},
+      {"a control code no number", std::string("UPDATE t_gncases SET controls_defs='3'||char(10)||'-1000'||char(9)||'x'") + c1,
+       false},
+      {"a control code after the end",
+       std::string("UPDATE t_gncases SET controls_defs='3'||char(10)||'-100'||char(9)||'5'") + c1, false},
+      {"a template's controls no numbers", "UPDATE t_templates SET controls_defs='3'||char(10)||'abc';", false},
+      {"an id with a control character", std::string("UPDATE t_gncases SET id='C'||char(1)||'1'") + c1, false},
+      {"a reference with a line feed",
+       std::string("UPDATE t_gncases SET veterinarian_oid='Vet'||char(10)||'1'") + c1, false},
+      {"a date with a control character", std::string("UPDATE t_gncases SET readingDate='2024-05-0'||char(2)") + c1,
+       false},
+      {"ODs with an exponent", std::string("UPDATE t_gncases SET data_defs=replace(data_defs,'0.1 0.2','1E-01 2E-1')") + c1,
+       true},
+      {"an id with a TAB", std::string("UPDATE t_gncases SET id='C'||char(9)||'1'") + c1, true},
+      {"blanks around numbers", std::string("UPDATE t_gncases SET count=' 10 ',startCell='1 '") + c1, true},
+      {"a template of no controls", "UPDATE t_templates SET controls_defs='';", true},
+  };
+  const std::vector<std::string> before = snapshot();
+  int n = 0;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string file = exchange("Values" + std::to_string(n++) + ".kvpoultry", std::string(kFile) + c.sql);
+    kvMessage::shown.clear();
+    kvMessage::answers = {MBOX_CLICKED_OK};
+    EXPECT_EQ(cCaseImport::processData(file.c_str()), c.imported);
+    ASSERT_EQ(kvMessage::shown.size(), 1u);
+    EXPECT_EQ(kvMessage::shown[0].text,
+              c.imported ? T("str_success") : FXString(file.c_str()) + "\n\n" + T("str_import_damaged"));
+    if (c.imported) {
+      for (const char* t : kTables) ASSERT_TRUE(db.exec(std::string("DELETE FROM ") + t + ";"));
+      ASSERT_TRUE(db.exec(kTarget));
+    }
+    EXPECT_EQ(snapshot(), before);
   }
 }
 
