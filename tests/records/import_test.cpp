@@ -600,17 +600,32 @@ TEST_F(ImportedReadings, AReadingWhoseIdWasDrawnElsewhereComesHomeWhole) {
     std::string changed;  // the cases here that came back
   } table[] = {
       {"every case back", cases(0, 6), 1, "", yes7, {}, {"R0|" + cases(0, 6), "R1|" + cases(7, 13)}, cases(0, 6)},
-      {"three cases back", "C0,C1,C2", 1, "", {MBOX_CLICKED_YES, MBOX_CLICKED_YES, MBOX_CLICKED_YES}, {},
-       {"R0|" + cases(0, 6), "R1|" + cases(7, 13)}, "C0,C1,C2"},
-      {"one deleted here comes back beside them", "C0,C1,C2,C5", 1, "C5",
-       {MBOX_CLICKED_YES, MBOX_CLICKED_YES, MBOX_CLICKED_YES}, {}, {"R0|" + cases(0, 6), "R1|" + cases(7, 13)},
+      {"three cases back",
+       "C0,C1,C2",
+       1,
+       "",
+       {MBOX_CLICKED_YES, MBOX_CLICKED_YES, MBOX_CLICKED_YES},
+       {},
+       {"R0|" + cases(0, 6), "R1|" + cases(7, 13)},
+       "C0,C1,C2"},
+      {"one deleted here comes back beside them",
+       "C0,C1,C2,C5",
+       1,
+       "C5",
+       {MBOX_CLICKED_YES, MBOX_CLICKED_YES, MBOX_CLICKED_YES},
+       {},
+       {"R0|" + cases(0, 6), "R1|" + cases(7, 13)},
        "C0,C1,C2,C5"},
-      {"through a third lab", cases(0, 6), 2, "", yes7, {}, {"R0|" + cases(0, 6), "R1|" + cases(7, 13)},
-       cases(0, 6)},
-      {"imported twice, mixed answers first", cases(0, 6), 1, "",
+      {"through a third lab", cases(0, 6), 2, "", yes7, {}, {"R0|" + cases(0, 6), "R1|" + cases(7, 13)}, cases(0, 6)},
+      {"imported twice, mixed answers first",
+       cases(0, 6),
+       1,
+       "",
        {MBOX_CLICKED_YES, MBOX_CLICKED_NO, MBOX_CLICKED_CANCEL, MBOX_CLICKED_YES, MBOX_CLICKED_NO, MBOX_CLICKED_YES,
         MBOX_CLICKED_CANCEL},
-       yes7, {"#1|C1_1,C4_1", "R0|" + cases(0, 6), "R1|" + cases(7, 13)}, "C0,C1,C1_1,C2,C3,C4,C4_1,C5,C6"},
+       yes7,
+       {"#1|C1_1,C4_1", "R0|" + cases(0, 6), "R1|" + cases(7, 13)},
+       "C0,C1,C1_1,C2,C3,C4,C4_1,C5,C6"},
   };
   std::map<std::string, std::vector<std::string>> before;
   for (int k = 0; k <= 6; k++) before["C" + std::to_string(k)] = shown(db.file(), "C" + std::to_string(k));
@@ -648,9 +663,9 @@ TEST_F(ImportedReadings, AReadingWhoseIdWasDrawnElsewhereComesHomeWhole) {
   }
 }
 
-// Item of the stored side: a case of the reading that comes back is stored
-// here in another reading, of its plate (split off by an earlier import) or
-// of another plate's (merged into it by one); or the file lists it first.
+// A case of the reading that comes back is stored here in another reading,
+// of its plate (split off by an earlier import) or another plate's (merged
+// into it by one), and the file lists it among the others or first.
 // Answered "Yes" for each case, the reading comes home whole under its own
 // id, and the other reading keeps only its own cases.
 TEST_F(ImportedReadings, AReadingOneOfWhoseCasesIsStoredInAnotherComesHomeWhole) {
@@ -696,11 +711,17 @@ TEST_F(ImportedReadings, AStoredReadingOfTwoPlatesSendsBackCasesToAReadingOfThei
     std::string back;
     std::vector<std::string> readings;
   } table[] = {
-      {"the other plate's cases, at the same wells", "startCell", "X0,X1,X2",
+      {"the other plate's cases, at the same wells",
+       "startCell",
+       "X0,X1,X2",
        {"R0|" + cases(0, 6), "R1|" + cases(7, 13), "XR|X0,X1,X2"}},
-      {"this plate's cases, the other's at the same wells", "startCell", "C0,C1,C2",
+      {"this plate's cases, the other's at the same wells",
+       "startCell",
+       "C0,C1,C2",
        {"#1|C0,C1,C2", "R0|" + cases(3, 6) + ",X0,X1,X2", "R1|" + cases(7, 13)}},
-      {"this plate's cases, the other's at free wells", "88+(startCell-4)/12", "C0,C1,C2",
+      {"this plate's cases, the other's at free wells",
+       "88+(startCell-4)/12",
+       "C0,C1,C2",
        {"#1|C0,C1,C2", "R0|" + cases(3, 6) + ",X0,X1,X2", "R1|" + cases(7, 13)}},
   };
   std::map<std::string, std::vector<std::string>> before;
@@ -718,8 +739,9 @@ TEST_F(ImportedReadings, AStoredReadingOfTwoPlatesSendsBackCasesToAReadingOfThei
                         ",plateCount,controls_defs,replace(replace(data_defs,'0.1 0.12 1.2 1.1','0.3 0.25 0.9 1'),"
                         "'0 ','5 '),comments FROM t_gncases WHERE id IN ('C0','C1','C2');"));
     if (std::string(c.cell) != "startCell") {
-      ASSERT_TRUE(db.exec("UPDATE t_gncases SET data_defs=substr(data_defs,1,instr(data_defs,char(10)))||'0.75' "
-                          "WHERE id LIKE 'X%';"));
+      ASSERT_TRUE(
+          db.exec("UPDATE t_gncases SET data_defs=substr(data_defs,1,instr(data_defs,char(10)))||'0.75' "
+                  "WHERE id LIKE 'X%';"));
     }
     const std::string alone = exported("Alone" + std::to_string(n), {"X0", "X1", "X2"});
     std::map<std::string, std::vector<std::string>> xs;
@@ -753,16 +775,19 @@ TEST_F(ImportedReadings, EqualControlsAloneDoNotMakeTheSamePlate) {
     std::vector<std::string> readings;
   } table[] = {
       {"the same wells", equalControls, {"#1|B0,B1,B2,B4,B5,B6,C3", "R0|" + cases(0, 6, {3}), "R1|" + cases(7, 13)}},
-      {"six wells on", equalControls + "UPDATE t_gncases SET startCell=startCell+6;",
+      {"six wells on",
+       equalControls + "UPDATE t_gncases SET startCell=startCell+6;",
        {"#1|B0,B1,B2,B4,B5,B6,C3", "R0|" + cases(0, 6, {3}), "R1|" + cases(7, 13)}},
-      {"along the rows", equalControls + "UPDATE t_gncases SET orientation='2';",
+      {"along the rows",
+       equalControls + "UPDATE t_gncases SET orientation='2';",
        {"#1|B0,B1,B2,B4,B5,B6,C3", "R0|" + cases(0, 6, {3}), "R1|" + cases(7, 13)}},
-      {"on a second plate", equalControls + "UPDATE t_gncases SET startPlate='1';",
+      {"on a second plate",
+       equalControls + "UPDATE t_gncases SET startPlate='1';",
        {"#1|B0,B1,B2,B4,B5,B6,C3", "R0|" + cases(0, 6, {3}), "R1|" + cases(7, 13)}},
-      {"at wells left free", equalControls +
-                                 "DELETE FROM t_gncases WHERE id NOT IN ('C3','B6');"
-                                 "UPDATE t_gncases SET startCell='88',count='8',data_defs=substr(data_defs,1,"
-                                 "instr(data_defs,char(10)))||'0.7 0.8 0.9 1 1.1 1.2 1.3 1.4' WHERE id='B6';",
+      {"at wells left free",
+       equalControls + "DELETE FROM t_gncases WHERE id NOT IN ('C3','B6');"
+                       "UPDATE t_gncases SET startCell='88',count='8',data_defs=substr(data_defs,1,"
+                       "instr(data_defs,char(10)))||'0.7 0.8 0.9 1 1.1 1.2 1.3 1.4' WHERE id='B6';",
        {"R0|B6," + cases(0, 6), "R1|" + cases(7, 13)}},
   };
   std::map<std::string, std::vector<std::string>> before;
@@ -798,7 +823,9 @@ TEST_F(ImportedReadings, AReadingInTwoFilesComesTogether) {
   } table[] = {
       {"in order", {first, second}, false, {"R0|" + cases(0, 6), "R1|" + cases(7, 13)}},
       {"the second first", {second, first}, false, {"R0|" + cases(0, 6), "R1|" + cases(7, 13)}},
-      {"R0 held here by another plate", {first, second}, true,
+      {"R0 held here by another plate",
+       {first, second},
+       true,
        {"#|C0,C1,C2", "#|C3,C4,C5,C6", "R0|D10,D11,D12,D13,D7,D8,D9", "R1|" + cases(7, 13)}},
   };
   std::map<std::string, std::vector<std::string>> before;
@@ -808,11 +835,12 @@ TEST_F(ImportedReadings, AReadingInTwoFilesComesTogether) {
     restart();
     ASSERT_TRUE(db.exec("DELETE FROM t_gncases WHERE reading_oid='R0';"));
     if (c.taken) {
-      ASSERT_TRUE(db.exec("INSERT INTO t_gncases SELECT 'D'||substr(id,2),'R0',readingDate,technician,reason,"
-                          "veterinarian_oid,assay_oid,lot,expirationDate,spType,bleedDate,replicates,factor,"
-                          "population_oid,age,count,template_oid,orientation,alelisa,startPlate,startCell,plateCount,"
-                          "controls_defs,replace(data_defs,'0.1 0.12 1.2 1.1','0.3 0.25 0.9 1'),comments "
-                          "FROM t_gncases WHERE reading_oid='R1';"));
+      ASSERT_TRUE(
+          db.exec("INSERT INTO t_gncases SELECT 'D'||substr(id,2),'R0',readingDate,technician,reason,"
+                  "veterinarian_oid,assay_oid,lot,expirationDate,spType,bleedDate,replicates,factor,"
+                  "population_oid,age,count,template_oid,orientation,alelisa,startPlate,startCell,plateCount,"
+                  "controls_defs,replace(data_defs,'0.1 0.12 1.2 1.1','0.3 0.25 0.9 1'),comments "
+                  "FROM t_gncases WHERE reading_oid='R1';"));
     }
     for (const std::string& file : c.order) imported(file);
     // Ids drawn here named alike, in no order of their own.
@@ -953,31 +981,29 @@ TEST_F(CaseImport, ValuesTheExportNeverWritesAreRefused) {
     bool imported;
   } cases[] = {
       {"a case's population the file lacks", std::string("UPDATE t_gncases SET population_oid='P9'") + c1, false},
-      {"a population's program the file lacks", "UPDATE t_gnpopulations SET vaccine_oid='V9' WHERE id='P1';",
-       false},
+      {"a population's program the file lacks", "UPDATE t_gnpopulations SET vaccine_oid='V9' WHERE id='P1';", false},
       {"an OD no number", std::string("UPDATE t_gncases SET data_defs=replace(data_defs,'0.5 0.5','0.5 O.5')") + c1,
        false},
       {"an OD too many", std::string("UPDATE t_gncases SET data_defs=data_defs||' 0.5'") + c1, false},
       {"ODs on a third line", std::string("UPDATE t_gncases SET data_defs=data_defs||char(10)||'0.5'") + c1, false},
-      {"a control OD too few", std::string("UPDATE t_gncases SET data_defs='0.1'||char(10)||" KV_ODS(80)) + c1,
-       false},
+      {"a control OD too few", std::string("UPDATE t_gncases SET data_defs='0.1'||char(10)||" KV_ODS(80)) + c1, false},
       {"a sample count its ODs do not fill", std::string("UPDATE t_gncases SET count='11'") + c1, false},
       {"replicates no number", std::string("UPDATE t_gncases SET replicates='x'") + c1, false},
       {"an empty start plate", std::string("UPDATE t_gncases SET startPlate=''") + c1, false},
       {"a factor no number", std::string("UPDATE t_gncases SET factor='1.5'") + c1, false},
       {"a first well past the plate", std::string("UPDATE t_gncases SET startCell='48'") + c1, false},
-      {"a control code no number", std::string("UPDATE t_gncases SET controls_defs='3'||char(10)||'-1000'||char(9)||'x'") + c1,
-       false},
+      {"a control code no number",
+       std::string("UPDATE t_gncases SET controls_defs='3'||char(10)||'-1000'||char(9)||'x'") + c1, false},
       {"a control code after the end",
        std::string("UPDATE t_gncases SET controls_defs='3'||char(10)||'-100'||char(9)||'5'") + c1, false},
       {"a template's controls no numbers", "UPDATE t_templates SET controls_defs='3'||char(10)||'abc';", false},
       {"an id with a control character", std::string("UPDATE t_gncases SET id='C'||char(1)||'1'") + c1, false},
-      {"a reference with a line feed",
-       std::string("UPDATE t_gncases SET veterinarian_oid='Vet'||char(10)||'1'") + c1, false},
+      {"a reference with a line feed", std::string("UPDATE t_gncases SET veterinarian_oid='Vet'||char(10)||'1'") + c1,
+       false},
       {"a date with a control character", std::string("UPDATE t_gncases SET readingDate='2024-05-0'||char(2)") + c1,
        false},
-      {"ODs with an exponent", std::string("UPDATE t_gncases SET data_defs=replace(data_defs,'0.1 0.2','1E-01 2E-1')") + c1,
-       true},
+      {"ODs with an exponent",
+       std::string("UPDATE t_gncases SET data_defs=replace(data_defs,'0.1 0.2','1E-01 2E-1')") + c1, true},
       {"an id with a TAB", std::string("UPDATE t_gncases SET id='C'||char(9)||'1'") + c1, true},
       {"blanks around numbers", std::string("UPDATE t_gncases SET count=' 10 ',startCell='1 '") + c1, true},
       {"a template of no controls", "UPDATE t_templates SET controls_defs='';", true},
@@ -1009,7 +1035,7 @@ protected:
   std::string commented;  // the same cases with a lab's comments: the file ends in one
   std::string lastODs;    // the ODs of its last case, as stored
   const std::string controls = "3\n-1000\t-1\t2\t3\t-100";  // of every case
-  std::vector<std::string> target;  // the open database before any import
+  std::vector<std::string> target;                          // the open database before any import
 
   void SetUp() override {
     CaseImport::SetUp();
@@ -1018,13 +1044,14 @@ protected:
       kvTestDatabase source("poultry", "Source");
       ASSERT_TRUE(kvStoreGeneratedCases(source.link(), 14, 7));
       for (int p = 0; p < 7; p++)
-        ASSERT_TRUE(source.exec("INSERT INTO t_gnpopulations (id,birthDate,vaccine_oid) VALUES('P" +
-                                std::to_string(p) + "','2026-01-01','---');"));
+        ASSERT_TRUE(source.exec("INSERT INTO t_gnpopulations (id,birthDate,vaccine_oid) VALUES('P" + std::to_string(p) +
+                                "','2026-01-01','---');"));
       lastODs = source.cell("SELECT data_defs FROM t_gncases WHERE id='C13';");
       kvMessage::answers = {MBOX_CLICKED_OK};
       ASSERT_TRUE(cCaseExport::exportCases(kvGeneratedSelection(14), file.c_str()));
       whole = kvReadFile(file);
-      ASSERT_TRUE(source.exec("UPDATE t_gncases SET comments=id||': '||replace(hex(zeroblob(120)),'00','bled at dawn, ');"));
+      ASSERT_TRUE(
+          source.exec("UPDATE t_gncases SET comments=id||': '||replace(hex(zeroblob(120)),'00','bled at dawn, ');"));
       kvMessage::answers = {MBOX_CLICKED_OK};
       ASSERT_TRUE(cCaseExport::exportCases(kvGeneratedSelection(14), file.c_str()));
       commented = kvReadFile(file);
@@ -1111,8 +1138,7 @@ TEST_F(DamagedFile, IsRefusedWholeAndToldAsDamaged) {
     kvMessage::answers.clear();
     EXPECT_EQ(done, std::string(c.told) == "str_success");
     ASSERT_EQ(kvMessage::shown.size(), 1u);
-    EXPECT_EQ(kvMessage::shown[0].text,
-              done ? T(c.told) : FXString(file.c_str()) + "\n\n" + T(c.told));
+    EXPECT_EQ(kvMessage::shown[0].text, done ? T(c.told) : FXString(file.c_str()) + "\n\n" + T(c.told));
     if (done) {
       EXPECT_EQ(db.cell("SELECT count(*) FROM t_gncases WHERE assay_oid='AEV.qmv';"), "14");
       putBack();
@@ -1173,9 +1199,9 @@ TEST_F(DamagedFile, StoresAllOfTheFileOrNothing) {
 TEST_F(CaseImport, SingleWellCasesOfAPairedAssayAreRefused) {
   ASSERT_TRUE(db.exec("UPDATE t_assays SET calculations_defs='2xELISA S/P';"));
   // The file's single-well cases of an assay this database lacks come in.
-  const std::string file = exchange("New.kvpoultry", std::string(kFile) +
-                                                         "UPDATE t_gncases SET alelisa='1',data_defs='0.3\n'||" KV_ODS(
-                                                             16) " WHERE assay_oid='NDV';");
+  const std::string file = exchange(
+      "New.kvpoultry",
+      std::string(kFile) + "UPDATE t_gncases SET alelisa='1',data_defs='0.3\n'||" KV_ODS(16) " WHERE assay_oid='NDV';");
   kvMessage::answers = {MBOX_CLICKED_OK};
   EXPECT_TRUE(cCaseImport::processData(file.c_str()));
   // A single well a sample takes the ODs of one well a sample and control;
@@ -1184,9 +1210,12 @@ TEST_F(CaseImport, SingleWellCasesOfAPairedAssayAreRefused) {
     const char* orientation;
     const char* alelisa;
     const char* told;
-  } cases[] = {{"'1'", "'1'", "str_import_different2x"}, {"1", "1", "str_import_different2x"},
-               {"'0'", "'2'", "str_import_different2x"}, {"'1'", "'x'", "str_import_damaged"},
-               {"'1'", "3", "str_import_different2x"},   {"'1'", "'2'", "str_success"},
+  } cases[] = {{"'1'", "'1'", "str_import_different2x"},
+               {"1", "1", "str_import_different2x"},
+               {"'0'", "'2'", "str_import_different2x"},
+               {"'1'", "'x'", "str_import_damaged"},
+               {"'1'", "3", "str_import_different2x"},
+               {"'1'", "'2'", "str_success"},
                {"1", "2", "str_success"}};
   int n = 0;
   for (const auto& c : cases) {
@@ -1254,10 +1283,9 @@ TEST_F(CaseImport, AFullDiskUndoesTheImport) {
     size_t data;  // bytes in one case of the file
   } cases[] = {{"at the commit", 30000}, {"midway", 6000000}};
   for (const auto& c : cases) {
-    const std::string file =
-        exchange(std::string("Big") + (c.data > 100000 ? "1" : "0") + ".kvpoultry",
-                 std::string(kFile) + "UPDATE t_gncases SET comments=hex(zeroblob(" + std::to_string(c.data / 2) +
-                     ")) WHERE id='C2';");
+    const std::string file = exchange(std::string("Big") + (c.data > 100000 ? "1" : "0") + ".kvpoultry",
+                                      std::string(kFile) + "UPDATE t_gncases SET comments=hex(zeroblob(" +
+                                          std::to_string(c.data / 2) + ")) WHERE id='C2';");
     // The child opens the database anew, as the program would.
     ASSERT_TRUE(db.link()->setProperty("database_species", "poultry"));
     const std::vector<std::string> before = snapshot();
@@ -1323,8 +1351,8 @@ TEST_F(CaseImport, RunningOutOfMemoryIsToldNotFatal) {
   if (!kvMemoryLimitWorks()) GTEST_SKIP() << "the address sanitizer reserves more than any limit";
   // Eight cases of 8 MB each, against 48 MB to spare.
   const std::string file = exchange("Large.kvpoultry", std::string(kFile) +
-                                                          "INSERT INTO t_gncases SELECT * FROM t_gncases;"
-                                                          "UPDATE t_gncases SET comments=hex(zeroblob(4000000));");
+                                                           "INSERT INTO t_gncases SELECT * FROM t_gncases;"
+                                                           "UPDATE t_gncases SET comments=hex(zeroblob(4000000));");
   const std::vector<std::string> before = snapshot();
   const int code = importInSmallMemory(48ll << 20, file, MBOX_CLICKED_OK, [this](bool done) {
     return done ? 1 : successShown() ? 2 : texts() != std::vector<std::string>{T("str_memalloc").text()} ? 3 : 0;
