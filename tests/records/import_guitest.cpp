@@ -45,7 +45,21 @@ void writeShipped(const std::string& file) {
   link.close();
 }
 
-class CaseImportWindow : public RecordWindowTest {};
+class CaseImportWindow : public RecordWindowTest {
+protected:
+  // The open dialog, when it shows, is given the file and accepted.
+  static void choose(kvAutoAnswer& answer, const std::string& file, const char* shot = nullptr) {
+    answer.push(FXDialogBox::ID_ACCEPT, [file, shot](FXTopWindow* w) {
+      FXFileDialog* d = dynamic_cast<FXFileDialog*>(w);
+      ASSERT_NE(d, nullptr);
+      d->setFilename(file.c_str());
+      kvPump();
+      if (shot) {
+        EXPECT_TRUE(kvScreenshotTree(w, shot));
+      }
+    });
+  }
+};
 
 // The Database menu's import through the real open dialog: the list windows
 // and the case browser that are open show what came in.
@@ -63,13 +77,7 @@ TEST_F(CaseImportWindow, TheDatabaseMenuImportsIntoTheOpenWindows) {
   ASSERT_FALSE(holds(rowsOf(oMDIOwnerManager->getList()), "Far Farm\t"));
 
   kvAutoAnswer answer(oApplicationManager);
-  answer.push(FXDialogBox::ID_ACCEPT, [&](FXTopWindow* w) {
-    FXFileDialog* d = dynamic_cast<FXFileDialog*>(w);
-    ASSERT_NE(d, nullptr);
-    d->setFilename(file.c_str());
-    kvPump();
-    EXPECT_TRUE(kvScreenshotTree(w, "import-dialog.png"));
-  });
+  choose(answer, file, "import-dialog.png");
   kvMessage::answers = {MBOX_CLICKED_YES, MBOX_CLICKED_OK};
   kvCommand(win, cWinMain::ID_MDATABASE_IMPORT);
   EXPECT_EQ(answer.titles, std::vector<std::string>{kvText("str_import_dlgtitle").text()});
@@ -120,12 +128,7 @@ TEST_F(CaseImportWindow, ADamagedFileIsToldAsSuch) {
   const std::string before = db->cell("SELECT count(*) FROM t_gncases;");
   kvRealBoxes();
   kvAutoAnswer answer(oApplicationManager);
-  answer.push(FXDialogBox::ID_ACCEPT, [&](FXTopWindow* w) {
-    FXFileDialog* d = dynamic_cast<FXFileDialog*>(w);
-    ASSERT_NE(d, nullptr);
-    d->setFilename(file.c_str());
-    kvPump();
-  });
+  choose(answer, file);
   answer.push(FXMessageBox::ID_CLICKED_YES);
   std::vector<std::string> faults;
   answer.push(FXMessageBox::ID_CLICKED_OK, [&](FXTopWindow* box) {

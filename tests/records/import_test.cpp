@@ -369,6 +369,12 @@ protected:
     }
     return out;
   }
+  // What the readings window shows here of this bench's reading R0, case by case.
+  std::map<std::string, std::vector<std::string>> shownHere() {
+    std::map<std::string, std::vector<std::string>> cases;
+    for (int k = 0; k <= 6; k++) cases["C" + std::to_string(k)] = shown(db.file(), "C" + std::to_string(k));
+    return cases;
+  }
   // The readings stored here, each its case ids in order, readings in the
   // order of their ids (drawn ids first).
   std::vector<std::string> readings() {
@@ -589,7 +595,8 @@ TEST_F(ImportedReadings, TheReadingsOfAFileStayApart) {
 // R0's cases that come back beside them. A file imported twice with mixed
 // answers keeps R0 whole too.
 TEST_F(ImportedReadings, AReadingWhoseIdWasDrawnElsewhereComesHomeWhole) {
-  const std::vector<FXint> yes7(7, MBOX_CLICKED_YES);
+  const std::vector<FXint> yes7(7, MBOX_CLICKED_YES), yes3(3, MBOX_CLICKED_YES);
+  const std::vector<std::string> whole = {"R0|" + cases(0, 6), "R1|" + cases(7, 13)};
   const struct {
     const char* name;
     std::string back;                 // the cases the other lab sends back
@@ -599,24 +606,10 @@ TEST_F(ImportedReadings, AReadingWhoseIdWasDrawnElsewhereComesHomeWhole) {
     std::vector<std::string> readings;
     std::string changed;  // the cases here that came back
   } table[] = {
-      {"every case back", cases(0, 6), 1, "", yes7, {}, {"R0|" + cases(0, 6), "R1|" + cases(7, 13)}, cases(0, 6)},
-      {"three cases back",
-       "C0,C1,C2",
-       1,
-       "",
-       {MBOX_CLICKED_YES, MBOX_CLICKED_YES, MBOX_CLICKED_YES},
-       {},
-       {"R0|" + cases(0, 6), "R1|" + cases(7, 13)},
-       "C0,C1,C2"},
-      {"one deleted here comes back beside them",
-       "C0,C1,C2,C5",
-       1,
-       "C5",
-       {MBOX_CLICKED_YES, MBOX_CLICKED_YES, MBOX_CLICKED_YES},
-       {},
-       {"R0|" + cases(0, 6), "R1|" + cases(7, 13)},
-       "C0,C1,C2,C5"},
-      {"through a third lab", cases(0, 6), 2, "", yes7, {}, {"R0|" + cases(0, 6), "R1|" + cases(7, 13)}, cases(0, 6)},
+      {"every case back", cases(0, 6), 1, "", yes7, {}, whole, cases(0, 6)},
+      {"three cases back", "C0,C1,C2", 1, "", yes3, {}, whole, "C0,C1,C2"},
+      {"one deleted here comes back beside them", "C0,C1,C2,C5", 1, "C5", yes3, {}, whole, "C0,C1,C2,C5"},
+      {"through a third lab", cases(0, 6), 2, "", yes7, {}, whole, cases(0, 6)},
       {"imported twice, mixed answers first",
        cases(0, 6),
        1,
@@ -624,11 +617,10 @@ TEST_F(ImportedReadings, AReadingWhoseIdWasDrawnElsewhereComesHomeWhole) {
        {MBOX_CLICKED_YES, MBOX_CLICKED_NO, MBOX_CLICKED_CANCEL, MBOX_CLICKED_YES, MBOX_CLICKED_NO, MBOX_CLICKED_YES,
         MBOX_CLICKED_CANCEL},
        yes7,
-       {"#1|C1_1,C4_1", "R0|" + cases(0, 6), "R1|" + cases(7, 13)},
+       {"#1|C1_1,C4_1", whole[0], whole[1]},
        "C0,C1,C1_1,C2,C3,C4,C4_1,C5,C6"},
   };
-  std::map<std::string, std::vector<std::string>> before;
-  for (int k = 0; k <= 6; k++) before["C" + std::to_string(k)] = shown(db.file(), "C" + std::to_string(k));
+  const std::map<std::string, std::vector<std::string>> before = shownHere();
   int n = 0;
   for (const auto& c : table) {
     SCOPED_TRACE(c.name);
@@ -724,8 +716,7 @@ TEST_F(ImportedReadings, AStoredReadingOfTwoPlatesSendsBackCasesToAReadingOfThei
        "C0,C1,C2",
        {"#1|C0,C1,C2", "R0|" + cases(3, 6) + ",X0,X1,X2", "R1|" + cases(7, 13)}},
   };
-  std::map<std::string, std::vector<std::string>> before;
-  for (int k = 0; k <= 6; k++) before["C" + std::to_string(k)] = shown(db.file(), "C" + std::to_string(k));
+  const std::map<std::string, std::vector<std::string>> before = shownHere();
   int n = 0;
   for (const auto& c : table) {
     SCOPED_TRACE(c.name);
@@ -790,8 +781,7 @@ TEST_F(ImportedReadings, EqualControlsAloneDoNotMakeTheSamePlate) {
                        "instr(data_defs,char(10)))||'0.7 0.8 0.9 1 1.1 1.2 1.3 1.4' WHERE id='B6';",
        {"R0|B6," + cases(0, 6), "R1|" + cases(7, 13)}},
   };
-  std::map<std::string, std::vector<std::string>> before;
-  for (int k = 0; k <= 6; k++) before["C" + std::to_string(k)] = shown(db.file(), "C" + std::to_string(k));
+  const std::map<std::string, std::vector<std::string>> before = shownHere();
   for (const auto& c : table) {
     SCOPED_TRACE(c.name);
     restart();
@@ -828,8 +818,7 @@ TEST_F(ImportedReadings, AReadingInTwoFilesComesTogether) {
        true,
        {"#|C0,C1,C2", "#|C3,C4,C5,C6", "R0|D10,D11,D12,D13,D7,D8,D9", "R1|" + cases(7, 13)}},
   };
-  std::map<std::string, std::vector<std::string>> before;
-  for (int k = 0; k <= 6; k++) before["C" + std::to_string(k)] = shown(db.file(), "C" + std::to_string(k));
+  const std::map<std::string, std::vector<std::string>> before = shownHere();
   for (const auto& c : table) {
     SCOPED_TRACE(c.name);
     restart();
