@@ -330,7 +330,7 @@ public:
     if (!build(*s, id, ok) || !s->usable) return false;
     bool shared = false;
     for (int r : rows) {
-      sCasePlates m;
+      sCaseWells m;
       if (!cImportedCase::place(sCaseCells::ofCaseRow(cases, r), m)) return false;
       for (size_t p = 0; p < m.controls.size(); p++) {
         const sPlate* plate = s->plate(m.firstPlate + static_cast<int>(p));
@@ -367,7 +367,7 @@ private:
       auto known = std::find_if(plates.begin(), plates.end(), [p](const sPlate& k) { return k.plate == p; });
       return known == plates.end() ? nullptr : &*known;
     }
-    void add(const sCasePlates& c, bool staying) {
+    void add(const sCaseWells& c, bool staying) {
       for (size_t p = 0; p < c.controls.size(); p++) {
         const int at = c.firstPlate + static_cast<int>(p);
         auto known = std::find_if(plates.begin(), plates.end(), [at](const sPlate& k) { return k.plate == at; });
@@ -432,14 +432,14 @@ private:
     s.usable = s.rows <= kMostCases;
     for (int r = 0; s.usable && r < rows->getRowCount(); r++) {
       const sCaseCells cells = placeCells(*rows, r, 1);
-      sCasePlates plates;
+      sCaseWells plates;
       if (!cImportedCase::place(cells, plates))
         s.usable = false;
       else
         s.add(plates, !replaced.count(importKey(rows->getCellString(r, 0), cells.assay)));
     }
     for (int r : joined) {
-      sCasePlates plates;
+      sCaseWells plates;
       if (!cImportedCase::place(sCaseCells::ofCaseRow(cases, r), plates))
         s.usable = false;
       else

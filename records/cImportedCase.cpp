@@ -45,19 +45,6 @@ bool cleanedAlike(const char* a, const char* b) {
   }
 }
 
-}  // namespace
-
-bool sCaseCells::storedAs(const sCaseCells& o) const {
-  const char* const numbers[][2] = {
-      {orientation, o.orientation}, {alelisa, o.alelisa}, {startPlate, o.startPlate}, {startCell, o.startCell},
-      {plateCount, o.plateCount},   {count, o.count},     {replicates, o.replicates}};
-  for (const auto& n : numbers)
-    if (kvParseInt32(n[0]) != kvParseInt32(n[1])) return false;
-  return cleanedAlike(assay, o.assay) && cleanedAlike(controls, o.controls) && cleanedAlike(data, o.data);
-}
-
-namespace {
-
 // A whole number from `s` to `end`, blanks around it aside.
 bool wholeSpan(const char* s, const char* end, int& value) {
   while (s < end && *s == ' ') s++;
@@ -159,6 +146,15 @@ const sLayout& layoutOf(const char* controls, int orientation, int alelisa) {
 
 }  // namespace
 
+bool sCaseCells::storedAs(const sCaseCells& o) const {
+  const char* const numbers[][2] = {
+      {orientation, o.orientation}, {alelisa, o.alelisa}, {startPlate, o.startPlate}, {startCell, o.startCell},
+      {plateCount, o.plateCount},   {count, o.count},     {replicates, o.replicates}};
+  for (const auto& n : numbers)
+    if (kvParseInt32(n[0]) != kvParseInt32(n[1])) return false;
+  return cleanedAlike(assay, o.assay) && cleanedAlike(controls, o.controls) && cleanedAlike(data, o.data);
+}
+
 bool cImportedCase::wholeNumber(const char* text, int& value) {
   return wholeSpan(text, text + std::strlen(text), value);
 }
@@ -192,8 +188,8 @@ bool cImportedCase::whole(const sCaseCells& c) {
   return odsExactly(s, controls) && *s++ == '\n' && odsExactly(s, samples) && !*s;
 }
 
-bool cImportedCase::place(const sCaseCells& c, sCasePlates& out) {
-  out = sCasePlates();
+bool cImportedCase::place(const sCaseCells& c, sCaseWells& out) {
+  out = sCaseWells();
   const int orientation = kvParseInt32(c.orientation), alelisa = kvParseInt32(c.alelisa);
   const cReadingBuilder::sPlaces p{kvParseInt32(c.count), kvParseInt32(c.replicates), kvParseInt32(c.plateCount),
                                    kvParseInt32(c.startPlate), kvParseInt32(c.startCell)};

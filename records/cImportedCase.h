@@ -22,7 +22,7 @@ struct sCaseCells {
 };
 
 // Where a case lies.
-struct sCasePlates {
+struct sCaseWells {
   int firstPlate = 0;
   // The control ODs of each of its plates, from firstPlate.
   std::vector<std::vector<double>> controls;
@@ -40,7 +40,7 @@ public:
   // Where the case lies, its ODs read as the readings window reads them;
   // false when its sizes or places fit no plates (the window leaves such a
   // case out).
-  static bool place(const sCaseCells& cells, sCasePlates& out);
+  static bool place(const sCaseCells& cells, sCaseWells& out);
   // A whole number as the program writes one (blanks around it aside).
   static bool wholeNumber(const char* text, int& value);
   // A text without control characters but the TAB, which older versions
