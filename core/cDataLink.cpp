@@ -25,24 +25,9 @@
 // Long enough for a backup or a second program to finish reading.
 static const int kBusyTimeoutMs = 5000;
 
-// Another connection holds the file: the one failure a retry may mend.
-static bool busyCode(int code) {
-  code &= 0xff;
-  return code == SQLITE_BUSY || code == SQLITE_LOCKED;
-}
-
 cDataLink::cDataLink()
-    : opened(false),
-      db(nullptr),
-      lastErrorCode(0),
-      busyTimeout(kBusyTimeoutMs),
-      transaction(false),
-      transactionLost(false),
-      beginOnCreate(false),
-      madeEmpty(false),
-      asIs(false),
-      retryOnlyBusy(false),
-      fullScanSteps(0) {}
+    : opened(false), db(nullptr), lastErrorCode(0), busyTimeout(kBusyTimeoutMs), transaction(false),
+      transactionLost(false), beginOnCreate(false), madeEmpty(false), asIs(false), fullScanSteps(0) {}
 
 void cDataLink::countScans(sqlite3_stmt* st) {
   if (st) fullScanSteps += sqlite3_stmt_status(st, SQLITE_STMTSTATUS_FULLSCAN_STEP, 1);
@@ -53,6 +38,12 @@ cDataLink::~cDataLink() { dropReadCopy(); }
 FXString cDataLink::speciesOfFile(const FXString& file) {
   FXString ext = FXPath::extension(FXPath::name(file));
   return kvLowerAscii(ext.length() > 2 ? ext.mid(2, ext.length() - 2) : FXString::null);
+}
+
+// Another connection holds the file: the one failure a retry may mend.
+static bool busyCode(int code) {
+  code &= 0xff;
+  return code == SQLITE_BUSY || code == SQLITE_LOCKED;
 }
 
 // Shows the retry box of a failed text; true when the user asks to run it again.

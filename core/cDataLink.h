@@ -140,7 +140,7 @@ private:
   bool madeEmpty;        // open takes an empty file as new (openMade)
   bool asIs;             // open writes nothing of its own (openAsIs)
   FXString readCopy;     // a private folder holding the copy openToRead reads
-  bool retryOnlyBusy;    // a file handed over (openToRead)
+  bool retryOnlyBusy = false;  // a file handed over (openToRead)
   long long fullScanSteps;
 
   // Bound statements kept compiled, by their text.
