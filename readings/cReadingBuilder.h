@@ -51,6 +51,6 @@ public:
                           std::vector<FXString>* refused = nullptr);
   // The same from the rows of caseRows named by rowIndexes, in that order.
   static bool buildLoaded(sReading& reading, const cDataResult* caseRows, const std::vector<int>& rowIndexes,
-                          kvResult assayRow, kvResult templateRow, int readingIndex, const kvBreedLookup& breeds,
-                          std::vector<FXString>* refused);
+                          kvResult assayRow, kvResult templateRow, int readingIndex,
+                          const kvBreedLookup& breeds, std::vector<FXString>* refused);
 };
