@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "cLanguage.h"
+#include "cSpeciesManager.h"
 #include "core.h"
 #include "kvHooks.h"
 #include "kvMessage.h"
@@ -39,6 +40,12 @@ cDataLink::~cDataLink() { dropReadCopy(); }
 FXString cDataLink::speciesOfFile(const FXString& file) {
   FXString ext = FXPath::extension(FXPath::name(file));
   return kvLowerAscii(ext.length() > 2 ? ext.mid(2, ext.length() - 2) : FXString::null);
+}
+
+// Another connection holds the file: the one failure a retry may mend.
+static bool busyCode(int code) {
+  code &= 0xff;
+  return code == SQLITE_BUSY || code == SQLITE_LOCKED;
 }
 
 // Shows the retry box of a failed text; true when the user asks to run it again.
@@ -164,7 +171,7 @@ bool cDataLink::retried(bool showError, const std::function<int(FXString&)>& att
     lastError = rc == SQLITE_OK ? FXString(sqlite3_errmsg(db)) : message;
     if (rc == SQLITE_OK) return true;
     endFailedText();
-    if (!showError || !askRetry(message)) return false;
+    if (!showError || (retryOnlyBusy && !busyCode(rc)) || !askRetry(message)) return false;
     if (refusedInLostTransaction()) return false;
   }
 }
@@ -405,6 +412,37 @@ bool cDataLink::speciesMatches(const FXString& file, bool quiet) {
   return false;
 }
 
+void cDataLink::tellDamaged(const FXString& file) {
+  FXString text;
+  text.format("%s\n\n%s", file.text(), kvText("str_import_damaged").text());
+  kvMessage::warning(nullptr, MBOX_OK, kvText("str_error"), text);
+}
+
+// The species of a file handed over, then its pages. Told as in use while
+// another program holds it, as of another species only where it names one,
+// and as damaged otherwise.
+bool cDataLink::handedOverReadable(const FXString& file, bool quiet) {
+  kvResult stored = query("SELECT value FROM t_properties WHERE property='database_species';");
+  const FXString named = stored ? kvLowerAscii(stored->getCellString(0, 0)) : FXString::null;
+  if (stored && named == species) {
+    kvResult check = query("PRAGMA integrity_check;");
+    if (check && check->getRowCount() == 1 && check->getCellString(0, 0) == "ok") return true;
+    stored = nullptr;
+  }
+  if (quiet) return false;
+  const char* key = !stored && busyCode(lastErrorCode)            ? "str_dbbusy"
+                    : stored && cSpeciesManager::isSpecies(named) ? "str_invdberror"
+                                                                  : nullptr;
+  if (!key) {
+    tellDamaged(file);
+    return false;
+  }
+  FXString text;
+  text.format("%s\n\n%s", file.text(), kvText(key).text());
+  kvMessage::warning(nullptr, MBOX_OK, kvText("str_error"), text);
+  return false;
+}
+
 // Closes the connection of an open that was refused after the file was
 // opened; the link is as it was before.
 void cDataLink::dropFailedOpen(const FXString& oldSpecies) {
@@ -413,6 +451,7 @@ void cDataLink::dropFailedOpen(const FXString& oldSpecies) {
   dropReadCopy();
   db = nullptr;
   opened = false;
+  retryOnlyBusy = false;
   species = oldSpecies;
 }
 
@@ -426,6 +465,34 @@ bool fileInWalMode(const FXString& file) {
   const bool read20 = read(fd, header, sizeof header) == static_cast<ssize_t>(sizeof header);
   close(fd);
   return read20 && memcmp(header, "SQLite format 3", 16) == 0 && header[18] == 2 && header[19] == 2;
+}
+
+unsigned bigEndian(const unsigned char* b, int n) {
+  unsigned v = 0;
+  for (int i = 0; i < n; i++) v = v << 8 | b[i];
+  return v;
+}
+
+// Whether the file is as long as its header says. SQLite reads the pages a
+// cut file lacks, and the end of a cut page, as zeros, and finds no fault
+// in them. The database size at 28 counts only where the change counter at
+// 24 equals the number at 92 (SQLite writes both with every commit);
+// otherwise the file holds whole pages.
+bool lengthAsHeaderSays(const FXString& file) {
+  unsigned char header[100] = {};
+  const int fd = open(file.text(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return false;
+  struct stat st;
+  const bool read100 = fstat(fd, &st) == 0 && read(fd, header, sizeof header) == static_cast<ssize_t>(sizeof header);
+  close(fd);
+  if (!read100 || memcmp(header, "SQLite format 3", 16) != 0) return false;
+  const unsigned stored = bigEndian(header + 16, 2);
+  const long long page = stored == 1 ? 65536 : stored;
+  if (page < 512 || page > 65536 || (page & (page - 1)) != 0) return false;
+  const unsigned pages = bigEndian(header + 28, 4);
+  if (pages != 0 && bigEndian(header + 24, 4) == bigEndian(header + 92, 4))
+    return static_cast<long long>(st.st_size) == pages * page;
+  return st.st_size % page == 0;
 }
 
 // The file as a URI SQLite takes, for its parameters.
@@ -512,6 +579,10 @@ bool cDataLink::openToRead(const FXString& file, bool quiet) {
     kvMessage::error(nullptr, MBOX_OK, kvText("str_error"), kvText("str_opendberror"));
     return false;
   }
+  if (!lengthAsHeaderSays(file)) {
+    if (!quiet) tellDamaged(file);
+    return false;
+  }
   sqlite3* handle = nullptr;
   FXString problem;
   const int rc = openReadOnly(file, &handle, problem);
@@ -544,10 +615,11 @@ bool cDataLink::openToRead(const FXString& file, bool quiet) {
   const FXString oldSpecies = species;
   db = handle;
   opened = true;
+  retryOnlyBusy = true;
   species = speciesOfFile(file);
   // The species is read under the limit; the other properties only when
   // they hold stored values.
-  if (!speciesMatches(file, quiet) || !plainTable("t_properties")) {
+  if (!handedOverReadable(file, quiet) || !plainTable("t_properties")) {
     dropFailedOpen(oldSpecies);
     return false;
   }
@@ -629,6 +701,7 @@ bool cDataLink::close() {
   dropReadCopy();
   db = nullptr;
   opened = false;
+  retryOnlyBusy = false;
   name = FXString::null;
   return true;
 }

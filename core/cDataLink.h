@@ -65,9 +65,15 @@ public:
   // opened read-only, so nothing is ever written to it or beside it (no
   // index, no journal, no side file of write-ahead logging), and no cell
   // read may be longer than kReadCellBytes. Refused, with the boxes of open,
-  // when missing, not openable, busy or of another species, and silently
-  // when its properties are no plain table.
+  // when missing, not openable, busy or of another species; as damaged
+  // (tellDamaged) when shorter or longer than its header says, when SQLite
+  // finds its pages broken, or when it is no database of this program (no
+  // properties, a species no database has); silently when its properties
+  // are no plain table. Only a busy file gets the retry box, here and in
+  // every later text: nothing else read from it goes better a second time.
   bool openToRead(const FXString& file, bool quiet);
+  // The box of a file handed over that cannot be read whole.
+  static void tellDamaged(const FXString& file);
   static const int kReadCellBytes = 16 * 1024 * 1024;
   // Whether `table` is an ordinary table of the file with no hidden or
   // generated column: reading it gives what the file stores, nothing
@@ -145,6 +151,7 @@ private:
   bool madeEmpty;        // open takes an empty file as new (openMade)
   bool asIs;             // open writes nothing of its own (openAsIs)
   FXString readCopy;     // a private folder holding the copy openToRead reads
+  bool retryOnlyBusy = false;  // a file handed over (openToRead)
   long long fullScanSteps;
 
   // Bound statements kept compiled, by their text.
@@ -152,6 +159,7 @@ private:
   static const size_t kKeptStatements = 64;
 
   bool speciesMatches(const FXString& file, bool quiet);
+  bool handedOverReadable(const FXString& file, bool quiet);
   void dropFailedOpen(const FXString& oldSpecies);
   int openReadOnly(const FXString& file, sqlite3** handle, FXString& problem);
   void dropReadCopy();

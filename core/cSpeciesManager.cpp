@@ -35,6 +35,12 @@ sSpeciesObject* cSpeciesManager::getSpeciesList() {
   return list;
 }
 
+bool cSpeciesManager::isSpecies(const FXString& name) {
+  for (const auto& s : species)
+    if (comparecase(name, s.name) == 0) return true;
+  return false;
+}
+
 int cSpeciesManager::getAgeFormat(const FXString& name) {
   for (const auto& s : species)
     if (comparecase(name, s.name) == 0) return s.ageFormat;

@@ -13,6 +13,8 @@ public:
   static int getSpeciesCount();
   // The species in their fixed order; the caller deletes the array.
   static sSpeciesObject* getSpeciesList();
+  // Whether a species of that name (in any letter case) exists.
+  static bool isSpecies(const FXString& name);
   // Age format of a species named in any letter case; 7 for an unknown name.
   static int getAgeFormat(const FXString& species);
   // The one reading of an age text as a number: its minor units, major ×

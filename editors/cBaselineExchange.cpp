@@ -103,7 +103,9 @@ void cBaselineExchange::importFrom(const FXString& name) {
   std::vector<kvResult> rows;
   const kvExchangeFile::Read read = kvExchangeFile::read(name, {{"t_baselines", 4, true}}, rows, {"t_properties"});
   // Told already, and nothing written.
-  if (read == kvExchangeFile::NEWER || read == kvExchangeFile::NO_ID || read == kvExchangeFile::MEMORY) return;
+  if (read == kvExchangeFile::NEWER || read == kvExchangeFile::NO_ID || read == kvExchangeFile::MEMORY ||
+      read == kvExchangeFile::DAMAGED)
+    return;
   if (read != kvExchangeFile::READ) {
     kvMessage::warning(nullptr, MBOX_OK, kvText("str_warning"), kvText("str_opendberror"));
     return;

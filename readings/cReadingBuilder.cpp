@@ -114,7 +114,7 @@ bool cReadingBuilder::buildLoaded(sReading& reading, const cDataResult* rows, kv
 // at most what a template may plan, its samples on its plates and no more
 // plates than any run has, however short its stored text (the values that
 // text lacks are 0).
-static bool inRange(const sReadingCase& c, int w, int positions) {
+bool cReadingBuilder::placesFit(const sPlaces& c, int w, int positions) {
   if (c.count < 0 || c.replicates < 0 || c.plateCount < 0 || c.startPlate < 0) return false;
   if (c.startCell < 0 || c.startCell >= positions) return false;
   if (c.plateCount > KV_MAX_PLATES || c.startPlate >= KV_MAX_PLATES || c.startPlate + c.plateCount > KV_MAX_PLATES)
@@ -151,7 +151,7 @@ bool cReadingBuilder::buildLoaded(sReading& reading, const cDataResult* rows, co
     c.id = cell(rows, r, KV_CASE_ID);
     c.count = cellInt(rows, r, KV_CASE_COUNT);
     c.replicates = cellInt(rows, r, KV_CASE_REPLICATES);
-    if (!inRange(c, w, reading.positionsPerPlate())) {
+    if (!placesFit({c.count, c.replicates, c.plateCount, c.startPlate, c.startCell}, w, reading.positionsPerPlate())) {
       if (refused) refused->push_back(c.id);
       continue;
     }

@@ -34,6 +34,14 @@ public:
   static bool buildNew(sReading& reading, kvResult assayRow, kvResult templateRow, int plateCount,
                        const double* const* plates, const sNewReadingInfo& info);
 
+  // Whether a stored case's sizes and places fit the plates a reading can
+  // have (w wells a sample, `positions` positions a plate); the loader
+  // leaves out a case that does not.
+  struct sPlaces {
+    int count, replicates, plateCount, startPlate, startCell;
+  };
+  static bool placesFit(const sPlaces& c, int w, int positions);
+
   // A stored reading from its t_gncases rows (ordered by start plate and cell)
   // and the rows of its assay and template (either may be missing). A row
   // whose sizes or places are out of range is left out and its case id added

@@ -1,12 +1,13 @@
 #pragma once
 // The case import: the cases of an exchange file, with the records they
-// refer to, added to the open database in one transaction. A case whose id
-// and assay exist already is overwritten, added under a new id or skipped as
+// refer to, added to the open database in one transaction, once the whole
+// file has been read and found as the export writes it. A case whose id and
+// assay exist already is overwritten, added under a new id or skipped as
 // the user answers; every other record is added only when its id is new.
-// The cases of one reading of the file come in as one reading: the stored
-// reading of its id when they replace that reading's own cases (copies added
-// beside them are a reading of their own), its id when no stored case holds
-// it, else an id drawn anew.
+// The cases of one reading of the file come in as one reading: a stored
+// reading of the same plate that cases they replace belong to, or the one
+// of its id (copies added beside stored cases are a reading of their own);
+// else its id when no stored case holds it, else an id drawn anew.
 #include <fx.h>
 
 class cCaseImport {
@@ -18,6 +19,6 @@ public:
   // cancelled or declined.
   static FXString getFileName();
   // True when done or when the name is empty; false with the open database
-  // as it was.
+  // as it was (a damaged file said so).
   static bool processData(FXString fileName);
 };

@@ -97,7 +97,8 @@ FXString rowsWithoutId(const std::vector<kvExchangeFile::sTable>& tables, const 
 }
 
 kvExchangeFile::Read readTables(cDataLink& file, const std::vector<kvExchangeFile::sTable>& tables,
-                                std::vector<kvResult>& rows, const std::vector<const char*>& needed) {
+                                std::vector<kvResult>& rows, const std::vector<const char*>& needed,
+                                const kvExchangeFile::kvWholeRows& whole) {
   // A file named ".kv" has no species, and then no species property is
   // compared: whatever it holds passed the link.
   if (file.getSpecies().empty()) return kvExchangeFile::BROKEN;
@@ -114,7 +115,9 @@ kvExchangeFile::Read readTables(cDataLink& file, const std::vector<kvExchangeFil
   // A truncated file fails here rather than halfway through the writing.
   for (const kvExchangeFile::sTable& t : tables) {
     kvResult r = file.query(FXString("SELECT * FROM ") + t.name + " ORDER BY rowid;", false);
-    if (!r && file.getLastErrorCode() == SQLITE_NOMEM) return kvExchangeFile::MEMORY;
+    const int code = r ? SQLITE_OK : file.getLastErrorCode() & 0xff;
+    if (code == SQLITE_NOMEM) return kvExchangeFile::MEMORY;
+    if (code == SQLITE_CORRUPT || code == SQLITE_NOTADB) return kvExchangeFile::DAMAGED;
     if (!r || (r->getRowCount() > 0 && r->getFieldCount() < t.columns)) return kvExchangeFile::BROKEN;
     rows.push_back(std::move(r));
   }
@@ -123,26 +126,28 @@ kvExchangeFile::Read readTables(cDataLink& file, const std::vector<kvExchangeFil
     kvMessage::error(nullptr, MBOX_OK, kvText("str_error"), kvText("str_import_noid") + "\n" + missing);
     return kvExchangeFile::NO_ID;
   }
-  return kvExchangeFile::READ;
+  return !whole || whole(rows) ? kvExchangeFile::READ : kvExchangeFile::DAMAGED;
 }
 
 }  // namespace
 
 kvExchangeFile::Read kvExchangeFile::read(const FXString& name, const std::vector<sTable>& tables,
-                                          std::vector<kvResult>& rows, const std::vector<const char*>& needed) {
+                                          std::vector<kvResult>& rows, const std::vector<const char*>& needed,
+                                          const kvWholeRows& whole) {
   rows.clear();
   if (name.empty() || !FXStat::isFile(name)) return MISSING;
   cDataLink file;
   if (!file.openToRead(name, false)) return REFUSED;
   Read state = MEMORY;
   try {
-    state = readTables(file, tables, rows, needed);
+    state = readTables(file, tables, rows, needed, whole);
   } catch (const std::bad_alloc&) {
   }
   file.close();
   if (state != READ) rows.clear();
   // Told once the memory that was had is given back.
   if (state == MEMORY) kvMessage::error(nullptr, MBOX_OK, kvText("str_error"), kvText("str_memalloc"));
+  if (state == DAMAGED) cDataLink::tellDamaged(name);
   return state;
 }
 

@@ -50,14 +50,17 @@ public:
     NEWER,    // a version above 1.0.0; "str_dbnew_version" shown
     NO_ID,    // rows of a keyed table without an id; "str_import_noid" shown, naming them
     MEMORY,   // more than the memory holds; "str_memalloc" shown
+    DAMAGED,  // pages SQLite finds broken, or a value `whole` refuses; "str_import_damaged" shown
     BROKEN    // no species in its name, a table missing, computed or unreadable
   };
+  // Whether the rows read hold every value as the export writes it.
+  using kvWholeRows = std::function<bool(const std::vector<kvResult>& rows)>;
   // Each table "SELECT *" in stored order; `needed` must exist too. The file
   // is only read (cDataLink::openToRead): a table with hidden or generated
   // columns is refused before any row is read. The connection is closed on
   // every way out.
   static Read read(const FXString& name, const std::vector<sTable>& tables, std::vector<kvResult>& rows,
-                   const std::vector<const char*>& needed = {});
+                   const std::vector<const char*>& needed = {}, const kvWholeRows& whole = nullptr);
 
   // Writing an exchange file: into a temporary sibling (same extension), with
   // the schema, what `fill` adds and the four properties (the name property

@@ -175,6 +175,7 @@ TEST_F(MessageBoxes, LongerTextsFitTheirBoxesOnTheSmallScreen) {
       {kvMessage::question, MBOX_YES_NO_CANCEL, FXMessageBox::ID_CLICKED_CANCEL, "str_qsave"},
       {kvMessage::warning, MBOX_OK, FXMessageBox::ID_CLICKED_OK, "str_invalid_numlet"},
       {kvMessage::warning, MBOX_OK, FXMessageBox::ID_CLICKED_OK, "str_invalid_searchdate"},
+      {kvMessage::warning, MBOX_OK, FXMessageBox::ID_CLICKED_OK, "str_import_damaged"},
   };
   for (const auto& row : rows) {
     SCOPED_TRACE(row.key);

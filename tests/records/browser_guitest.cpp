@@ -806,12 +806,16 @@ TEST_F(CaseBrowserHandOver, ACaseIdWithATabKeepsItsColumnsAndIsTheCaseExported) 
   kvDatabasesFolder data;
   exportName = FXString(data.file("Tabs").c_str());
   kvExchangeFile::dialog = exportDialog;
-  ASSERT_TRUE(db.exec("INSERT INTO t_gnpopulations (id,birthDate,vaccine_oid,owner_oid) VALUES"
-                      "('Flock'||char(9)||'North','2024-01-01','---','Smith'||char(9)||'Jones');"
-                      "INSERT INTO t_owners (id,solid) VALUES('Smith'||char(9)||'Jones','0');"
-                      "INSERT INTO t_gncases (id,assay_oid,readingDate,count,age,population_oid,template_oid) VALUES"
-                      "('Routine'||char(9)||'check','IBV','2024-08-01','10','5-1','Flock'||char(9)||'North','T1'),"
-                      "('Routine check','IBV','2024-08-02','11','5-2','P1','T1');"));
+  ASSERT_TRUE(
+      db.exec("INSERT INTO t_gnpopulations (id,birthDate,vaccine_oid,owner_oid) VALUES"
+              "('Flock'||char(9)||'North','2024-01-01','---','Smith'||char(9)||'Jones');"
+              "INSERT INTO t_owners (id,solid) VALUES('Smith'||char(9)||'Jones','0');"
+              "INSERT INTO t_gncases (id,assay_oid,readingDate,count,age,population_oid,template_oid,"
+              "replicates,factor,orientation,alelisa,startPlate,startCell,plateCount,data_defs) VALUES"
+              "('Routine'||char(9)||'check','IBV','2024-08-01','10','5-1','Flock'||char(9)||'North','T1',"
+              "'0','1','1','1','0','0','1',trim(replace(hex(zeroblob(10)),'00','0.5 '))),"
+              "('Routine check','IBV','2024-08-02','11','5-2','P1','T1',"
+              "'0','1','1','1','0','0','1',trim(replace(hex(zeroblob(11)),'00','0.5 ')));"));
   const FXString id("Routine\tcheck");
 
   kvCommand(win, cWinMain::ID_MDATABASE_EXPORT);

@@ -9,6 +9,7 @@
 #include "cMDIDefinitionLists.h"
 #include "cMDIRecordLists.h"
 #include "cSortList.h"
+#include "kvTestLooks.h"
 #include "kvTestSupport.h"
 #include "kvXInput.h"
 #include "kvXTypist.h"
@@ -36,14 +37,29 @@ void writeShipped(const std::string& file) {
       "INSERT INTO t_assays (id,title,solid) VALUES('Imported assay','From far','0');"
       "INSERT INTO t_owners (id,ctperson,solid) VALUES('Far Farm','Eve','0');"
       "INSERT INTO t_gnpopulations (id,owner_oid,vaccine_oid) VALUES('FP1','Far Farm','---');"
-      "INSERT INTO t_gncases (id,reading_oid,assay_oid,population_oid,readingDate,count,alelisa,orientation) "
-      "VALUES('Far case','R1','Imported assay','FP1','2026-01-02','3','1','1');",
+      "INSERT INTO t_gncases (id,reading_oid,assay_oid,population_oid,readingDate,count,alelisa,orientation,"
+      "replicates,factor,startPlate,startCell,plateCount,data_defs) "
+      "VALUES('Far case','R1','Imported assay','FP1','2026-01-02','3','1','1','0','1','0','0','1','0.1 0.2 0.3');",
       false));
   link.setProperty("database_species", "poultry");
   link.close();
 }
 
-class CaseImportWindow : public RecordWindowTest {};
+class CaseImportWindow : public RecordWindowTest {
+protected:
+  // The open dialog, when it shows, is given the file and accepted.
+  static void choose(kvAutoAnswer& answer, const std::string& file, const char* shot = nullptr) {
+    answer.push(FXDialogBox::ID_ACCEPT, [file, shot](FXTopWindow* w) {
+      FXFileDialog* d = dynamic_cast<FXFileDialog*>(w);
+      ASSERT_NE(d, nullptr);
+      d->setFilename(file.c_str());
+      kvPump();
+      if (shot) {
+        EXPECT_TRUE(kvScreenshotTree(w, shot));
+      }
+    });
+  }
+};
 
 // The Database menu's import through the real open dialog: the list windows
 // and the case browser that are open show what came in.
@@ -61,13 +77,7 @@ TEST_F(CaseImportWindow, TheDatabaseMenuImportsIntoTheOpenWindows) {
   ASSERT_FALSE(holds(rowsOf(oMDIOwnerManager->getList()), "Far Farm\t"));
 
   kvAutoAnswer answer(oApplicationManager);
-  answer.push(FXDialogBox::ID_ACCEPT, [&](FXTopWindow* w) {
-    FXFileDialog* d = dynamic_cast<FXFileDialog*>(w);
-    ASSERT_NE(d, nullptr);
-    d->setFilename(file.c_str());
-    kvPump();
-    EXPECT_TRUE(kvScreenshotTree(w, "import-dialog.png"));
-  });
+  choose(answer, file, "import-dialog.png");
   kvMessage::answers = {MBOX_CLICKED_YES, MBOX_CLICKED_OK};
   kvCommand(win, cWinMain::ID_MDATABASE_IMPORT);
   EXPECT_EQ(answer.titles, std::vector<std::string>{kvText("str_import_dlgtitle").text()});
@@ -104,6 +114,37 @@ TEST_F(CaseImportWindow, APathTypedAtOnceIsTheFileExportedOrImported) {
   }
   EXPECT_EQ(boxes(), texts({"str_import_confirm", "str_success"}));
   EXPECT_EQ(db->cell("SELECT count(*) FROM t_gncases WHERE id='Far case' AND reading_oid='R1';"), "1");
+}
+
+// A file cut short on its way, chosen in the Database menu's import: the
+// boxes show for real, and the one that refuses it names the file and says
+// it is damaged, with no "Try again?" before it; nothing comes in.
+TEST_F(CaseImportWindow, ADamagedFileIsToldAsSuch) {
+  kvTempDir dir;
+  const std::string file = dir.file("Shipped.kvpoultry");
+  writeShipped(file);
+  const std::string bytes = kvReadFile(file);
+  kvWriteFile(file, bytes.substr(0, bytes.size() - 1));
+  const std::string before = db->cell("SELECT count(*) FROM t_gncases;");
+  kvRealBoxes();
+  kvAutoAnswer answer(oApplicationManager);
+  choose(answer, file);
+  answer.push(FXMessageBox::ID_CLICKED_YES);
+  std::vector<std::string> faults;
+  answer.push(FXMessageBox::ID_CLICKED_OK, [&](FXTopWindow* box) {
+    faults = kvLookFaults(box);
+    kvScreenGrab(box, "screenshots/box-import-damaged.png");
+  });
+  answer.push(FXMessageBox::ID_CLICKED_OK);
+  kvCommand(win, cWinMain::ID_MDATABASE_IMPORT);
+  // The dialog, then the boxes.
+  ASSERT_EQ(answer.texts.size(), 4u);
+  EXPECT_EQ(std::vector<std::string>(answer.texts.begin() + 1, answer.texts.end()),
+            (std::vector<std::string>{kvText("str_import_confirm").text(),
+                                      file + "\n\n" + kvText("str_import_damaged").text(),
+                                      kvText("str_importerror").text()}));
+  EXPECT_TRUE(faults.empty()) << faults.front();
+  EXPECT_EQ(db->cell("SELECT count(*) FROM t_gncases;"), before);
 }
 
 // Cancel in the dialog: nothing, no message.

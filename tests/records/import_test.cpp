@@ -9,6 +9,8 @@
 #include <filesystem>
 #include <functional>
 #include <map>
+#include <memory>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -41,9 +43,13 @@ const char* const kTarget =
     "INSERT INTO t_gnpopulations (id,birthDate,comments) VALUES('P1','2020-01-01','mine');"
     "INSERT INTO t_gncases (id,reading_oid,assay_oid,population_oid,count) VALUES('C3','R1','IBV','P1','4');";
 
+// `n` ODs as SQL, each 0.5.
+#define KV_ODS(n) "trim(replace(hex(zeroblob(" #n ")),'00','0.5 '))"
+
 // An exchange file: two cases of reading R1, one of reading R2 under an
-// assay the open database lacks, the records they refer to, a placeholder
-// owner and two rows of one population id.
+// assay the open database lacks, each with the ODs of its paired wells and
+// of the one control its plate has, the records they refer to, a
+// placeholder owner and two rows of one population id.
 const char* const kFile =
     "INSERT INTO t_assays (id,title,solid,calculations_defs) VALUES('IBV','Other title','0','Corrected S/P'),"
     "('NDV','Newcastle','1','Raw OD');"
@@ -57,11 +63,15 @@ const char* const kFile =
     "INSERT INTO t_breeds VALUES('B1','Leghorn','0','');"
     "INSERT INTO t_templates VALUES('T1','2024-01-01',1,2,'3\n-1000',' 0 ');"
     "INSERT INTO t_gncases (id,reading_oid,readingDate,veterinarian_oid,assay_oid,population_oid,count,template_oid,"
-    "orientation,alelisa,replicates,comments) VALUES"
-    "('C1','R1','2024-05-01','Vet1','IBV','P1','10','T1','1','2',' 3x',' first '),"
-    "('C2','R1','2024-05-01','Vet1','IBV','P2','12','T1','1','2','1',''),"
-    "('C3','R2','2024-05-02','Vet1','NDV','P2','8','T1','1','2','1',''),"
-    "('A''B%s%n','R2','2024-05-02','Vet1','NDV','P2','8','T1','1','2','1','');";
+    "orientation,alelisa,replicates,comments,factor,startPlate,startCell,plateCount,controls_defs,data_defs) VALUES"
+    "('C1','R1','2024-05-01','Vet1','IBV','P1','10','T1','1','2',' 3 ',' first ','1','0','1','1','3\n-1000',"
+    "'0.1 0.2\n'||" KV_ODS(80) "),"
+    "('C2','R1','2024-05-01','Vet1','IBV','P2','12','T1','1','2','1','','1','1','1','1','3\n-1000',"
+    "'0.1 0.2\n'||" KV_ODS(48) "),"
+    "('C3','R2','2024-05-02','Vet1','NDV','P2','8','T1','1','2','1','','1','0','1','1','3\n-1000',"
+    "'0.3 0.4\n'||" KV_ODS(32) "),"
+    "('A''B%s%n','R2','2024-05-02','Vet1','NDV','P2','8','T1','1','2','1','','1','0','17','1','3\n-1000',"
+    "'0.3 0.4\n'||" KV_ODS(32) ");";
 
 const char* const kTables[] = {"t_gncases", "t_gnpopulations", "t_assays",  "t_vaccines", "t_veterinarians",
                                "t_owners",  "t_growers",       "t_templates", "t_breeds",  "t_baselines"};
@@ -309,6 +319,8 @@ protected:
     EXPECT_TRUE(link.open(file.c_str(), true, nullptr, true));
     EXPECT_TRUE(kvStoreGeneratedCases(&link, count, 7));
     std::string change =
+        "INSERT INTO t_gnpopulations (id,birthDate,vaccine_oid) SELECT DISTINCT population_oid,'2026-01-01','---' "
+        "FROM t_gncases;"
         "UPDATE t_gncases SET id='B'||substr(id,2),"
         "data_defs=replace(replace(data_defs,'0.1 0.12 1.2 1.1','0.3 0.25 0.9 1'),'0 ','5 ');";
     for (const auto& n : names) change += "UPDATE t_gncases SET id='" + n.second + "' WHERE id='" + n.first + "';";
@@ -316,6 +328,52 @@ protected:
     link.setProperty("database_species", "poultry");
     link.close();
     return file;
+  }
+  // The cases of the open database (this bench's or another's) in a new
+  // exchange file.
+  std::string exported(const std::string& name, const std::vector<std::string>& ids) {
+    std::vector<std::pair<FXString, FXString>> chosen;
+    for (const std::string& id : ids) chosen.push_back({"AEV.qmv", id.c_str()});
+    const std::string file = dir.file(name + ".kvpoultry");
+    kvMessage::answers = {MBOX_CLICKED_OK};
+    EXPECT_TRUE(cCaseExport::exportCases(chosen, file.c_str())) << name;
+    return file;
+  }
+  // Imported into the open database, these the answers to its questions.
+  static void imported(const std::string& file, const std::vector<FXint>& answers = {}) {
+    kvMessage::shown.clear();
+    kvMessage::answers.assign(answers.begin(), answers.end());
+    kvMessage::answers.push_back(MBOX_CLICKED_OK);
+    EXPECT_TRUE(cCaseImport::processData(file.c_str())) << file;
+    EXPECT_TRUE(kvMessage::answers.empty()) << file;
+  }
+  // Another lab's database, the program's while it lives: its own plate,
+  // cases D0 to D6 of other controls and ODs, read as reading `reading`.
+  static std::unique_ptr<kvTestDatabase> otherLab(const std::string& name, const std::string& reading) {
+    auto lab = std::make_unique<kvTestDatabase>("poultry", name);
+    EXPECT_TRUE(lab->exec("DELETE FROM t_assays;"));
+    EXPECT_TRUE(kvStoreGeneratedCases(lab->link(), 7, 7));
+    EXPECT_TRUE(lab->exec("UPDATE t_gncases SET id='D'||substr(id,2),reading_oid='" + reading +
+                          "',data_defs=replace(replace(data_defs,'0.1 0.12 1.2 1.1','0.3 0.25 0.9 1'),'0 ','5 ');"
+                          "INSERT INTO t_gnpopulations (id,birthDate,vaccine_oid) SELECT DISTINCT population_oid,"
+                          "'2026-01-01','---' FROM t_gncases;"));
+    lab->link()->setProperty("database_species", "poultry");
+    return lab;
+  }
+  static std::vector<std::string> ids(const std::string& list) {
+    std::vector<std::string> out;
+    for (size_t from = 0; from < list.size();) {
+      const size_t comma = std::min(list.find(',', from), list.size());
+      out.push_back(list.substr(from, comma - from));
+      from = comma + 1;
+    }
+    return out;
+  }
+  // What the readings window shows here of this bench's reading R0, case by case.
+  std::map<std::string, std::vector<std::string>> shownHere() {
+    std::map<std::string, std::vector<std::string>> cases;
+    for (int k = 0; k <= 6; k++) cases["C" + std::to_string(k)] = shown(db.file(), "C" + std::to_string(k));
+    return cases;
   }
   // The readings stored here, each its case ids in order, readings in the
   // order of their ids (drawn ids first).
@@ -417,6 +475,11 @@ TEST_F(ImportedReadings, AFileReadingOfAnotherPlateComesInAsOneReadingOfItsOwn) 
        {MBOX_CLICKED_YES, MBOX_CLICKED_CANCEL},
        {"#1|B0,B1,B2,B4,B6,C3", "R0|" + cases(0, 6, {3}), "R1|" + cases(7, 13)},
        {{"C3", "C3"}, {"C12", ""}}},
+      {"replacing every case of the reading of the same id, named alike",
+       {{"B0", "C0"}, {"B1", "C1"}, {"B2", "C2"}, {"B3", "C3"}, {"B4", "C4"}, {"B5", "C5"}, {"B6", "C6"}},
+       std::vector<FXint>(7, MBOX_CLICKED_YES),
+       {"#1|" + cases(0, 6), "R1|" + cases(7, 13)},
+       {{"C3", "C3"}, {"C6", "C6"}}},
   };
   for (const auto& c : table) {
     SCOPED_TRACE(c.name);
@@ -524,6 +587,261 @@ TEST_F(ImportedReadings, TheReadingsOfAFileStayApart) {
   }
 }
 
+// This bench's reading R0 went to another lab, whose own reading already
+// held that id (read in the same second): there its cases came in under an
+// id drawn anew. They come back from there, or from a third lab that took
+// them from the second and had to draw anew too, and are answered "Yes
+// (replace)": they rejoin R0, whatever id the file gives them, with any of
+// R0's cases that come back beside them. A file imported twice with mixed
+// answers keeps R0 whole too.
+TEST_F(ImportedReadings, AReadingWhoseIdWasDrawnElsewhereComesHomeWhole) {
+  const std::vector<FXint> yes7(7, MBOX_CLICKED_YES), yes3(3, MBOX_CLICKED_YES);
+  const std::vector<std::string> whole = {"R0|" + cases(0, 6), "R1|" + cases(7, 13)};
+  const struct {
+    const char* name;
+    std::string back;                 // the cases the other lab sends back
+    int labs;                         // the labs they passed through
+    std::string deleted;              // a case deleted here before they come back
+    std::vector<FXint> first, again;  // the answers, the second time the file is imported
+    std::vector<std::string> readings;
+    std::string changed;  // the cases here that came back
+  } table[] = {
+      {"every case back", cases(0, 6), 1, "", yes7, {}, whole, cases(0, 6)},
+      {"three cases back", "C0,C1,C2", 1, "", yes3, {}, whole, "C0,C1,C2"},
+      {"one deleted here comes back beside them", "C0,C1,C2,C5", 1, "C5", yes3, {}, whole, "C0,C1,C2,C5"},
+      {"through a third lab", cases(0, 6), 2, "", yes7, {}, whole, cases(0, 6)},
+      {"imported twice, mixed answers first",
+       cases(0, 6),
+       1,
+       "",
+       {MBOX_CLICKED_YES, MBOX_CLICKED_NO, MBOX_CLICKED_CANCEL, MBOX_CLICKED_YES, MBOX_CLICKED_NO, MBOX_CLICKED_YES,
+        MBOX_CLICKED_CANCEL},
+       yes7,
+       {"#1|C1_1,C4_1", whole[0], whole[1]},
+       "C0,C1,C1_1,C2,C3,C4,C4_1,C5,C6"},
+  };
+  const std::map<std::string, std::vector<std::string>> before = shownHere();
+  int n = 0;
+  for (const auto& c : table) {
+    SCOPED_TRACE(c.name);
+    restart();
+    const std::string tag = std::to_string(n++);
+    const std::string sent = exported("Sent" + tag, ids(cases(0, 6)));
+    std::string back;
+    {
+      auto second = otherLab("Second" + tag, "R0");
+      imported(sent);
+      const std::string drawn = second->cell("SELECT reading_oid FROM t_gncases WHERE id='C0';");
+      EXPECT_NE(drawn, "R0");
+      ASSERT_TRUE(second->exec("UPDATE t_gncases SET comments='seen there' WHERE id LIKE 'C%';"));
+      back = exported("Back" + tag, ids(c.back));
+      if (c.labs == 2) {
+        auto third = otherLab("Third" + tag, drawn);
+        imported(back);
+        EXPECT_NE(third->cell("SELECT reading_oid FROM t_gncases WHERE id='C0';"), drawn);
+        back = exported("Again" + tag, ids(c.back));
+      }
+    }
+    if (!c.deleted.empty()) {
+      ASSERT_TRUE(db.exec("DELETE FROM t_gncases WHERE id='" + c.deleted + "';"));
+    }
+    imported(back, c.first);
+    if (!c.again.empty()) imported(back, c.again);
+    EXPECT_EQ(readings(), c.readings);
+    for (const auto& b : before) EXPECT_EQ(shown(db.file(), b.first), b.second) << b.first;
+    EXPECT_EQ(db.cell("SELECT group_concat(id) FROM (SELECT id FROM t_gncases WHERE comments='seen there' "
+                      "ORDER BY id);"),
+              c.changed);
+  }
+}
+
+// A case of the reading that comes back is stored here in another reading,
+// of its plate (split off by an earlier import) or another plate's (merged
+// into it by one), and the file lists it among the others or first.
+// Answered "Yes" for each case, the reading comes home whole under its own
+// id, and the other reading keeps only its own cases.
+TEST_F(ImportedReadings, AReadingOneOfWhoseCasesIsStoredInAnotherComesHomeWhole) {
+  const struct {
+    const char* name;
+    const char* elsewhere;  // the reading C3 is stored in here
+    bool first;             // C3 comes first in the file
+  } table[] = {
+      {"split off into a reading of its own", "1767225600999", false},
+      {"merged into another plate's reading", "R1", false},
+      {"split off, and first in the file", "1767225600999", true},
+      {"merged, and first in the file", "R1", true},
+  };
+  std::map<std::string, std::vector<std::string>> before;
+  for (const char* id : {"C0", "C3", "C6", "C7"}) before[id] = shown(db.file(), id);
+  int n = 0;
+  for (const auto& c : table) {
+    SCOPED_TRACE(c.name);
+    restart();
+    const std::string file = exported("Own" + std::to_string(n++), ids(cases(0, 6)));
+    if (c.first)
+      rewrite(file,
+              "CREATE TABLE kept AS SELECT * FROM t_gncases ORDER BY id<>'C3',rowid;DELETE FROM t_gncases;"
+              "INSERT INTO t_gncases SELECT * FROM kept;DROP TABLE kept;");
+    ASSERT_TRUE(db.exec(std::string("UPDATE t_gncases SET reading_oid='") + c.elsewhere + "' WHERE id='C3';"));
+    imported(file, std::vector<FXint>(7, MBOX_CLICKED_YES));
+    EXPECT_EQ(readings(), (std::vector<std::string>{"R0|" + cases(0, 6), "R1|" + cases(7, 13)}));
+    for (const auto& b : before) EXPECT_EQ(shown(db.file(), b.first), b.second) << b.first;
+  }
+}
+
+// A reading here that already holds the cases of two plates at the same
+// plate place, as earlier imports could leave it: this plate's C0 to C6
+// and another plate's X0 to X2 (other controls), at the wells of C0 to C2
+// or at wells C0 to C6 leave free. The cases of either plate coming back
+// ("Yes") do not stay with the other plate's: they come in as a reading of
+// their own (of the file's id, no case here holding it), and each case
+// shows its own plate's controls and wells.
+TEST_F(ImportedReadings, AStoredReadingOfTwoPlatesSendsBackCasesToAReadingOfTheirOwn) {
+  const struct {
+    const char* name;
+    const char* cell;  // where X0 starts; X1 and X2 follow
+    std::string back;
+    std::vector<std::string> readings;
+  } table[] = {
+      {"the other plate's cases, at the same wells",
+       "startCell",
+       "X0,X1,X2",
+       {"R0|" + cases(0, 6), "R1|" + cases(7, 13), "XR|X0,X1,X2"}},
+      {"this plate's cases, the other's at the same wells",
+       "startCell",
+       "C0,C1,C2",
+       {"#1|C0,C1,C2", "R0|" + cases(3, 6) + ",X0,X1,X2", "R1|" + cases(7, 13)}},
+      {"this plate's cases, the other's at free wells",
+       "88+(startCell-4)/12",
+       "C0,C1,C2",
+       {"#1|C0,C1,C2", "R0|" + cases(3, 6) + ",X0,X1,X2", "R1|" + cases(7, 13)}},
+  };
+  const std::map<std::string, std::vector<std::string>> before = shownHere();
+  int n = 0;
+  for (const auto& c : table) {
+    SCOPED_TRACE(c.name);
+    restart();
+    // The other plate's cases, read alone: what they show on their own plate.
+    ASSERT_TRUE(db.exec(std::string("INSERT INTO t_gncases SELECT 'X'||substr(id,2),'XR',readingDate,technician,"
+                                    "reason,veterinarian_oid,assay_oid,lot,expirationDate,spType,bleedDate,"
+                                    "replicates,factor,population_oid,age,") +
+                        (std::string(c.cell) == "startCell" ? "count" : "'1'") +
+                        ",template_oid,orientation,alelisa,startPlate," + c.cell +
+                        ",plateCount,controls_defs,replace(replace(data_defs,'0.1 0.12 1.2 1.1','0.3 0.25 0.9 1'),"
+                        "'0 ','5 '),comments FROM t_gncases WHERE id IN ('C0','C1','C2');"));
+    if (std::string(c.cell) != "startCell") {
+      ASSERT_TRUE(
+          db.exec("UPDATE t_gncases SET data_defs=substr(data_defs,1,instr(data_defs,char(10)))||'0.75' "
+                  "WHERE id LIKE 'X%';"));
+    }
+    const std::string alone = exported("Alone" + std::to_string(n), {"X0", "X1", "X2"});
+    std::map<std::string, std::vector<std::string>> xs;
+    for (const char* id : {"X0", "X1", "X2"}) xs[id] = shown(alone, id);
+    const std::string file = exported("Back" + std::to_string(n++), ids(c.back));
+    ASSERT_TRUE(db.exec("UPDATE t_gncases SET reading_oid='R0' WHERE reading_oid='XR';"));
+    imported(file, {MBOX_CLICKED_YES, MBOX_CLICKED_YES, MBOX_CLICKED_YES});
+    EXPECT_EQ(readings(), c.readings);
+    // Each plate's cases apart show as they were read.
+    if (c.back[0] == 'X') {
+      for (const auto& x : xs) EXPECT_EQ(shown(db.file(), x.first), x.second) << x.first;
+    } else {
+      for (const char* id : {"C0", "C1", "C2"}) EXPECT_EQ(shown(db.file(), id), before.at(id)) << id;
+    }
+  }
+}
+
+// Two plates whose control ODs are equal (typed in from one sheet), read
+// as reading R0 at both benches, the other's B3 named C3 as here. The
+// other's cases never join R0 at wells its cases hold here: read at the
+// same wells, a few wells on, or along the rows instead of down the
+// columns, or on a plate R0 does not have, they come in as one reading of
+// their own, drawing each case at its own wells. Only where they lie at
+// wells R0 leaves free do they join it.
+TEST_F(ImportedReadings, EqualControlsAloneDoNotMakeTheSamePlate) {
+  const std::string equalControls =
+      "UPDATE t_gncases SET data_defs=replace(data_defs,'0.3 0.25 0.9 1','0.1 0.12 1.2 1.1');";
+  const struct {
+    const char* name;
+    std::string sql;  // the other bench's plate
+    std::vector<std::string> readings;
+  } table[] = {
+      {"the same wells", equalControls, {"#1|B0,B1,B2,B4,B5,B6,C3", "R0|" + cases(0, 6, {3}), "R1|" + cases(7, 13)}},
+      {"six wells on",
+       equalControls + "UPDATE t_gncases SET startCell=startCell+6;",
+       {"#1|B0,B1,B2,B4,B5,B6,C3", "R0|" + cases(0, 6, {3}), "R1|" + cases(7, 13)}},
+      {"along the rows",
+       equalControls + "UPDATE t_gncases SET orientation='2';",
+       {"#1|B0,B1,B2,B4,B5,B6,C3", "R0|" + cases(0, 6, {3}), "R1|" + cases(7, 13)}},
+      {"on a second plate",
+       equalControls + "UPDATE t_gncases SET startPlate='1';",
+       {"#1|B0,B1,B2,B4,B5,B6,C3", "R0|" + cases(0, 6, {3}), "R1|" + cases(7, 13)}},
+      {"at wells left free",
+       equalControls + "DELETE FROM t_gncases WHERE id NOT IN ('C3','B6');"
+                       "UPDATE t_gncases SET startCell='88',count='8',data_defs=substr(data_defs,1,"
+                       "instr(data_defs,char(10)))||'0.7 0.8 0.9 1 1.1 1.2 1.3 1.4' WHERE id='B6';",
+       {"R0|B6," + cases(0, 6), "R1|" + cases(7, 13)}},
+  };
+  const std::map<std::string, std::vector<std::string>> before = shownHere();
+  for (const auto& c : table) {
+    SCOPED_TRACE(c.name);
+    restart();
+    const std::string file = otherBench(7, {{"B3", "C3"}}, c.sql);
+    imported(file, {MBOX_CLICKED_YES});
+    EXPECT_EQ(readings(), c.readings);
+    const bool joined = c.readings.size() == 2;
+    for (const auto& b : before) {
+      if (b.first == "C3") continue;
+      EXPECT_EQ(shown(db.file(), b.first), b.second) << b.first;
+    }
+    EXPECT_EQ(shown(db.file(), joined ? "B6" : "B4"), shown(file, joined ? "B6" : "B4"));
+    EXPECT_EQ(shown(db.file(), "C3"), shown(file, "C3"));
+  }
+}
+
+// The cases of one reading sent in two files (exported in two parts):
+// the second file's cases join the reading the first brought, where it
+// kept its id here, in either order. Where another plate's reading here
+// holds the id, each file's cases come in as a reading of their own.
+TEST_F(ImportedReadings, AReadingInTwoFilesComesTogether) {
+  const std::string first = exported("First", ids("C0,C1,C2"));
+  const std::string second = exported("Second", ids("C3,C4,C5,C6"));
+  const struct {
+    const char* name;
+    std::vector<std::string> order;
+    bool taken;  // R0 here holds another plate's cases
+    std::vector<std::string> readings;
+  } table[] = {
+      {"in order", {first, second}, false, {"R0|" + cases(0, 6), "R1|" + cases(7, 13)}},
+      {"the second first", {second, first}, false, {"R0|" + cases(0, 6), "R1|" + cases(7, 13)}},
+      {"R0 held here by another plate",
+       {first, second},
+       true,
+       {"#|C0,C1,C2", "#|C3,C4,C5,C6", "R0|D10,D11,D12,D13,D7,D8,D9", "R1|" + cases(7, 13)}},
+  };
+  const std::map<std::string, std::vector<std::string>> before = shownHere();
+  for (const auto& c : table) {
+    SCOPED_TRACE(c.name);
+    restart();
+    ASSERT_TRUE(db.exec("DELETE FROM t_gncases WHERE reading_oid='R0';"));
+    if (c.taken) {
+      ASSERT_TRUE(
+          db.exec("INSERT INTO t_gncases SELECT 'D'||substr(id,2),'R0',readingDate,technician,reason,"
+                  "veterinarian_oid,assay_oid,lot,expirationDate,spType,bleedDate,replicates,factor,"
+                  "population_oid,age,count,template_oid,orientation,alelisa,startPlate,startCell,plateCount,"
+                  "controls_defs,replace(data_defs,'0.1 0.12 1.2 1.1','0.3 0.25 0.9 1'),comments "
+                  "FROM t_gncases WHERE reading_oid='R1';"));
+    }
+    for (const std::string& file : c.order) imported(file);
+    // Ids drawn here named alike, in no order of their own.
+    std::vector<std::string> found = readings();
+    for (std::string& r : found)
+      if (r[0] == '#') r = "#" + r.substr(r.find('|'));
+    std::sort(found.begin(), found.end());
+    EXPECT_EQ(found, c.readings);
+    for (const auto& b : before) EXPECT_EQ(shown(db.file(), b.first), b.second) << b.first;
+  }
+}
+
 // Rows as the program stores them, every column filled.
 const char* const kRound =
     "INSERT INTO t_assays VALUES('IBV','Bronchitis','0','405','','100','Corrected S/P','t','b','c','r'),"
@@ -538,9 +856,9 @@ const char* const kRound =
     "INSERT INTO t_templates VALUES('T1','2024-01-01',1,2,'3\n-1000','1\tC1');"
     "INSERT INTO t_gncases VALUES"
     "('C1','R1','2024-05-01','Ana','r','Vet1','IBV','L1','2025-01-01','sp','2024-04-30','1','2','P1','17-3','10',"
-    "'T1','1','2','0','4','1','3\n-1000','0.1 0.2','c1'),"
+    "'T1','1','2','0','4','1','3\n-1000','0.1 0.2\n'||" KV_ODS(40) ",'c1'),"
     "('C2','R1','2024-05-01','Ana','r','Vet1','NDV','L2','2025-01-01','sp','2024-04-30','1','1','P2','2-0','12',"
-    "'T1','1','2','0','14','1','3\n-1000','0.3 0.4','');";
+    "'T1','1','2','0','14','1','3\n-1000','0.3 0.4\n'||" KV_ODS(48) ",'');";
 
 TEST_F(CaseImport, ExportedCasesComeBackAsTheyWere) {
   const std::string file = dir.file("Round.kvpoultry");
@@ -640,53 +958,290 @@ TEST_F(CaseImport, FilesThatAreNoExchangeFilesChangeNothing) {
   }
 }
 
+// A file whose SQLite pages are whole but whose values are none the export
+// writes (another program's making, or bytes changed in place where no
+// index tells): refused as damaged, nothing of it stored. Values as the
+// program writes them in all their forms come in.
+TEST_F(CaseImport, ValuesTheExportNeverWritesAreRefused) {
+  const char* const c1 = " WHERE id='C1';";
+  const struct {
+    const char* name;
+    std::string sql;
+    bool imported;
+  } cases[] = {
+      {"a case's population the file lacks", std::string("UPDATE t_gncases SET population_oid='P9'") + c1, false},
+      {"a population's program the file lacks", "UPDATE t_gnpopulations SET vaccine_oid='V9' WHERE id='P1';", false},
+      {"an OD no number", std::string("UPDATE t_gncases SET data_defs=replace(data_defs,'0.5 0.5','0.5 O.5')") + c1,
+       false},
+      {"an OD too many", std::string("UPDATE t_gncases SET data_defs=data_defs||' 0.5'") + c1, false},
+      {"ODs on a third line", std::string("UPDATE t_gncases SET data_defs=data_defs||char(10)||'0.5'") + c1, false},
+      {"a control OD too few", std::string("UPDATE t_gncases SET data_defs='0.1'||char(10)||" KV_ODS(80)) + c1, false},
+      {"a sample count its ODs do not fill", std::string("UPDATE t_gncases SET count='11'") + c1, false},
+      {"replicates no number", std::string("UPDATE t_gncases SET replicates='x'") + c1, false},
+      {"an empty start plate", std::string("UPDATE t_gncases SET startPlate=''") + c1, false},
+      {"a factor no number", std::string("UPDATE t_gncases SET factor='1.5'") + c1, false},
+      {"a first well past the plate", std::string("UPDATE t_gncases SET startCell='48'") + c1, false},
+      {"a control code no number",
+       std::string("UPDATE t_gncases SET controls_defs='3'||char(10)||'-1000'||char(9)||'x'") + c1, false},
+      {"a control code after the end",
+       std::string("UPDATE t_gncases SET controls_defs='3'||char(10)||'-100'||char(9)||'5'") + c1, false},
+      {"a template's controls no numbers", "UPDATE t_templates SET controls_defs='3'||char(10)||'abc';", false},
+      {"an id with a control character", std::string("UPDATE t_gncases SET id='C'||char(1)||'1'") + c1, false},
+      {"a reference with a line feed", std::string("UPDATE t_gncases SET veterinarian_oid='Vet'||char(10)||'1'") + c1,
+       false},
+      {"a date with a control character", std::string("UPDATE t_gncases SET readingDate='2024-05-0'||char(2)") + c1,
+       false},
+      {"ODs with an exponent",
+       std::string("UPDATE t_gncases SET data_defs=replace(data_defs,'0.1 0.2','1E-01 2E-1')") + c1, true},
+      {"an id with a TAB", std::string("UPDATE t_gncases SET id='C'||char(9)||'1'") + c1, true},
+      {"blanks around numbers", std::string("UPDATE t_gncases SET count=' 10 ',startCell='1 '") + c1, true},
+      {"a template of no controls", "UPDATE t_templates SET controls_defs='';", true},
+  };
+  const std::vector<std::string> before = snapshot();
+  int n = 0;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string file = exchange("Values" + std::to_string(n++) + ".kvpoultry", std::string(kFile) + c.sql);
+    kvMessage::shown.clear();
+    kvMessage::answers = {MBOX_CLICKED_OK};
+    EXPECT_EQ(cCaseImport::processData(file.c_str()), c.imported);
+    ASSERT_EQ(kvMessage::shown.size(), 1u);
+    EXPECT_EQ(kvMessage::shown[0].text,
+              c.imported ? T("str_success") : FXString(file.c_str()) + "\n\n" + T("str_import_damaged"));
+    if (c.imported) {
+      for (const char* t : kTables) ASSERT_TRUE(db.exec(std::string("DELETE FROM ") + t + ";"));
+      ASSERT_TRUE(db.exec(kTarget));
+    }
+    EXPECT_EQ(snapshot(), before);
+  }
+}
+
+// A lab's exchange file as the export writes it: fourteen cases of two
+// readings, their populations and the records they name.
+class DamagedFile : public CaseImport {
+protected:
+  std::string whole;      // its bytes
+  std::string commented;  // the same cases with a lab's comments: the file ends in one
+  std::string lastODs;    // the ODs of its last case, as stored
+  const std::string controls = "3\n-1000\t-1\t2\t3\t-100";  // of every case
+  std::vector<std::string> target;                          // the open database before any import
+
+  void SetUp() override {
+    CaseImport::SetUp();
+    const std::string file = dir.file("Sent.kvpoultry");
+    {
+      kvTestDatabase source("poultry", "Source");
+      ASSERT_TRUE(kvStoreGeneratedCases(source.link(), 14, 7));
+      for (int p = 0; p < 7; p++)
+        ASSERT_TRUE(source.exec("INSERT INTO t_gnpopulations (id,birthDate,vaccine_oid) VALUES('P" + std::to_string(p) +
+                                "','2026-01-01','---');"));
+      lastODs = source.cell("SELECT data_defs FROM t_gncases WHERE id='C13';");
+      kvMessage::answers = {MBOX_CLICKED_OK};
+      ASSERT_TRUE(cCaseExport::exportCases(kvGeneratedSelection(14), file.c_str()));
+      whole = kvReadFile(file);
+      ASSERT_TRUE(
+          source.exec("UPDATE t_gncases SET comments=id||': '||replace(hex(zeroblob(120)),'00','bled at dawn, ');"));
+      kvMessage::answers = {MBOX_CLICKED_OK};
+      ASSERT_TRUE(cCaseExport::exportCases(kvGeneratedSelection(14), file.c_str()));
+      commented = kvReadFile(file);
+    }
+    kvMessage::shown.clear();
+    ASSERT_GT(whole.size(), 4096u);
+    ASSERT_EQ(commented.substr(commented.size() - 13), "bled at dawn,") << "the file ends in a case's comment";
+    target = snapshot();
+  }
+  // Where `what` first stands in the file's bytes.
+  size_t at(const std::string& what) const {
+    const size_t found = whole.find(what);
+    EXPECT_NE(found, std::string::npos) << what;
+    return found == std::string::npos ? 0 : found;
+  }
+  // The file with `bytes` written over its own from `from` on.
+  std::string over(size_t from, const std::string& bytes) const {
+    std::string damaged = whole;
+    damaged.replace(from, std::min(bytes.size(), damaged.size() - from), bytes.substr(0, damaged.size() - from));
+    return damaged;
+  }
+  static std::string randomBytes(std::mt19937& random, size_t n) {
+    std::string bytes(n, '\0');
+    for (char& b : bytes) b = static_cast<char>(random() & 0xff);
+    return bytes;
+  }
+  // The open database as it was before any import.
+  void putBack() {
+    for (const char* t : kTables) ASSERT_TRUE(db.exec(std::string("DELETE FROM ") + t + ";"));
+    ASSERT_TRUE(db.exec("DELETE FROM t_assays;"));
+    ASSERT_TRUE(db.exec(kTarget));
+    ASSERT_EQ(snapshot(), target);
+  }
+};
+
+// Damages a file meets on its way (a mail attachment or a copy cut short,
+// bytes overwritten, a header lost): refused whole with the box that says
+// so, never the database's "Try again?" box, which could only fail again,
+// nor the box of another species; nothing stored. A file of another species
+// is told as such, and the file whole comes in.
+TEST_F(DamagedFile, IsRefusedWholeAndToldAsDamaged) {
+  std::mt19937 random(20261217);
+  const std::string bovine = kvReadFile(exchange("Bovine.kvpoultry", kFile, "1.0", "bovine"));
+  const size_t ods = at(controls + lastODs) + controls.size();
+  const size_t population = at("P65-012T1");
+  const size_t control = at(controls + lastODs);
+  const size_t page = whole.size() / (whole.size() / 4096);
+  const struct {
+    const char* name;
+    std::string bytes;
+    const char* told;  // the key of the one box shown
+  } cases[] = {
+      {"cut by 1 byte", whole.substr(0, whole.size() - 1), "str_import_damaged"},
+      {"cut by 7 bytes", whole.substr(0, whole.size() - 7), "str_import_damaged"},
+      {"cut by 100 bytes", whole.substr(0, whole.size() - 100), "str_import_damaged"},
+      {"cut by its last page", whole.substr(0, whole.size() - page), "str_import_damaged"},
+      {"cut by 1 byte, a comment's", commented.substr(0, commented.size() - 1), "str_import_damaged"},
+      {"cut by 100 bytes, a comment's", commented.substr(0, commented.size() - 100), "str_import_damaged"},
+      {"a byte added", whole + "\n", "str_import_damaged"},
+      {"cut to nothing", "", "str_import_damaged"},
+      {"random bytes over a case's ODs", over(ods + 3, randomBytes(random, 64)), "str_import_damaged"},
+      {"random bytes over a case's population", over(population, randomBytes(random, 64)), "str_import_damaged"},
+      {"random bytes over a case's controls", over(control, randomBytes(random, 64)), "str_import_damaged"},
+      {"random bytes over the header", over(0, randomBytes(random, 64)), "str_import_damaged"},
+      {"random bytes over the list of tables", over(100, randomBytes(random, 64)), "str_import_damaged"},
+      {"an OD no number", over(ods + 20, "x"), "str_import_damaged"},
+      {"an OD too few", over(ods, lastODs.substr(0, lastODs.size() - 6) + "      "), "str_import_damaged"},
+      {"a sample count one more than its ODs", over(population, "P65-013T1"), "str_import_damaged"},
+      {"a population the file lacks", over(population, "P9"), "str_import_damaged"},
+      {"a control code no number", over(control + 3, "-1O00"), "str_import_damaged"},
+      {"a control in an id", over(population, "P\x01"), "str_import_damaged"},
+      {"another species", bovine, "str_invdberror"},
+      {"whole", whole, "str_success"},
+  };
+  int n = 0;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string file = dir.file("D" + std::to_string(n++) + ".kvpoultry");
+    kvWriteFile(file, c.bytes);
+    kvMessage::shown.clear();
+    // Yes to every box: a retry box would ask again until the answers ran out.
+    kvMessage::answers.assign(4, MBOX_CLICKED_YES);
+    const bool done = cCaseImport::processData(file.c_str());
+    kvMessage::answers.clear();
+    EXPECT_EQ(done, std::string(c.told) == "str_success");
+    ASSERT_EQ(kvMessage::shown.size(), 1u);
+    EXPECT_EQ(kvMessage::shown[0].text, done ? T(c.told) : FXString(file.c_str()) + "\n\n" + T(c.told));
+    if (done) {
+      EXPECT_EQ(db.cell("SELECT count(*) FROM t_gncases WHERE assay_oid='AEV.qmv';"), "14");
+      putBack();
+    }
+    EXPECT_EQ(snapshot(), target);
+  }
+}
+
+// Cut at many points, and 64 random bytes written into it at many places
+// (most over its cases' rows), the file either is refused with nothing
+// stored, or stores exactly what the whole file holds: an overwrite of room
+// SQLite does not use changes nothing. The open database is as it was
+// before each.
+TEST_F(DamagedFile, StoresAllOfTheFileOrNothing) {
+  const std::string file = dir.file("Fuzzed.kvpoultry");
+  auto import = [&](const std::string& bytes) {
+    kvWriteFile(file, bytes);
+    kvMessage::shown.clear();
+    kvMessage::answers.assign(4, MBOX_CLICKED_OK);
+    const bool done = cCaseImport::processData(file.c_str());
+    kvMessage::answers.clear();
+    return done;
+  };
+  ASSERT_TRUE(import(whole));
+  const std::vector<std::string> imported = drawnNamed(snapshot());
+  std::vector<std::pair<std::string, std::string>> damages;
+  for (size_t cut = 0; cut < whole.size(); cut += whole.size() / 25 + 1)
+    damages.push_back({"cut to " + std::to_string(cut), whole.substr(0, cut)});
+  for (size_t by = 1; by <= 100; by += 11)
+    damages.push_back({"cut by " + std::to_string(by), whole.substr(0, whole.size() - by)});
+  std::mt19937 random(1217);
+  // Over the rows of the cases and the records they name, and anywhere.
+  std::vector<size_t> rows;
+  for (int k = 0; k < 14; k++) {
+    const size_t data = whole.find("0.1 0.12 1.2 1.1", rows.empty() ? 0 : rows.back() + 1);
+    if (data != std::string::npos) rows.push_back(data);
+  }
+  rows.push_back(at("P62026-01-01"));
+  for (int k = 0; k < 100; k++) {
+    const size_t near = rows[random() % rows.size()];
+    const size_t from = k % 4 == 3 ? random() % (whole.size() - 64) : near - 200 + random() % 300;
+    damages.push_back({"64 bytes at " + std::to_string(from), over(from, randomBytes(random, 64))});
+  }
+  for (const auto& d : damages) {
+    SCOPED_TRACE(d.first);
+    putBack();
+    if (import(d.second)) {
+      EXPECT_TRUE(drawnNamed(snapshot()) == imported) << "a part or a change of the file stored";
+    } else {
+      EXPECT_FALSE(successShown());
+      EXPECT_TRUE(snapshot() == target) << "something of a refused file stored";
+    }
+  }
+}
+
 // Single-well cases, in whatever form the file holds them, under an assay
 // that needs paired wells here: refused before anything is written.
 TEST_F(CaseImport, SingleWellCasesOfAPairedAssayAreRefused) {
   ASSERT_TRUE(db.exec("UPDATE t_assays SET calculations_defs='2xELISA S/P';"));
   // The file's single-well cases of an assay this database lacks come in.
-  const std::string file =
-      exchange("New.kvpoultry", std::string(kFile) + "UPDATE t_gncases SET alelisa='1' WHERE assay_oid='NDV';");
+  const std::string file = exchange(
+      "New.kvpoultry",
+      std::string(kFile) + "UPDATE t_gncases SET alelisa='1',data_defs='0.3\n'||" KV_ODS(16) " WHERE assay_oid='NDV';");
   kvMessage::answers = {MBOX_CLICKED_OK};
   EXPECT_TRUE(cCaseImport::processData(file.c_str()));
+  // A single well a sample takes the ODs of one well a sample and control;
+  // a layout that is no number is no case the export writes.
   const struct {
     const char* orientation;
     const char* alelisa;
-    bool refused;
-  } cases[] = {{"'1'", "'1'", true}, {"1", "1", true},     {"'0'", "'2'", true}, {"'1'", "'x'", true},
-               {"'1'", "3", true},   {"'1'", "'2'", false}, {"1", "2", false}};
+    const char* told;
+  } cases[] = {{"'1'", "'1'", "str_import_different2x"},
+               {"1", "1", "str_import_different2x"},
+               {"'0'", "'2'", "str_import_different2x"},
+               {"'1'", "'x'", "str_import_damaged"},
+               {"'1'", "3", "str_import_different2x"},
+               {"'1'", "'2'", "str_success"},
+               {"1", "2", "str_success"}};
   int n = 0;
   for (const auto& c : cases) {
     ASSERT_TRUE(db.exec("DELETE FROM t_gncases WHERE id<>'C3' OR assay_oid<>'IBV';"));
     const std::string sql = std::string(kFile) + "UPDATE t_gncases SET orientation=" + c.orientation +
-                            ",alelisa=" + c.alelisa + " WHERE id='C2';";
+                            ",alelisa=" + c.alelisa +
+                            " WHERE id='C2';UPDATE t_gncases SET data_defs='0.1\n'||" KV_ODS(
+                                24) " WHERE id='C2' AND NOT (orientation||''='1' AND alelisa||''='2');";
     const std::string file = exchange("P" + std::to_string(n++) + ".kvpoultry", sql);
     const std::vector<std::string> before = snapshot();
     kvMessage::shown.clear();
     kvMessage::answers = {MBOX_CLICKED_OK};
-    EXPECT_EQ(cCaseImport::processData(file.c_str()), !c.refused) << c.orientation << " " << c.alelisa;
+    const bool refused = std::string(c.told) != "str_success";
+    EXPECT_EQ(cCaseImport::processData(file.c_str()), !refused) << c.orientation << " " << c.alelisa;
     ASSERT_EQ(kvMessage::shown.size(), 1u);
-    EXPECT_EQ(kvMessage::shown[0].text, T(c.refused ? "str_import_different2x" : "str_success"));
-    if (c.refused) {
+    EXPECT_NE(kvMessage::shown[0].text.find(T(c.told)), -1) << c.orientation << " " << c.alelisa;
+    if (refused) {
       EXPECT_EQ(snapshot(), before);
     }
   }
 }
 
-// A template integer holding SQL is read as a number: nothing else runs.
+// A template integer holding SQL is no number the export writes: the file
+// is refused as damaged, and nothing of it runs.
 TEST_F(CaseImport, TemplateIntegersNeverBecomeSql) {
   ASSERT_TRUE(db.exec("INSERT INTO t_owners (id,ctperson,solid) VALUES('Mine','x','0');"));
   const std::string file = exchange(
       "Sql.kvpoultry", std::string(kFile) +
                            "INSERT INTO t_templates VALUES('T2','d','1);DELETE FROM t_owners;--','2);DROP TABLE "
                            "t_assays;--','','');");
+  const std::vector<std::string> before = snapshot();
   kvMessage::answers = {MBOX_CLICKED_OK};
-  ASSERT_TRUE(cCaseImport::processData(file.c_str()));
-  EXPECT_EQ(db.rows("SELECT id,orientation,typeof(orientation),alelisa,typeof(alelisa) FROM t_templates "
-                    "ORDER BY rowid;"),
-            (std::vector<std::string>{"T1|1|integer|2|integer", "T2|1|integer|2|integer"}));
-  EXPECT_EQ(db.rows("SELECT id FROM t_owners ORDER BY rowid;"), (std::vector<std::string>{"Mine", "O1"}));
-  EXPECT_EQ(db.cell("SELECT count(*) FROM t_assays;"), "2");
+  EXPECT_FALSE(cCaseImport::processData(file.c_str()));
+  ASSERT_EQ(kvMessage::shown.size(), 1u);
+  EXPECT_EQ(kvMessage::shown[0].text, FXString(file.c_str()) + "\n\n" + T("str_import_damaged"));
+  EXPECT_EQ(snapshot(), before);
+  EXPECT_EQ(db.rows("SELECT id FROM t_owners ORDER BY rowid;"), (std::vector<std::string>{"Mine"}));
 }
 
 // A statement given up halfway: the whole import is undone.
@@ -717,10 +1272,9 @@ TEST_F(CaseImport, AFullDiskUndoesTheImport) {
     size_t data;  // bytes in one case of the file
   } cases[] = {{"at the commit", 30000}, {"midway", 6000000}};
   for (const auto& c : cases) {
-    const std::string file =
-        exchange(std::string("Big") + (c.data > 100000 ? "1" : "0") + ".kvpoultry",
-                 std::string(kFile) + "UPDATE t_gncases SET data_defs=hex(zeroblob(" + std::to_string(c.data / 2) +
-                     ")) WHERE id='C2';");
+    const std::string file = exchange(std::string("Big") + (c.data > 100000 ? "1" : "0") + ".kvpoultry",
+                                      std::string(kFile) + "UPDATE t_gncases SET comments=hex(zeroblob(" +
+                                          std::to_string(c.data / 2) + ")) WHERE id='C2';");
     // The child opens the database anew, as the program would.
     ASSERT_TRUE(db.link()->setProperty("database_species", "poultry"));
     const std::vector<std::string> before = snapshot();
@@ -786,8 +1340,8 @@ TEST_F(CaseImport, RunningOutOfMemoryIsToldNotFatal) {
   if (!kvMemoryLimitWorks()) GTEST_SKIP() << "the address sanitizer reserves more than any limit";
   // Eight cases of 8 MB each, against 48 MB to spare.
   const std::string file = exchange("Large.kvpoultry", std::string(kFile) +
-                                                          "INSERT INTO t_gncases SELECT * FROM t_gncases;"
-                                                          "UPDATE t_gncases SET data_defs=hex(zeroblob(4000000));");
+                                                           "INSERT INTO t_gncases SELECT * FROM t_gncases;"
+                                                           "UPDATE t_gncases SET comments=hex(zeroblob(4000000));");
   const std::vector<std::string> before = snapshot();
   const int code = importInSmallMemory(48ll << 20, file, MBOX_CLICKED_OK, [this](bool done) {
     return done ? 1 : successShown() ? 2 : texts() != std::vector<std::string>{T("str_memalloc").text()} ? 3 : 0;
@@ -838,9 +1392,8 @@ TEST_F(CaseImport, AWriteAheadLogFileIsReadWholeAndLeftAsItWas) {
   rewrite(base, "PRAGMA journal_mode=WAL;");
   const char* const logged =
       "PRAGMA wal_autocheckpoint=0;"
-      "INSERT INTO t_gncases (id,reading_oid,readingDate,veterinarian_oid,assay_oid,population_oid,count,"
-      "template_oid,orientation,alelisa,replicates,comments) VALUES('W1','R7','2024-06-01','Vet1','IBV','P1','10',"
-      "'T1','1','2','1','');"
+      "INSERT INTO t_gncases SELECT * FROM t_gncases WHERE id='C1';"
+      "UPDATE t_gncases SET id='W1',reading_oid='R7' WHERE rowid=last_insert_rowid();"
       "INSERT INTO t_baselines VALUES('BW','0','1','');";
   // The files of a writer that never checkpoints, taken while it is open.
   sqlite3* writer = nullptr;
