@@ -194,17 +194,21 @@ double* cReadersManager::acquire(const FXString& filterA, const FXString& filter
     return nullptr;
   }
 
-  progressBox = showProgress(progressText(plate, plates, driver));
+  // A reading started from an event the driver lets run has a box of its
+  // own; this one stays this call's to take down.
+  FXDialogBox* const shownBefore = progressBox;
+  FXDialogBox* const box = showProgress(progressText(plate, plates, driver));
+  progressBox = box;
   kvWaitCursor::begin();
   kvWaitCursor::pendingEvents();
   double* result = driver->acquire(port, settings.baud, settings.dataBits, settings.parity, settings.stopBits,
                                    defaults.dtrRts, defaults.timeout);
   kvWaitCursor::end();
-  if (progressBox) {
-    progressBox->hide();
-    delete progressBox;
-    progressBox = nullptr;
+  if (box) {
+    box->hide();
+    delete box;
   }
+  progressBox = shownBefore;
   freeReadersList(list);
   delete driver;
   return result;

@@ -87,6 +87,48 @@ TEST_F(AcquisitionBox, ShowsWhileTheReaderWorksAndGoesAway) {
   sim.finish();
 }
 
+// A reading started from an event let run while a plate is read (a click
+// the program took meanwhile) shows and takes down a box of its own: the
+// first reading's box stays until its plate is done, then goes too.
+TEST_F(AcquisitionBox, AReadingStartedMeanwhileLeavesTheFirstBoxItsOwn) {
+  kvSimReader sim;
+  sim.expect("\r");
+  sim.start();
+  oApplicationManager->reg().writeStringEntry("readercomm", "port", sim.port().c_str());
+
+  auto shownBoxes = [] {
+    int n = 0;
+    for (FXWindow* w = oApplicationManager->getRootWindow()->getFirst(); w; w = w->getNext()) {
+      auto* top = dynamic_cast<FXTopWindow*>(w);
+      n += top && top->getTitle() == T("str_reading_title") && top->shown();
+    }
+    return n;
+  };
+  bool nested = false, firstStood = false;
+  onBox = [&](const kvMessage::Shown& box) {
+    if (nested || box.text != T("str_serialerr_readcommon")) return;
+    nested = true;
+    FXDialogBox* first = cReadersManager::progressBox;
+    ASSERT_TRUE(first);
+    // The second reading's port cannot be opened: it ends at once.
+    oApplicationManager->reg().writeStringEntry("readercomm", "port", "/nonexistent/port");
+    for (int i = 0; i < 4; i++) answer(MBOX_CLICKED_OK);
+    EXPECT_EQ(cReadersManager::acquire("450", "", 0, 1), nullptr);
+    EXPECT_EQ(cReadersManager::progressBox, first);
+    firstStood = first->shown() && shownBoxes() == 1;
+  };
+  answer(MBOX_CLICKED_OK);  // load the plate
+  answer(MBOX_CLICKED_OK);  // the reader is silent
+  EXPECT_EQ(cReadersManager::acquire("450", "", 1, 4), nullptr);
+  EXPECT_TRUE(nested);
+  EXPECT_TRUE(firstStood);
+  EXPECT_EQ(cReadersManager::progressBox, nullptr);
+  EXPECT_EQ(shownBoxes(), 0);
+  EXPECT_EQ(kvWaitCursor::depth(), 0);
+  kvMessage::answers.clear();
+  sim.finish();
+}
+
 // The prompt before a later plate, a real box: wide enough for the window
 // manager to draw its whole title in its own, larger font.
 TEST_F(AcquisitionBox, LaterPlatePromptShowsItsWholeTitle) {
