@@ -162,9 +162,38 @@ void kvXQueueClicks(const std::vector<FXWindow*>& windows) {
 
 void kvXSync() { XSync(display(), False); }
 
-int kvXEventsWaiting() {
+// Only what the program itself does to the windows inside its top-level
+// windows: a window manager acts on top-level windows, and the pointer and
+// exposures come whenever the server gets to them.
+static Bool countInner(Display*, XEvent* event, XPointer seen) {
+  switch (event->type) {
+    case ConfigureNotify:
+    case MapNotify:
+    case UnmapNotify:
+    case ReparentNotify:
+    case CreateNotify:
+    case DestroyNotify:
+    case GravityNotify:
+    case CirculateNotify: {
+      FXApp* app = FXApp::instance();
+      const FXWindow* w = app->findWindowWithId(event->xany.window);
+      // A window the toolkit no longer knows was destroyed after the event
+      // was sent: counted, as the windows a page took down with it.
+      if (!w || (w->getParent() && w->getParent() != app->getRootWindow())) ++*reinterpret_cast<int*>(seen);
+      break;
+    }
+    default:
+      break;
+  }
+  return False;  // look only, take nothing out of the queue
+}
+
+int kvXInnerEventsWaiting() {
   XSync(display(), False);
-  return XEventsQueued(display(), QueuedAlready);
+  int seen = 0;
+  XEvent unused;
+  XCheckIfEvent(display(), &unused, countInner, reinterpret_cast<XPointer>(&seen));
+  return seen;
 }
 
 static Bool countRelease(Display*, XEvent* event, XPointer seen) {

@@ -49,9 +49,13 @@ bool kvXTaken();
 bool kvXWaitTaken();
 // Waits until the display has taken every request sent so far.
 void kvXSync();
-// The events the display has sent the program and the program has not yet
-// handled, once the display has taken every request sent so far.
-int kvXEventsWaiting();
+// Of the events the display has sent the program and the program has not yet
+// handled, once the display has taken every request sent so far, those the
+// program's own making, moving, mapping and destroying of the windows inside
+// its top-level windows left: no exposures, no pointer, no window manager's
+// work, which a busy machine delivers later, so that load does not change
+// their number.
+int kvXInnerEventsWaiting();
 // Waits until `count` button releases have reached the program's event
 // queue, leaving them there for the event loop; false after waitMs without.
 // The server turns fake input into events a moment after it took it.

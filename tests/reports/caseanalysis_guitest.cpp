@@ -516,9 +516,9 @@ TEST_F(CaseAnalysis, WhatIsPreparedOffScreenLeavesNoEventsBehind) {
     const size_t count = i == 0 ? 3 : 9;
     answer->push(cDLGReportCA::ID_APPLY);
     cMDIReport* r = runOver({rows.begin(), rows.begin() + count}, [&] {
-      const int before = kvXEventsWaiting();
+      const int before = kvXInnerEventsWaiting();
       cCaseAnalysisReport::openCases(main->getMdiClient(), main->getMdiMenu(), *list);
-      events[i] = kvXEventsWaiting() - before;
+      events[i] = kvXInnerEventsWaiting() - before;
     });
     ASSERT_NE(r, nullptr);
     ASSERT_GE(r->pageCount, static_cast<int>(count));

@@ -248,15 +248,15 @@ TEST_F(ReportPages, PagesOffScreenLeaveNoEventsBehind) {
       const int count = i == 0 ? few : 3 * few;
       cMDIReport* r = open(FXStringFormat("%d cases", count));
       kvPump();
-      const int before = kvXEventsWaiting();
+      const int before = kvXInnerEventsWaiting();
       fill(r, count, charts);
-      filled[i] = kvXEventsWaiting() - before;
+      filled[i] = kvXInnerEventsWaiting() - before;
       kvPump();
       ASSERT_GE(r->pageCount, (i == 0 ? 2 : 6) * few);
       kvTempDir tmp;
-      const int beforePrinting = kvXEventsWaiting();
+      const int beforePrinting = kvXInnerEventsWaiting();
       ASSERT_TRUE(printTo(r, tmp.file("cases.ps")));
-      printed[i] = kvXEventsWaiting() - beforePrinting;
+      printed[i] = kvXInnerEventsWaiting() - beforePrinting;
       close(r);
     }
     // Only the page on screen has windows: three times the cases leave
