@@ -7,6 +7,8 @@
 
 FXDEFMAP(cText) cTextMap[] = {
     FXMAPFUNC(SEL_PAINT, 0, cText::onPaint),
+    FXMAPFUNC(SEL_FOCUSIN, 0, cText::onFocusIn),
+    FXMAPFUNC(SEL_FOCUSOUT, 0, cText::onFocusOut),
     FXMAPFUNC(SEL_COMMAND, FXText::ID_PASTE_SEL, cText::onCmdPasteSel),
     FXMAPFUNC(SEL_COMMAND, FXText::ID_PASTE_MIDDLE, cText::onCmdPasteMiddle),
 };
@@ -41,6 +43,20 @@ long cText::onCmdPasteMiddle(FXObject*, FXSelector, void*) {
   killSelection(TRUE);
   handle(this, FXSEL(SEL_COMMAND, ID_INSERT_STRING), const_cast<FXchar*>(text.text()));
   return 1;
+}
+
+// The toolkit draws only the cursor as the focus comes or goes: rows of
+// right-to-left text change their order then (rowOrder), and are drawn anew.
+long cText::onFocusIn(FXObject* sender, FXSelector sel, void* ptr) {
+  const long handled = FXText::onFocusIn(sender, sel, ptr);
+  update();
+  return handled;
+}
+
+long cText::onFocusOut(FXObject* sender, FXSelector sel, void* ptr) {
+  const long handled = FXText::onFocusOut(sender, sel, ptr);
+  update();
+  return handled;
 }
 
 long cText::onPaint(FXObject* sender, FXSelector sel, void* ptr) {
@@ -116,10 +132,51 @@ cText::Row cText::row(FXint line) const {
   return r;
 }
 
-// One row in runs of equal style, as the toolkit's text widget paints it.
+// The order of the paragraph that holds pos (kvParagraphOrder), read from
+// its beginning only as far as it takes.
+kvOrder cText::paragraphOrder(FXint pos) const {
+  const FXint from = lineStart(pos), end = lineEnd(pos);
+  FXString text;
+  for (FXint n = 64;; n *= 8) {
+    const FXint to = FXMIN(end, from + n);
+    extractText(text, from, to - from);
+    const kvOrder order = kvParagraphOrder(text.text(), static_cast<size_t>(text.length()));
+    if (order != kvOrder::reading || to == end) return order;
+  }
+}
+
+// A row not being edited (the box has no focus, none of the row is selected
+// or marked otherwise) that holds right-to-left text shows in reading order;
+// else as typed, where the toolkit puts the cursor, the selection and a
+// click's place.
+kvOrder cText::rowOrder(const Row& r, bool paper) const {
+  if (!paper && hasFocus()) return kvOrder::typed;
+  FXString text;
+  extractText(text, r.begin, r.end - r.begin);
+  if (text.find('\t') >= 0) return kvOrder::typed;
+  const kvOrder order = paragraphOrder(r.begin);
+  if (!kvReordered(text.text(), static_cast<size_t>(text.length()), order)) return kvOrder::typed;
+  return order;
+}
+
+// One row in runs of equal style, as the toolkit's text widget paints it; a
+// row in reading order whole.
 void cText::paintRow(FXDC& dc, FXint line, FXint left, FXint right) const {
   const Row r = row(line);
   const FXint linebeg = r.begin, truelineend = r.trueEnd, lineend = r.end, h = r.height, y = r.y, base = r.base;
+  const kvOrder order = rowOrder(r, false);
+  if (order != kvOrder::typed) {
+    // Blanks are no text, and the row's end is its fill.
+    const FXuint all = style(line, linebeg, truelineend, linebeg) & ~STYLE_TEXT;
+    bool alike = !(all & STYLE_CONTROL);
+    for (FXint pos = linebeg; alike && pos <= lineend; pos = inc(pos))
+      alike = (style(line, linebeg, truelineend, pos) & ~STYLE_TEXT) == all;
+    if (alike) {
+      paintFill(dc, left, y, right - left, h, all);
+      paintText(dc, base, y, linebeg, lineend - linebeg, all | STYLE_TEXT, order);
+      return;
+    }
+  }
   FXint x = 0, w = 0, sp, ep, cw;
   for (sp = linebeg; sp < lineend; sp = inc(sp)) {
     cw = charWidth(getChar(sp), x);
@@ -154,10 +211,11 @@ void cText::paintRow(FXDC& dc, FXint line, FXint left, FXint right) const {
 // and the printed font is narrower, so each run of one style is printed as
 // one string, spaces included, placed after the run before it by its printed
 // width. Words then stand one space apart in the printed font; tabs keep
-// their stops.
+// their stops. A row in reading order as the screen shows it.
 void cText::printRow(FXDC& dc, FXint line) const {
   const Row r = row(line);
   const FXint linebeg = r.begin, truelineend = r.trueEnd, lineend = r.end, h = r.height, y = r.y, base = r.base;
+  const kvOrder order = rowOrder(r, true);
   // Spaces belong to the run around them.
   auto printed = [&](FXint pos) {
     const FXuint s = style(line, linebeg, lineend, pos);
@@ -176,9 +234,9 @@ void cText::printRow(FXDC& dc, FXint line) const {
     const FXuint cur = printed(sp);
     FXint ep = inc(sp);
     while (ep < lineend && getByte(ep) != '\t' && printed(ep) == cur) ep = inc(ep);
-    const FXint w = kvDraw::textWidth(dc, font, shownText(sp, ep - sp, cur));
+    const FXint w = kvDraw::textWidth(dc, font, shownText(sp, ep - sp, cur), order);
     paintFill(dc, base + x, y, w, h, cur);
-    if (cur & STYLE_TEXT) paintText(dc, base + x, y, sp, ep - sp, cur);
+    if (cur & STYLE_TEXT) paintText(dc, base + x, y, sp, ep - sp, cur, order);
     x += w;
     sp = ep;
   }
@@ -208,7 +266,7 @@ void cText::paintFill(FXDC& dc, FXint x, FXint y, FXint w, FXint h, FXuint sty) 
   dc.fillRectangle(x, y, w, h);
 }
 
-void cText::paintText(FXDC& dc, FXint x, FXint y, FXint pos, FXint n, FXuint sty) const {
+void cText::paintText(FXDC& dc, FXint x, FXint y, FXint pos, FXint n, FXuint sty, kvOrder order) const {
   const FXuint index = sty & STYLE_MASK;
   const FXHiliteStyle* hs = (hilitestyles && index) ? &hilitestyles[index - 1] : nullptr;
   FXColor color;
@@ -218,9 +276,9 @@ void cText::paintText(FXDC& dc, FXint x, FXint y, FXint pos, FXint n, FXuint sty
   dc.setForeground(color);
   const FXint baseline = y + font->getFontAscent();
   const FXString text = shownText(pos, n, sty);
-  kvDraw::text(dc, font, x, baseline, text.text(), text.length());
+  kvDraw::text(dc, font, x, baseline, text.text(), text.length(), order);
   const FXuint extra = hs ? hs->style : 0;
-  const FXint tw = kvDraw::textWidth(dc, font, text);
+  const FXint tw = kvDraw::textWidth(dc, font, text, order);
   if (extra & STYLE_UNDERLINE) dc.fillRectangle(x, baseline + 1, tw, 1);
   if (extra & STYLE_STRIKEOUT) dc.fillRectangle(x, y + font->getFontAscent() / 2, tw, 1);
 }

@@ -4,6 +4,8 @@
 
 FXDEFMAP(cTextField) cTextFieldMap[] = {
     FXMAPFUNC(SEL_PAINT, 0, cTextField::onPaint),
+    FXMAPFUNC(SEL_FOCUSIN, 0, cTextField::onFocusIn),
+    FXMAPFUNC(SEL_FOCUSOUT, 0, cTextField::onFocusOut),
 };
 
 FXIMPLEMENT(cTextField, cLineField, cTextFieldMap, ARRAYNUMBER(cTextFieldMap))
@@ -20,19 +22,44 @@ void cTextField::create() {
 void cTextField::setFont(FXFont* f) { cLineField::setFont(kvDraw::shownFont(f)); }
 
 long cTextField::onPaint(FXObject* sender, FXSelector sel, void* ptr) {
-  if (kvDraw::printerPaint(sender, sel, ptr, [this](FXDC& dc) { paint(dc); })) return 1;
+  if (kvDraw::printerPaint(sender, sel, ptr, [this](FXDC& dc) { paint(dc, true); })) return 1;
   FXDCWindow dc(this, static_cast<FXEvent*>(ptr));
-  paint(dc);
+  paint(dc, false);
   return 1;
 }
 
-void cTextField::paint(FXDC& dc) {
+// The toolkit draws only the cursor as the focus comes or goes: right-to-left
+// text changes its order then (shownOrder), and the field is drawn anew.
+long cTextField::onFocusIn(FXObject* sender, FXSelector sel, void* ptr) {
+  const long handled = cLineField::onFocusIn(sender, sel, ptr);
+  if (kvHasRightToLeft(contents.text(), static_cast<size_t>(contents.length()))) update();
+  return handled;
+}
+
+long cTextField::onFocusOut(FXObject* sender, FXSelector sel, void* ptr) {
+  const long handled = cLineField::onFocusOut(sender, sel, ptr);
+  if (kvHasRightToLeft(contents.text(), static_cast<size_t>(contents.length()))) update();
+  return handled;
+}
+
+// Reading order, but while the field is being edited (it has the focus on
+// the screen, or part of its text is selected) the order typed: the toolkit
+// puts the cursor, the selection and a click's place by that order.
+kvOrder cTextField::shownOrder(bool paper) const {
+  if (options & TEXTFIELD_PASSWD) return kvOrder::typed;
+  if (!paper && hasFocus()) return kvOrder::typed;
+  const FXint si = FXMIN(anchor, cursor), ei = FXMAX(anchor, cursor);
+  if (hasSelection() && si != ei && (si > 0 || ei < contents.length())) return kvOrder::typed;
+  return kvOrder::reading;
+}
+
+void cTextField::paint(FXDC& dc, bool paper) {
   dc.clearClipRectangle();
   kvDraw::frame(dc, *this, 0, 0, width, height);
   dc.setForeground(isEnabled() ? backColor : baseColor);
   dc.fillRectangle(border, border, width - 2 * border, height - 2 * border);
   dc.setClipRectangle(border, border, width - 2 * border, height - 2 * border);
-  drawRange(dc, 0, contents.length());
+  drawRange(dc, 0, contents.length(), shownOrder(paper));
   if (flags & FLAG_CARET) {
     const FXint xx = coord(cursor) - 1;
     dc.setForeground(cursorColor);
@@ -49,7 +76,9 @@ void cTextField::drawFragment(FXDC& dc, FXint x, FXint y, FXint fm, FXint to) {
   for (FXint at = fm; at < to;) {
     FXint end = at;
     while (end < to && contents[end] != '\t') end++;
-    if (end > at) kvDraw::text(dc, font, x + kvDraw::textWidth(dc, font, contents.text(), at), y, &contents[at], end - at);
+    if (end > at)
+      kvDraw::text(dc, font, x + kvDraw::textWidth(dc, font, contents.text(), at, kvOrder::typed), y, &contents[at],
+                   end - at, kvOrder::typed);
     at = end + 1;
   }
 }
@@ -64,7 +93,8 @@ void cTextField::drawStars(FXDC& dc, FXint x, FXint y, FXint fm, FXint to) {
 }
 
 // The toolkit field's text drawing: justification, password stars, selection.
-void cTextField::drawRange(FXDC& dc, FXint fm, FXint to) {
+// A text shown in reading order is drawn whole, selected whole or not at all.
+void cTextField::drawRange(FXDC& dc, FXint fm, FXint to, kvOrder order) {
   const FXint rr = width - border - padright;
   const FXint ll = border + padleft;
   const FXint mm = (ll + rr) / 2;
@@ -79,10 +109,12 @@ void cTextField::drawRange(FXDC& dc, FXint fm, FXint to) {
   else yy = border + padtop + (height - padbottom - padtop - 2 * border - hh) / 2;
 
   const bool stars = (options & TEXTFIELD_PASSWD) != 0;
+  const bool whole = kvReordered(contents.text(), contents.length(), order);
+  if (!whole) order = kvOrder::typed;
   FXint ww;
   // Measured as the context draws: on paper in the printed font.
   if (stars) ww = kvDraw::textWidth(dc, font, "*", 1) * contents.count();
-  else ww = kvDraw::textWidth(dc, font, contents);
+  else ww = kvDraw::textWidth(dc, font, contents, order);
   FXint xx;
   if (options & JUSTIFY_RIGHT) xx = shift + rr - ww;
   else if (options & JUSTIFY_LEFT) xx = shift + ll;
@@ -90,12 +122,22 @@ void cTextField::drawRange(FXDC& dc, FXint fm, FXint to) {
 
   FXint si = anchor < cursor ? anchor : cursor;
   FXint ei = anchor < cursor ? cursor : anchor;
+  if (whole) {
+    if (hasSelection() && si != ei) {
+      dc.setForeground(hasFocus() ? selbackColor : baseColor);
+      dc.fillRectangle(xx, padtop + border, ww, height - padtop - padbottom - 2 * border);
+      dc.setForeground(hasFocus() ? seltextColor : textColor);
+    }
+    kvDraw::text(dc, font, xx, yy + font->getFontAscent(), contents.text(), contents.length(), order);
+    return;
+  }
   auto text = [&](FXint a, FXint b) {
     if (stars) drawStars(dc, xx, yy, a, b);
     else drawFragment(dc, xx, yy, a, b);
   };
   auto offset = [&](FXint i) {
-    return stars ? kvDraw::textWidth(dc, font, "*", 1) * contents.index(i) : kvDraw::textWidth(dc, font, contents.text(), i);
+    return stars ? kvDraw::textWidth(dc, font, "*", 1) * contents.index(i)
+                 : kvDraw::textWidth(dc, font, contents.text(), i, kvOrder::typed);
   };
   if (!hasSelection() || si == ei || to <= si || ei <= fm) {
     text(fm, to);

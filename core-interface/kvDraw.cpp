@@ -11,6 +11,7 @@
 
 #include "cDCNativePrinter.h"
 #include "cDCPrint.h"
+#include "kvReadingOrder.h"
 #include "kvStandIn.h"
 #include "kvUnicode.h"
 
@@ -224,14 +225,22 @@ bool printableAscii(const unsigned char* s, size_t n) {
   return true;
 }
 
-// A text as the screen shows it in `font`: letters and their separate
-// accents put together, a character the font lacks as what stands in for
-// it, in pieces as `pieces` makes them, a box as a null piece. `each`
-// answers false to stop.
-template <class Each>
-void shownPieces(FXFont* font, const FXchar* text, FXint length, Each&& each) {
-  const std::string composed = kvComposed(text, static_cast<size_t>(length));
+// A line as it shows in `font`: letters and their separate accents put
+// together, in `order` (kvVisualLine, joined forms as the font has them).
+std::string shownLine(FXFont* font, const FXchar* text, FXint length, kvOrder order) {
+  std::string composed = kvComposed(text, static_cast<size_t>(length));
+  if (!kvReordered(composed.data(), composed.size(), order)) return composed;
   // A font not created yet has no characters to ask about.
+  if (!font->id()) return kvVisualLine(composed.data(), composed.size(), order);
+  ScreenChars& chars = ScreenChars::of(font);
+  return kvVisualLine(composed.data(), composed.size(), order, [&](FXuint c) { return chars.has(font, c); });
+}
+
+// A shown line (shownLine) as the screen draws it in `font`: a character the
+// font lacks as what stands in for it, in pieces as `pieces` makes them, a
+// box as a null piece. `each` answers false to stop.
+template <class Each>
+void shownPieces(FXFont* font, const std::string& composed, Each&& each) {
   if (!font->id()) {
     pieces(composed, each);
     return;
@@ -283,50 +292,56 @@ void drawBox(FXDC& dc, FXint x, FXint baseline, FXint width) {
   dc.drawRectangle(x + side, top, FXMAX(1, width - 2 * side - 1), FXMAX(1, bottom - top));
 }
 
-// The width of text as kvDraw::text shows it on the screen: the toolkit's
-// own measure of each piece, and the boxes (also in a twin of shownFont).
-FXint screenWidth(FXFont* font, const FXchar* text, FXint length) {
-  if (!font || length <= 0) return 0;
+// The width of a shown line as kvDraw::text draws it on the screen: the
+// toolkit's own measure of each piece, and the boxes.
+FXint shownWidth(FXFont* font, const std::string& shown) {
   FXint width = 0;
-  shownPieces(font, text, length, [&](const FXchar* piece, FXint n) {
+  shownPieces(font, shown, [&](const FXchar* piece, FXint n) {
     width += piece ? font->FXFont::getTextWidth(piece, static_cast<FXuint>(n)) : ScreenChars::of(font).box;
     return true;
   });
   return width;
 }
 
+// The width of stored text as kvDraw::text shows it on the screen (also in a
+// twin of shownFont, in the order typed).
+FXint screenWidth(FXFont* font, const FXchar* text, FXint length, kvOrder order) {
+  if (!font || length <= 0) return 0;
+  return shownWidth(font, shownLine(font, text, length, order));
+}
+
 class ShownFont : public FXFont {
 public:
   ShownFont(FXApp* app, const FXFontDesc& desc) : FXFont(app, desc) {}
   FXint getTextWidth(const FXString& text) const override {
-    return screenWidth(const_cast<ShownFont*>(this), text.text(), text.length());
+    return screenWidth(const_cast<ShownFont*>(this), text.text(), text.length(), kvOrder::typed);
   }
   FXint getTextWidth(const FXchar* text, FXuint length) const override {
-    return screenWidth(const_cast<ShownFont*>(this), text, static_cast<FXint>(length));
+    return screenWidth(const_cast<ShownFont*>(this), text, static_cast<FXint>(length), kvOrder::typed);
   }
 };
 
-// The width of a piece of composed text on paper, in report units and not
+// The width of a piece of a shown line on paper, in report units and not
 // rounded: as its font prints it, or, where that is wider than the screen's
 // measure, by which the page was laid out, that measure: the piece then
 // prints narrowed to it. In a font whose printed widths are not known, the
 // screen's.
 double paperWidth(cDCNativePrinter& printer, FXFont* font, const FXchar* piece, FXint n, bool* narrowed = nullptr) {
   const double printed = printer.printedWidth(font, piece, static_cast<FXuint>(n));
-  const double shown = screenWidth(font, piece, n);
+  const double shown = shownWidth(font, std::string(piece, static_cast<size_t>(n)));
   if (narrowed) *narrowed = printed > shown;
   return printed < 0 || printed > shown ? shown : printed;
 }
 
 }  // namespace
 
-FXint kvDraw::textWidth(FXDC& dc, FXFont* font, const FXchar* text, FXint length) {
+FXint kvDraw::textWidth(FXDC& dc, FXFont* font, const FXchar* text, FXint length, kvOrder order) {
   if (!font || length <= 0) return 0;
   cDCNativePrinter* printer = dynamic_cast<cDCNativePrinter*>(&dc);
-  if (!printer) return screenWidth(font, text, length);
+  if (!printer) return screenWidth(font, text, length, order);
   // In the pieces kvDraw::text prints.
   double width = 0;
-  pieces(kvComposed(text, static_cast<size_t>(length)), [&](const FXchar* piece, FXint n) {
+  pieces(shownLine(font, text, length, order), [&](const FXchar* piece, FXint n) {
     width += paperWidth(*printer, font, piece, n);
     return true;
   });
@@ -350,19 +365,22 @@ FXFont* kvDraw::shownFont(FXFont* font) {
 }
 
 kvTextMeasure kvDraw::screenMeasure(FXFont* font) {
-  return [font](const FXchar* text, FXint length) { return screenWidth(font, text, length); };
+  return [font](const FXchar* text, FXint length) { return screenWidth(font, text, length, kvOrder::reading); };
 }
 
-void kvDraw::text(FXDC& dc, FXFont* font, FXint x, FXint y, const FXchar* text, FXint length) {
+void kvDraw::text(FXDC& dc, FXFont* font, FXint x, FXint y, const FXchar* text, FXint length, kvOrder order) {
   if (!font || length <= 0) return;
   // Only the pieces inside the clip are sent: one far outside it would wrap
   // round the display's 16-bit places into sight.
   const bool clip = clipped(dc);
   const FXint left = clip ? dc.getClipX() : -32768, right = clip ? dc.getClipX() + dc.getClipWidth() : 32767;
+  // Paper shows the line the screen shows: in its order, with the forms the
+  // screen's font has, each a box where the printed font lacks it.
+  const std::string shown = shownLine(font, text, length, order);
   cDCNativePrinter* printer = dynamic_cast<cDCNativePrinter*>(&dc);
   if (!printer) {
     FXint before = 0;
-    shownPieces(font, text, length, [&](const FXchar* piece, FXint n) {
+    shownPieces(font, shown, [&](const FXchar* piece, FXint n) {
       const FXint at = x + before;
       if (at >= right) return false;
       const FXint w = piece ? font->FXFont::getTextWidth(piece, static_cast<FXuint>(n)) : ScreenChars::of(font).box;
@@ -380,7 +398,7 @@ void kvDraw::text(FXDC& dc, FXFont* font, FXint x, FXint y, const FXchar* text, 
   // one: a piece's width is a fraction of a unit, and pieces placed by their
   // rounded widths left a long text's end off where textWidth puts it.
   double before = 0;
-  pieces(kvComposed(text, static_cast<size_t>(length)), [&](const FXchar* piece, FXint n) {
+  pieces(shown, [&](const FXchar* piece, FXint n) {
     const FXint at = x + static_cast<FXint>(std::lround(before));
     if (at >= right) return false;
     bool narrowed = false;
@@ -404,9 +422,22 @@ void kvDraw::labelText(FXDC& dc, FXFont* font, FXuint options, const FXString& t
                        const std::vector<sTextLine>& lines, FXint hot, FXint tx, FXint ty, FXint tw,
                        bool sizedToText) {
   if (!font) return;
+  // Each line in the order of its paragraph, which runs from the line break
+  // before it.
+  std::vector<kvOrder> orders;
+  FXint paragraph = -1;
+  kvOrder order = kvOrder::reading;
+  for (const sTextLine& l : lines) {
+    FXint from = l.begin;
+    while (from > 0 && text[from - 1] != '\n') from--;
+    if (from != paragraph) order = kvParagraphOrder(&text[from], static_cast<size_t>(text.length() - from));
+    paragraph = from;
+    orders.push_back(order);
+  }
   // The block as this context draws it: as wide as its widest line.
   FXint bw = 0;
-  for (const sTextLine& l : lines) bw = FXMAX(bw, textWidth(dc, font, &text[l.begin], l.end - l.begin));
+  for (size_t k = 0; k < lines.size(); k++)
+    bw = FXMAX(bw, textWidth(dc, font, &text[lines[k].begin], lines[k].end - lines[k].begin, orders[k]));
   FXint bx = tx;
   if (!sizedToText) {
     if (options & JUSTIFY_LEFT) bx = tx;
@@ -414,13 +445,15 @@ void kvDraw::labelText(FXDC& dc, FXFont* font, FXuint options, const FXString& t
     else bx = tx + (tw - bw) / 2;
   }
   FXint yy = ty + font->getFontAscent();
-  for (const sTextLine& l : lines) {
-    const FXint lw = textWidth(dc, font, &text[l.begin], l.end - l.begin);
+  for (size_t k = 0; k < lines.size(); k++) {
+    const sTextLine& l = lines[k];
+    const FXint lw = textWidth(dc, font, &text[l.begin], l.end - l.begin, orders[k]);
     FXint xx;
     if (options & JUSTIFY_LEFT) xx = bx;
     else if (options & JUSTIFY_RIGHT) xx = bx + bw - lw;
     else xx = bx + (bw - lw) / 2;
-    kvDraw::text(dc, font, xx, yy, &text[l.begin], l.end - l.begin);
+    kvDraw::text(dc, font, xx, yy, &text[l.begin], l.end - l.begin, orders[k]);
+    // The program's own labels, which hold hot keys, read left to right.
     if (l.begin <= hot && hot < l.end) {
       dc.fillRectangle(xx + textWidth(dc, font, &text[l.begin], hot - l.begin), yy + 1,
                        textWidth(dc, font, &text[hot], text.extent(hot)), 1);

@@ -7,6 +7,7 @@
 
 #include <vector>
 
+#include "kvReadingOrder.h"
 #include "kvTextLines.h"
 
 namespace kvDraw {
@@ -21,30 +22,34 @@ void frame(FXDC& dc, const FXFrame& frame, FXint x, FXint y, FXint w, FXint h);
 // in has it, or, where that is wider, the screen's width, to which the text is
 // then narrowed. Printed widgets place text with it, so that words and
 // justified lines stand on paper as on the screen, and no text prints wider
-// than the screen, which lays the page out, gave it room.
-FXint textWidth(FXDC& dc, FXFont* font, const FXchar* text, FXint length);
-inline FXint textWidth(FXDC& dc, FXFont* font, const FXString& text) {
-  return textWidth(dc, font, text.text(), text.length());
+// than the screen, which lays the page out, gave it room. In `order` as
+// kvDraw::text draws it (Arabic letters joined are narrower than apart).
+FXint textWidth(FXDC& dc, FXFont* font, const FXchar* text, FXint length, kvOrder order = kvOrder::reading);
+inline FXint textWidth(FXDC& dc, FXFont* font, const FXString& text, kvOrder order = kvOrder::reading) {
+  return textWidth(dc, font, text.text(), text.length(), order);
 }
 
-// Draws stored text with its baseline at y as the screen shows it (kvShown's
-// reading: 8-bit bytes of older files and separate accents as printing reads
-// them), whatever its length: the display takes one request of some 250,000
-// characters at most, so a long text goes in pieces, each placed after the
-// ones before. Every text a widget of the program paints goes through here,
-// and textWidth measures it so.
-void text(FXDC& dc, FXFont* font, FXint x, FXint y, const FXchar* text, FXint length);
+// Draws a line of stored text with its baseline at y as the screen shows it
+// (kvShown's reading: 8-bit bytes of older files and separate accents as
+// printing reads them), in `order` (kvVisualLine: right-to-left text in
+// reading order), whatever its length: the display takes one request of
+// some 250,000 characters at most, so a long text goes in pieces, each placed
+// after the ones before. Paper shows the line as the screen does, its
+// letters in the same places. Every text a widget of the program paints goes
+// through here, and textWidth measures it so.
+void text(FXDC& dc, FXFont* font, FXint x, FXint y, const FXchar* text, FXint length,
+          kvOrder order = kvOrder::reading);
 
-// Widths as the screen shows the text (textWidth on the screen): every
-// widget breaks its lines by them, so that the screen and the paper, which
-// prints no text wider, show the same lines.
+// Widths as the screen shows the text in reading order (textWidth on the
+// screen): every widget breaks its lines by them, so that the screen and the
+// paper, which prints no text wider, show the same lines.
 kvTextMeasure screenMeasure(FXFont* font);
 
-// A twin of `font` whose getTextWidth measures text as `text` draws it, made
-// once for each font description and kept for the program's life. The
-// toolkit's one-line field measures its stored text with its font (for the
-// cursor, the scrolling, where a click falls), while the program's field
-// draws the text as shown: the field measures with this twin.
+// A twin of `font` whose getTextWidth measures text as `text` draws it in the
+// order typed, made once for each font description and kept for the
+// program's life. The toolkit's one-line field measures its stored text with
+// its font (for the cursor, the scrolling, where a click falls), while the
+// program's field draws the text as shown: the field measures with this twin.
 FXFont* shownFont(FXFont* font);
 
 // Label text as the toolkit label draws it: one line per '\n', each justified
@@ -54,7 +59,8 @@ FXFont* shownFont(FXFont* font);
 // measures it. On paper it is narrower: it keeps the screen's left edge when
 // `sizedToText` (a label no wider than its text, which the layout placed by
 // that edge), else its justification within tw (a wider label, a table cell
-// aligned with its column).
+// aligned with its column). Each line in reading order, as a line of its
+// paragraph (the text between line breaks).
 void labelText(FXDC& dc, FXFont* font, FXuint options, const FXString& text, FXint hot, FXint tx, FXint ty,
                FXint tw, bool sizedToText);
 // The same in the lines given (ranges of `text`, as kvBreakLines makes them).

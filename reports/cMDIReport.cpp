@@ -81,21 +81,24 @@ FXString footerTime() {
 class cSignature : public cLabel {
 public:
   cSignature(FXComposite* p, const FXString& technician, const FXString& time)
-      : cLabel(p, technician + " - " + time, nullptr, JUSTIFY_LEFT | LAYOUT_FILL_X | LAYOUT_FILL_Y, 0, 0, 0, 0, 2, 2, 2,
-               2),
+      : cLabel(p, isolated(technician) + " - " + time, nullptr, JUSTIFY_LEFT | LAYOUT_FILL_X | LAYOUT_FILL_Y, 0, 0, 0,
+               0, 2, 2, 2, 2),
         name(technician),
         tail(" - " + time) {}
   void layout() override {
     const kvTextMeasure measure = kvDraw::screenMeasure(font);
     const FXint room = width - padleft - padright - 2 * border;
-    FXString shown = name + tail;
+    FXString shown = isolated(name) + tail;
     if (measure(shown.text(), shown.length()) > room)
-      shown = kvCutToWidth(name, FXMAX(0, room - measure(tail.text(), tail.length())), measure) + tail;
+      shown = isolated(kvCutToWidth(name, FXMAX(0, room - measure(tail.text(), tail.length())), measure)) + tail;
     setText(shown);
     cLabel::layout();
   }
 
 private:
+  // A right-to-left name reads in its own direction and leaves the date and
+  // time after it as they are (an isolate, which shows nothing).
+  static FXString isolated(const FXString& name) { return "\xE2\x81\xA8" + name + "\xE2\x81\xA9"; }
   FXString name, tail;
 };
 

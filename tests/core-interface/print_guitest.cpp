@@ -1206,8 +1206,103 @@ TEST_F(PrintContext, NoTextPrintsWiderThanTheScreenMeasuresIt) {
   const std::string file = kvReadFile(ps);
   EXPECT_NE(file.find(" 1 scale\n(iiii"), std::string::npos) << "no text printed narrowed";
   EXPECT_EQ(file.find(" 1 scale\n(Northfield"), std::string::npos) << "an ordinary text printed narrowed";
-  // The screen gives a box the room it prints in.
-  EXPECT_EQ(file.find(" 1 scale\n[null null"), std::string::npos) << "boxes printed narrowed";
+  // The screen gives a box of a character it lacks the room it prints in;
+  // Arabic, where the screen's font has it, shows joined, narrower than the
+  // boxes it prints as, which print narrowed to it.
+  const kvDscFile sheets = kvDscPages(file);
+  ASSERT_EQ(sheets.pages.size(), fonts.size());
+  for (size_t f = 0; f < fonts.size(); f++) {
+    int narrowed = 0;
+    for (size_t at = 0; (at = sheets.pages[f].find(" 1 scale\n[null null", at)) != std::string::npos; at++) narrowed++;
+    EXPECT_LE(narrowed, fonts[f]->hasChar(0x645) ? 1 : 0) << faces[f].face << ": boxes printed narrowed";
+  }
+}
+
+// Right-to-left text prints in the order the screen shows it: a Hebrew word
+// after the English words of its line reads from the right, so on paper, where
+// its letters are boxes, the English words stand at the line's start and the
+// boxes after them, where the screen shows the word and as wide; Arabic
+// letters print as the joined forms the screen shows (a lam and alef one
+// ligature, one box). Typed order printed the boxes first.
+TEST_F(PrintContext, RightToLeftTextPrintsWhereTheScreenShowsIt) {
+  FXApp* app = kvTestApp(true);
+  const struct {
+    const char* typed;
+    int boxes[2];  // in a screen font with the letters, and without
+  } lines[] = {
+      {"\u05E9\u05DC\u05D5\u05DD Flock 12", {4, 4}},
+      {"\u0633\u0644\u0627\u0645 Flock 12", {3, 4}},
+  };
+  FXFont sans(app, "sans", 9), helvetica(app, "helvetica", 9);  // with Hebrew and Arabic, without
+  sans.create();
+  helvetica.create();
+  ASSERT_TRUE(sans.hasChar(0x5E9) && sans.hasChar(0xFEFC)) << "the screen's font lacks Hebrew or Arabic";
+  ASSERT_FALSE(helvetica.hasChar(0x5E9) || helvetica.hasChar(0x633));
+  FXFont* fonts[] = {&sans, &helvetica};
+  kvTempDir tmp;
+  const std::string ps = tmp.file("rtl.ps"), pdf = tmp.file("rtl.pdf");
+  const int x0 = 40, step = 40;
+  double scaleX = 0, scaleY = 0;
+  {
+    FXPrinter job = a4Job(ps, true);
+    cDCNativePrinter dc(app);
+    ASSERT_TRUE(dc.beginPrint(job));
+    reportUnits(dc, job);
+    scaleX = dc.scaleX;
+    scaleY = dc.scaleY;
+    ASSERT_TRUE(dc.beginPage(1));
+    dc.setForeground(FXRGB(0, 0, 0));
+    int row = 1;
+    for (FXFont* font : fonts) {
+      dc.setFont(font);
+      for (const auto& l : lines) kvDraw::text(dc, font, x0, step * row++, l.typed, (FXint)strlen(l.typed));
+    }
+    ASSERT_TRUE(dc.endPage());
+    ASSERT_TRUE(dc.endPrint());
+  }
+  const std::vector<kvPrintedPage> pages = kvGsPages(ps, tmp.path());
+  ASSERT_EQ(pages.size(), 1u);
+  ASSERT_TRUE(kvGsPdf(ps, pdf));
+  const std::vector<kvPrintedWord> words = kvPdfWords(pdf);
+  const double top = 80;  // the job's top margin: device y 0 on paper
+  int row = 1;
+  for (FXFont* font : fonts) {
+    for (const auto& l : lines) {
+      SCOPED_TRACE(std::string(font->getName().text()) + ": " + l.typed);
+      const kvTextMeasure measure = kvDraw::screenMeasure(font);
+      const double baseline = top + step * row++ * scaleY;
+      const kvPrintedWord *flock = nullptr, *twelve = nullptr;
+      for (const kvPrintedWord& w : words) {
+        if (std::fabs(w.yMax - baseline) > 6) continue;
+        if (w.text == "Flock") flock = &w;
+        if (w.text == "12") twelve = &w;
+      }
+      ASSERT_TRUE(flock && twelve) << "the English words did not print";
+      EXPECT_NEAR(flock->xMin, x0 * scaleX, 1.5) << "the English words do not start the line";
+      // The boxes: ink right of the English words, inside the room the
+      // screen gives the line (the printed font's words may be narrower).
+      const FXint to = x0 + measure(l.typed, (FXint)strlen(l.typed));
+      int left = pages[0].w, right = -1;
+      for (int y = (int)(baseline - font->getFontAscent() * scaleY); y <= (int)baseline; y++)
+        for (int x = (int)twelve->xMax + 1; x < pages[0].w; x++)
+          if (!isWhite(pages[0].at(x, y))) {
+            left = std::min(left, x);
+            right = std::max(right, x);
+          }
+      ASSERT_GE(right, 0) << "no boxes after the English words";
+      EXPECT_GE(right - left + 1, l.boxes[font == &sans ? 0 : 1] * 3) << "fewer boxes than letters shown";
+      EXPECT_LE(right, to * scaleX + 1) << "the boxes reach past the line's end on the screen";
+    }
+  }
+  // One box a shown letter, the word after the English ones.
+  const std::string file = kvReadFile(ps);
+  for (int f = 0; f < 2; f++)
+    for (const auto& l : lines) {
+      std::string printed = "[(Flock 12 )";
+      for (int k = 0; k < l.boxes[f]; k++) printed += " null";
+      printed += "]";
+      EXPECT_NE(file.find(printed), std::string::npos) << "no " << printed;
+    }
 }
 
 // Text drawn on its own background: the background is as wide as the text

@@ -17,6 +17,7 @@
 #include "cLanguage.h"
 #include "cListBox.h"
 #include "cSortList.h"
+#include "cText.h"
 #include "cTextField.h"
 #include "kvDraw.h"
 #include "kvLiteral.h"
@@ -382,6 +383,94 @@ TEST_F(ShownText, ACharacterTheFontLacksIsABoxOfItsPrintedWidth) {
     }
   }
   EXPECT_GT(boxes, 40) << "the fonts have what the test takes they lack";
+}
+
+// Right-to-left text, stored as typed, shows in reading order in a label, a
+// table cell, a field and a text box: a Hebrew word from the right (its
+// letters showed backwards), Arabic letters joined (they showed apart), a
+// Hebrew name in an English line reversed in its place, numbers in their
+// digits' order. A field or text box being edited (it has the focus) shows
+// the order typed, by which the toolkit places the cursor and clicks. Each
+// is compared with the same widget showing the expected letters forced left
+// to right (an override, which shows nothing).
+TEST_F(ShownText, RightToLeftTextShowsInReadingOrder) {
+  const struct {
+    const char* name;
+    const char* typed;
+    const char* shown;
+  } cases[] = {
+      {"Hebrew word", "\u05E9\u05DC\u05D5\u05DD", "\u05DD\u05D5\u05DC\u05E9"},
+      {"Arabic word", "\u0633\u0644\u0627\u0645", "\uFEE1\uFEFC\uFEB3"},
+      {"English line with a Hebrew name", "Owner \u05D3\u05D5\u05D3 \u05DB\u05D4\u05DF 12, barn 7",
+       "Owner 12 \u05DF\u05D4\u05DB \u05D3\u05D5\u05D3, barn 7"},
+      {"Hebrew line with a number", "\u05D2\u05D9\u05DC 12 \u05E9\u05D1\u05D5\u05E2\u05D5\u05EA",
+       "\u05EA\u05D5\u05E2\u05D5\u05D1\u05E9 12 \u05DC\u05D9\u05D2"},
+  };
+  auto forced = [](const char* text) { return FXString("\u202D") + text + "\u202C"; };
+  build();
+  FXHorizontalFrame* columns = new FXHorizontalFrame(frame, LAYOUT_FILL_X | LAYOUT_FILL_Y);
+  struct Column {
+    cLabel* label;
+    cColorTable* table;
+    cTextField* field;
+    cText* box;
+  } sides[2];
+  for (Column& c : sides) {
+    FXVerticalFrame* p = new FXVerticalFrame(columns, LAYOUT_FIX_WIDTH, 0, 0, 400);
+    Widgets w = widgets(p);
+    c.label = w.label;
+    c.table = w.table;
+    c.field = w.field;
+    c.box = new cText(p, nullptr, 0, LAYOUT_FIX_WIDTH | LAYOUT_FIX_HEIGHT, 0, 0, 380, 40);
+  }
+  win->setWidth(840);
+  showWindow();
+  ASSERT_TRUE(app->getNormalFont()->hasChar(0x5E9) && app->getNormalFont()->hasChar(0xFEFC))
+      << "the screen's font lacks Hebrew or Arabic";
+  auto show = [](const Column& c, const FXString& text) {
+    c.label->setText(text);
+    c.table->setItemText(0, 0, text);
+    c.field->setText(text);
+    c.box->setText(text);
+  };
+  // The two sides show alike, waited for: a busy display paints in its own time.
+  auto alike = [](FXWindow* a, FXWindow* b) {
+    kvWaitFor([&] { return kvWindowPixels(a) == kvWindowPixels(b); }, 5000);
+    return kvWindowPixels(a) == kvWindowPixels(b);
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    show(sides[0], c.typed);
+    show(sides[1], forced(c.shown));
+    kvPump();
+    EXPECT_TRUE(alike(sides[0].label, sides[1].label)) << "label";
+    EXPECT_TRUE(alike(sides[0].table, sides[1].table)) << "table cell";
+    EXPECT_TRUE(alike(sides[0].field, sides[1].field)) << "field";
+    EXPECT_TRUE(alike(sides[0].box, sides[1].box)) << "text box";
+    EXPECT_STREQ(sides[0].field->getText().text(), c.typed) << "the stored text changed";
+    EXPECT_TRUE(kvScreenGrab(win, std::string("shown-rtl-") + c.name + ".png"));
+  }
+  // Being edited: in the order typed, the cursor (kept still) at the start.
+  const FXuint blink = app->getBlinkSpeed();
+  app->setBlinkSpeed(3600000);
+  const char* typed = cases[3].typed;
+  for (FXWindow* edited : {(FXWindow*)sides[0].field, (FXWindow*)sides[0].box}) {
+    SCOPED_TRACE(edited->getClassName());
+    auto edit = [&](const FXString& text) {
+      show(sides[0], text);
+      sides[0].field->setCursorPos(0);
+      sides[0].box->setCursorPos(0);
+      edited->setFocus();
+      kvPump();
+    };
+    edit(forced(typed));
+    ASSERT_TRUE(edited->hasFocus());
+    const std::vector<FXColor> asTyped = kvWindowPixels(edited);
+    edit(typed);
+    kvWaitFor([&] { return kvWindowPixels(edited) == asTyped; }, 5000);
+    EXPECT_TRUE(kvWindowPixels(edited) == asTyped) << "shown otherwise than typed while edited";
+  }
+  app->setBlinkSpeed(blink);
 }
 
 // A text far wider than its clip, drawn on past it to the right, coming in
