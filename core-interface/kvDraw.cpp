@@ -425,11 +425,12 @@ void kvDraw::labelText(FXDC& dc, FXFont* font, FXuint options, const FXString& t
   // Each line in the order of its paragraph, which runs from the line break
   // before it.
   std::vector<kvOrder> orders;
-  FXint paragraph = -1;
+  FXint paragraph = -1, from = 0, scanned = 0;
   kvOrder order = kvOrder::reading;
   for (const sTextLine& l : lines) {
-    FXint from = l.begin;
-    while (from > 0 && text[from - 1] != '\n') from--;
+    // The lines come in order: the text before each is looked at once.
+    for (; scanned < l.begin; scanned++)
+      if (text[scanned] == '\n') from = scanned + 1;
     if (from != paragraph) order = kvParagraphOrder(&text[from], static_cast<size_t>(text.length() - from));
     paragraph = from;
     orders.push_back(order);

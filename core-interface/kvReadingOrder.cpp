@@ -57,6 +57,8 @@ kvOrder kvParagraphOrder(const char* paragraph, size_t length) {
   int isolated = 0;
   for (FXuint i = 0; i < n;) {
     const FriBidiCharType type = fribidi_get_bidi_type(kvNextChar(s, n, i));
+    // A paragraph ends at its line break: the next one's letters are its own.
+    if (type == FRIBIDI_TYPE_BS) break;
     if (FRIBIDI_IS_ISOLATE(type) && type != FRIBIDI_TYPE_PDI) isolated++;
     else if (type == FRIBIDI_TYPE_PDI && isolated > 0) isolated--;
     else if (!isolated && FRIBIDI_IS_LETTER(type)) return FRIBIDI_IS_RTL(type) ? kvOrder::rightToLeft : kvOrder::leftToRight;

@@ -59,6 +59,8 @@ TEST_F(ReadingOrder, AParagraphTakesTheDirectionOfItsFirstLetter) {
       {"Vaccinated 12.3. by \u05D3\u05D5\u05D3", kvOrder::leftToRight},
       {"\u2067Anna\u2069 \u05D0", kvOrder::rightToLeft},  // an isolated name first
       {"12, 13 \u202B", kvOrder::reading},
+      // The next paragraph's letters are its own.
+      {"12, 13\n\u05D0 Anna", kvOrder::reading},
   };
   for (const auto& c : cases) EXPECT_EQ(kvParagraphOrder(c.paragraph, strlen(c.paragraph)), c.order) << c.paragraph;
 }
