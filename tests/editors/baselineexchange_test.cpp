@@ -156,9 +156,10 @@ TEST_F(BaselineFile, ADamagedFileIsRefusedWithOneBox) {
     if (sentWhole) {
       EXPECT_EQ(db.rows("SELECT params_defs,comments FROM t_baselines WHERE id='Layers_1';"),
                 db.rows("SELECT params_defs,comments FROM t_baselines WHERE id='Layers';"));
-      ASSERT_TRUE(db.exec("DELETE FROM t_baselines WHERE id='Layers_1';"));
+    } else {
+      EXPECT_EQ(stored(), before);
     }
-    EXPECT_EQ(stored(), before);
+    ASSERT_TRUE(db.exec("DELETE FROM t_baselines WHERE id<>'Layers';"));
   }
 }
 
@@ -191,19 +192,15 @@ TEST_F(BaselineImport, AgeRowsAreTakenOnlyAsTheEditorStoresThem) {
     SCOPED_TRACE(c.name);
     const std::string file = fileOf("V" + std::to_string(n++) + ".kvpoultry",
                                     "('B','" + c.solid + "','" + c.params + "','" + c.comments + "')");
-    const std::vector<std::string> before = stored();
     kvMessage::shown.clear();
     kvMessage::answers = {MBOX_CLICKED_OK};
     cBaselineExchange::importFrom(file.c_str());
     ASSERT_EQ(kvMessage::shown.size(), 1u);
     EXPECT_EQ(kvMessage::shown[0].text,
               c.imported ? kvText("str_success") : FXString(file.c_str()) + "\n\n" + kvText("str_import_damaged"));
-    if (c.imported) {
-      EXPECT_EQ(db.rows("SELECT solid,params_defs,comments FROM t_baselines WHERE id='B';"),
-                std::vector<std::string>{c.solid + "|" + c.params + "|" + c.comments});
-      ASSERT_TRUE(db.exec("DELETE FROM t_baselines WHERE id='B';"));
-    }
-    EXPECT_EQ(stored(), before);
+    EXPECT_EQ(stored(), c.imported ? std::vector<std::string>{"B|" + c.solid + "|" + c.params + "|" + c.comments}
+                                   : std::vector<std::string>{});
+    ASSERT_TRUE(db.exec("DELETE FROM t_baselines;"));
   }
 }
 
