@@ -99,6 +99,7 @@ class BaselineFile : public BaselineImport {
 protected:
   std::string sent;   // the file
   std::string whole;  // its bytes
+  int made = 0;       // files imported
 
   void SetUp() override {
     BaselineImport::SetUp();
@@ -109,6 +110,16 @@ protected:
     cBaselineExchange::exportTo({"Layers"}, sent.c_str());
     whole = kvReadFile(sent);
     kvMessage::shown.clear();
+  }
+  // Imports a file of these bytes, its one box answered; the file's name.
+  std::string importOf(const std::string& bytes) {
+    const std::string file = dir.file("D" + std::to_string(made++) + ".kvpoultry");
+    kvWriteFile(file, bytes);
+    kvMessage::shown.clear();
+    kvMessage::answers = {MBOX_CLICKED_OK};
+    cBaselineExchange::importFrom(file.c_str());
+    kvMessage::answers.clear();
+    return file;
   }
   // The file's bytes with `what` (standing once in them) overwritten.
   std::string with(const std::string& what, const std::string& instead) const {
@@ -140,15 +151,9 @@ TEST_F(BaselineFile, ADamagedFileIsRefusedWithOneBox) {
       {"as sent", whole},
   };
   const std::vector<std::string> before = stored();
-  int n = 0;
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    const std::string file = dir.file("D" + std::to_string(n++) + ".kvpoultry");
-    kvWriteFile(file, c.bytes);
-    kvMessage::shown.clear();
-    kvMessage::answers = {MBOX_CLICKED_OK};
-    cBaselineExchange::importFrom(file.c_str());
-    kvMessage::answers.clear();
+    const std::string file = importOf(c.bytes);
     const bool sentWhole = c.bytes == whole;
     ASSERT_EQ(kvMessage::shown.size(), 1u);
     EXPECT_EQ(kvMessage::shown[0].text,
