@@ -41,6 +41,12 @@ bool cSpeciesManager::isSpecies(const FXString& name) {
   return false;
 }
 
+FXString cSpeciesManager::shownName(const FXString& name) {
+  for (const auto& s : species)
+    if (comparecase(name, s.name) == 0) return s.name;
+  return name;
+}
+
 int cSpeciesManager::getAgeFormat(const FXString& name) {
   for (const auto& s : species)
     if (comparecase(name, s.name) == 0) return s.ageFormat;

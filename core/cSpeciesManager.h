@@ -15,6 +15,9 @@ public:
   static sSpeciesObject* getSpeciesList();
   // Whether a species of that name (in any letter case) exists.
   static bool isSpecies(const FXString& name);
+  // The name the program shows for a species named in any letter case (a
+  // database's lower-case species word); an unknown name as it is.
+  static FXString shownName(const FXString& species);
   // Age format of a species named in any letter case; 7 for an unknown name.
   static int getAgeFormat(const FXString& species);
   // The one reading of an age text as a number: its minor units, major ×

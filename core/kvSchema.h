@@ -2,12 +2,18 @@
 // The tables of a new database file and its format version row.
 #include <fx.h>
 
+#include <vector>
+
 // One SQL text: every table, then the version row, then the reserved tables.
 const FXString& kvSchemaSql();
 // The indexes of the lookups the program makes. Not part of the schema text:
 // made with every new file and when an older file is opened; a file without
 // them reads the same, only slower.
 const FXString& kvIndexSql();
+// The columns of a table of the schema by name, in table order; none for a
+// table it lacks. A file of another program's making may hold them in
+// another order: its rows are read by these names.
+const std::vector<FXString>& kvSchemaColumns(const FXString& table);
 // Columns of the stored rows the program reads by position, in table order.
 enum {
   KV_ASSAY_ID, KV_ASSAY_TITLE, KV_ASSAY_SOLID, KV_ASSAY_FILTERA, KV_ASSAY_FILTERB, KV_ASSAY_FACTORS,

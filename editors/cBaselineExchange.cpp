@@ -3,13 +3,16 @@
 #include <string>
 #include <unordered_set>
 
+#include "cBaselineRecord.h"
 #include "cDataLink.h"
 #include "cLanguage.h"
 #include "cMDIDefinitionLists.h"
+#include "cSpeciesManager.h"
 #include "core.h"
 #include "kvExchangeFile.h"
 #include "kvMessage.h"
 #include "kvSql.h"
+#include "kvWrittenValues.h"
 
 namespace {
 
@@ -52,6 +55,22 @@ bool addBaselines(const cDataResult& rows) {
     values[0] = kvClean(newId);
     if (!oDataLink->queryBound(kInsert, values)) return false;
     ids.insert(clean(newId));
+  }
+  return true;
+}
+
+// Every value the import stores as the export writes it (the stored row):
+// ids without control characters, built-in or not, each baseline's age
+// rows as its editor stores them in the file's age format. Comments are
+// taken as they come.
+bool wholeFile(const cDataResult& rows, int format) {
+  for (int r = 0; r < rows.getRowCount(); r++) {
+    const char* id = rows.getCell(r, 0);
+    const char* solid = rows.getCell(r, 1);
+    int builtIn = -1;
+    if (!kvPlainText(id ? id : "") || !kvWholeNumber(solid ? solid : "", builtIn) || (builtIn != 0 && builtIn != 1) ||
+        !cBaselineRecord::stored(rows.getCellString(r, 2), format))
+      return false;
   }
   return true;
 }
@@ -101,15 +120,14 @@ void cBaselineExchange::importFrom(const FXString& name) {
   }
   // Read whole before anything is written: a broken file fails here.
   std::vector<kvResult> rows;
-  const kvExchangeFile::Read read = kvExchangeFile::read(name, {{"t_baselines", 4, true}}, rows, {"t_properties"});
-  // Told already, and nothing written.
-  if (read == kvExchangeFile::NEWER || read == kvExchangeFile::NO_ID || read == kvExchangeFile::MEMORY ||
-      read == kvExchangeFile::DAMAGED)
-    return;
-  if (read != kvExchangeFile::READ) {
+  const int format = cSpeciesManager::getAgeFormat(cDataLink::speciesOfFile(name));
+  const kvExchangeFile::Read read =
+      kvExchangeFile::read(name, {{"t_baselines", true}}, rows, {"t_properties"},
+                           [format](const std::vector<kvResult>& file) { return wholeFile(*file[0], format); });
+  // Every other refusal was told when the file was read, once.
+  if (read == kvExchangeFile::MISSING || read == kvExchangeFile::BROKEN)
     kvMessage::warning(nullptr, MBOX_OK, kvText("str_warning"), kvText("str_opendberror"));
-    return;
-  }
+  if (read != kvExchangeFile::READ || !kvExchangeFile::speciesAccepted(name)) return;
   // One transaction: a statement given up or a full disk adds nothing.
   bool done = oDataLink->begin();
   done = done && addBaselines(*rows[0]) && oDataLink->commit();

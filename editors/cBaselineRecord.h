@@ -29,6 +29,13 @@ public:
   // has no part for keep their texts. Nothing is normalised.
   void read(const FXString& params);
 
+  // Whether a stored text is one the editor stores (write(), trimmed at its
+  // ends): 30 lines of two ages and three titers, the last line without its
+  // empty titers. An age is "-" or major-minor in the age format (minor
+  // units to a major unit), the major part at most 999; a titer is empty, a
+  // number or the text of "str_invalid".
+  static bool stored(const FXString& params, int format);
+
   // A typed age cell: empty or "-" leaves the age unset ("-"); a character
   // other than a digit or "-" is refused ("-"); anything else is the age in
   // the age format, the major part at most 999.

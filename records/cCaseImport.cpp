@@ -22,23 +22,25 @@
 #include "kvPlatform.h"
 #include "kvSchema.h"
 #include "kvSql.h"
+#include "kvWrittenValues.h"
 
 namespace {
 
 // The tables read from the file; the records in the order they are added.
 enum { T_CASES, T_POPULATIONS, T_ASSAYS, T_VACCINES, T_VETERINARIANS, T_OWNERS, T_GROWERS, T_TEMPLATES, T_BREEDS };
-const std::vector<kvExchangeFile::sTable> kTables = {
-    {"t_gncases", 25, true, "str_csmdi_c2", KV_CASE_ASSAY}, {"t_gnpopulations", 12}, {"t_assays", 11}, {"t_vaccines", 5}, {"t_veterinarians", 11},
-    {"t_owners", 11},       {"t_growers", 11},       {"t_templates", 6}, {"t_breeds", 4}};
+const std::vector<kvExchangeFile::sTable> kTables = {{"t_gncases", true, "str_csmdi_c2", KV_CASE_ASSAY},
+                                                     {"t_gnpopulations"},
+                                                     {"t_assays"},
+                                                     {"t_vaccines"},
+                                                     {"t_veterinarians"},
+                                                     {"t_owners"},
+                                                     {"t_growers"},
+                                                     {"t_templates"},
+                                                     {"t_breeds"}};
 const int kTableCount = 9;
 // The exists tests that count the placeholder "---" as a record.
 const bool kNoneExists[kTableCount] = {false, true, true, true, true, true, true, false, true};
 
-const char* const kCaseColumns[] = {
-    "id",        "reading_oid", "readingDate",  "technician", "reason",        "veterinarian_oid", "assay_oid",
-    "lot",       "expirationDate", "spType",    "bleedDate",  "replicates",    "factor",           "population_oid",
-    "age",       "count",       "template_oid", "orientation", "alelisa",      "startPlate",       "startCell",
-    "plateCount", "controls_defs", "data_defs", "comments"};
 const int kCaseColumnCount = 25;
 
 bool numberColumn(int c) {
@@ -137,7 +139,7 @@ const FXString& insertCaseSql() {
 const FXString& updateCaseSql() {
   static const FXString sql = [] {
     FXString s = "UPDATE t_gncases SET ";
-    for (int c = 0; c < kCaseColumnCount; c++) s += FXString(c ? "," : "") + kCaseColumns[c] + "=?";
+    for (int c = 0; c < kCaseColumnCount; c++) s += FXString(c ? "," : "") + kvSchemaColumns("t_gncases")[c] + "=?";
     return s + " WHERE id=? AND assay_oid=?;";
   }();
   return sql;
@@ -178,7 +180,7 @@ bool wholeFile(const std::vector<kvResult>& file) {
   };
   auto plainColumns = [&cell](const cDataResult& rows, int r, std::initializer_list<int> columns) {
     for (int c : columns)
-      if (!C::plainText(cell(rows, r, c))) return false;
+      if (!kvPlainText(cell(rows, r, c))) return false;
     return true;
   };
   for (int t = T_ASSAYS; t < kTableCount; t++)
@@ -188,8 +190,8 @@ bool wholeFile(const std::vector<kvResult>& file) {
   for (int r = 0; r < templates.getRowCount(); r++) {
     int value = 0;
     if (!plainColumns(templates, r, {KV_TEMPLATE_DATE}) ||
-        !C::wholeNumber(cell(templates, r, KV_TEMPLATE_ORIENTATION), value) ||
-        !C::wholeNumber(cell(templates, r, KV_TEMPLATE_ALELISA), value) ||
+        !kvWholeNumber(cell(templates, r, KV_TEMPLATE_ORIENTATION), value) ||
+        !kvWholeNumber(cell(templates, r, KV_TEMPLATE_ALELISA), value) ||
         !C::controlsWhole(cell(templates, r, KV_TEMPLATE_CONTROLS)))
       return false;
   }
@@ -213,7 +215,7 @@ bool wholeFile(const std::vector<kvResult>& file) {
                       {KV_CASE_ID, KV_CASE_READING, KV_CASE_READINGDATE, KV_CASE_VETERINARIAN, KV_CASE_ASSAY,
                        KV_CASE_EXPDATE, KV_CASE_BLEEDDATE, KV_CASE_POPULATION, KV_CASE_TEMPLATE}) ||
         !populations.count(clean(cases.getCellString(r, KV_CASE_POPULATION))) ||
-        !C::wholeNumber(cell(cases, r, KV_CASE_FACTOR), factor) || !C::whole(sCaseCells::ofCaseRow(cases, r)))
+        !kvWholeNumber(cell(cases, r, KV_CASE_FACTOR), factor) || !C::whole(sCaseCells::ofCaseRow(cases, r)))
       return false;
   }
   return true;
@@ -538,7 +540,7 @@ bool importCases(cDataLink* link, const cDataResult& cases, const cOpenKeys& key
 // The records of one table whose id is new here, every value in table order.
 bool importRecords(cDataLink* link, int table, const cDataResult& rows, cOpenKeys& keys) {
   bool ok = true;
-  const int columns = kTables[table].columns;
+  const int columns = static_cast<int>(kvSchemaColumns(kTables[table].name).size());
   FXString insert = FXString("INSERT INTO ") + kTables[table].name + " VALUES(";
   for (int c = 0; c < columns; c++) insert += c ? ",?" : "?";
   insert += ");";
@@ -587,6 +589,8 @@ bool cCaseImport::processData(FXString name) {
   // Read whole before anything is written: a broken file fails here.
   std::vector<kvResult> file;
   if (kvExchangeFile::read(name, kTables, file, {}, wholeFile) != kvExchangeFile::READ) return false;
+  // Declined: nothing stored, nothing more to tell.
+  if (!kvExchangeFile::speciesAccepted(name)) return true;
   if (pairedWellConflict(*file[T_CASES])) {
     kvMessage::error(nullptr, MBOX_OK, kvText("str_error"), kvText("str_import_different2x"));
     return false;

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cctype>
-#include <climits>
 #include <cstring>
 #include <string>
 
@@ -13,6 +12,7 @@
 #include "kvPlatform.h"
 #include "kvSchema.h"
 #include "kvSql.h"
+#include "kvWrittenValues.h"
 
 sCaseCells sCaseCells::ofCaseRow(const cDataResult& rows, int r) {
   auto cell = [&](int c) {
@@ -45,64 +45,24 @@ bool cleanedAlike(const char* a, const char* b) {
   }
 }
 
-// A whole number from `s` to `end`, blanks around it aside.
-bool wholeSpan(const char* s, const char* end, int& value) {
-  while (s < end && *s == ' ') s++;
-  while (end > s && end[-1] == ' ') end--;
-  const bool negative = s < end && *s == '-';
-  if (negative) s++;
-  if (s == end) return false;
-  long long v = 0;
-  for (; s < end; s++) {
-    if (*s < '0' || *s > '9') return false;
-    v = v * 10 + (*s - '0');
-    if (v > static_cast<long long>(INT_MAX) + 1) return false;
-  }
-  v = negative ? -v : v;
-  if (v > INT_MAX) return false;
-  value = static_cast<int>(v);
-  return true;
-}
-
 // The codes a control definition lists before its end, as a template
 // writes it; -1 when it is not one.
 int controlCodes(const char* text) {
   const char* lf = std::strchr(text, '\n');
   int value = 0;
   if (!*text) return 0;
-  if (!wholeSpan(text, lf ? lf : text + std::strlen(text), value)) return -1;
+  if (!kvWholeNumber(text, lf ? lf : text + std::strlen(text), value)) return -1;
   if (!lf || !lf[1]) return 0;
   int codes = 0;
   for (const char* from = lf + 1;;) {
     const char* tab = std::strchr(from, '\t');
     const char* to = tab ? tab : from + std::strlen(from);
-    if (!wholeSpan(from, to, value)) return -1;
+    if (!kvWholeNumber(from, to, value)) return -1;
     if (value == -100 || value == 0) return tab ? -1 : codes;
     if (++codes > KV_MAX_CONTROLS) return -1;
     if (!tab) return codes;
     from = tab + 1;
   }
-}
-
-// An OD as the program writes one ("%.6G"): a sign, digits with a point,
-// an exponent. Moves `s` past it.
-bool numberToken(const char*& s) {
-  if (*s == '-' || *s == '+') s++;
-  const char* digits = s;
-  while (*s >= '0' && *s <= '9') s++;
-  if (*s == '.') {
-    s++;
-    while (*s >= '0' && *s <= '9') s++;
-  }
-  if (s == digits || (s == digits + 1 && *digits == '.')) return false;
-  if (*s == 'e' || *s == 'E') {
-    s++;
-    if (*s == '-' || *s == '+') s++;
-    const char* exponent = s;
-    while (*s >= '0' && *s <= '9') s++;
-    if (s == exponent) return false;
-  }
-  return !*s || *s == ' ' || *s == '\n';
 }
 
 // Whether the text from `s` to the end of its line holds exactly `count`
@@ -112,7 +72,7 @@ bool odsExactly(const char*& s, long long count) {
   for (;;) {
     while (*s == ' ') s++;
     if (!*s || *s == '\n') return found == count;
-    if (++found > count || !numberToken(s)) return false;
+    if (++found > count || !kvNumberToken(s)) return false;
   }
 }
 
@@ -155,25 +115,15 @@ bool sCaseCells::storedAs(const sCaseCells& o) const {
   return cleanedAlike(assay, o.assay) && cleanedAlike(controls, o.controls) && cleanedAlike(data, o.data);
 }
 
-bool cImportedCase::wholeNumber(const char* text, int& value) {
-  return wholeSpan(text, text + std::strlen(text), value);
-}
-
-bool cImportedCase::plainText(const char* text) {
-  for (const unsigned char* c = reinterpret_cast<const unsigned char*>(text); *c; c++)
-    if ((*c < 0x20 && *c != '\t') || *c == 0x7f) return false;
-  return true;
-}
-
 bool cImportedCase::controlsWhole(const char* text) { return controlCodes(text) >= 0; }
 
 bool cImportedCase::whole(const sCaseCells& c) {
   int orientation = 0, alelisa = 0;
   cReadingBuilder::sPlaces p{};
-  if (!wholeNumber(c.orientation, orientation) || !wholeNumber(c.alelisa, alelisa) ||
-      !wholeNumber(c.startPlate, p.startPlate) || !wholeNumber(c.startCell, p.startCell) ||
-      !wholeNumber(c.plateCount, p.plateCount) || !wholeNumber(c.count, p.count) ||
-      !wholeNumber(c.replicates, p.replicates))
+  if (!kvWholeNumber(c.orientation, orientation) || !kvWholeNumber(c.alelisa, alelisa) ||
+      !kvWholeNumber(c.startPlate, p.startPlate) || !kvWholeNumber(c.startCell, p.startCell) ||
+      !kvWholeNumber(c.plateCount, p.plateCount) || !kvWholeNumber(c.count, p.count) ||
+      !kvWholeNumber(c.replicates, p.replicates))
     return false;
   const int codes = controlCodes(c.controls);
   const int w = alelisa == 2 && orientation == 1 ? 2 : 1;

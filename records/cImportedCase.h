@@ -41,11 +41,6 @@ public:
   // false when its sizes or places fit no plates (the window leaves such a
   // case out).
   static bool place(const sCaseCells& cells, sCaseWells& out);
-  // A whole number as the program writes one (blanks around it aside).
-  static bool wholeNumber(const char* text, int& value);
-  // A text without control characters but the TAB, which older versions
-  // kept in names: an id, a reference or a date.
-  static bool plainText(const char* text);
   // A control definition as a template writes it: its layout, a line feed
   // and up to KV_MAX_CONTROLS well codes, TAB between, ended by -100 or by
   // nothing; or nothing at all.

@@ -13,6 +13,7 @@
 
 #include "cDataLink.h"
 #include "cLanguage.h"
+#include "cSpeciesManager.h"
 #include "core.h"
 #include "kvFileDialog.h"
 #include "kvMessage.h"
@@ -114,11 +115,15 @@ kvExchangeFile::Read readTables(cDataLink& file, const std::vector<kvExchangeFil
   }
   // A truncated file fails here rather than halfway through the writing.
   for (const kvExchangeFile::sTable& t : tables) {
-    kvResult r = file.query(FXString("SELECT * FROM ") + t.name + " ORDER BY rowid;", false);
+    // By name: a table rebuilt with its columns in another order reads the
+    // same, and one lacking a column fails here.
+    FXString columns;
+    for (const FXString& c : kvSchemaColumns(t.name)) columns += (columns.empty() ? "" : ",") + c;
+    kvResult r = file.query("SELECT " + columns + " FROM " + t.name + " ORDER BY rowid;", false);
     const int code = r ? SQLITE_OK : file.getLastErrorCode() & 0xff;
     if (code == SQLITE_NOMEM) return kvExchangeFile::MEMORY;
     if (code == SQLITE_CORRUPT || code == SQLITE_NOTADB) return kvExchangeFile::DAMAGED;
-    if (!r || (r->getRowCount() > 0 && r->getFieldCount() < t.columns)) return kvExchangeFile::BROKEN;
+    if (!r) return kvExchangeFile::BROKEN;
     rows.push_back(std::move(r));
   }
   const FXString missing = rowsWithoutId(tables, rows);
@@ -149,6 +154,15 @@ kvExchangeFile::Read kvExchangeFile::read(const FXString& name, const std::vecto
   if (state == MEMORY) kvMessage::error(nullptr, MBOX_OK, kvText("str_error"), kvText("str_memalloc"));
   if (state == DAMAGED) cDataLink::tellDamaged(name);
   return state;
+}
+
+bool kvExchangeFile::speciesAccepted(const FXString& name) {
+  const FXString mine = species(), theirs = cDataLink::speciesOfFile(name);
+  if (theirs == mine) return true;
+  const FXString text = name + "\n\n" + kvText("str_import_species_file") + ": " + cSpeciesManager::shownName(theirs) +
+                        "\n" + kvText("str_import_species_db") + ": " + cSpeciesManager::shownName(mine) + "\n\n" +
+                        kvText("str_import_species");
+  return kvMessage::question(nullptr, MBOX_YES_NO, kvText("str_question"), text, MBOX_CLICKED_NO) == MBOX_CLICKED_YES;
 }
 
 namespace {

@@ -35,7 +35,6 @@ public:
   // Reading an exchange file, whole, before anything is written anywhere.
   struct sTable {
     const char* name;
-    int columns;  // the file's rows must have at least these
     // Its rows are records named by the id in their first column: a row
     // without one could never be opened or removed once imported.
     bool keyed = false;
@@ -51,16 +50,24 @@ public:
     NO_ID,    // rows of a keyed table without an id; "str_import_noid" shown, naming them
     MEMORY,   // more than the memory holds; "str_memalloc" shown
     DAMAGED,  // pages SQLite finds broken, or a value `whole` refuses; "str_import_damaged" shown
-    BROKEN    // no species in its name, a table missing, computed or unreadable
+    BROKEN    // no species in its name, a table or a column missing, computed or unreadable
   };
   // Whether the rows read hold every value as the export writes it.
   using kvWholeRows = std::function<bool(const std::vector<kvResult>& rows)>;
-  // Each table "SELECT *" in stored order; `needed` must exist too. The file
+  // Each table's columns of the schema, by name and in table order (its
+  // other columns are not read), its rows in stored order; `needed` must
+  // exist too. The file
   // is only read (cDataLink::openToRead): a table with hidden or generated
   // columns is refused before any row is read. The connection is closed on
   // every way out.
   static Read read(const FXString& name, const std::vector<sTable>& tables, std::vector<kvResult>& rows,
                    const std::vector<const char*>& needed = {}, const kvWholeRows& whole = nullptr);
+
+  // Whether the rows of a file read may be stored in the open database: a
+  // file of its species may; one of another only after Yes to the question
+  // naming both species, No the default. The file's species is its name's,
+  // which its stored species matched when it was read.
+  static bool speciesAccepted(const FXString& name);
 
   // Writing an exchange file: into a temporary sibling (same extension), with
   // the schema, what `fill` adds and the four properties (the name property

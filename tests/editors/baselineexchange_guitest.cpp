@@ -10,12 +10,18 @@
 #include "cMDIDefinitionLists.h"
 #include "editorTestSupport.h"
 #include "kvExchangeFile.h"
+#include "kvTestRows.h"
 #include "kvXInput.h"
 #include "kvXTypist.h"
 
 namespace {
 
 std::string chosenName;
+
+// Age rows as the editor stores them, the first row as given.
+std::string rowsOf(const char* first) { return kvStoredBaselineParams({first}); }
+const std::string kA = rowsOf("1-0\t2-0\t3"), kA1 = rowsOf("4-0\t5-0"), kBuilt = rowsOf("5-0\t6-0\t\t\t9"),
+                  kP = rowsOf("0-0\t7-6\t1\t2\t1.5"), kNine = rowsOf("9-0\t9-1\t900"), kEight = rowsOf("8-0\t8-1\t800");
 FXString chosen(kvExchangeMode, const FXString&) { return chosenName.c_str(); }
 
 // The rows of a file's table, by a connection of its own.
@@ -40,8 +46,8 @@ protected:
 
   void SetUp() override {
     EditorTest::SetUp();
-    ASSERT_TRUE(db->exec("INSERT INTO t_baselines VALUES('A','0','1\t2\t3','first'),('A_1','0','4','second'),"
-                         "('Built','1','5\t6','built-in'),('P%s','0','7','');"));
+    ASSERT_TRUE(db->exec("INSERT INTO t_baselines VALUES('A','0','" + kA + "','first'),('A_1','0','" + kA1 +
+                         "','second'),('Built','1','" + kBuilt + "','built-in'),('P%s','0','" + kP + "','');"));
     kvExchangeFile::dialog = chosen;
     openList();
   }
@@ -104,7 +110,7 @@ TEST_F(BaselineExchange, ExportWritesTheSelectedBaselinesAsStored) {
   const std::string file = dir.file("Two.kvpoultry");
   // The list's order, top to bottom; the built-in flag kept.
   EXPECT_EQ(rowsIn(file, "SELECT * FROM t_baselines ORDER BY rowid;"),
-            (std::vector<std::string>{"A|0|1\t2\t3|first", "Built|1|5\t6|built-in"}));
+            (std::vector<std::string>{"A|0|" + kA + "|first", "Built|1|" + kBuilt + "|built-in"}));
   EXPECT_EQ(rowsIn(file, "SELECT property,value FROM t_properties WHERE property IN "
                          "('database_species','database_comments','database_owner') ORDER BY property;"),
             (std::vector<std::string>{"database_comments|", "database_owner|Two", "database_species|poultry"}));
@@ -118,7 +124,7 @@ TEST_F(BaselineExchange, ExportWritesTheSelectedBaselinesAsStored) {
   select({"P%s"});
   exportTo(file, {MBOX_CLICKED_YES, MBOX_CLICKED_OK});
   EXPECT_EQ(shownKeys({"str_fileovr", "str_success"}), (std::vector<std::string>{"str_fileovr", "str_success"}));
-  EXPECT_EQ(rowsIn(file, "SELECT * FROM t_baselines;"), std::vector<std::string>{"P%s|0|7|"});
+  EXPECT_EQ(rowsIn(file, "SELECT * FROM t_baselines;"), std::vector<std::string>{"P%s|0|" + kP + "|"});
   kvExpectStartsOnNo(kvText("str_fileovr"));
   // No selected row: nothing at all.
   list->getList()->killSelection();
@@ -127,14 +133,14 @@ TEST_F(BaselineExchange, ExportWritesTheSelectedBaselinesAsStored) {
 }
 
 TEST_F(BaselineExchange, ImportAddsEveryBaselineUnderAFreeId) {
-  const std::string file = exchange("AB.kvpoultry", "INSERT INTO t_baselines VALUES('A','0','9','from file'),"
-                                                    "('B','1','8','built elsewhere');");
+  const std::string file = exchange("AB.kvpoultry", "INSERT INTO t_baselines VALUES('A','0','" + kNine +
+                                                        "','from file'),('B','1','" + kEight + "','built elsewhere');");
   importFrom(file, {MBOX_CLICKED_YES, MBOX_CLICKED_OK});
   EXPECT_EQ(shownKeys({"str_import_bslconfirm", "str_success"}),
             (std::vector<std::string>{"str_import_bslconfirm", "str_success"}));
   EXPECT_EQ(kvMessage::shown[0].kind, kvMessage::WARNING);
   EXPECT_EQ(db->rows("SELECT * FROM t_baselines WHERE rowid>4 ORDER BY rowid;"),
-            (std::vector<std::string>{"A_2|0|9|from file", "B|1|8|built elsewhere"}));
+            (std::vector<std::string>{"A_2|0|" + kNine + "|from file", "B|1|" + kEight + "|built elsewhere"}));
   EXPECT_EQ(listed(), (std::vector<std::string>{"A", "A_1", "A_2", "B", "Built", "P%s"}));
   // The same file again: every baseline once more.
   importFrom(file, {MBOX_CLICKED_YES, MBOX_CLICKED_OK});
@@ -148,7 +154,7 @@ TEST_F(BaselineExchange, ImportAddsEveryBaselineUnderAFreeId) {
 }
 
 TEST_F(BaselineExchange, VersionsAndFilesThatCannotBeImported) {
-  const std::string rows = "INSERT INTO t_baselines VALUES('V','0','1','');";
+  const std::string rows = "INSERT INTO t_baselines VALUES('V','0','" + kNine + "','');";
   exchange("Other.kvbovine", rows, "1.0", "bovine");
   exchange("NoBaselines.kvpoultry", "DROP TABLE t_baselines;");
   {
@@ -168,11 +174,11 @@ TEST_F(BaselineExchange, VersionsAndFilesThatCannotBeImported) {
       {exchange("V101.kvpoultry", rows, "1.0.1"), "str_dbnew_version", 0},
       {exchange("V20.kvpoultry", rows, "2.0"), "str_dbnew_version", 0},
       {exchange("Vbig.kvpoultry", rows, "1.3.100000"), "str_dbnew_version", 0},
-      // Another species: imported all the same.
-      {dir.file("Other.kvbovine"), "str_success", 1},
+      // Another species: asked about, and No imports nothing.
+      {dir.file("Other.kvbovine"), "str_import_species", 0},
       {dir.file("NoBaselines.kvpoultry"), "str_opendberror", 0},
       {dir.file("Empty.kv"), "str_opendberror", 0},
-      {dir.file("Random.kvpoultry"), "str_opendberror", 0},
+      {dir.file("Random.kvpoultry"), "str_import_damaged", 0},
       {dir.file("Missing.kvpoultry"), "str_opendberror", 0},
       // Nothing to import is no failure.
       {cases, "str_success", 0},
@@ -181,10 +187,15 @@ TEST_F(BaselineExchange, VersionsAndFilesThatCannotBeImported) {
     const size_t before = stored().size();
     importFrom(c.file, {MBOX_CLICKED_YES, MBOX_CLICKED_NO, MBOX_CLICKED_NO, MBOX_CLICKED_NO, MBOX_CLICKED_NO});
     kvMessage::answers.clear();
-    ASSERT_FALSE(kvMessage::shown.empty()) << c.file;
+    // The question, then one box.
+    ASSERT_EQ(kvMessage::shown.size(), 2u) << c.file;
     std::string last = "?";
-    for (const char* k : {"str_success", "str_dbnew_version", "str_opendberror"})
-      if (kvMessage::shown.back().text == kvText(k)) last = k;
+    const std::string told = S(kvMessage::shown.back().text);
+    for (const char* k :
+         {"str_success", "str_dbnew_version", "str_opendberror", "str_import_damaged", "str_import_species"}) {
+      const std::string key = S(kvText(k));
+      if (told.size() >= key.size() && told.compare(told.size() - key.size(), key.size(), key) == 0) last = k;
+    }
     EXPECT_EQ(last, c.last) << c.file;
     if (last == "str_opendberror") {
       EXPECT_EQ(kvMessage::shown.back().caption, kvText("str_warning"));
@@ -264,7 +275,7 @@ TEST_F(BaselineExchange, PathsTypedIntoTheRealDialogs) {
     EXPECT_FALSE(typist.cancelled);
   }
   EXPECT_EQ(rowsIn(dir.file("Typed.kvpoultry"), "SELECT id FROM t_baselines;"), std::vector<std::string>{"A"});
-  const std::string file = exchange("C.kvpoultry", "INSERT INTO t_baselines VALUES('C','0','9','typed');");
+  const std::string file = exchange("C.kvpoultry", "INSERT INTO t_baselines VALUES('C','0','" + kNine + "','typed');");
   {
     kvXTypist typist(file);
     kvMessage::answers = {MBOX_CLICKED_YES, MBOX_CLICKED_OK};
@@ -292,7 +303,7 @@ TEST_F(BaselineExchange, BaselinesMoveToAnotherDatabase) {
   importFrom(dir.file("Moved.kvpoultry"), {MBOX_CLICKED_YES, MBOX_CLICKED_OK});
   EXPECT_EQ(listed(), (std::vector<std::string>{"A", "Built"}));
   EXPECT_EQ(db->rows("SELECT * FROM t_baselines;"),
-            (std::vector<std::string>{"A|0|1\t2\t3|first", "Built|1|5\t6|built-in"}));
+            (std::vector<std::string>{"A|0|" + kA + "|first", "Built|1|" + kBuilt + "|built-in"}));
 }
 
 }  // namespace

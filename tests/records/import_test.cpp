@@ -27,8 +27,10 @@
 #include "kvGeneratedCases.h"
 #include "kvMessage.h"
 #include "kvPlatform.h"
+#include "kvSchema.h"
 #include "kvTest.h"
 #include "kvTestDatabase.h"
+#include "kvTestRows.h"
 #include "kvTestSupport.h"
 
 namespace {
@@ -1354,7 +1356,8 @@ TEST_F(CaseImport, RunningOutOfMemoryIsToldNotFatal) {
 // program gives a database it opens): both imports leave every byte of it
 // as it was and make no file beside it.
 TEST_F(CaseImport, TheFileReadIsNeverWritten) {
-  const std::string file = exchange("In.kvpoultry", std::string(kFile) + "INSERT INTO t_baselines VALUES('B1','0','1','');");
+  const std::string file = exchange("In.kvpoultry", std::string(kFile) + "INSERT INTO t_baselines VALUES('B1','0','" +
+                                                        kvStoredBaselineParams() + "','');");
   std::string drop;
   for (const char* index : {"kv_cases_key", "kv_cases_assay", "kv_cases_reading", "kv_cases_population",
                             "kv_cases_date", "kv_populations_key"})
@@ -1390,15 +1393,16 @@ TEST_F(CaseImport, AWriteAheadLogFileIsReadWholeAndLeftAsItWas) {
     link.close();
   }
   rewrite(base, "PRAGMA journal_mode=WAL;");
-  const char* const logged =
+  const std::string logged =
       "PRAGMA wal_autocheckpoint=0;"
       "INSERT INTO t_gncases SELECT * FROM t_gncases WHERE id='C1';"
       "UPDATE t_gncases SET id='W1',reading_oid='R7' WHERE rowid=last_insert_rowid();"
-      "INSERT INTO t_baselines VALUES('BW','0','1','');";
+      "INSERT INTO t_baselines VALUES('BW','0','" +
+      kvStoredBaselineParams() + "','');";
   // The files of a writer that never checkpoints, taken while it is open.
   sqlite3* writer = nullptr;
   ASSERT_EQ(sqlite3_open_v2(base.c_str(), &writer, SQLITE_OPEN_READWRITE, nullptr), SQLITE_OK);
-  ASSERT_EQ(sqlite3_exec(writer, logged, nullptr, nullptr, nullptr), SQLITE_OK);
+  ASSERT_EQ(sqlite3_exec(writer, logged.c_str(), nullptr, nullptr, nullptr), SQLITE_OK);
   const std::string mainBytes = kvReadFile(base), logBytes = kvReadFile(base + "-wal");
   const std::string shmBytes = kvReadFile(base + "-shm");
   sqlite3_close(writer);
@@ -1428,7 +1432,7 @@ TEST_F(CaseImport, AWriteAheadLogFileIsReadWholeAndLeftAsItWas) {
     sqlite3* other = nullptr;
     if (c.live) {
       ASSERT_EQ(sqlite3_open_v2(file.c_str(), &other, SQLITE_OPEN_READWRITE, nullptr), SQLITE_OK);
-      ASSERT_EQ(sqlite3_exec(other, logged, nullptr, nullptr, nullptr), SQLITE_OK) << c.name;
+      ASSERT_EQ(sqlite3_exec(other, logged.c_str(), nullptr, nullptr, nullptr), SQLITE_OK) << c.name;
     }
     ASSERT_EQ(db.cell("SELECT count(*) FROM t_gncases WHERE id='W1';"), "0");
     const auto filesNow = [&] {
@@ -1584,6 +1588,55 @@ TEST_F(CaseImport, TheOpenFileDialogAndItsQuestion) {
   EXPECT_EQ(kvMessage::shown[1].caption, T("str_error"));
   EXPECT_EQ(kvMessage::shown[1].text, T("str_importerror"));
   kvExchangeFile::dialog = nullptr;
+}
+
+// A file whose case table was rebuilt with the technician and the lot in
+// each other's place and a column more: its cases are read by the names of
+// their columns. One lacking a column is refused, nothing of it stored.
+TEST_F(CaseImport, CaseColumnsAreReadByName) {
+  std::vector<std::string> columns;
+  for (const FXString& c : kvSchemaColumns("t_gncases")) columns.push_back(c.text());
+  std::swap(columns[KV_CASE_TECHNICIAN], columns[KV_CASE_LOT]);
+  std::string list;
+  for (const std::string& c : columns) list += (list.empty() ? "" : ",") + c;
+  const std::string file =
+      exchange("Rebuilt.kvpoultry", std::string(kFile) + "UPDATE t_gncases SET technician='Ana',lot='L7';");
+  rewrite(file, "CREATE TABLE r (" + list + ",note);INSERT INTO r SELECT " + list +
+                    ",'extra' FROM t_gncases ORDER BY rowid;DROP TABLE t_gncases;ALTER TABLE r RENAME TO t_gncases;");
+  const std::string lacking = exchange("Lacking.kvpoultry", kFile);
+  rewrite(lacking, "ALTER TABLE t_gncases DROP COLUMN lot;");
+  const std::vector<std::string> before = snapshot();
+  kvMessage::answers.assign(3, MBOX_CLICKED_NO);
+  EXPECT_FALSE(cCaseImport::processData(lacking.c_str()));
+  kvMessage::answers.clear();
+  EXPECT_FALSE(successShown());
+  EXPECT_EQ(snapshot(), before);
+  kvMessage::answers = {MBOX_CLICKED_OK};
+  ASSERT_TRUE(cCaseImport::processData(file.c_str()));
+  EXPECT_EQ(db.rows("SELECT DISTINCT technician,lot FROM t_gncases WHERE NOT (id='C3' AND assay_oid='IBV');"),
+            std::vector<std::string>{"Ana|L7"});
+}
+
+// A file of another species than the open database is asked about once it
+// is read whole, naming both species, No the default: No stores nothing and
+// tells nothing more, Yes imports it.
+TEST_F(CaseImport, AFileOfAnotherSpeciesIsAskedAbout) {
+  const std::string file = exchange("Herd.kvbovine", kFile, "1.0", "bovine");
+  const FXString question = FXString(file.c_str()) + "\n\n" + T("str_import_species_file") + ": Bovine\n" +
+                            T("str_import_species_db") + ": Poultry\n\n" + T("str_import_species");
+  const std::vector<std::string> before = snapshot();
+  kvMessage::answers = {MBOX_CLICKED_NO};
+  EXPECT_TRUE(cCaseImport::processData(file.c_str()));
+  ASSERT_EQ(kvMessage::shown.size(), 1u);
+  EXPECT_EQ(kvMessage::shown[0].caption, T("str_question"));
+  EXPECT_EQ(kvMessage::shown[0].text, question);
+  kvExpectStartsOnNo(T("str_import_species"));
+  EXPECT_EQ(snapshot(), before);
+  kvMessage::shown.clear();
+  kvMessage::answers = {MBOX_CLICKED_YES, MBOX_CLICKED_OK};
+  EXPECT_TRUE(cCaseImport::processData(file.c_str()));
+  EXPECT_EQ(texts(), (std::vector<std::string>{question.text(), T("str_success").text()}));
+  EXPECT_EQ(db.cell("SELECT count(*) FROM t_gncases WHERE assay_oid='NDV';"), "2");
 }
 
 }  // namespace

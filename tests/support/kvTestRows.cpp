@@ -2,6 +2,9 @@
 
 #include <sqlite3.h>
 
+#include "cBaselineRecord.h"
+#include "kvSql.h"
+
 kvResult makeRows(const std::vector<std::vector<std::string>>& rows, int columns) {
   sqlite3* db = nullptr;
   sqlite3_open(":memory:", &db);
@@ -24,4 +27,12 @@ kvResult makeRows(const std::vector<std::vector<std::string>>& rows, int columns
   sqlite3_get_table(db, "SELECT * FROM t ORDER BY rowid;", &table, &n, &f, nullptr);
   sqlite3_close(db);
   return kvResult(new cDataResult(table, n, f));
+}
+
+std::string kvStoredBaselineParams(const std::vector<std::string>& first) {
+  cBaselineRecord record;
+  std::string rows;
+  for (const std::string& row : first) rows += row + "\n";
+  record.read(rows.c_str());
+  return kvClean(record.write()).text();
 }

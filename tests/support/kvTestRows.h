@@ -1,5 +1,6 @@
 #pragma once
-// Query results made of given rows, for code that reads stored rows.
+// Query results made of given rows, for code that reads stored rows, and
+// stored texts of rows.
 #include <string>
 #include <vector>
 
@@ -9,3 +10,7 @@
 // cells read empty), made by the database library as every result of the
 // program is.
 kvResult makeRows(const std::vector<std::vector<std::string>>& rows, int columns);
+
+// A baseline's params_defs as its editor stores it: `first` as its first rows
+// (each its cells joined by TAB), the other rows unset.
+std::string kvStoredBaselineParams(const std::vector<std::string>& first = {});
