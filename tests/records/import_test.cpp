@@ -6,6 +6,8 @@
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
 #include <functional>
 #include <map>
@@ -26,6 +28,7 @@
 #include "kvExchangeFile.h"
 #include "kvGeneratedCases.h"
 #include "kvMessage.h"
+#include "kvOtherProcess.h"
 #include "kvPlatform.h"
 #include "kvTest.h"
 #include "kvTestDatabase.h"
@@ -73,6 +76,14 @@ const char* const kFile =
     "('A''B%s%n','R2','2024-05-02','Vet1','NDV','P2','8','T1','1','2','1','','1','0','17','1','3\n-1000',"
     "'0.3 0.4\n'||" KV_ODS(32) ");";
 
+// A writer's texts that stay in the log of a file in write-ahead logging:
+// case W1 of reading R7 and baseline BW.
+const char* const kLogged =
+    "PRAGMA wal_autocheckpoint=0;"
+    "INSERT INTO t_gncases SELECT * FROM t_gncases WHERE id='C1';"
+    "UPDATE t_gncases SET id='W1',reading_oid='R7' WHERE rowid=last_insert_rowid();"
+    "INSERT INTO t_baselines VALUES('BW','0','1','');";
+
 const char* const kTables[] = {"t_gncases", "t_gnpopulations", "t_assays",  "t_vaccines", "t_veterinarians",
                                "t_owners",  "t_growers",       "t_templates", "t_breeds",  "t_baselines"};
 
@@ -111,6 +122,28 @@ protected:
     EXPECT_EQ(sqlite3_exec(other, sql.c_str(), nullptr, nullptr, &error), SQLITE_OK) << (error ? error : "") << sql;
     sqlite3_free(error);
     sqlite3_close(other);
+  }
+  // The bytes of an exchange file in write-ahead logging, of its "-wal" and
+  // of its "-shm", as a writer that never checkpoints leaves them while it
+  // is open, kLogged its texts; `whole`: the file once the writer closed it.
+  struct sLogged {
+    std::string main, log, shm, whole;
+  };
+  sLogged logged(const std::string& name) {
+    sLogged files;
+    const std::string base = exchange(name, kFile);
+    rewrite(base, "PRAGMA journal_mode=WAL;");
+    sqlite3* writer = nullptr;
+    EXPECT_EQ(sqlite3_open_v2(base.c_str(), &writer, SQLITE_OPEN_READWRITE, nullptr), SQLITE_OK);
+    EXPECT_EQ(sqlite3_exec(writer, kLogged, nullptr, nullptr, nullptr), SQLITE_OK);
+    files.main = kvReadFile(base);
+    files.log = kvReadFile(base + "-wal");
+    files.shm = kvReadFile(base + "-shm");
+    sqlite3_close(writer);
+    EXPECT_FALSE(files.log.empty());
+    EXPECT_FALSE(FXStat::exists((base + "-wal").c_str()));
+    files.whole = kvReadFile(base);
+    return files;
   }
   // Imports a file in a child process with `moreBytes` of memory to spare,
   // through a link of the child's own, every box answered with `answer`; the
@@ -1379,32 +1412,9 @@ TEST_F(CaseImport, TheFileReadIsNeverWritten) {
 // files afterwards, the file and its log of the same bytes (the "-shm" is
 // the readers' shared memory).
 TEST_F(CaseImport, AWriteAheadLogFileIsReadWholeAndLeftAsItWas) {
-  kvTempDir made, from;
-  const std::string base = made.file("Base.kvpoultry");
-  {
-    cDataLink link;
-    ASSERT_TRUE(link.open(base.c_str(), true, nullptr, true));
-    ASSERT_TRUE(link.query(kFile, false));
-    link.setProperty("database_species", "poultry");
-    link.setProperty("database_version", "1.0");
-    link.close();
-  }
-  rewrite(base, "PRAGMA journal_mode=WAL;");
-  const char* const logged =
-      "PRAGMA wal_autocheckpoint=0;"
-      "INSERT INTO t_gncases SELECT * FROM t_gncases WHERE id='C1';"
-      "UPDATE t_gncases SET id='W1',reading_oid='R7' WHERE rowid=last_insert_rowid();"
-      "INSERT INTO t_baselines VALUES('BW','0','1','');";
-  // The files of a writer that never checkpoints, taken while it is open.
-  sqlite3* writer = nullptr;
-  ASSERT_EQ(sqlite3_open_v2(base.c_str(), &writer, SQLITE_OPEN_READWRITE, nullptr), SQLITE_OK);
-  ASSERT_EQ(sqlite3_exec(writer, logged, nullptr, nullptr, nullptr), SQLITE_OK);
-  const std::string mainBytes = kvReadFile(base), logBytes = kvReadFile(base + "-wal");
-  const std::string shmBytes = kvReadFile(base + "-shm");
-  sqlite3_close(writer);
-  ASSERT_FALSE(logBytes.empty());
-  ASSERT_FALSE(FXStat::exists((base + "-wal").c_str()));
-  const std::string whole = kvReadFile(base);
+  kvTempDir from;
+  const sLogged files = logged("Base.kvpoultry");
+  const std::string &mainBytes = files.main, &logBytes = files.log, &shmBytes = files.shm, &whole = files.whole;
 
   const std::string file = from.file("In.kvpoultry");
   const std::vector<std::string> target = snapshot();
@@ -1428,7 +1438,7 @@ TEST_F(CaseImport, AWriteAheadLogFileIsReadWholeAndLeftAsItWas) {
     sqlite3* other = nullptr;
     if (c.live) {
       ASSERT_EQ(sqlite3_open_v2(file.c_str(), &other, SQLITE_OPEN_READWRITE, nullptr), SQLITE_OK);
-      ASSERT_EQ(sqlite3_exec(other, logged, nullptr, nullptr, nullptr), SQLITE_OK) << c.name;
+      ASSERT_EQ(sqlite3_exec(other, kLogged, nullptr, nullptr, nullptr), SQLITE_OK) << c.name;
     }
     ASSERT_EQ(db.cell("SELECT count(*) FROM t_gncases WHERE id='W1';"), "0");
     const auto filesNow = [&] {
@@ -1462,7 +1472,7 @@ TEST_F(CaseImport, AWriteAheadLogFileIsReadWholeAndLeftAsItWas) {
   kvWriteFile(file + "-wal", logBytes);
   const char* tmp = getenv("TMPDIR");
   const std::string kept = tmp ? tmp : "";
-  setenv("TMPDIR", made.file("missing").c_str(), 1);
+  setenv("TMPDIR", from.file("missing").c_str(), 1);
   kvMessage::shown.clear();
   kvMessage::answers = {MBOX_CLICKED_OK};
   const bool done = cCaseImport::processData(file.c_str());
@@ -1536,22 +1546,117 @@ TEST_F(CaseImport, CasesWithoutAnIdAreRefusedByName) {
   }
 }
 
-// An exchange file another program is writing: told as in use, and once it
-// is free the same file comes in.
+// An exchange file another program is writing, chosen in either import:
+// the first box names it and says it is in use, not the database's own "Try
+// again?". No gives up at once, with nothing stored; Yes, once the other
+// program is done, imports it.
 TEST_F(CaseImport, ABusyFileIsToldAsInUse) {
-  const std::string file = exchange("Busy.kvpoultry", kFile);
+  const std::string file =
+      exchange("Busy.kvpoultry", std::string(kFile) + "INSERT INTO t_baselines VALUES('B1','0','1','');");
   const std::vector<std::string> before = snapshot();
-  {
+  const std::string inUse = file + "\n\n" + T("str_dbbusy").text();
+  const std::string success = T("str_success").text();
+  const struct {
+    const char* name;
+    bool cases;  // the case import, else the baseline import
+    FXint answer;
+    std::vector<std::string> told;  // after the box of the file in use
+  } table[] = {
+      {"cases, given up", true, MBOX_CLICKED_NO, {}},
+      {"cases, tried again once free", true, MBOX_CLICKED_YES, {success}},
+      {"baselines, tried again once free", false, MBOX_CLICKED_YES, {success}},
+  };
+  for (const auto& c : table) {
+    SCOPED_TRACE(c.name);
     kvOtherWriter writer(file);
-    kvMessage::answers = {MBOX_CLICKED_NO, MBOX_CLICKED_OK};
-    EXPECT_FALSE(cCaseImport::processData(file.c_str()));
-    ASSERT_EQ(kvMessage::shown.size(), 2u);
-    EXPECT_NE(kvMessage::shown[0].text.find("locked"), -1);
-    EXPECT_EQ(kvMessage::shown[1].text, FXString(file.c_str()) + "\n\n" + T("str_dbbusy"));
-    EXPECT_EQ(snapshot(), before);
+    kvMessage::shown.clear();
+    kvMessage::answers = {c.answer};
+    if (!c.told.empty()) kvMessage::answers.push_back(MBOX_CLICKED_OK);
+    kvMessage::answered = [&writer](const kvMessage::Shown&) { writer.release(); };
+    if (c.cases)
+      EXPECT_EQ(cCaseImport::processData(file.c_str()), c.answer == MBOX_CLICKED_YES);
+    else
+      cBaselineExchange::importFrom(file.c_str());
+    kvMessage::answered = nullptr;
+    std::vector<std::string> expected = {inUse};
+    expected.insert(expected.end(), c.told.begin(), c.told.end());
+    EXPECT_EQ(texts(), expected);
+    if (c.answer == MBOX_CLICKED_NO) {
+      EXPECT_EQ(snapshot(), before);
+    }
   }
-  kvMessage::answers = {MBOX_CLICKED_OK};
-  EXPECT_TRUE(cCaseImport::processData(file.c_str()));
+  EXPECT_EQ(db.cell("SELECT count(*) FROM t_gncases WHERE id='C1';"), "1");
+  EXPECT_EQ(db.cell("SELECT count(*) FROM t_baselines WHERE id='B1';"), "1");
+}
+
+// A file the user may not read, or whose side files may not be read: root
+// reads every file, so another account meets them, in a process of its own,
+// where either import names the file and says it cannot be read and why
+// (the part that may not be read, where that is not the file itself),
+// never that it is damaged. Side files of another account that everyone
+// may read are read with it.
+TEST_F(CaseImport, AFileThatMayNotBeReadIsToldAsSuch) {
+  if (geteuid() != 0) GTEST_SKIP() << "needs root to act as another user";
+  const uid_t otherUser = 65534;
+  const sLogged files = logged("Logged.kvpoultry");
+  kvTempDir from;
+  ASSERT_EQ(chmod(from.path().c_str(), 0755), 0);
+  const std::string file = from.file("In.kvpoultry");
+  const struct {
+    const char* name;
+    mode_t main;
+    int log, shm;      // their modes, -1 when there is none
+    const char* part;  // that may not be read, null when the file is read whole
+  } cases[] = {
+      {"no read permission", 0600, -1, -1, ""},
+      {"another account's -wal", 0644, 0600, 0644, "-wal"},
+      {"another account's -wal, no -shm", 0644, 0600, -1, "-wal"},
+      {"another account's -shm", 0644, 0644, 0600, "-shm"},
+      {"another account's -wal and -shm everyone may read", 0644, 0644, 0644, nullptr},
+      {"another account's -wal everyone may read, no -shm", 0644, 0644, -1, nullptr},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    for (const char* side : {"", "-wal", "-shm"}) std::remove((file + side).c_str());
+    const struct {
+      const char* side;
+      const std::string& bytes;
+      int mode;
+    } parts[] = {{"", files.main, static_cast<int>(c.main)}, {"-wal", files.log, c.log}, {"-shm", files.shm, c.shm}};
+    for (const auto& p : parts) {
+      if (p.mode < 0) continue;
+      kvWriteFile(file + p.side, p.bytes);
+      ASSERT_EQ(chmod((file + p.side).c_str(), static_cast<mode_t>(p.mode)), 0);
+    }
+    // Each import's result and boxes.
+    kvOtherProcess other(kvOtherProcess::SAME_NAMESPACE, otherUser, [&](kvOtherProcess& self) {
+      kvMessage::shown.clear();
+      kvMessage::answers.assign(4, MBOX_CLICKED_OK);
+      if (!c.part) {
+        std::vector<kvResult> rows;
+        const bool read = kvExchangeFile::read(file.c_str(), {{"t_gncases", 25}}, rows) == kvExchangeFile::READ;
+        self.tell(read ? "read " + std::to_string(rows[0]->getRowCount()) + " cases" : "refused");
+      } else {
+        self.tell(cCaseImport::processData(file.c_str()) ? "imported" : "refused");
+        kvTellBoxes(self);
+        self.tell("baselines");
+        cBaselineExchange::importFrom(file.c_str());
+      }
+      kvTellBoxes(self);
+      return 0;
+    });
+    ASSERT_TRUE(other.started()) << other.why();
+    const std::vector<std::string> heard = other.heardToEnd();
+    EXPECT_EQ(other.stop(), 0);
+    if (!c.part) {
+      EXPECT_EQ(heard, std::vector<std::string>{"read 5 cases"});
+      continue;
+    }
+    const std::string why = (*c.part ? file + c.part + ": " : std::string()) + strerror(EACCES);
+    const std::string told = file + "||" + T("str_cantread").text() + " (" + why + ").";
+    // The baseline import's own word that nothing was read follows the file's box.
+    EXPECT_EQ(heard, (std::vector<std::string>{"refused", told, "baselines", told, T("str_opendberror").text()}));
+  }
 }
 
 TEST_F(CaseImport, TheOpenFileDialogAndItsQuestion) {
