@@ -20,6 +20,7 @@
 #include "cCaseExport.h"
 #include "cCaseImport.h"
 #include "cDataLink.h"
+#include "cDefinitionTexts.h"
 #include "cLanguage.h"
 #include "cPlateEvaluator.h"
 #include "cReadingIdMaker.h"
@@ -184,6 +185,20 @@ protected:
       row = out;
     }
     return rows;
+  }
+  // Imports the file, its one box answered: it comes in, or is named as
+  // damaged with nothing of it stored.
+  void importsOrIsDamaged(const std::string& file, bool imported) {
+    const std::vector<std::string> before = snapshot();
+    kvMessage::shown.clear();
+    kvMessage::answers = {MBOX_CLICKED_OK};
+    EXPECT_EQ(cCaseImport::processData(file.c_str()), imported);
+    ASSERT_EQ(kvMessage::shown.size(), 1u);
+    EXPECT_EQ(kvMessage::shown[0].text,
+              imported ? T("str_success") : FXString(file.c_str()) + "\n\n" + T("str_import_damaged"));
+    if (!imported) {
+      EXPECT_EQ(snapshot(), before);
+    }
   }
   std::vector<std::string> texts() const {
     std::vector<std::string> out;
@@ -875,6 +890,40 @@ TEST_F(ImportedReadings, AReadingInTwoFilesComesTogether) {
   }
 }
 
+// Two readings of a file at the same wells of this bench's plate (equal
+// controls): the other bench's B6 of reading R0, and C3 of another reading,
+// answered "Yes (replace)", both at wells R0 leaves free. The first of them
+// joins R0 and holds those wells; the second does not join it there too,
+// whichever comes first in the file: never two cases at a well.
+TEST_F(ImportedReadings, ACaseThatJoinedAReadingHoldsItsWells) {
+  const std::string bothAtFreeWells =
+      "UPDATE t_gncases SET data_defs=replace(data_defs,'0.3 0.25 0.9 1','0.1 0.12 1.2 1.1');"
+      "DELETE FROM t_gncases WHERE id NOT IN ('C3','B6');"
+      "UPDATE t_gncases SET startCell='88',count='8',data_defs=substr(data_defs,1,instr(data_defs,char(10)))||"
+      "'0.7 0.8 0.9 1 1.1 1.2 1.3 1.4';"
+      "UPDATE t_gncases SET reading_oid='R9' WHERE id='C3';";
+  const struct {
+    const char* name;
+    std::string order;
+    std::vector<std::string> readings;
+  } table[] = {
+      {"C3's reading first", "", {"#1|B6", "R0|" + cases(0, 6), "R1|" + cases(7, 13)}},
+      {"B6's reading first",
+       "CREATE TABLE kept AS SELECT * FROM t_gncases ORDER BY id<>'B6',rowid;DELETE FROM t_gncases;"
+       "INSERT INTO t_gncases SELECT * FROM kept;DROP TABLE kept;",
+       {"R0|B6," + cases(0, 6, {3}), "R1|" + cases(7, 13), "R9|C3"}},
+  };
+  for (const auto& c : table) {
+    SCOPED_TRACE(c.name);
+    restart();
+    const std::string file = otherBench(7, {{"B3", "C3"}}, bothAtFreeWells + c.order);
+    imported(file, {MBOX_CLICKED_YES});
+    EXPECT_EQ(readings(), c.readings);
+    EXPECT_EQ(shown(db.file(), "B6"), shown(file, "B6"));
+    EXPECT_EQ(shown(db.file(), "C3"), shown(file, "C3"));
+  }
+}
+
 // Rows as the program stores them, every column filled.
 const char* const kRound =
     "INSERT INTO t_assays VALUES('IBV','Bronchitis','0','405','','100','Corrected S/P','t','b','c','r'),"
@@ -1035,12 +1084,7 @@ TEST_F(CaseImport, ValuesTheExportNeverWritesAreRefused) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     const std::string file = exchange("Values" + std::to_string(n++) + ".kvpoultry", std::string(kFile) + c.sql);
-    kvMessage::shown.clear();
-    kvMessage::answers = {MBOX_CLICKED_OK};
-    EXPECT_EQ(cCaseImport::processData(file.c_str()), c.imported);
-    ASSERT_EQ(kvMessage::shown.size(), 1u);
-    EXPECT_EQ(kvMessage::shown[0].text,
-              c.imported ? T("str_success") : FXString(file.c_str()) + "\n\n" + T("str_import_damaged"));
+    importsOrIsDamaged(file, c.imported);
     if (c.imported) {
       for (const char* t : kTables) ASSERT_TRUE(db.exec(std::string("DELETE FROM ") + t + ";"));
       ASSERT_TRUE(db.exec(kTarget));
@@ -1212,6 +1256,106 @@ TEST_F(DamagedFile, StoresAllOfTheFileOrNothing) {
     } else {
       EXPECT_FALSE(successShown());
       EXPECT_TRUE(snapshot() == target) << "something of a refused file stored";
+    }
+  }
+}
+
+// One digit changed in place in a value an index of the file holds too (a
+// case's id, population, reading or date), the file otherwise whole and
+// every value as the export writes it: only SQLite's check of its pages
+// finds it, and the file is refused as damaged, nothing stored.
+TEST_F(DamagedFile, ADigitChangedInAnIndexedValueIsRefused) {
+  const struct {
+    const char* name;
+    std::string found, changed;  // the bytes of a case's row, before and after
+  } cases[] = {
+      {"a case's id", "C13R1", "C18R1"},
+      {"a case's population", "P65-012T1", "P55-012T1"},
+      {"a case's reading", "C13R1", "C13R0"},
+      {"a case's reading date", "C13R12026-12-01", "C13R12026-12-02"},
+  };
+  int n = 0;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    putBack();
+    const std::string file = dir.file("Digit" + std::to_string(n++) + ".kvpoultry");
+    kvWriteFile(file, over(at(c.found), c.changed));
+    importsOrIsDamaged(file, false);
+  }
+}
+
+// Two ODs run together, the blank between them another character that may
+// begin a number: the file reads as many ODs, other ones, and is refused.
+// A blank between them comes in.
+TEST_F(CaseImport, ODsRunTogetherAreRefused) {
+  const struct {
+    const char* name;
+    const char* between;
+  } separators[] = {{"a blank", " "}, {"a minus", "-"}, {"a plus", "+"}, {"a point", "."}};
+  const struct {
+    const char* name;
+    const char* ods;  // two ODs of the file's C1; "%s" between them
+  } places[] = {{"among the controls", "0.1%s2"}, {"among the samples", "1%s0.5"}};
+  const std::vector<std::string> before = snapshot();
+  int n = 0;
+  for (const auto& place : places) {
+    for (const auto& s : separators) {
+      SCOPED_TRACE(std::string(s.name) + " " + place.name);
+      const bool imported = std::string(s.between) == " ";
+      const std::string pair = FXStringFormat(place.ods, s.between).text();
+      const std::string first = place.ods[0] == '0' ? "0.1 0.2" : "0.5 0.5";
+      const std::string file = exchange("Ods" + std::to_string(n++) + ".kvpoultry",
+                                        std::string(kFile) + "UPDATE t_gncases SET data_defs=replace(data_defs,'" +
+                                            first + "','" + pair + "') WHERE id='C1';");
+      importsOrIsDamaged(file, imported);
+      if (imported) {
+        EXPECT_NE(db.cell("SELECT data_defs FROM t_gncases WHERE id='C1';").find(pair), std::string::npos);
+      }
+      for (const char* t : kTables) ASSERT_TRUE(db.exec(std::string("DELETE FROM ") + t + ";"));
+      ASSERT_TRUE(db.exec(kTarget));
+      EXPECT_EQ(snapshot(), before);
+    }
+  }
+}
+
+// Cases read with a template of the most controls a template holds (50),
+// exported: they come back whole. One control more is no template's, and
+// the file is refused as damaged.
+TEST_F(CaseImport, CasesOfATemplateOfTheMostControlsComeBack) {
+  const struct {
+    int controls;
+    bool imported;
+  } cases[] = {{50, true}, {51, false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.controls);
+    // Controls on positions 0 to controls-1, half negative; three cases of
+    // twelve samples on the wells after them.
+    std::vector<int> codes = {-1000};
+    for (int p = 1; p < c.controls; p++) codes.push_back(p < c.controls / 2 ? -p : p);
+    const std::string definition = cDefinitionTexts::writeControls(3, codes).text();
+    std::string ods = "0.1";
+    for (int p = 1; p < c.controls; p++) ods += p < c.controls / 2 ? " 0.1" : " 1.2";
+    const std::string file = dir.file("Most" + std::to_string(c.controls) + ".kvpoultry");
+    {
+      kvTestDatabase source("poultry", "Source");
+      ASSERT_TRUE(source.exec("DELETE FROM t_assays;"));
+      ASSERT_TRUE(kvStoreGeneratedCases(source.link(), 3, 3));
+      ASSERT_TRUE(source.link()->queryBound("UPDATE t_templates SET controls_defs=?;", {definition.c_str()}));
+      ASSERT_TRUE(
+          source.link()->queryBound("UPDATE t_gncases SET controls_defs=?1,startCell=?2+12*substr(id,2),"
+                                    "data_defs=?3||substr(data_defs,instr(data_defs,char(10)));",
+                                    {definition.c_str(), FXStringVal(c.controls), ods.c_str()}));
+      ASSERT_TRUE(
+          source.exec("INSERT INTO t_gnpopulations (id,birthDate,vaccine_oid) VALUES"
+                      "('P0','2026-01-01','---'),('P1','2026-01-01','---'),('P2','2026-01-01','---');"));
+      kvMessage::answers = {MBOX_CLICKED_OK};
+      ASSERT_TRUE(cCaseExport::exportCases(kvGeneratedSelection(3), file.c_str()));
+    }
+    importsOrIsDamaged(file, c.imported);
+    if (c.imported) {
+      EXPECT_EQ(db.rows("SELECT id FROM t_gncases WHERE assay_oid='AEV.qmv' AND controls_defs='" + definition +
+                        "' ORDER BY id;"),
+                (std::vector<std::string>{"C0", "C1", "C2"}));
     }
   }
 }
