@@ -48,6 +48,46 @@ static bool busyCode(int code) {
   return code == SQLITE_BUSY || code == SQLITE_LOCKED;
 }
 
+// The box of a file another program holds; true when the user asks to try again.
+static bool askInUse(const FXString& file) {
+  FXString text;
+  text.format("%s\n\n%s", file.text(), kvText("str_dbbusy").text());
+  return kvMessage::warning(nullptr, MBOX_YES_NO, kvText("str_error"), text) == MBOX_CLICKED_YES;
+}
+
+// The first of a file and the side files SQLite reads with it (a "-wal" and
+// the "-shm" beside it) that this process may not open to read, and why;
+// empty when it may read them all. Another account's "-wal" is one.
+static FXString unreadablePart(const FXString& file, int& error) {
+  const FXString parts[] = {file, file + "-wal", file + "-shm"};
+  for (const FXString& part : parts) {
+    // A "-shm" is read only beside its "-wal".
+    if (&part != parts && !FXStat::exists(part)) break;
+    const int fd = open(part.text(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
+    if (fd < 0) {
+      error = errno;
+      return part;
+    }
+    close(fd);
+  }
+  return FXString::null;
+}
+
+// Whether the file may be read whole; otherwise told, when `tell`, naming
+// the file as `shown` and the part that may not be read.
+static bool readableWhole(const FXString& file, const FXString& shown, bool tell) {
+  int error = 0;
+  const FXString part = unreadablePart(file, error);
+  if (part.empty()) return true;
+  if (tell) {
+    const FXString why = part == file ? FXString(strerror(error)) : part + ": " + strerror(error);
+    FXString text;
+    text.format("%s\n\n%s (%s).", shown.text(), kvText("str_cantread").text(), why.text());
+    kvMessage::warning(nullptr, MBOX_OK, kvText("str_error"), text);
+  }
+  return false;
+}
+
 // Shows the retry box of a failed text; true when the user asks to run it again.
 bool cDataLink::askRetry(const FXString& message) {
   FXString text;
@@ -171,7 +211,8 @@ bool cDataLink::retried(bool showError, const std::function<int(FXString&)>& att
     lastError = rc == SQLITE_OK ? FXString(sqlite3_errmsg(db)) : message;
     if (rc == SQLITE_OK) return true;
     endFailedText();
-    if (!showError || (retryOnlyBusy && !busyCode(rc)) || !askRetry(message)) return false;
+    if (!showError || (retryOnlyBusy && !busyCode(rc))) return false;
+    if (!(busyCode(rc) && !busyName.empty() ? askInUse(busyName) : askRetry(message))) return false;
     if (refusedInLostTransaction()) return false;
   }
 }
@@ -331,13 +372,14 @@ bool cDataLink::open(const FXString& file, bool create, FXObject* sender, bool q
     kvMessage::error(nullptr, MBOX_OK, kvText("str_error"), kvText("str_opendberror"));
     return false;
   }
+  const FXString shown = shownFile.empty() ? file : shownFile;
+  if (!isNew && !readableWhole(file, shown, !quiet || sender)) return false;
   const bool readOnly = !isNew && FXStat::isFile(file) && access(file.text(), W_OK) != 0;
-  if (readOnly && !(asIs && access(file.text(), R_OK) == 0)) {
+  if (readOnly && !asIs) {
     if (!quiet || sender) kvMessage::error(nullptr, MBOX_OK, kvText("str_error"), kvText("str_dbro"));
     return false;
   }
 
-  const FXString shown = shownFile.empty() ? file : shownFile;
   sqlite3* handle = nullptr;
   // One thread uses a link: no locking around each call.
   const int flags = (readOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE) | SQLITE_OPEN_NOMUTEX |
@@ -398,15 +440,17 @@ bool cDataLink::open(const FXString& file, bool create, FXObject* sender, bool q
 
 // Reads the species property of a file just opened. A file that is not a
 // database fails this query and so counts as another species; a file another
-// program holds locked is told as busy, not as of another species.
+// program holds locked is told as in use, not as of another species.
 bool cDataLink::speciesMatches(const FXString& file, bool quiet) {
+  busyName = file;
   kvResult stored = query("SELECT value FROM t_properties WHERE property='database_species';");
-  const int code = lastErrorCode & 0xff;
-  const bool busy = !stored && (code == SQLITE_BUSY || code == SQLITE_LOCKED);
+  busyName = FXString::null;
+  // Told as in use already, and not tried again.
+  const bool busy = !stored && busyCode(lastErrorCode);
   if (stored && kvLowerAscii(stored->getCellString(0, 0)) == species) return true;
-  if (!quiet) {
+  if (!quiet && !busy) {
     FXString text;
-    text.format("%s\n\n%s", file.text(), kvText(busy ? "str_dbbusy" : "str_invdberror").text());
+    text.format("%s\n\n%s", file.text(), kvText("str_invdberror").text());
     kvMessage::warning(nullptr, MBOX_OK, kvText("str_error"), text);
   }
   return false;
@@ -419,8 +463,8 @@ void cDataLink::tellDamaged(const FXString& file) {
 }
 
 // The species of a file handed over, then its pages. Told as in use while
-// another program holds it, as of another species only where it names one,
-// and as damaged otherwise.
+// another program holds it (by the box of each text), as of another species
+// only where it names one, and as damaged otherwise.
 bool cDataLink::handedOverReadable(const FXString& file, bool quiet) {
   kvResult stored = query("SELECT value FROM t_properties WHERE property='database_species';");
   const FXString named = stored ? kvLowerAscii(stored->getCellString(0, 0)) : FXString::null;
@@ -429,16 +473,13 @@ bool cDataLink::handedOverReadable(const FXString& file, bool quiet) {
     if (check && check->getRowCount() == 1 && check->getCellString(0, 0) == "ok") return true;
     stored = nullptr;
   }
-  if (quiet) return false;
-  const char* key = !stored && busyCode(lastErrorCode)            ? "str_dbbusy"
-                    : stored && cSpeciesManager::isSpecies(named) ? "str_invdberror"
-                                                                  : nullptr;
-  if (!key) {
+  if (quiet || (!stored && busyCode(lastErrorCode))) return false;
+  if (!stored || !cSpeciesManager::isSpecies(named)) {
     tellDamaged(file);
     return false;
   }
   FXString text;
-  text.format("%s\n\n%s", file.text(), kvText(key).text());
+  text.format("%s\n\n%s", file.text(), kvText("str_invdberror").text());
   kvMessage::warning(nullptr, MBOX_OK, kvText("str_error"), text);
   return false;
 }
@@ -452,6 +493,7 @@ void cDataLink::dropFailedOpen(const FXString& oldSpecies) {
   db = nullptr;
   opened = false;
   retryOnlyBusy = false;
+  busyName = FXString::null;
   species = oldSpecies;
 }
 
@@ -579,21 +621,19 @@ bool cDataLink::openToRead(const FXString& file, bool quiet) {
     kvMessage::error(nullptr, MBOX_OK, kvText("str_error"), kvText("str_opendberror"));
     return false;
   }
+  if (!readableWhole(file, file, !quiet)) return false;
   if (!lengthAsHeaderSays(file)) {
     if (!quiet) tellDamaged(file);
     return false;
   }
   sqlite3* handle = nullptr;
   FXString problem;
-  const int rc = openReadOnly(file, &handle, problem);
-  if (rc == SQLITE_BUSY) {
+  int rc;
+  // Written by another program while it was copied.
+  while ((rc = openReadOnly(file, &handle, problem)) == SQLITE_BUSY) {
     sqlite3_close(handle);
-    if (!quiet) {
-      FXString text;
-      text.format("%s\n\n%s", file.text(), kvText("str_dbbusy").text());
-      kvMessage::warning(nullptr, MBOX_OK, kvText("str_error"), text);
-    }
-    return false;
+    handle = nullptr;
+    if (quiet || !askInUse(file)) return false;
   }
   if (rc != SQLITE_OK) {
     FXString text;
@@ -616,6 +656,7 @@ bool cDataLink::openToRead(const FXString& file, bool quiet) {
   db = handle;
   opened = true;
   retryOnlyBusy = true;
+  busyName = file;
   species = speciesOfFile(file);
   // The species is read under the limit; the other properties only when
   // they hold stored values.
@@ -702,6 +743,7 @@ bool cDataLink::close() {
   db = nullptr;
   opened = false;
   retryOnlyBusy = false;
+  busyName = FXString::null;
   name = FXString::null;
   return true;
 }

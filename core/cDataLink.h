@@ -51,6 +51,10 @@ public:
   cDataResult* executeBound(const FXString& sql, const std::vector<FXString>& params, bool showError = true) {
     return queryBound(sql, params, showError).release();
   }
+  // Opens a database file, made when missing and `create`. Every box names
+  // the file: one that may not be read, or whose side files may not be
+  // (another account's "-wal"), is refused saying why; while another program
+  // holds it, its first read asks whether to try again.
   bool open(const FXString& file, bool create, FXObject* sender, bool quiet);
   // open(file, false, no sender, quiet) of a file only to be looked at:
   // nothing of the program's (no index) is written to it, and a file that
@@ -65,12 +69,12 @@ public:
   // opened read-only, so nothing is ever written to it or beside it (no
   // index, no journal, no side file of write-ahead logging), and no cell
   // read may be longer than kReadCellBytes. Refused, with the boxes of open,
-  // when missing, not openable, busy or of another species; as damaged
-  // (tellDamaged) when shorter or longer than its header says, when SQLite
-  // finds its pages broken, or when it is no database of this program (no
-  // properties, a species no database has); silently when its properties
-  // are no plain table. Only a busy file gets the retry box, here and in
-  // every later text: nothing else read from it goes better a second time.
+  // when missing, not openable, unreadable, busy or of another species; as
+  // damaged (tellDamaged) when shorter or longer than its header says, when
+  // SQLite finds its pages broken, or when it is no database of this program
+  // (no properties, a species no database has); silently when its properties
+  // are no plain table. Only a busy file gets a box to try again, here and
+  // in every later text: nothing else read from it goes better a second time.
   bool openToRead(const FXString& file, bool quiet);
   // The box of a file handed over that cannot be read whole.
   static void tellDamaged(const FXString& file);
@@ -152,6 +156,9 @@ private:
   bool asIs;             // open writes nothing of its own (openAsIs)
   FXString readCopy;     // a private folder holding the copy openToRead reads
   bool retryOnlyBusy = false;  // a file handed over (openToRead)
+  // The file a busy text's box names, as in use (a file being opened or
+  // handed over); otherwise that box is the database's own retry box.
+  FXString busyName;
   long long fullScanSteps;
 
   // Bound statements kept compiled, by their text.

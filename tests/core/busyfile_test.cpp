@@ -121,9 +121,11 @@ TEST_F(BusyFile, TransactionStoresItsTextsTogether) {
   ASSERT_TRUE(link.open(file.c_str(), false, nullptr, true));
 }
 
-// A file another program is writing cannot even be read for a moment: it is
-// told as in use, not as a file of another species, which is kept for the
-// file that is one.
+// A file another program is writing cannot even be read for a moment: the
+// first box names it and says it is in use (not the database's own "Try
+// again?", nor a file of another species, which is kept for the file that
+// is one), and asks whether to try again. No gives up at once; Yes, once
+// the other program is done, opens it.
 TEST_F(BusyFile, ABusyFileIsToldAsInUse) {
   const std::string bovine = dir.file("Busy.kvbovine");
   link.close();
@@ -132,8 +134,11 @@ TEST_F(BusyFile, ABusyFileIsToldAsInUse) {
     const char* name;
     std::string file;
     bool busy;
+    FXint answer;
     const char* told;
-  } cases[] = {{"busy", file, true, "str_dbbusy"}, {"another species", bovine, false, "str_invdberror"}};
+  } cases[] = {{"busy, given up", file, true, MBOX_CLICKED_NO, "str_dbbusy"},
+               {"busy, tried again once free", file, true, MBOX_CLICKED_YES, "str_dbbusy"},
+               {"another species", bovine, false, MBOX_CLICKED_OK, "str_invdberror"}};
   for (const auto& c : cases) {
     for (bool toRead : {false, true}) {
       SCOPED_TRACE(std::string(c.name) + (toRead ? ", only to read" : ""));
@@ -141,19 +146,23 @@ TEST_F(BusyFile, ABusyFileIsToldAsInUse) {
       cDataLink other;
       other.setBusyTimeout(50);
       kvMessage::shown.clear();
-      // No: the link's retry box gives up at once.
-      kvMessage::answers = {MBOX_CLICKED_NO, MBOX_CLICKED_OK};
-      if (!c.busy) kvMessage::answers.pop_front();
-      EXPECT_FALSE(toRead ? other.openToRead(c.file.c_str(), false) : other.open(c.file.c_str(), false, nullptr, false));
-      EXPECT_FALSE(other.isOpened());
-      ASSERT_FALSE(kvMessage::shown.empty());
-      EXPECT_EQ(kvMessage::shown.back().text, FXString(c.file.c_str()) + "\n\n" + kvText(c.told));
+      kvMessage::answers = {c.answer};
+      kvMessage::answered = [&writer](const kvMessage::Shown&) {
+        if (writer) writer->release();
+      };
+      const bool opened =
+          toRead ? other.openToRead(c.file.c_str(), false) : other.open(c.file.c_str(), false, nullptr, false);
+      kvMessage::answered = nullptr;
+      EXPECT_EQ(opened, c.answer == MBOX_CLICKED_YES);
+      EXPECT_EQ(other.isOpened(), opened);
+      ASSERT_EQ(kvMessage::shown.size(), 1u);
+      EXPECT_EQ(std::string(kvMessage::shown[0].text.text()), c.file + "\n\n" + kvText(c.told).text());
+      if (opened) {
+        EXPECT_EQ(other.getProperty("database_species"), "poultry");
+        other.close();
+      }
     }
   }
-  // Once the other program is done, the file opens.
-  cDataLink other;
-  EXPECT_TRUE(other.openToRead(file.c_str(), false));
-  other.close();
   ASSERT_TRUE(link.open(file.c_str(), false, nullptr, true));
 }
 

@@ -944,6 +944,70 @@ TEST_F(Databases, ARemoveThatFailsSaysWhy) {
   EXPECT_EQ(names("poultry"), std::vector<std::string>{"Lab.kvpoultry=Lab"});
 }
 
+// A database the user may not read (no read permission, or a "-wal" of
+// another account beside it, which SQLite must read with it): opened or
+// copied in the database window, it is told as a file that cannot be read,
+// naming it and why, not as read-only or of another species; nothing is
+// made.
+TEST_F(Databases, ADatabaseThatMayNotBeReadIsToldWhy) {
+  if (geteuid() != 0) GTEST_SKIP() << "needs root to act as another user";
+  const FXString lab = make("Lab", "poultry");
+  addBreeds(lab, "B", 3, 10);
+  const std::string folderPath = dir->path();
+  ASSERT_EQ(chown(folderPath.c_str(), kOtherUser, kOtherUser), 0);
+  const struct {
+    const char* name;
+    uid_t owner;
+    mode_t mode;
+    bool otherWal;  // another account writes it, its rows in a "-wal" only it may read
+  } cases[] = {
+      {"no read permission", 0, 0600, false},
+      {"another account's -wal", kOtherUser, 0644, true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    ASSERT_EQ(chown(lab.text(), c.owner, c.owner), 0);
+    ASSERT_EQ(chmod(lab.text(), c.mode), 0);
+    sqlite3* writer = nullptr;
+    if (c.otherWal) {
+      ASSERT_TRUE(execIn(lab, "PRAGMA journal_mode=WAL;"));
+      ASSERT_EQ(sqlite3_open_v2(lab.text(), &writer, SQLITE_OPEN_READWRITE, nullptr), SQLITE_OK);
+      ASSERT_EQ(sqlite3_exec(writer, "PRAGMA wal_autocheckpoint=0;INSERT INTO t_breeds VALUES('W','','0','');", nullptr,
+                             nullptr, nullptr),
+                SQLITE_OK);
+      // Made as the file's owner's: root's now.
+      ASSERT_EQ(chown((lab + "-wal").text(), 0, 0), 0);
+      ASSERT_EQ(chmod((lab + "-wal").text(), 0600), 0);
+    }
+    const std::set<std::string> files = folder();
+    kvOtherProcess other(kvOtherProcess::SAME_NAMESPACE, kOtherUser, [&](kvOtherProcess& self) {
+      const auto told = [&self](const char* what, bool done) {
+        self.tell(std::string(what) + (done ? " done" : " refused"));
+        kvTellBoxes(self);
+      };
+      kvMessage::shown.clear();
+      kvMessage::answers.assign(2, MBOX_CLICKED_OK);
+      cDataLink link;
+      told("open", link.open(lab, false, nullptr, false));
+      told("copy", !cDatabaseManager::duplicateDatabase(lab).empty());
+      return 0;
+    });
+    ASSERT_TRUE(other.started()) << other.why();
+    const std::vector<std::string> heard = other.heardToEnd();
+    EXPECT_EQ(other.stop(), 0);
+    EXPECT_EQ(folder(), files);
+    if (writer) {
+      sqlite3_close(writer);
+      ASSERT_TRUE(execIn(lab, "PRAGMA journal_mode=DELETE;"));
+    }
+    const std::string why = (c.otherWal ? std::string(lab.text()) + "-wal: " : std::string()) + strerror(EACCES);
+    const std::string box = std::string(lab.text()) + "||" + T("str_cantread").text() + " (" + why + ").";
+    EXPECT_EQ(heard, (std::vector<std::string>{"open refused", box, "copy refused", box}));
+  }
+  ASSERT_EQ(chown(lab.text(), 0, 0), 0);
+  EXPECT_EQ(breedsOf(lab), (std::vector<std::string>{"B1", "B2", "B3", "W"}));
+}
+
 // A database file the user may only read is listed by its name, and its
 // copy is made and is the user's to write; one the user may not even read is
 // listed as inaccessible, without a word.

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -58,6 +59,28 @@ protected:
         EXPECT_TRUE(kvScreenshotTree(w, shot));
       }
     });
+  }
+  // The Database menu's import of `file`, its boxes shown for real: Yes to
+  // its question, `reply` to the box of the file, which is looked at,
+  // pictured as `shot` and then given `then`, OK to the last box. The texts
+  // of the boxes, in order.
+  std::vector<std::string> importedWithRealBoxes(const std::string& file, FXSelector reply, const char* shot,
+                                                 const std::function<void()>& then = nullptr) {
+    kvRealBoxes();
+    kvAutoAnswer answer(oApplicationManager);
+    choose(answer, file);
+    answer.push(FXMessageBox::ID_CLICKED_YES);
+    answer.push(reply, [&](FXTopWindow* box) {
+      const std::vector<std::string> faults = kvLookFaults(box);
+      EXPECT_TRUE(faults.empty()) << faults.front();
+      kvScreenGrab(box, shot);
+      if (then) then();
+    });
+    answer.push(FXMessageBox::ID_CLICKED_OK);
+    kvCommand(win, cWinMain::ID_MDATABASE_IMPORT);
+    // The dialog first.
+    EXPECT_EQ(answer.texts.size(), 4u);
+    return answer.texts.empty() ? answer.texts : std::vector<std::string>(answer.texts.begin() + 1, answer.texts.end());
   }
 };
 
@@ -126,25 +149,26 @@ TEST_F(CaseImportWindow, ADamagedFileIsToldAsSuch) {
   const std::string bytes = kvReadFile(file);
   kvWriteFile(file, bytes.substr(0, bytes.size() - 1));
   const std::string before = db->cell("SELECT count(*) FROM t_gncases;");
-  kvRealBoxes();
-  kvAutoAnswer answer(oApplicationManager);
-  choose(answer, file);
-  answer.push(FXMessageBox::ID_CLICKED_YES);
-  std::vector<std::string> faults;
-  answer.push(FXMessageBox::ID_CLICKED_OK, [&](FXTopWindow* box) {
-    faults = kvLookFaults(box);
-    kvScreenGrab(box, "screenshots/box-import-damaged.png");
-  });
-  answer.push(FXMessageBox::ID_CLICKED_OK);
-  kvCommand(win, cWinMain::ID_MDATABASE_IMPORT);
-  // The dialog, then the boxes.
-  ASSERT_EQ(answer.texts.size(), 4u);
-  EXPECT_EQ(std::vector<std::string>(answer.texts.begin() + 1, answer.texts.end()),
+  EXPECT_EQ(importedWithRealBoxes(file, FXMessageBox::ID_CLICKED_OK, "screenshots/box-import-damaged.png"),
             (std::vector<std::string>{kvText("str_import_confirm").text(),
                                       file + "\n\n" + kvText("str_import_damaged").text(),
                                       kvText("str_importerror").text()}));
-  EXPECT_TRUE(faults.empty()) << faults.front();
   EXPECT_EQ(db->cell("SELECT count(*) FROM t_gncases;"), before);
+}
+
+// A file another program is writing, chosen in the Database menu's import:
+// the first box names it and says it is in use, asking whether to try
+// again; Yes, once the other program is done, imports it.
+TEST_F(CaseImportWindow, AFileInUseIsToldAsSuchAndTriedAgain) {
+  kvTempDir dir;
+  const std::string file = dir.file("Shipped.kvpoultry");
+  writeShipped(file);
+  kvOtherWriter writer(file);
+  EXPECT_EQ(importedWithRealBoxes(file, FXMessageBox::ID_CLICKED_YES, "screenshots/box-import-in-use.png",
+                                  [&writer] { writer.release(); }),
+            (std::vector<std::string>{kvText("str_import_confirm").text(), file + "\n\n" + kvText("str_dbbusy").text(),
+                                      kvText("str_success").text()}));
+  EXPECT_EQ(db->cell("SELECT count(*) FROM t_gncases WHERE id='Far case';"), "1");
 }
 
 // Cancel in the dialog: nothing, no message.

@@ -6,6 +6,8 @@
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
 #include <functional>
 #include <map>
@@ -18,6 +20,7 @@
 #include "cCaseExport.h"
 #include "cCaseImport.h"
 #include "cDataLink.h"
+#include "cDefinitionTexts.h"
 #include "cLanguage.h"
 #include "cPlateEvaluator.h"
 #include "cReadingIdMaker.h"
@@ -26,6 +29,7 @@
 #include "kvExchangeFile.h"
 #include "kvGeneratedCases.h"
 #include "kvMessage.h"
+#include "kvOtherProcess.h"
 #include "kvPlatform.h"
 #include "kvSchema.h"
 #include "kvTest.h"
@@ -75,6 +79,16 @@ const char* const kFile =
     "('A''B%s%n','R2','2024-05-02','Vet1','NDV','P2','8','T1','1','2','1','','1','0','17','1','3\n-1000',"
     "'0.3 0.4\n'||" KV_ODS(32) ");";
 
+// A writer's texts that stay in the log of a file in write-ahead logging:
+// case W1 of reading R7 and baseline BW.
+std::string logTexts() {
+  return "PRAGMA wal_autocheckpoint=0;"
+         "INSERT INTO t_gncases SELECT * FROM t_gncases WHERE id='C1';"
+         "UPDATE t_gncases SET id='W1',reading_oid='R7' WHERE rowid=last_insert_rowid();"
+         "INSERT INTO t_baselines VALUES('BW','0','" +
+         kvStoredBaselineParams() + "','');";
+}
+
 const char* const kTables[] = {"t_gncases", "t_gnpopulations", "t_assays",  "t_vaccines", "t_veterinarians",
                                "t_owners",  "t_growers",       "t_templates", "t_breeds",  "t_baselines"};
 
@@ -113,6 +127,28 @@ protected:
     EXPECT_EQ(sqlite3_exec(other, sql.c_str(), nullptr, nullptr, &error), SQLITE_OK) << (error ? error : "") << sql;
     sqlite3_free(error);
     sqlite3_close(other);
+  }
+  // The bytes of an exchange file in write-ahead logging, of its "-wal" and
+  // of its "-shm", as a writer that never checkpoints leaves them while it
+  // is open, logTexts() its texts; `whole`: the file once the writer closed it.
+  struct sLogged {
+    std::string main, log, shm, whole;
+  };
+  sLogged logged(const std::string& name) {
+    sLogged files;
+    const std::string base = exchange(name, kFile);
+    rewrite(base, "PRAGMA journal_mode=WAL;");
+    sqlite3* writer = nullptr;
+    EXPECT_EQ(sqlite3_open_v2(base.c_str(), &writer, SQLITE_OPEN_READWRITE, nullptr), SQLITE_OK);
+    EXPECT_EQ(sqlite3_exec(writer, logTexts().c_str(), nullptr, nullptr, nullptr), SQLITE_OK);
+    files.main = kvReadFile(base);
+    files.log = kvReadFile(base + "-wal");
+    files.shm = kvReadFile(base + "-shm");
+    sqlite3_close(writer);
+    EXPECT_FALSE(files.log.empty());
+    EXPECT_FALSE(FXStat::exists((base + "-wal").c_str()));
+    files.whole = kvReadFile(base);
+    return files;
   }
   // Imports a file in a child process with `moreBytes` of memory to spare,
   // through a link of the child's own, every box answered with `answer`; the
@@ -153,6 +189,20 @@ protected:
       row = out;
     }
     return rows;
+  }
+  // Imports the file, its one box answered: it comes in, or is named as
+  // damaged with nothing of it stored.
+  void importsOrIsDamaged(const std::string& file, bool imported) {
+    const std::vector<std::string> before = snapshot();
+    kvMessage::shown.clear();
+    kvMessage::answers = {MBOX_CLICKED_OK};
+    EXPECT_EQ(cCaseImport::processData(file.c_str()), imported);
+    ASSERT_EQ(kvMessage::shown.size(), 1u);
+    EXPECT_EQ(kvMessage::shown[0].text,
+              imported ? T("str_success") : FXString(file.c_str()) + "\n\n" + T("str_import_damaged"));
+    if (!imported) {
+      EXPECT_EQ(snapshot(), before);
+    }
   }
   std::vector<std::string> texts() const {
     std::vector<std::string> out;
@@ -844,6 +894,40 @@ TEST_F(ImportedReadings, AReadingInTwoFilesComesTogether) {
   }
 }
 
+// Two readings of a file at the same wells of this bench's plate (equal
+// controls): the other bench's B6 of reading R0, and C3 of another reading,
+// answered "Yes (replace)", both at wells R0 leaves free. The first of them
+// joins R0 and holds those wells; the second does not join it there too,
+// whichever comes first in the file: never two cases at a well.
+TEST_F(ImportedReadings, ACaseThatJoinedAReadingHoldsItsWells) {
+  const std::string bothAtFreeWells =
+      "UPDATE t_gncases SET data_defs=replace(data_defs,'0.3 0.25 0.9 1','0.1 0.12 1.2 1.1');"
+      "DELETE FROM t_gncases WHERE id NOT IN ('C3','B6');"
+      "UPDATE t_gncases SET startCell='88',count='8',data_defs=substr(data_defs,1,instr(data_defs,char(10)))||"
+      "'0.7 0.8 0.9 1 1.1 1.2 1.3 1.4';"
+      "UPDATE t_gncases SET reading_oid='R9' WHERE id='C3';";
+  const struct {
+    const char* name;
+    std::string order;
+    std::vector<std::string> readings;
+  } table[] = {
+      {"C3's reading first", "", {"#1|B6", "R0|" + cases(0, 6), "R1|" + cases(7, 13)}},
+      {"B6's reading first",
+       "CREATE TABLE kept AS SELECT * FROM t_gncases ORDER BY id<>'B6',rowid;DELETE FROM t_gncases;"
+       "INSERT INTO t_gncases SELECT * FROM kept;DROP TABLE kept;",
+       {"R0|B6," + cases(0, 6, {3}), "R1|" + cases(7, 13), "R9|C3"}},
+  };
+  for (const auto& c : table) {
+    SCOPED_TRACE(c.name);
+    restart();
+    const std::string file = otherBench(7, {{"B3", "C3"}}, bothAtFreeWells + c.order);
+    imported(file, {MBOX_CLICKED_YES});
+    EXPECT_EQ(readings(), c.readings);
+    EXPECT_EQ(shown(db.file(), "B6"), shown(file, "B6"));
+    EXPECT_EQ(shown(db.file(), "C3"), shown(file, "C3"));
+  }
+}
+
 // Rows as the program stores them, every column filled.
 const char* const kRound =
     "INSERT INTO t_assays VALUES('IBV','Bronchitis','0','405','','100','Corrected S/P','t','b','c','r'),"
@@ -1004,12 +1088,7 @@ TEST_F(CaseImport, ValuesTheExportNeverWritesAreRefused) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     const std::string file = exchange("Values" + std::to_string(n++) + ".kvpoultry", std::string(kFile) + c.sql);
-    kvMessage::shown.clear();
-    kvMessage::answers = {MBOX_CLICKED_OK};
-    EXPECT_EQ(cCaseImport::processData(file.c_str()), c.imported);
-    ASSERT_EQ(kvMessage::shown.size(), 1u);
-    EXPECT_EQ(kvMessage::shown[0].text,
-              c.imported ? T("str_success") : FXString(file.c_str()) + "\n\n" + T("str_import_damaged"));
+    importsOrIsDamaged(file, c.imported);
     if (c.imported) {
       for (const char* t : kTables) ASSERT_TRUE(db.exec(std::string("DELETE FROM ") + t + ";"));
       ASSERT_TRUE(db.exec(kTarget));
@@ -1181,6 +1260,106 @@ TEST_F(DamagedFile, StoresAllOfTheFileOrNothing) {
     } else {
       EXPECT_FALSE(successShown());
       EXPECT_TRUE(snapshot() == target) << "something of a refused file stored";
+    }
+  }
+}
+
+// One digit changed in place in a value an index of the file holds too (a
+// case's id, population, reading or date), the file otherwise whole and
+// every value as the export writes it: only SQLite's check of its pages
+// finds it, and the file is refused as damaged, nothing stored.
+TEST_F(DamagedFile, ADigitChangedInAnIndexedValueIsRefused) {
+  const struct {
+    const char* name;
+    std::string found, changed;  // the bytes of a case's row, before and after
+  } cases[] = {
+      {"a case's id", "C13R1", "C18R1"},
+      {"a case's population", "P65-012T1", "P55-012T1"},
+      {"a case's reading", "C13R1", "C13R0"},
+      {"a case's reading date", "C13R12026-12-01", "C13R12026-12-02"},
+  };
+  int n = 0;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    putBack();
+    const std::string file = dir.file("Digit" + std::to_string(n++) + ".kvpoultry");
+    kvWriteFile(file, over(at(c.found), c.changed));
+    importsOrIsDamaged(file, false);
+  }
+}
+
+// Two ODs run together, the blank between them another character that may
+// begin a number: the file reads as many ODs, other ones, and is refused.
+// A blank between them comes in.
+TEST_F(CaseImport, ODsRunTogetherAreRefused) {
+  const struct {
+    const char* name;
+    const char* between;
+  } separators[] = {{"a blank", " "}, {"a minus", "-"}, {"a plus", "+"}, {"a point", "."}};
+  const struct {
+    const char* name;
+    const char* ods;  // two ODs of the file's C1; "%s" between them
+  } places[] = {{"among the controls", "0.1%s2"}, {"among the samples", "1%s0.5"}};
+  const std::vector<std::string> before = snapshot();
+  int n = 0;
+  for (const auto& place : places) {
+    for (const auto& s : separators) {
+      SCOPED_TRACE(std::string(s.name) + " " + place.name);
+      const bool imported = std::string(s.between) == " ";
+      const std::string pair = FXStringFormat(place.ods, s.between).text();
+      const std::string first = place.ods[0] == '0' ? "0.1 0.2" : "0.5 0.5";
+      const std::string file = exchange("Ods" + std::to_string(n++) + ".kvpoultry",
+                                        std::string(kFile) + "UPDATE t_gncases SET data_defs=replace(data_defs,'" +
+                                            first + "','" + pair + "') WHERE id='C1';");
+      importsOrIsDamaged(file, imported);
+      if (imported) {
+        EXPECT_NE(db.cell("SELECT data_defs FROM t_gncases WHERE id='C1';").find(pair), std::string::npos);
+      }
+      for (const char* t : kTables) ASSERT_TRUE(db.exec(std::string("DELETE FROM ") + t + ";"));
+      ASSERT_TRUE(db.exec(kTarget));
+      EXPECT_EQ(snapshot(), before);
+    }
+  }
+}
+
+// Cases read with a template of the most controls a template holds (50),
+// exported: they come back whole. One control more is no template's, and
+// the file is refused as damaged.
+TEST_F(CaseImport, CasesOfATemplateOfTheMostControlsComeBack) {
+  const struct {
+    int controls;
+    bool imported;
+  } cases[] = {{50, true}, {51, false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.controls);
+    // Controls on positions 0 to controls-1, half negative; three cases of
+    // twelve samples on the wells after them.
+    std::vector<int> codes = {-1000};
+    for (int p = 1; p < c.controls; p++) codes.push_back(p < c.controls / 2 ? -p : p);
+    const std::string definition = cDefinitionTexts::writeControls(3, codes).text();
+    std::string ods = "0.1";
+    for (int p = 1; p < c.controls; p++) ods += p < c.controls / 2 ? " 0.1" : " 1.2";
+    const std::string file = dir.file("Most" + std::to_string(c.controls) + ".kvpoultry");
+    {
+      kvTestDatabase source("poultry", "Source");
+      ASSERT_TRUE(source.exec("DELETE FROM t_assays;"));
+      ASSERT_TRUE(kvStoreGeneratedCases(source.link(), 3, 3));
+      ASSERT_TRUE(source.link()->queryBound("UPDATE t_templates SET controls_defs=?;", {definition.c_str()}));
+      ASSERT_TRUE(
+          source.link()->queryBound("UPDATE t_gncases SET controls_defs=?1,startCell=?2+12*substr(id,2),"
+                                    "data_defs=?3||substr(data_defs,instr(data_defs,char(10)));",
+                                    {definition.c_str(), FXStringVal(c.controls), ods.c_str()}));
+      ASSERT_TRUE(
+          source.exec("INSERT INTO t_gnpopulations (id,birthDate,vaccine_oid) VALUES"
+                      "('P0','2026-01-01','---'),('P1','2026-01-01','---'),('P2','2026-01-01','---');"));
+      kvMessage::answers = {MBOX_CLICKED_OK};
+      ASSERT_TRUE(cCaseExport::exportCases(kvGeneratedSelection(3), file.c_str()));
+    }
+    importsOrIsDamaged(file, c.imported);
+    if (c.imported) {
+      EXPECT_EQ(db.rows("SELECT id FROM t_gncases WHERE assay_oid='AEV.qmv' AND controls_defs='" + definition +
+                        "' ORDER BY id;"),
+                (std::vector<std::string>{"C0", "C1", "C2"}));
     }
   }
 }
@@ -1382,33 +1561,9 @@ TEST_F(CaseImport, TheFileReadIsNeverWritten) {
 // files afterwards, the file and its log of the same bytes (the "-shm" is
 // the readers' shared memory).
 TEST_F(CaseImport, AWriteAheadLogFileIsReadWholeAndLeftAsItWas) {
-  kvTempDir made, from;
-  const std::string base = made.file("Base.kvpoultry");
-  {
-    cDataLink link;
-    ASSERT_TRUE(link.open(base.c_str(), true, nullptr, true));
-    ASSERT_TRUE(link.query(kFile, false));
-    link.setProperty("database_species", "poultry");
-    link.setProperty("database_version", "1.0");
-    link.close();
-  }
-  rewrite(base, "PRAGMA journal_mode=WAL;");
-  const std::string logged =
-      "PRAGMA wal_autocheckpoint=0;"
-      "INSERT INTO t_gncases SELECT * FROM t_gncases WHERE id='C1';"
-      "UPDATE t_gncases SET id='W1',reading_oid='R7' WHERE rowid=last_insert_rowid();"
-      "INSERT INTO t_baselines VALUES('BW','0','" +
-      kvStoredBaselineParams() + "','');";
-  // The files of a writer that never checkpoints, taken while it is open.
-  sqlite3* writer = nullptr;
-  ASSERT_EQ(sqlite3_open_v2(base.c_str(), &writer, SQLITE_OPEN_READWRITE, nullptr), SQLITE_OK);
-  ASSERT_EQ(sqlite3_exec(writer, logged.c_str(), nullptr, nullptr, nullptr), SQLITE_OK);
-  const std::string mainBytes = kvReadFile(base), logBytes = kvReadFile(base + "-wal");
-  const std::string shmBytes = kvReadFile(base + "-shm");
-  sqlite3_close(writer);
-  ASSERT_FALSE(logBytes.empty());
-  ASSERT_FALSE(FXStat::exists((base + "-wal").c_str()));
-  const std::string whole = kvReadFile(base);
+  kvTempDir from;
+  const sLogged files = logged("Base.kvpoultry");
+  const std::string &mainBytes = files.main, &logBytes = files.log, &shmBytes = files.shm, &whole = files.whole;
 
   const std::string file = from.file("In.kvpoultry");
   const std::vector<std::string> target = snapshot();
@@ -1432,7 +1587,7 @@ TEST_F(CaseImport, AWriteAheadLogFileIsReadWholeAndLeftAsItWas) {
     sqlite3* other = nullptr;
     if (c.live) {
       ASSERT_EQ(sqlite3_open_v2(file.c_str(), &other, SQLITE_OPEN_READWRITE, nullptr), SQLITE_OK);
-      ASSERT_EQ(sqlite3_exec(other, logged.c_str(), nullptr, nullptr, nullptr), SQLITE_OK) << c.name;
+      ASSERT_EQ(sqlite3_exec(other, logTexts().c_str(), nullptr, nullptr, nullptr), SQLITE_OK) << c.name;
     }
     ASSERT_EQ(db.cell("SELECT count(*) FROM t_gncases WHERE id='W1';"), "0");
     const auto filesNow = [&] {
@@ -1466,7 +1621,7 @@ TEST_F(CaseImport, AWriteAheadLogFileIsReadWholeAndLeftAsItWas) {
   kvWriteFile(file + "-wal", logBytes);
   const char* tmp = getenv("TMPDIR");
   const std::string kept = tmp ? tmp : "";
-  setenv("TMPDIR", made.file("missing").c_str(), 1);
+  setenv("TMPDIR", from.file("missing").c_str(), 1);
   kvMessage::shown.clear();
   kvMessage::answers = {MBOX_CLICKED_OK};
   const bool done = cCaseImport::processData(file.c_str());
@@ -1540,22 +1695,118 @@ TEST_F(CaseImport, CasesWithoutAnIdAreRefusedByName) {
   }
 }
 
-// An exchange file another program is writing: told as in use, and once it
-// is free the same file comes in.
+// An exchange file another program is writing, chosen in either import:
+// the first box names it and says it is in use, not the database's own "Try
+// again?". No gives up at once, with nothing stored; Yes, once the other
+// program is done, imports it.
 TEST_F(CaseImport, ABusyFileIsToldAsInUse) {
-  const std::string file = exchange("Busy.kvpoultry", kFile);
+  const std::string file =
+      exchange("Busy.kvpoultry", std::string(kFile) + "INSERT INTO t_baselines VALUES('B1','0','" +
+                                     kvStoredBaselineParams() + "','');");
   const std::vector<std::string> before = snapshot();
-  {
+  const std::string inUse = file + "\n\n" + T("str_dbbusy").text();
+  const std::string success = T("str_success").text();
+  const struct {
+    const char* name;
+    bool cases;  // the case import, else the baseline import
+    FXint answer;
+    std::vector<std::string> told;  // after the box of the file in use
+  } table[] = {
+      {"cases, given up", true, MBOX_CLICKED_NO, {}},
+      {"cases, tried again once free", true, MBOX_CLICKED_YES, {success}},
+      {"baselines, tried again once free", false, MBOX_CLICKED_YES, {success}},
+  };
+  for (const auto& c : table) {
+    SCOPED_TRACE(c.name);
     kvOtherWriter writer(file);
-    kvMessage::answers = {MBOX_CLICKED_NO, MBOX_CLICKED_OK};
-    EXPECT_FALSE(cCaseImport::processData(file.c_str()));
-    ASSERT_EQ(kvMessage::shown.size(), 2u);
-    EXPECT_NE(kvMessage::shown[0].text.find("locked"), -1);
-    EXPECT_EQ(kvMessage::shown[1].text, FXString(file.c_str()) + "\n\n" + T("str_dbbusy"));
-    EXPECT_EQ(snapshot(), before);
+    kvMessage::shown.clear();
+    kvMessage::answers = {c.answer};
+    if (!c.told.empty()) kvMessage::answers.push_back(MBOX_CLICKED_OK);
+    kvMessage::answered = [&writer](const kvMessage::Shown&) { writer.release(); };
+    if (c.cases)
+      EXPECT_EQ(cCaseImport::processData(file.c_str()), c.answer == MBOX_CLICKED_YES);
+    else
+      cBaselineExchange::importFrom(file.c_str());
+    kvMessage::answered = nullptr;
+    std::vector<std::string> expected = {inUse};
+    expected.insert(expected.end(), c.told.begin(), c.told.end());
+    EXPECT_EQ(texts(), expected);
+    if (c.answer == MBOX_CLICKED_NO) {
+      EXPECT_EQ(snapshot(), before);
+    }
   }
-  kvMessage::answers = {MBOX_CLICKED_OK};
-  EXPECT_TRUE(cCaseImport::processData(file.c_str()));
+  EXPECT_EQ(db.cell("SELECT count(*) FROM t_gncases WHERE id='C1';"), "1");
+  EXPECT_EQ(db.cell("SELECT count(*) FROM t_baselines WHERE id='B1';"), "1");
+}
+
+// A file the user may not read, or whose side files may not be read: root
+// reads every file, so another account meets them, in a process of its own,
+// where either import names the file and says it cannot be read and why
+// (the part that may not be read, where that is not the file itself),
+// never that it is damaged. Side files of another account that everyone
+// may read are read with it.
+TEST_F(CaseImport, AFileThatMayNotBeReadIsToldAsSuch) {
+  if (geteuid() != 0) GTEST_SKIP() << "needs root to act as another user";
+  const uid_t otherUser = 65534;
+  const sLogged files = logged("Logged.kvpoultry");
+  kvTempDir from;
+  ASSERT_EQ(chmod(from.path().c_str(), 0755), 0);
+  const std::string file = from.file("In.kvpoultry");
+  const struct {
+    const char* name;
+    mode_t main;
+    int log, shm;      // their modes, -1 when there is none
+    const char* part;  // that may not be read, null when the file is read whole
+  } cases[] = {
+      {"no read permission", 0600, -1, -1, ""},
+      {"another account's -wal", 0644, 0600, 0644, "-wal"},
+      {"another account's -wal, no -shm", 0644, 0600, -1, "-wal"},
+      {"another account's -shm", 0644, 0644, 0600, "-shm"},
+      {"another account's -wal and -shm everyone may read", 0644, 0644, 0644, nullptr},
+      {"another account's -wal everyone may read, no -shm", 0644, 0644, -1, nullptr},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    for (const char* side : {"", "-wal", "-shm"}) std::remove((file + side).c_str());
+    const struct {
+      const char* side;
+      const std::string& bytes;
+      int mode;
+    } parts[] = {{"", files.main, static_cast<int>(c.main)}, {"-wal", files.log, c.log}, {"-shm", files.shm, c.shm}};
+    for (const auto& p : parts) {
+      if (p.mode < 0) continue;
+      kvWriteFile(file + p.side, p.bytes);
+      ASSERT_EQ(chmod((file + p.side).c_str(), static_cast<mode_t>(p.mode)), 0);
+    }
+    // Each import's result and boxes.
+    kvOtherProcess other(kvOtherProcess::SAME_NAMESPACE, otherUser, [&](kvOtherProcess& self) {
+      kvMessage::shown.clear();
+      kvMessage::answers.assign(4, MBOX_CLICKED_OK);
+      if (!c.part) {
+        std::vector<kvResult> rows;
+        const bool read = kvExchangeFile::read(file.c_str(), {{"t_gncases"}}, rows) == kvExchangeFile::READ;
+        self.tell(read ? "read " + std::to_string(rows[0]->getRowCount()) + " cases" : "refused");
+      } else {
+        self.tell(cCaseImport::processData(file.c_str()) ? "imported" : "refused");
+        kvTellBoxes(self);
+        self.tell("baselines");
+        cBaselineExchange::importFrom(file.c_str());
+      }
+      kvTellBoxes(self);
+      return 0;
+    });
+    ASSERT_TRUE(other.started()) << other.why();
+    const std::vector<std::string> heard = other.heardToEnd();
+    EXPECT_EQ(other.stop(), 0);
+    if (!c.part) {
+      EXPECT_EQ(heard, std::vector<std::string>{"read 5 cases"});
+      continue;
+    }
+    const std::string why = (*c.part ? file + c.part + ": " : std::string()) + strerror(EACCES);
+    const std::string told = file + "||" + T("str_cantread").text() + " (" + why + ").";
+    // One box each: the file's.
+    EXPECT_EQ(heard, (std::vector<std::string>{"refused", told, "baselines", told}));
+  }
 }
 
 TEST_F(CaseImport, TheOpenFileDialogAndItsQuestion) {

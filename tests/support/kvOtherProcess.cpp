@@ -10,8 +10,11 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
+
+#include "kvMessage.h"
 
 namespace {
 
@@ -128,6 +131,21 @@ std::string kvOtherProcess::heard() {
     if (n <= 0) return std::string();
     pending.append(buffer, static_cast<size_t>(n));
   }
+}
+
+std::vector<std::string> kvOtherProcess::heardToEnd() {
+  std::vector<std::string> lines;
+  for (std::string line = heard(); !line.empty(); line = heard()) lines.push_back(line);
+  return lines;
+}
+
+void kvTellBoxes(kvOtherProcess& self) {
+  for (const kvMessage::Shown& box : kvMessage::shown) {
+    std::string text = box.text.text();
+    std::replace(text.begin(), text.end(), '\n', '|');
+    self.tell(text);
+  }
+  kvMessage::shown.clear();
 }
 
 int kvOtherProcess::wait() {

@@ -8,6 +8,7 @@
 
 #include <functional>
 #include <string>
+#include <vector>
 
 class kvOtherProcess {
 public:
@@ -32,6 +33,8 @@ public:
   // In the test: the next line the other process told (waited for), empty
   // when it ended without one.
   std::string heard();
+  // In the test: the lines it tells until it ends (or tells an empty one).
+  std::vector<std::string> heardToEnd();
   // Asks it to stop and waits for it; its exit code, -1 when it did not end
   // normally.
   int stop();
@@ -48,3 +51,7 @@ private:
   std::string failure;
   int wait();
 };
+
+// In the other process: tells each box the program showed since the last
+// call (as kvMessage records them), its line breaks as "|", and forgets them.
+void kvTellBoxes(kvOtherProcess& self);
