@@ -68,15 +68,21 @@ bool saveSettingsAtQuit() {
   if (!oApplicationManager) return true;
   // The session's settings are lost with the program, or a write the disk
   // failed may have left lines of the lab's lost (even where this write
-  // goes through, or finds the values already there): the user hears of it,
+  // goes through, or finds the values already there): the user hears which,
   // and of what to mend.
-  if (kvSettings::write() && !kvSettings::diskFailed()) return true;
+  const bool saved = kvSettings::write();
+  if (saved && !kvSettings::diskFailed()) return true;
   const FXString missing = kvSettings::missing();
-  const FXString told = missing.empty() ? kvText("str_settings_notsaved") + "\n" + kvSettings::file()
-                                        : kvText("str_settings_linkgone") + "\n" + kvSettings::file() + "\n" +
-                                              kvText("str_settings_missing") + "\n" + missing;
+  FXString told;
+  if (saved)
+    told = kvText("str_settings_earlierfailed") + "\n" + kvSettings::file();
+  else if (missing.empty())
+    told = kvText("str_settings_notsaved") + "\n" + kvSettings::file();
+  else
+    told = kvText("str_settings_linkgone") + "\n" + kvSettings::file() + "\n" + kvText("str_settings_missing") +
+           "\n" + missing;
   kvMessage::error(nullptr, MBOX_OK, kvText("str_error"), told);
-  return false;
+  return saved;
 }
 
 void fatalError(const FXString& text) {

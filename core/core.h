@@ -37,7 +37,8 @@ void ensureAppCreated();
 [[noreturn]] void fatalError(const FXString& text);
 bool mainCanQuit();
 void mainSaveSettings();
-// Writes the settings a last time; when they cannot be saved, says so in a
-// box naming the file. False then.
+// Writes the settings a last time; when they cannot be saved, or the disk
+// failed an earlier write of them, says so in a box naming the file. False
+// where they cannot be saved.
 bool saveSettingsAtQuit();
 [[noreturn]] void quitProgram();

@@ -741,7 +741,8 @@ void cMDIReport::addBlocks(cColorTable* table, bool indent, const sReportTableSt
   // cell (its clip would leave the rest in the printed file). A block's
   // cells keep the toolkit's margins, and a grid line when shown.
   const kvTextMeasure measure = kvDraw::screenMeasure(tableFont);
-  const int cellPads = 2 * DEFAULT_MARGIN + (style.grid ? 1 : 0);
+  const int rule = style.grid ? 1 : 0;
+  const int cellPads = 2 * DEFAULT_MARGIN + rule;
   std::vector<bool> text(K, false);
   for (const int c : texts.columns)
     if (c >= 0 && c < K) text[c] = true;
@@ -757,7 +758,9 @@ void cMDIReport::addBlocks(cColorTable* table, bool indent, const sReportTableSt
     const FXString heading = table->getItemText(0, c);
     least.push_back(text[c] ? FXMAX(fewWidth, measure(heading.text(), heading.length())) + cellPads : widths[c]);
   }
-  const std::vector<sTablePart> parts = kvFitColumns(widths, least, texts.keys, lineRoom() - margin);
+  // A block draws its grid's last rule right of its columns.
+  const int bandRoom = lineRoom() - margin;
+  const std::vector<sTablePart> parts = kvFitColumns(widths, least, texts.keys, bandRoom - rule);
   const int P = (int)parts.size();
   for (int c = 0; c < K; c++) {
     // One part stands as the prepared table would: its blocks side by side.
@@ -775,7 +778,7 @@ void cMDIReport::addBlocks(cColorTable* table, bool indent, const sReportTableSt
     return text[c] || w < widths[c] ? kvCutToWidth(all, w - cellPads, measure) : all;
   };
 
-  const int W = P == 1 ? FXMAX(table->getContentWidth(), table->getWidth()) : pageWidth;
+  const int W = P == 1 ? FXMAX(table->getContentWidth() + rule, table->getWidth()) : pageWidth;
   int r = 1;
   // A table without columns has no cells to show.
   while (r < R && K > 0) {
@@ -784,7 +787,7 @@ void cMDIReport::addBlocks(cColorTable* table, bool indent, const sReportTableSt
     if (!record(layoutPage)) break;
     // The parts of a band of rows stand one under the other.
     const int room = (pageHeight - usedHeight - 4 * (P - 1)) / P;
-    const sTableCut cut = kvTableCut(room, style.rowHeight, pageWidth - margin, W, R - r);
+    const sTableCut cut = kvTableCut(room, style.rowHeight, bandRoom, W, R - r);
     int first = 0, next = r;
     for (int p = 0; p < P; p++) {
       const sTablePart& part = parts[p];

@@ -14,7 +14,8 @@ struct sTableCut {
 };
 
 // The band that starts with `room` pixels left on the page: as many rows as
-// fit below the cursor, as many blocks as fit across `available` pixels.
+// fit below the cursor, as many blocks as fit across `available` pixels, 4
+// apart.
 // A long remainder that would leave the band's last blocks short is spread
 // evenly (at least 13 rows a block), but never beyond the rows that fit.
 sTableCut kvTableCut(int room, int rowHeight, int available, int tableWidth, int rowsLeft);

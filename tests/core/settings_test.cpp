@@ -25,6 +25,7 @@
 #include <string>
 #include <vector>
 
+#include "cLanguage.h"
 #include "core.h"
 #include "kvSettings.h"
 #include "kvSettingsText.h"
@@ -1108,7 +1109,9 @@ TEST_F(SettingsFile, AWriteRefusedLateLeavesTheWholeOldText) {
 // every write from halfway through the first on, so that a file of two
 // names, written in place, keeps the new head (the program's own values)
 // over the old tail. Quitting tells, naming the file, whatever the file
-// then holds, and whether or not the quit's own write goes through.
+// then holds: that the settings could not be saved where the quit's own
+// write fails too, else that an earlier write failed and the last was
+// saved. Where no write failed, quitting says nothing.
 TEST_F(SettingsFile, AWriteTheDiskFailedIsToldAtQuit) {
   const std::string other = std::string(getenv("HOME")) + "/kavrel-settings.ini";
   std::string crew, notes;
@@ -1119,12 +1122,13 @@ TEST_F(SettingsFile, AWriteTheDiskFailedIsToldAtQuit) {
   const std::string saved = "[settings]\nwinMainW=700\nwinMainH=500\n\n[recents]\ntechnicians=" + crew + "\n\n" +
                             notes + "[serialports]\nCOM1=/dev/ttyUSB0\n";
   enum Names { one, two, linked };
-  enum Failing { everyWrite, firstWrite, halfway, putBack, sync, cut };
+  enum Failing { none, everyWrite, firstWrite, halfway, putBack, sync, cut };
   const struct {
     const char* name;
     Failing failing;
     bool inPlaceOnly;  // a step only a file written in place takes
   } kinds[] = {
+      {"no step", none, false},
       {"every write from halfway through the first", everyWrite, false},
       {"the first write", firstWrite, false},
       {"a write stopping halfway", halfway, false},
@@ -1167,19 +1171,25 @@ TEST_F(SettingsFile, AWriteTheDiskFailedIsToldAtQuit) {
       reg().writeIntEntry("settings", "winMainW", 1024);
       reg().writeIntEntry("settings", "winMainH", 768);
       reg().writeStringEntry("recents", "technicians", "anna");
-      EXPECT_FALSE(kvSettings::write());
+      EXPECT_EQ(kvSettings::write(), kind.failing == none);
       if (kind.failing == cut) {
         EXPECT_GE(cuts, 1) << "never cut";
       }
       kvMessage::shown.clear();
       kvMessage::answers.assign(1, MBOX_CLICKED_OK);
-      EXPECT_FALSE(saveSettingsAtQuit());
-      EXPECT_EQ(kvMessage::shown.size(), 1u);
-      if (!kvMessage::shown.empty()) {
-        EXPECT_NE(std::string(kvMessage::shown[0].text.text()).find(kvSettingsFile()), std::string::npos);
+      // Every write failing, a file written in place keeps the new head:
+      // the quit's write finds its values there.
+      const bool lastSaved = kind.failing != everyWrite || names == two;
+      EXPECT_EQ(saveSettingsAtQuit(), lastSaved);
+      std::vector<std::string> shown, told;
+      for (const kvMessage::Shown& box : kvMessage::shown) shown.push_back(box.text.text());
+      if (kind.failing != none) {
+        const FXString text = kvText(lastSaved ? "str_settings_earlierfailed" : "str_settings_notsaved");
+        told.push_back((text + "\n" + kvSettingsFile().c_str()).text());
       }
+      EXPECT_EQ(shown, told);
       // A disk that takes the quit's write: the values are saved all the same.
-      if (kind.failing != everyWrite) {
+      if (lastSaved) {
         EXPECT_EQ(onDisk("settings", "winMainW"), "1024");
         EXPECT_EQ(onDisk("recents", "technicians"), "anna");
       }

@@ -399,6 +399,69 @@ TEST_F(ReportLayout, TableStylesAndTextColours) {
   for (FXWindow* w : childrenOf(main)) EXPECT_EQ(dynamic_cast<cColorTable*>(w), nullptr) << "prepared table kept";
 }
 
+// A table that fills the page's width to the pixel, or blocks side by side
+// that fill it with the room between them, stand whole: each block as wide
+// as its drawing (a grid's last rule right of its columns) and inside the
+// page. One pixel more and the blocks go one under the other.
+TEST_F(ReportLayout, TablesAsWideAsThePageStandWhole) {
+  enum Kind { general, detail, plate };
+  const struct {
+    const char* name;
+    Kind kind;
+    bool indent;
+    std::vector<FXint> widths;  // given to a plate table's columns (4 added)
+    int across;                 // blocks side by side in the first band
+    bool fills;                 // they reach the page's right edge
+  } cases[] = {
+      // A long id narrows to what the page holds.
+      {"a long id, no grid", general, false, {}, 1, true},
+      {"a long id, a grid", detail, false, {}, 1, true},
+      {"a long id, a grid, indented", detail, true, {}, 1, true},
+      // 2 x (164 + 164 + a rule) and 4 between: 662, the page to the pixel.
+      {"two blocks exactly across", plate, false, {160, 160}, 2, true},
+      {"a pixel more for two blocks", plate, false, {160, 161}, 1, false},
+      // 40 indented: 2 x (154 + 154 + a rule) and 4 between.
+      {"two blocks exactly across, indented", plate, true, {150, 150}, 2, true},
+      {"a pixel more indented", plate, true, {151, 150}, 1, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    delete r;
+    r = open();
+    cColorTable* t = prepared(c.kind == plate ? 40 : 2, c.kind == plate ? (int)c.widths.size() : 2);
+    if (c.kind == plate) {
+      for (int col = 0; col < (int)c.widths.size(); col++) t->setColumnWidth(col, c.widths[col]);
+      r->addPlateTable(t, c.indent);
+    } else {
+      t->setItemText(1, 0, FXString('x', 300));
+      if (c.kind == general)
+        r->addTable(t, c.indent, sTableTexts{{0}, 1});
+      else
+        r->addDetailTable(t, c.indent, sTableTexts{{0}, 1});
+    }
+    r->layout();
+    const std::vector<sPlacedTable> tables = placedTables(r);
+    ASSERT_EQ(tables.size(), 1u);
+    ASSERT_FALSE(tables[0].blocks.empty());
+    int across = 0;
+    for (cColorTable* b : tables[0].blocks) across += b->getParent() == tables[0].blocks[0]->getParent();
+    EXPECT_EQ(across, c.across);
+    // The first page's, laid out as shown.
+    FXWindow* content = r->getPageContents(0);
+    const int edge = content->getWidth() - 4;
+    int right = 0;
+    for (size_t i = 0; i < tables[0].blocks.size() && tables[0].blockPages[i] == 0; i++) {
+      cColorTable* b = tables[0].blocks[i];
+      FXint x = 0, y = 0;
+      b->translateCoordinatesTo(x, y, content, 0, 0);
+      EXPECT_GE(b->getWidth(), b->getContentWidth()) << "a block squeezed";
+      EXPECT_LE(x + b->getContentWidth(), edge) << "a block past the page's right edge";
+      right = FXMAX(right, x + b->getContentWidth());
+    }
+    EXPECT_EQ(right == edge, c.fills) << right << " of " << edge;
+  }
+}
+
 // ----------------------------------------------------------------- charts
 
 TEST_F(ReportLayout, ChartsAndTheirStyleButtons) {

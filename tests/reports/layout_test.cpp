@@ -18,15 +18,18 @@ TEST_F(TableCut, RowsAndBlocksOfABand) {
     int rows, across;
   } cases[] = {
       // A fresh page, 150 pixels wide and indented, 20 data rows: spread to 13.
-      {"fresh page spread", 825, 15, 630, 150, 20, 13, 4},
-      {"spread above 13", 825, 15, 630, 150, 60, 16, 4},
-      {"15 rows or fewer never spread", 825, 15, 630, 150, 15, 54, 4},
-      {"enough rows to fill the band", 825, 15, 630, 150, 300, 54, 4},
+      {"fresh page spread", 825, 15, 622, 150, 20, 13, 4},
+      {"spread above 13", 825, 15, 622, 150, 60, 16, 4},
+      {"15 rows or fewer never spread", 825, 15, 622, 150, 15, 54, 4},
+      {"enough rows to fill the band", 825, 15, 622, 150, 300, 54, 4},
       // Room for 8 rows: spreading would ask for 13 and run off the page.
-      {"spread bounded by the room", 130, 15, 630, 150, 16, 8, 4},
-      {"wider than the page: one block", 825, 15, 670, 900, 40, 54, 1},
-      {"plate rows", 825, 30, 670, 300, 7, 27, 2},
-      {"last rows above the footer", 80, 15, 670, 300, 100, 5, 2},
+      {"spread bounded by the room", 130, 15, 622, 150, 16, 8, 4},
+      {"wider than the page: one block", 825, 15, 662, 900, 40, 54, 1},
+      {"plate rows", 825, 30, 662, 300, 7, 27, 2},
+      {"last rows above the footer", 80, 15, 662, 300, 100, 5, 2},
+      // Two blocks and the 4 pixels between them, to the pixel.
+      {"blocks exactly across", 825, 15, 662, 329, 300, 54, 2},
+      {"a pixel more for them", 825, 15, 662, 330, 300, 54, 1},
   };
   for (const Case& c : cases) {
     const sTableCut cut = kvTableCut(c.room, c.rowHeight, c.available, c.width, c.rowsLeft);
@@ -75,6 +78,34 @@ TEST_F(TableCut, OnlyTextsNarrowAndNumbersGoOnBelow) {
        {{{0, 1, 2, 3, 4}, {6, 14, 10, 10, 10}},
         {{0, 1, 5, 6, 7}, {6, 14, 10, 10, 10}},
         {{0, 1, 8, 9, 10}, {6, 14, 10, 10, 10}}}},
+      // At their least the ids and numbers take 88 pixels, to the pixel.
+      {"the table exactly at its least stands whole",
+       table({6, 30}, 8),
+       table({4, 4}, 8),
+       2,
+       88,
+       {{{0, 1, 2, 3, 4, 5, 6, 7, 8, 9}, {4, 4, 10, 10, 10, 10, 10, 10, 10, 10}}}},
+      {"a pixel short of that goes on below",
+       table({6, 30}, 8),
+       table({4, 4}, 8),
+       2,
+       87,
+       {{{0, 1, 2, 3, 4, 5}, {6, 30, 10, 10, 10, 10}}, {{0, 1, 6, 7, 8, 9}, {6, 30, 10, 10, 10, 10}}}},
+      // Four numbers fill what the ids leave of 48 pixels, to the pixel.
+      {"parts exactly full",
+       table({6, 30}, 8),
+       table({4, 4}, 8),
+       2,
+       48,
+       {{{0, 1, 2, 3, 4, 5}, {4, 4, 10, 10, 10, 10}}, {{0, 1, 6, 7, 8, 9}, {4, 4, 10, 10, 10, 10}}}},
+      {"a pixel short of that takes a part more",
+       table({6, 30}, 8),
+       table({4, 4}, 8),
+       2,
+       47,
+       {{{0, 1, 2, 3, 4}, {6, 11, 10, 10, 10}},
+        {{0, 1, 5, 6, 7}, {6, 11, 10, 10, 10}},
+        {{0, 1, 8, 9}, {6, 11, 10, 10}}}},
       {"a number wider than the room", {6, 90, 4}, {6, 90, 4}, 1, 50, {{{0, 1}, {6, 44}}, {{0, 2}, {6, 4}}}},
       {"no columns", {}, {}, 2, 100, {{{}, {}}}},
   };
