@@ -18,6 +18,7 @@
 #include "cWinMain.h"
 #include "core.h"
 #include "kvDraw.h"
+#include "kvReadingOrder.h"
 #include "kvMessage.h"
 #include "kvReportLayout.h"
 #include "kvResources.h"
@@ -97,8 +98,12 @@ public:
 
 private:
   // A right-to-left name reads in its own direction and leaves the date and
-  // time after it as they are (an isolate, which shows nothing).
-  static FXString isolated(const FXString& name) { return "\xE2\x81\xA8" + name + "\xE2\x81\xA9"; }
+  // time after it as they are (an isolate, which shows nothing); any other
+  // name stays as it is.
+  static FXString isolated(const FXString& name) {
+    if (!kvHasRightToLeft(name.text(), static_cast<size_t>(name.length()))) return name;
+    return "\xE2\x81\xA8" + name + "\xE2\x81\xA9";
+  }
   FXString name, tail;
 };
 

@@ -56,10 +56,9 @@ public:
   using kvWholeRows = std::function<bool(const std::vector<kvResult>& rows)>;
   // Each table's columns of the schema, by name and in table order (its
   // other columns are not read), its rows in stored order; `needed` must
-  // exist too. The file
-  // is only read (cDataLink::openToRead): a table with hidden or generated
-  // columns is refused before any row is read. The connection is closed on
-  // every way out.
+  // exist too. The file is only read (cDataLink::openToRead): a table with
+  // hidden or generated columns is refused before any row is read. The
+  // connection is closed on every way out.
   static Read read(const FXString& name, const std::vector<sTable>& tables, std::vector<kvResult>& rows,
                    const std::vector<const char*>& needed = {}, const kvWholeRows& whole = nullptr);
 
